@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds ORLEV with its tests and runs the whole
+# suite with ctest (headless: every test uses the offscreen platform).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh"
+cd "$root/build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"

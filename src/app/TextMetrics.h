@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+
+namespace orlev {
+
+// Measuring and drawing text in document units. A font size is a pixel size
+// at zoom 1, whatever the screen's DPI, and the same line breaking is used to
+// measure and to draw, so a box sized from these numbers fits the drawn text.
+namespace TextMetrics {
+
+// Size used when a font size is zero, negative or missing.
+constexpr int kFallbackFontSize = 12;
+
+// The font `family` at `size` document units (pixels at zoom 1).
+QFont documentFont(const QString& family, int size, bool bold = false);
+
+// Width of `text` on one line (line ends are not wrapped: the widest line counts).
+double textWidth(const QString& text, const QFont& font);
+// Height of `text` wrapped at `wrapWidth` (no wrapping when wrapWidth <= 0):
+// the number of lines times the line height.
+double textHeight(const QString& text, const QFont& font, double wrapWidth);
+// Height of one line of the font.
+double lineHeight(const QFont& font);
+// Ascent of the font (distance from a line's top to its baseline).
+double ascent(const QFont& font);
+
+// Draws `text` wrapped at `wrapWidth` (document units; none when <= 0) with
+// its first line's top at `topLeft` (device coordinates), scaled by `scale`.
+// The painter's pen gives the colour.
+void drawText(QPainter& painter, const QString& text, const QFont& font,
+              double left, double top, double wrapWidth, double scale);
+
+} // namespace TextMetrics
+} // namespace orlev

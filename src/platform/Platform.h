@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace orlev {
+
+// The one seam between the application and the desktop. Everything that would
+// wait for a person, make a sound, or touch state outside the document (files
+// chosen by the user, the clipboard, the Documents folder, the clock, opening
+// addresses) goes through the installed Platform, so tests can script the
+// answers and inspect what was asked.
+class Platform {
+public:
+    virtual ~Platform();
+
+    // The installed platform. A QtPlatform is created on first use when none
+    // was installed.
+    static Platform& instance();
+    // Installs `platform` (not owned) as the one in use; nullptr restores the default.
+    static void install(Platform* platform);
+
+    // A modal message box with one OK button.
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // Runs `dialog` modally and returns its result code (QDialog::exec()).
+    virtual int runDialog(QDialog& dialog) = 0;
+    // The system beep for a command that has nothing to act on or reached a limit.
+    virtual void beep() = 0;
+
+    // File choosers. Each returns the chosen path, or an empty text on Cancel.
+    virtual QString chooseOpenFile(QWidget* parent, const QString& caption,
+                                   const QString& directory, const QString& filter) = 0;
+    virtual QString chooseSaveFile(QWidget* parent, const QString& caption,
+                                   const QString& proposedPath, const QString& filter) = 0;
+
+    // The user's Documents folder, created when missing; empty when it cannot be made.
+    virtual QString documentsFolder() = 0;
+    virtual QDateTime now() = 0;
+
+    virtual void setClipboardText(const QString& text) = 0;
+    virtual QString clipboardText() = 0;
+    virtual void setClipboardImage(const QImage& image) = 0;
+
+    // Opens a web or mail address in the user's program for it.
+    virtual bool openUrl(const QUrl& url) = 0;
+
+    // The colour picker: true and `chosen` set on OK, false on Cancel.
+    virtual bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen) = 0;
+    virtual QStringList fontFamilies() = 0;
+
+    // Page setup and print dialogs: true on OK (the printer holds the choices).
+    virtual bool runPageSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+    virtual bool runPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+};
+
+} // namespace orlev

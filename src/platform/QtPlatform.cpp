@@ -1,0 +1,111 @@
+#include "platform/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace orlev {
+
+void QtPlatform::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+int QtPlatform::runDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+void QtPlatform::beep()
+{
+    QApplication::beep();
+}
+
+QString QtPlatform::chooseOpenFile(QWidget* parent, const QString& caption,
+                                   const QString& directory, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
+QString QtPlatform::chooseSaveFile(QWidget* parent, const QString& caption,
+                                   const QString& proposedPath, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+}
+
+QString QtPlatform::documentsFolder()
+{
+    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty())
+        return {};
+    if (!QDir().mkpath(path))
+        return {};
+    return path;
+}
+
+QDateTime QtPlatform::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+void QtPlatform::setClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString QtPlatform::clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtPlatform::setClipboardImage(const QImage& image)
+{
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+bool QtPlatform::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtPlatform::pickColour(QWidget* parent, const QColor& initial, QColor& chosen)
+{
+    const QColor colour = QColorDialog::getColor(initial, parent);
+    if (!colour.isValid())
+        return false;
+    chosen = colour;
+    return true;
+}
+
+QStringList QtPlatform::fontFamilies()
+{
+    return QFontDatabase::families();
+}
+
+bool QtPlatform::runPageSetupDialog(QWidget* parent, QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPlatform::runPrintDialog(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace orlev

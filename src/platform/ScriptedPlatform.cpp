@@ -1,0 +1,171 @@
+#include "platform/ScriptedPlatform.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFontDatabase>
+#include <QPrinter>
+
+namespace orlev {
+
+ScriptedPlatform::ScriptedPlatform() = default;
+
+ScriptedPlatform::~ScriptedPlatform()
+{
+    if (installed_)
+        Platform::install(nullptr);
+}
+
+void ScriptedPlatform::installAsCurrent()
+{
+    Platform::install(this);
+    installed_ = true;
+}
+
+void ScriptedPlatform::queueDialog(DialogScript script)
+{
+    dialogScripts_.append(std::move(script));
+}
+
+void ScriptedPlatform::queueDialogResult(int resultCode)
+{
+    dialogScripts_.append([resultCode](QDialog&) { return resultCode; });
+}
+
+void ScriptedPlatform::queueOpenFile(const QString& path) { openFiles_.append(path); }
+void ScriptedPlatform::queueSaveFile(const QString& path) { saveFiles_.append(path); }
+void ScriptedPlatform::queueColour(const QColor& colour) { colours_.append(colour); }
+void ScriptedPlatform::queuePageSetup(PrinterScript script) { pageSetups_.append(std::move(script)); }
+void ScriptedPlatform::queuePrint(PrinterScript script) { prints_.append(std::move(script)); }
+
+void ScriptedPlatform::setDocumentsFolder(const QString& path)
+{
+    documentsFolder_ = path;
+    documentsFolderSet_ = true;
+}
+
+void ScriptedPlatform::setNow(const QDateTime& moment) { now_ = moment; }
+
+void ScriptedPlatform::setFontFamilies(const QStringList& families)
+{
+    fontFamilies_ = families;
+    fontFamiliesSet_ = true;
+}
+
+void ScriptedPlatform::showMessage(QWidget*, const QString& text)
+{
+    messages.append(text);
+}
+
+int ScriptedPlatform::runDialog(QDialog& dialog)
+{
+    dialogsRun.append(QString::fromLatin1(dialog.metaObject()->className()));
+    if (dialogScripts_.isEmpty()) {
+        ++unansweredRequests;
+        return QDialog::Rejected;
+    }
+    DialogScript script = dialogScripts_.takeFirst();
+    return script(dialog);
+}
+
+void ScriptedPlatform::beep() { ++beeps; }
+
+QString ScriptedPlatform::chooseOpenFile(QWidget*, const QString& caption,
+                                         const QString&, const QString&)
+{
+    openFileCaptions.append(caption);
+    if (openFiles_.isEmpty()) {
+        ++unansweredRequests;
+        return {};
+    }
+    return openFiles_.takeFirst();
+}
+
+QString ScriptedPlatform::chooseSaveFile(QWidget*, const QString& caption,
+                                         const QString& proposedPath, const QString& filter)
+{
+    saveFileCaptions.append(caption);
+    saveFileProposals.append(proposedPath);
+    saveFileFilters.append(filter);
+    if (saveFiles_.isEmpty()) {
+        ++unansweredRequests;
+        return {};
+    }
+    return saveFiles_.takeFirst();
+}
+
+QString ScriptedPlatform::documentsFolder()
+{
+    if (documentsFolderSet_) {
+        if (documentsFolder_.isEmpty() || !QDir().mkpath(documentsFolder_))
+            return {};
+        return documentsFolder_;
+    }
+    if (!temporaryDocuments_)
+        temporaryDocuments_ = std::make_unique<QTemporaryDir>();
+    return temporaryDocuments_->isValid() ? temporaryDocuments_->path() : QString();
+}
+
+QDateTime ScriptedPlatform::now()
+{
+    return now_.isValid() ? now_ : QDateTime::currentDateTime();
+}
+
+void ScriptedPlatform::setClipboardText(const QString& text)
+{
+    clipboard = text;
+    clipboardPicture = QImage();
+}
+
+QString ScriptedPlatform::clipboardText() { return clipboard; }
+
+void ScriptedPlatform::setClipboardImage(const QImage& image)
+{
+    clipboardPicture = image;
+    clipboard.clear();
+}
+
+bool ScriptedPlatform::openUrl(const QUrl& url)
+{
+    openedUrls.append(url);
+    return true;
+}
+
+bool ScriptedPlatform::pickColour(QWidget*, const QColor&, QColor& chosen)
+{
+    if (colours_.isEmpty()) {
+        ++unansweredRequests;
+        return false;
+    }
+    const QColor colour = colours_.takeFirst();
+    if (!colour.isValid())
+        return false;
+    chosen = colour;
+    return true;
+}
+
+QStringList ScriptedPlatform::fontFamilies()
+{
+    return fontFamiliesSet_ ? fontFamilies_ : QFontDatabase::families();
+}
+
+bool ScriptedPlatform::runPageSetupDialog(QWidget*, QPrinter& printer)
+{
+    ++pageSetupDialogs;
+    if (pageSetups_.isEmpty()) {
+        ++unansweredRequests;
+        return false;
+    }
+    return pageSetups_.takeFirst()(printer);
+}
+
+bool ScriptedPlatform::runPrintDialog(QWidget*, QPrinter& printer)
+{
+    ++printDialogs;
+    if (prints_.isEmpty()) {
+        ++unansweredRequests;
+        return false;
+    }
+    return prints_.takeFirst()(printer);
+}
+
+} // namespace orlev

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace orlev {
+
+// A platform for tests: it answers from queues that the test fills and records
+// everything it was asked, so no test ever waits for a person. With an empty
+// queue a question is answered as Cancel and counted in `unansweredRequests`.
+class ScriptedPlatform : public Platform {
+public:
+    using DialogScript = std::function<int(QDialog&)>;
+    using PrinterScript = std::function<bool(QPrinter&)>;
+
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;
+
+    // Installs this platform for its lifetime (uninstalls on destruction).
+    void installAsCurrent();
+
+    // --- scripting -------------------------------------------------------
+    // The next runDialog calls this with the dialog (not yet shown); its
+    // return value is the dialog's result code.
+    void queueDialog(DialogScript script);
+    // The next runDialog returns `resultCode` without touching the dialog.
+    void queueDialogResult(int resultCode);
+    void queueOpenFile(const QString& path);   // empty text = Cancel
+    void queueSaveFile(const QString& path);   // empty text = Cancel
+    void queueColour(const QColor& colour);    // invalid colour = Cancel
+    void queuePageSetup(PrinterScript script);
+    void queuePrint(PrinterScript script);
+    // Where documentsFolder() points; by default a private temporary folder.
+    // An empty text makes the Documents folder unavailable.
+    void setDocumentsFolder(const QString& path);
+    void setNow(const QDateTime& moment);      // invalid = the real clock
+    void setFontFamilies(const QStringList& families);
+
+    // --- what was asked --------------------------------------------------
+    QStringList messages;          // texts of showMessage, in order
+    int beeps = 0;
+    QStringList dialogsRun;        // class names of the dialogs run
+    QStringList openFileCaptions;
+    QStringList saveFileCaptions;
+    QStringList saveFileProposals; // proposed paths handed to the save chooser
+    QStringList saveFileFilters;
+    QList<QUrl> openedUrls;
+    int unansweredRequests = 0;
+    QString clipboard;             // clipboard text
+    QImage clipboardPicture;       // clipboard image (clears the text like a real clipboard)
+    int pageSetupDialogs = 0;
+    int printDialogs = 0;
+
+    // --- Platform --------------------------------------------------------
+    void showMessage(QWidget* parent, const QString& text) override;
+    int runDialog(QDialog& dialog) override;
+    void beep() override;
+    QString chooseOpenFile(QWidget* parent, const QString& caption,
+                           const QString& directory, const QString& filter) override;
+    QString chooseSaveFile(QWidget* parent, const QString& caption,
+                           const QString& proposedPath, const QString& filter) override;
+    QString documentsFolder() override;
+    QDateTime now() override;
+    void setClipboardText(const QString& text) override;
+    QString clipboardText() override;
+    void setClipboardImage(const QImage& image) override;
+    bool openUrl(const QUrl& url) override;
+    bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen) override;
+    QStringList fontFamilies() override;
+    bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
+    bool runPrintDialog(QWidget* parent, QPrinter& printer) override;
+
+private:
+    QList<DialogScript> dialogScripts_;
+    QStringList openFiles_;
+    QStringList saveFiles_;
+    QList<QColor> colours_;
+    QList<PrinterScript> pageSetups_;
+    QList<PrinterScript> prints_;
+    std::unique_ptr<QTemporaryDir> temporaryDocuments_;
+    QString documentsFolder_;
+    bool documentsFolderSet_ = false;
+    QDateTime now_;
+    QStringList fontFamilies_;
+    bool fontFamiliesSet_ = false;
+    bool installed_ = false;
+};
+
+} // namespace orlev
