@@ -24,8 +24,8 @@
         <translation>Miljö</translation>
     </message>
     <message>
-        <source>DynStrings.strBBrusten</source>
-        <translation>Trasig</translation>
+        <source>DynStrings.strBSaknad</source>
+        <translation>Saknas</translation>
     </message>
     <message>
         <source>DynStrings.strBErr</source>

@@ -1,3 +1,4 @@
+#include "app/BarrierTypes.h"
 #include "strings/DynStrings.h"
 #include "strings/Translations.h"
 
@@ -17,6 +18,7 @@ private slots:
     void loadedTranslationReplacesTexts();
     void untranslatedEntriesFallBackExactly_data();
     void untranslatedEntriesFallBackExactly();
+    void barrierTypesFollowTheLanguage();
     void defaultFolderIsBesideTheProgram();
 
 private:
@@ -78,6 +80,16 @@ void TestTranslations::untranslatedEntriesFallBackExactly()
     QFETCH(QString, viaAccessor);
     QCOMPARE(viaAccessor, DynStrings::englishDefault(name));
     QCOMPARE(DynStrings::text(name), DynStrings::englishDefault(name));
+}
+
+void TestTranslations::barrierTypesFollowTheLanguage()
+{
+    QCOMPARE(BarrierTypeToText(2), QStringLiteral("Saknas"));
+    QCOMPARE(BarrierTypeToText(5), QString::fromUtf8("Fel: barriärtyp"));
+    QCOMPARE(BarrierTypeToText(1), QStringLiteral("Broken"));
+    QCOMPARE(BarrierTypeFromText(QStringLiteral("SAKNAS")), 2);
+    // The fixed words keep working in every language.
+    QCOMPARE(BarrierTypeFromText(QStringLiteral("Lacking/Potential")), 2);
 }
 
 void TestTranslations::defaultFolderIsBesideTheProgram()
