@@ -2,19 +2,19 @@
 
 #include "app/Rounding.h"
 #include "app/TextMetrics.h"
+#include "model/BoxText.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace orlev {
 namespace drawing {
 
 namespace {
-
-const QString kSeparator = QStringLiteral("Chr(29)");
 
 QPen solidPen(const QColor& colour, int width)
 {
@@ -47,6 +47,12 @@ int mapPoint(double p, double origin, double scale)
 int mapLength(double length, double scale)
 {
     return roundHalfAway(scale * length);
+}
+
+QRect mapBox(int x, int y, int w, int h, double originX, double originY, double scale)
+{
+    return QRect(mapPoint(x, originX, scale), mapPoint(y, originY, scale), mapLength(w, scale),
+                 mapLength(h, scale));
 }
 
 int framePen(int lineSize, double scale)
@@ -96,6 +102,20 @@ void frameRect(QPainter& painter, int x, int y, int w, int h, const QColor& colo
     painter.restore();
 }
 
+void drawBox(QPainter& painter, const QRect& box, const QColor& back, const QColor& frame, int pen,
+             int corner)
+{
+    fillRect(painter, box.x(), box.y(), box.width(), box.height(), back, corner);
+    frameRect(painter, box.x(), box.y(), box.width(), box.height(), frame, pen, corner);
+}
+
+void drawSelectionFrame(QPainter& painter, const QRect& box, double scale, int pen)
+{
+    const int d = mapLength(6, scale);
+    frameRect(painter, box.x() - d, box.y() - d, box.width() + 2 * d, box.height() + 2 * d,
+              highlightColour(), pen);
+}
+
 void line(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour, int pen)
 {
     if (pen <= 0)
@@ -129,9 +149,9 @@ void setConnectorPen(QPainter& painter, const QColor& colour, int width)
     painter.setPen(solidPen(colour, width));
 }
 
-QString withLineEnds(const QString& boxText)
+int causeLineLowerX(int linkX, int ownerCentre, double originX, double scale)
 {
-    return QString(boxText).replace(kSeparator, QStringLiteral("\n"));
+    return mapPoint(std::abs(ownerCentre - linkX) < 2 ? linkX : ownerCentre, originX, scale);
 }
 
 void drawBoxText(QPainter& painter, const BoxText& boxText, int x, int y, double wrapWidth,
@@ -151,20 +171,20 @@ void drawBoxText(QPainter& painter, const BoxText& boxText, int x, int y, double
     };
 
     if (!boxText.boldFirstLine) {
-        TextMetrics::drawText(painter, withLineEnds(boxText.text), plain, left,
+        TextMetrics::drawText(painter, boxTextToLines(boxText.text), plain, left,
                               topFor(plain, baseline), wrapWidth, scale);
         painter.setPen(savedPen);
         return;
     }
-    const int cut = boxText.text.indexOf(kSeparator);
+    const int cut = boxText.text.indexOf(BoxTextSeparator);
     const QString first = cut < 0 ? boxText.text : boxText.text.left(cut);
-    const QString rest = cut < 0 ? QString() : boxText.text.mid(cut + kSeparator.size());
+    const QString rest = cut < 0 ? QString() : boxText.text.mid(cut + BoxTextSeparator.size());
     const QFont bold = TextMetrics::documentFont(boxText.fontFamily, fontSize, true);
     // An empty first line still takes its line, as it did when the box was measured.
     TextMetrics::drawText(painter, first, bold, left, topFor(bold, baseline), wrapWidth, scale);
     const double firstHeight = TextMetrics::textHeight(first, bold, wrapWidth) * scale;
     if (!rest.isEmpty())
-        TextMetrics::drawText(painter, withLineEnds(rest), plain, left,
+        TextMetrics::drawText(painter, boxTextToLines(rest), plain, left,
                               topFor(plain, baseline + firstHeight), wrapWidth, scale);
     painter.setPen(savedPen);
 }

@@ -10,14 +10,6 @@
 
 namespace orlev {
 
-// ---- Drawing (src/diagram) ----------------------------------------------------
-void Handelse::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
-void Avvikelse::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
-void Avvikelse::RitaMig2(QPainter&, double, double, double, const DrawOptions&) {}
-void Barriar::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
-void Orsak::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
-void Fritext::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
-
 // ---- XML records (src/storage) --------------------------------------------------
 QDomElement QUORObjekt::GetXML(QDomDocument&) const { return {}; }
 QDomElement Handelse::GetXML(QDomDocument&) const { return {}; }
