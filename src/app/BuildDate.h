@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace orlev {
+
+// The moment this program was built (set when the build is configured; it
+// honours SOURCE_DATE_EPOCH for reproducible builds). Shown by the About
+// window and written into support mails.
+QDateTime GetBuildDate();
+
+} // namespace orlev

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orlev {
+
+// What the platform does with an entry beyond running its command.
+enum class MenuRole { Plain, Quit, Preferences, About };
+
+// One entry of a menu: a command or a separator. The name is the command's
+// identity: handlers are bound to it, never to a menu item object.
+struct MenuEntry {
+    QString name;
+    QString textKey;           // DynStrings constant; empty for a separator
+    QString shortcut;          // written form: "Cmd+Shift+S", empty for none
+    bool autoEnable = true;    // enabled exactly while a handler is reachable
+    bool checkable = false;
+    MenuRole role = MenuRole::Plain;
+    // The desktop's own bindings for the same command, offered after the
+    // written shortcut (QKeySequence::UnknownKey for none).
+    QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;
+
+    bool isSeparator() const { return textKey.isEmpty(); }
+};
+
+// One menu of the menu bar: its title item and its entries in order.
+struct MenuDefinition {
+    QString name;              // title item name ("FileMenu")
+    QString textKey;
+    QList<MenuEntry> entries;
+};
+
+// The one table every menu bar is built from: five menus in order.
+const QList<MenuDefinition>& menuDefinitions();
+
+// The entry of that name anywhere in the table (separators included), or nullptr.
+const MenuEntry* findMenuEntry(const QString& name);
+
+// Every command name of the table (separators left out), in menu order.
+QStringList menuCommandNames();
+
+// The names the application object serves, which work with no window open.
+const QStringList& applicationCommandNames();
+
+// The key sequence of a written shortcut: "Cmd" becomes Ctrl, "Option" Alt,
+// a modifier named twice counts once; the empty text gives an empty sequence.
+QKeySequence keySequenceFromWrittenShortcut(const QString& written);
+
+// All key sequences of an entry: the written shortcut first, then the
+// desktop's standard bindings for the same command that differ from it.
+QList<QKeySequence> keySequencesFor(const MenuEntry& entry);
+
+} // namespace orlev

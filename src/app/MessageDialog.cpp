@@ -1,0 +1,116 @@
+#include "app/MessageDialog.h"
+
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orlev {
+
+namespace {
+
+constexpr int kMessageWidth = 360;
+constexpr int kMessageHeight = 61;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 22;
+
+QPushButton* makeButton(const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setMinimumSize(kButtonWidth, kButtonHeight);
+    // Only OK answers Return, whichever button has the focus.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+dialogFonster::dialogFonster(QWidget* parent)
+    : QDialog(parent)
+    , statement_(new QLabel(this))
+    , okButton_(makeButton(DynStrings::strOK(), this))
+    , avbrytButton_(makeButton(DynStrings::strCancel(), this))
+    , nejButton_(makeButton(DynStrings::strNej(), this))
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    // Messages are shown as they are: element titles may contain "<" or "&".
+    statement_->setTextFormat(Qt::PlainText);
+    statement_->setWordWrap(true);
+    statement_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statement_->setFixedWidth(kMessageWidth);
+    statement_->setMinimumHeight(kMessageHeight);
+    statement_->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    okButton_->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(avbrytButton_);
+    buttons->addWidget(nejButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(okButton_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 14, 20, 18);
+    layout->setSpacing(12);
+    layout->addWidget(statement_);
+    layout->addLayout(buttons);
+    // Not resizable: the dialog takes the size its contents need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(okButton_, avbrytButton_);
+    setTabOrder(avbrytButton_, nejButton_);
+
+    connect(okButton_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(avbrytButton_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(nejButton_, &QPushButton::clicked, this, [this] { done(kNoResultCode); });
+}
+
+int dialogFonster::answerForResult(int resultCode)
+{
+    switch (resultCode) {
+    case QDialog::Accepted:
+        return kOK;
+    case kNoResultCode:
+        return kNo;
+    default:
+        // Escape and the close box reject the dialog: that is Cancel, never
+        // No, because No throws away a document's changes.
+        return kCancel;
+    }
+}
+
+int dialogFonster::DoDialog(QWidget* parent, const QString& title, const QString& message,
+                            const QString& okCaption, const QString& cancelCaption,
+                            const QString& noCaption)
+{
+    confirmed = kCancel;
+    if (parent && !parentWidget())
+        setParent(parent, windowFlags());
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    setWindowTitle(title);
+    statement_->setText(message);
+    okButton_->setText(okCaption);
+    avbrytButton_->setText(cancelCaption);
+    nejButton_->setVisible(!noCaption.isEmpty());
+    if (!noCaption.isEmpty())
+        nejButton_->setText(noCaption);
+    okButton_->setFocus();
+
+    confirmed = answerForResult(Platform::instance().runDialog(*this));
+    return confirmed;
+}
+
+int dialogFonster::ask(QWidget* parent, const QString& title, const QString& message,
+                       const QString& okCaption, const QString& cancelCaption,
+                       const QString& noCaption)
+{
+    dialogFonster dialog(parent);
+    return dialog.DoDialog(parent, title, message, okCaption, cancelCaption, noCaption);
+}
+
+} // namespace orlev

@@ -1,0 +1,87 @@
+#include "diagram/LopTextFonster.h"
+
+#include "diagram/OutputFiles.h"
+#include "diagram/RtfWriter.h"
+#include "diagram/RunningTextReport.h"
+#include "diagram/StyledText.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QTextEdit>
+
+namespace orlev {
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+constexpr int kMinimumSide = 64;
+constexpr int kMaximumSide = 32000;
+
+} // namespace
+
+LopTextFonster::LopTextFonster(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("LopTextFonster"));
+    resize(kWidth, kHeight);
+    setMinimumSize(kMinimumSide, kMinimumSide);
+    setMaximumSize(kMaximumSide, kMaximumSide);
+
+    textYta_ = new QTextEdit(this);
+    textYta_->setObjectName(QStringLiteral("TextYta"));
+    textYta_->setAcceptRichText(true);
+    textYta_->setReadOnly(false);
+    textYta_->setTabChangesFocus(true);
+    textYta_->setLineWrapMode(QTextEdit::WidgetWidth);
+    textYta_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textYta_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    QPalette colours = textYta_->palette();
+    colours.setColor(QPalette::Text, Qt::black);
+    colours.setColor(QPalette::Base, Qt::white);
+    // No selection shown while the area has no focus.
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    textYta_->setPalette(colours);
+
+    QFont font(QString::fromLatin1(RunningTextReport::kFontFamily));
+    textYta_->document()->setDefaultFont(font);
+    setCentralWidget(textYta_);
+}
+
+LopTextFonster::~LopTextFonster() = default;
+
+void LopTextFonster::ShowThisText(const StyledText& text, const QString& title)
+{
+    setWindowTitle(title);
+    text.applyTo(*textYta_->document());
+}
+
+QByteArray LopTextFonster::rtfData() const
+{
+    return RtfWriter::write(RtfWriter::paragraphsOf(*textYta_->document()));
+}
+
+bool LopTextFonster::_FileSave_Action()
+{
+    Platform& platform = Platform::instance();
+    const QString folder = platform.documentsFolder();
+    const QString proposed = QDir(folder).filePath(QString::fromLatin1(kProposedFileName) + QStringLiteral(".rtf"));
+    const QString path = platform.chooseSaveFile(this, QString(), proposed,
+                                                 QStringLiteral("Rich Text Format (*.rtf)"));
+    if (path.isEmpty())
+        return true;
+    OutputFiles::writeBytes(this, path, rtfData());
+    return true;
+}
+
+bool LopTextFonster::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+} // namespace orlev

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QTextEdit;
+
+namespace orlev {
+
+struct StyledText;
+
+// The window that shows one running-text report as editable styled text and
+// saves what it holds at that moment as RTF. It holds its own copy of the
+// text and no link back to the document window that made it; it deletes
+// itself when closed.
+class LopTextFonster : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kProposedFileName = "TestSaveRTF";
+
+    explicit LopTextFonster(QWidget* parent = nullptr);
+    ~LopTextFonster() override;
+
+    // Sets the title and puts a copy of `text` into the text area.
+    void ShowThisText(const StyledText& text, const QString& title);
+    QTextEdit* TextYta() const { return textYta_; }
+
+    // File > Save: asks for a file and writes the text area's text as RTF.
+    // Cancel writes nothing; a failed write tells the user why. Returns true
+    // (the command is handled).
+    bool _FileSave_Action();
+    // File > Close: closes the window at once, without asking.
+    bool _FileClose_Action();
+
+    // The RTF of the text area's current contents.
+    QByteArray rtfData() const;
+
+private:
+    QTextEdit* textYta_ = nullptr;
+};
+
+} // namespace orlev

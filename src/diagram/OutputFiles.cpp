@@ -1,0 +1,67 @@
+#include "diagram/OutputFiles.h"
+
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace orlev::OutputFiles {
+
+namespace {
+
+bool commit(QWidget* parent, QSaveFile& file)
+{
+    if (file.commit())
+        return true;
+    reportFailure(parent, DynStrings::strErrorOutputWrite(), file.fileName(), file.errorString());
+    return false;
+}
+
+} // namespace
+
+void reportFailure(QWidget* parent, const QString& heading, const QString& what,
+                   const QString& reason)
+{
+    Platform::instance().showMessage(
+        parent, heading + QLatin1Char('\n') + QDir::toNativeSeparators(what) + QLatin1Char('\n') + reason);
+}
+
+bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
+        return false;
+    }
+    return commit(parent, file);
+}
+
+bool writePicture(QWidget* parent, const QString& path, const QImage& picture, bool asJpeg)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, file.errorString());
+        return false;
+    }
+    QImageWriter writer(&file, asJpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
+    if (asJpeg)
+        writer.setQuality(100);
+    if (!writer.write(picture)) {
+        const QString reason = writer.errorString();
+        file.cancelWriting();
+        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
+        return false;
+    }
+    return commit(parent, file);
+}
+
+} // namespace orlev::OutputFiles

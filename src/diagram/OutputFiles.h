@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QImage;
+class QWidget;
+
+namespace orlev {
+
+// Writing the output files through QSaveFile (a temporary file renamed into
+// place), so a failed write leaves an existing file of that name intact.
+// Each returns false after telling the user why, through the platform seam.
+namespace OutputFiles {
+
+bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes);
+// JPEG at quality 100 or PNG at the encoder's default settings.
+bool writePicture(QWidget* parent, const QString& path, const QImage& picture, bool asJpeg);
+
+// Tells the user that `what` (a file or printer) could not be used, and why.
+void reportFailure(QWidget* parent, const QString& heading, const QString& what,
+                   const QString& reason);
+
+} // namespace OutputFiles
+} // namespace orlev

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "diagram/RtfWriter.h"
+
+#include <QList>
+#include <QString>
+
+class QTextDocument;
+
+namespace orlev {
+
+// Plain text with bold runs and one font and size over the whole text: the
+// form of the running-text report. Positions and lengths count UTF-16
+// characters, line ends ("\n") included.
+struct StyledText {
+    struct Run {
+        int start = 0;
+        int length = 0;
+        bool operator==(const Run& o) const { return start == o.start && length == o.length; }
+    };
+
+    QString text;
+    QList<Run> boldRuns;          // in the order they were set; may touch or overlap
+    QString fontFamily;           // empty: the reader's default
+    double pointSize = 0;         // 0: the reader's default
+
+    bool isBold(int position) const;
+
+    // The text cut into paragraphs at its line ends, each cut into runs of
+    // the same boldness, ready for RtfWriter.
+    QList<RtfParagraph> paragraphs() const;
+    // Replaces the contents of `document` with this text and its styles.
+    void applyTo(QTextDocument& document) const;
+};
+
+} // namespace orlev

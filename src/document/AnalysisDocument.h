@@ -1,0 +1,138 @@
+#pragma once
+
+#include "document/DocumentSettings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLockFile;
+class QWidget;
+
+namespace orlev {
+
+class Handelse;
+class QUORObjekt;
+
+// The widget-free document: the events with everything attached to them, the
+// display settings, the event-table columns of every element kind, the
+// selection, the undo history and the two files. The document window owns one
+// and hands it to storage, layout, drawing and editing, which read and write
+// these fields directly; a test or a benchmark can use one without any window.
+class AnalysisDocument {
+public:
+    // Number of standard event columns (identifier, title, description and
+    // five column values); user columns follow.
+    static constexpr int kStandardEventColumns = 8;
+
+    // A new, empty document with the default settings and columns. Headings
+    // are taken in the current language.
+    AnalysisDocument();
+    ~AnalysisDocument();
+    AnalysisDocument(const AnalysisDocument&) = delete;
+    AnalysisDocument& operator=(const AnalysisDocument&) = delete;
+
+    // ---- The document --------------------------------------------------
+    std::vector<std::unique_ptr<Handelse>> Handelserna; // events in time order
+    DocumentSettings DokumentParametrar;                // display settings
+
+    // Event columns: headings, shown in the table, drawn in the boxes. The
+    // three lists grow together; entries 3 on are the keys of each event's
+    // column values.
+    QStringList HKolumnNamn;
+    QList<bool> HKolumnAktiv;
+    QList<bool> HKolumnRitas;
+    // Table headings of the other kinds (not stored with the document).
+    QStringList AKolumnNamn; // 7 entries
+    QStringList BKolumnNamn; // 5 entries
+    QStringList OKolumnNamn; // 5 entries
+    // Fields drawn in the boxes of the other kinds (fixed sizes 7, 5, 5, 5).
+    QList<bool> AKolumnRitas;
+    QList<bool> BKolumnRitas;
+    QList<bool> OKolumnRitas;
+    QList<bool> TKolumnRitas;
+
+    // The diagram's extent in document units (right-most x, bottom-most y).
+    int ytterstaPunkten[2] = {0, 0};
+
+    // ---- Selection -----------------------------------------------------
+    // The selected element, or none. Always an element of this document:
+    // every operation that removes elements clears it first when needed.
+    QUORObjekt* valtElement = nullptr;
+    // Selects `element` (none clears), keeping the elements' selection marks
+    // in step.
+    void setSelection(QUORObjekt* element);
+    void clearSelection() { setSelection(nullptr); }
+    // True when `element` is the document's event or attached to one of them.
+    bool contains(const QUORObjekt* element) const;
+    // Removes every event, clearing the selection first.
+    void clearEvents();
+
+    // ---- Files and title -----------------------------------------------
+    QString dokumentfil;  // the document's file; empty until opened or saved
+    QString autosparfil;  // this document's autosave file; empty until made
+    QString title;        // the window title: "Untitled" or the file name up to its first "."
+    // Holds the autosave file's lock while the document lives.
+    std::unique_ptr<QLockFile> autosaveLock;
+
+    // ---- Changed mark --------------------------------------------------
+    bool isChanged() const { return changed_; }
+    void setChanged(bool changed);
+
+    // ---- Undo history --------------------------------------------------
+    // Each state is one whole document text, stored compressed; undoState()
+    // gives back the exact text. undoPoint is the state the document shows,
+    // -1 before the first.
+    std::vector<QByteArray> undoStates;
+    int undoPoint = -1;
+    QString undoState(int index) const;
+    int undoStateCount() const { return static_cast<int>(undoStates.size()); }
+    bool canUndo() const { return undoPoint > 0; }
+    bool canRedo() const { return undoPoint < undoStateCount() - 1; }
+
+    // ---- Model operations ----------------------------------------------
+    // Puts `h` into Handelserna: at the end for index -1, else before the
+    // event at `index`. Returns the highest index after the insertion, or -1
+    // (nothing inserted) for an index out of range.
+    int AddHandelse(std::unique_ptr<Handelse> h, int index);
+    // Numbers every event and its attachments from the event order and
+    // links each event to its neighbours.
+    void RenumberAll();
+    // `s` up to its first ".": all of it without one, empty when it starts with one.
+    static QString RemoveSuffix(const QString& s);
+    // The localised short letter of an element kind letter; other texts unchanged.
+    static QString TranslateIDNR(const QString& letter);
+
+    // Resets the column arrays and headings to their defaults.
+    void setDefaultColumns();
+
+    // ---- Hooks ---------------------------------------------------------
+    // Set by whoever shows the document (the window) so the document-level
+    // operations can run the steps that belong to the view. Any may be unset.
+    struct Hooks {
+        // After the reader rebuilt the document: event-table headings, the
+        // table, the display flags pushed into the elements, scroll values.
+        std::function<void()> afterRead;
+        // After a document was opened and renumbered: the table, the
+        // automatic layout and the scroll values.
+        std::function<void()> afterOpen;
+        // The changed mark, the undo history, the selection, the file or
+        // the title changed (menus, toolbar, title bar).
+        std::function<void()> stateChanged;
+    };
+    Hooks hooks;
+    // Parent for the messages document operations show (may stay none).
+    QWidget* messageParent = nullptr;
+
+    void notifyStateChanged() const;
+
+private:
+    bool changed_ = false;
+};
+
+} // namespace orlev

@@ -1,0 +1,275 @@
+#include "model/Avvikelse.h"
+
+#include "app/Rounding.h"
+#include "model/BoxText.h"
+#include "strings/DynStrings.h"
+
+#include <algorithm>
+
+namespace orlev {
+
+namespace {
+
+constexpr int kDeviationFlagCount = 7;
+
+bool inRange(int value, int low, int high)
+{
+    return low <= value && value <= high;
+}
+
+// One box of a deviation as a rectangle, for the tests both boxes share.
+struct Box {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return inRange(px, x, x + w) && inRange(py, y, y + h); }
+    bool widthGrip(int px, int py) const
+    {
+        return inRange(px, x + w - QUORObjekt::kGripDepth, x + w) && inRange(py, y, y + h);
+    }
+    bool heightGrip(int px, int py) const
+    {
+        return inRange(px, x, x + w) && inRange(py, y + h - QUORObjekt::kGripDepth, y + h);
+    }
+    bool cornerGrip(int px, int py) const
+    {
+        return inRange(px, x + w - QUORObjekt::kGripDepth, x + w)
+            && inRange(py, y + h - QUORObjekt::kGripDepth, y + h);
+    }
+};
+
+// A deviation box text: identifier line with the title, the outcome (also
+// when empty), then the description.
+QString deviationBoxText(const Avvikelse& a, int titleFlag, const QString& title, int outcomeFlag,
+                         const QString& outcome, int descriptionFlag, const QString& description)
+{
+    QString text;
+    if (a.GetRitas(0)) {
+        text = a.GetTranslatedIDNR() + QStringLiteral(": ");
+        if (a.GetRitas(titleFlag) && !title.isEmpty())
+            text += title;
+        text += BoxTextSeparator;
+    } else if (a.GetRitas(titleFlag) && !title.isEmpty()) {
+        text += title + BoxTextSeparator;
+    }
+    if (a.GetRitas(outcomeFlag))
+        text += outcome + BoxTextSeparator;
+    if (a.GetRitas(descriptionFlag) && !description.isEmpty())
+        text += description + BoxTextSeparator;
+    return text;
+}
+
+} // namespace
+
+Avvikelse::Avvikelse(const QString& title, QUORObjekt* owner)
+    : QUORObjekt(title, owner)
+{
+    namn = DynStrings::strVUtfall();
+    namn2 = DynStrings::strFUtfall();
+    lineSize = 1;
+    lineSize2 = 1;
+    minMaxVidd = kDeviationWidth;
+    while (dennaKolumnRitas.size() < kDeviationFlagCount)
+        dennaKolumnRitas.append(false);
+    for (int i = 3; i <= 6; ++i)
+        dennaKolumnRitas[i] = true;
+}
+
+// ---- Box texts ---------------------------------------------------------------
+
+QString Avvikelse::GetRutText() const
+{
+    return deviationBoxText(*this, 4, namn, 6, verkligtUtfall, 5, beskrivning);
+}
+
+QString Avvikelse::GetRutText2() const
+{
+    return deviationBoxText(*this, 1, namn2, 3, forvantatUtfall, 2, beskrivning2);
+}
+
+bool Avvikelse::RitaForstaRutan() const
+{
+    return (GetRitas(6) && !verkligtUtfall.isEmpty()) || GetRitas(0) || GetRitas(4) || GetRitas(5);
+}
+
+bool Avvikelse::RitaAndraRutan() const
+{
+    return (GetRitas(3) && !forvantatUtfall.isEmpty()) || GetRitas(0) || GetRitas(1) || GetRitas(2);
+}
+
+// ---- Placement ---------------------------------------------------------------
+
+void Avvikelse::PlaceraMig(int spacing)
+{
+    if (!parent)
+        return;
+    const double centre = parent->Xpos + parent->w / 2.0;
+    const int top = parent->Ypos + parent->h + spacing;
+    Xpos = roundHalfAway(centre + kCentreGap);
+    Ypos = top;
+    Xpos2 = roundHalfAway(centre - w2 - kCentreGap);
+    Ypos2 = top;
+}
+
+QPoint Avvikelse::GetLinkPunkt() const
+{
+    return {Xpos + roundHalfAway(w / 2.0), Ypos};
+}
+
+QPoint Avvikelse::GetLinkPunkt2() const
+{
+    return {Xpos2 + roundHalfAway(w2 / 2.0), Ypos2};
+}
+
+// ---- Hit and grip tests, bounds ------------------------------------------------
+
+QUORObjekt* Avvikelse::PointInsideMe(int x, int y)
+{
+    andraRutanMarkerad = false;
+    if (Box{Xpos, Ypos, w, h}.contains(x, y))
+        return this;
+    if (!RitaAndraRutan())
+        return nullptr;
+    if (Box{Xpos2, Ypos2, w2, h2}.contains(x, y)) {
+        andraRutanMarkerad = true;
+        return this;
+    }
+    return nullptr;
+}
+
+bool Avvikelse::PointInsideChangeWidth(int x, int y) const
+{
+    return Box{Xpos, Ypos, w, h}.widthGrip(x, y)
+        || (RitaAndraRutan() && Box{Xpos2, Ypos2, w2, h2}.widthGrip(x, y));
+}
+
+bool Avvikelse::PointInsideChangeHeight(int x, int y) const
+{
+    return Box{Xpos, Ypos, w, h}.heightGrip(x, y)
+        || (RitaAndraRutan() && Box{Xpos2, Ypos2, w2, h2}.heightGrip(x, y));
+}
+
+bool Avvikelse::PointInsideChangeSize(int x, int y) const
+{
+    return Box{Xpos, Ypos, w, h}.cornerGrip(x, y)
+        || (RitaAndraRutan() && Box{Xpos2, Ypos2, w2, h2}.cornerGrip(x, y));
+}
+
+QPoint Avvikelse::GetMinPoint() const
+{
+    if (!RitaAndraRutan())
+        return {Xpos, Ypos};
+    return {std::min(Xpos, Xpos2), std::min(Ypos, Ypos2)};
+}
+
+QPoint Avvikelse::GetMaxPoint() const
+{
+    if (!RitaAndraRutan())
+        return {Xpos + w, Ypos + h};
+    return {std::max(Xpos + w, Xpos2 + w2), std::max(Ypos + h, Ypos2 + h2)};
+}
+
+void Avvikelse::FlyttaMig(int x, int y, bool /*withChildren*/)
+{
+    if (andraRutanMarkerad) {
+        Xpos2 = x;
+        Ypos2 = y;
+    } else {
+        Xpos = x;
+        Ypos = y;
+    }
+}
+
+// ---- Sizing and appearance -------------------------------------------------------
+
+void Avvikelse::JusteraMinStorlek()
+{
+    SizeBoxToText(GetRutText());
+    if (fastVidd)
+        w2 = minMaxVidd;
+    if (autoHojd) {
+        h2 = measureTextHeight(boxTextToLines(GetRutText2()), rutFont2, fontSize2, true,
+                               w2 - kTextMargin)
+            + kTextMargin;
+    }
+}
+
+int Avvikelse::GetBoxHeight(int width) const
+{
+    return QUORObjekt::GetBoxHeight(width);
+}
+
+void Avvikelse::SetDefault()
+{
+    backColor = kDefaultBackColor;
+    fontSize = kDefaultFontSize;
+    frameColor = kDefaultFrameColor;
+    h = kDefaultHeight;
+    hornRundning = 0;
+    lineSize = 1;
+    minMaxVidd = kDeviationWidth;
+    rutFont = QString::fromLatin1(kDefaultFont);
+    fastVidd = true;
+    textColor = kDefaultTextColor;
+    w = kDefaultWidth;
+    backColor2 = kDefaultBackColor;
+    fontSize2 = kDefaultFontSize;
+    frameColor2 = kDefaultFrameColor;
+    h2 = kDefaultHeight;
+    lineSize2 = 1;
+    rutFont2 = QString::fromLatin1(kDefaultFont);
+    textColor2 = kDefaultTextColor;
+    w2 = kDefaultWidth;
+    JusteraMinStorlek();
+}
+
+Appearance Avvikelse::GetMarkedAppearance() const
+{
+    if (!andraRutanMarkerad)
+        return QUORObjekt::GetMarkedAppearance();
+    return {backColor2, fontSize2, frameColor2, lineSize2, rutFont2, textColor2};
+}
+
+void Avvikelse::SetMarkedAppearance(const Appearance& appearance)
+{
+    if (!andraRutanMarkerad) {
+        QUORObjekt::SetMarkedAppearance(appearance);
+        return;
+    }
+    backColor2 = appearance.backColor;
+    fontSize2 = appearance.fontSize;
+    frameColor2 = appearance.frameColor;
+    lineSize2 = appearance.lineSize;
+    rutFont2 = appearance.rutFont;
+    textColor2 = appearance.textColor;
+}
+
+// ---- Copying ---------------------------------------------------------------------
+
+std::unique_ptr<Avvikelse> Avvikelse::Clone() const
+{
+    auto clone = std::make_unique<Avvikelse>(namn, nullptr);
+    clone->CopyCloneFieldsFrom(*this);
+    clone->automatiskPlacering = automatiskPlacering;
+    clone->namn2 = namn2;
+    clone->beskrivning2 = beskrivning2;
+    clone->rutFont2 = rutFont2;
+    clone->fontSize2 = fontSize2;
+    clone->textColor2 = textColor2;
+    clone->frameColor2 = frameColor2;
+    clone->backColor2 = backColor2;
+    clone->lineSize2 = lineSize2;
+    clone->Xpos2 = Xpos2;
+    clone->Ypos2 = Ypos2;
+    clone->w2 = w2;
+    clone->h2 = h2;
+    clone->forvantatUtfall = forvantatUtfall;
+    clone->verkligtUtfall = verkligtUtfall;
+    clone->andraRutanMarkerad = andraRutanMarkerad;
+    return clone;
+}
+
+std::unique_ptr<QUORObjekt> Avvikelse::CloneElement() const
+{
+    return Clone();
+}
+
+} // namespace orlev

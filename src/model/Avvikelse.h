@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/QUORObjekt.h"
+
+namespace orlev {
+
+// An event's deviation: two boxes below the event. Box 1 (real outcome)
+// uses the base fields; box 2 (expected outcome) has the fields ending in 2.
+// `andraRutanMarkerad` tells which box the last hit test found.
+class Avvikelse : public QUORObjekt {
+public:
+    static constexpr int kDeviationWidth = 80; // minMaxVidd of a deviation
+    static constexpr int kCentreGap = 6;       // each box stands this far from the centre line
+
+    // The title argument is replaced by the localised box titles.
+    Avvikelse(const QString& title, QUORObjekt* owner);
+
+    ElementKind kind() const override { return ElementKind::Deviation; }
+
+    QString forvantatUtfall; // expected outcome (box 2)
+    QString verkligtUtfall;  // real outcome (box 1)
+    int h2 = kDefaultHeight;
+    int w2 = kDefaultWidth;
+    int Xpos2 = -1;
+    int Ypos2 = -1;
+    bool andraRutanMarkerad = false;
+    quint32 backColor2 = kDefaultBackColor;
+    QString beskrivning2;
+    int fontSize2 = kDefaultFontSize;
+    quint32 frameColor2 = kDefaultFrameColor;
+    int lineSize2 = 1;
+    QString namn2;
+    QString rutFont2 = QString::fromLatin1(kDefaultFont);
+    quint32 textColor2 = kDefaultTextColor;
+
+    QString GetRutText() const override;
+    QString GetRutText2() const;
+    bool RitaForstaRutan() const;
+    bool RitaAndraRutan() const;
+
+    void PlaceraMig(int spacing);
+    QPoint GetLinkPunkt() const;
+    QPoint GetLinkPunkt2() const;
+
+    QUORObjekt* PointInsideMe(int x, int y) override;
+    bool PointInsideChangeWidth(int x, int y) const override;
+    bool PointInsideChangeHeight(int x, int y) const override;
+    bool PointInsideChangeSize(int x, int y) const override;
+    QPoint GetMinPoint() const override;
+    QPoint GetMaxPoint() const override;
+    void FlyttaMig(int x, int y, bool withChildren) override;
+
+    void JusteraMinStorlek() override;
+    int GetBoxHeight(int width) const override;
+    void SetDefault() override;
+    Appearance GetMarkedAppearance() const override;
+    void SetMarkedAppearance(const Appearance& appearance) override;
+
+    // Draws box 1 (when shown) and then box 2 through RitaMig2. Defined by
+    // the diagram code.
+    void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
+                 const DrawOptions& options) override;
+    void RitaMig2(QPainter& g, double xOffset, double yOffset, double scale,
+                  const DrawOptions& options);
+    // The "avvikelse" record. Defined by storage.
+    QDomElement GetXML(QDomDocument& doc) const override;
+    std::unique_ptr<Avvikelse> Clone() const;
+    std::unique_ptr<QUORObjekt> CloneElement() const override;
+};
+
+} // namespace orlev

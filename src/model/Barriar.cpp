@@ -1,0 +1,180 @@
+#include "model/Barriar.h"
+
+#include "app/Rounding.h"
+#include "model/Avvikelse.h"
+#include "model/BoxText.h"
+#include "model/Handelse.h"
+
+#include <algorithm>
+
+namespace orlev {
+
+namespace {
+
+bool inRange(int value, int low, int high)
+{
+    return low <= value && value <= high;
+}
+
+// The extent measure adds this to the label's width and wraps 6 narrower.
+constexpr int kLabelMeasureMargin = 12;
+constexpr int kLabelMeasureWrapInset = 6;
+
+} // namespace
+
+Barriar::Barriar(const QString& title, QUORObjekt* owner)
+    : QUORObjekt(title, owner)
+{
+    lineSize = 2;
+    typ = 1;
+    h = kBarHeight;
+    w = kBarWidth;
+    minMaxVidd = kBarWidth;
+    SetRitas(1, true);
+}
+
+Handelse* Barriar::event() const
+{
+    return parent && parent->kind() == ElementKind::Event ? static_cast<Handelse*>(parent)
+                                                          : nullptr;
+}
+
+void Barriar::PlaceraMig(int spacing)
+{
+    const Handelse* e = event();
+    if (!e)
+        return;
+    Xpos = roundHalfAway(e->Xpos + e->w / 2.0 - w / 2.0);
+    if (const Avvikelse* a = e->Avvikelsen.get())
+        Ypos = std::max(a->Ypos + a->h, a->Ypos2 + a->h2) + spacing;
+    else
+        Ypos = e->Ypos + e->h + spacing;
+}
+
+// ---- The label -------------------------------------------------------------------
+
+QString Barriar::GetLabelText() const
+{
+    return boxTextToLines(GetRutText());
+}
+
+QRect Barriar::GetLabelRect() const
+{
+    const Handelse* e = event();
+    if (!e)
+        return {textensYtaX, textensYtaY, textensYtaW, textensYtaH};
+    const QString text = GetLabelText();
+    const double textWidth = measureTextWidth(text, rutFont, fontSize, false);
+    const int limit = fastVidd ? e->w : textensYtaW;
+    const int width = truncateTowardZero(std::min(static_cast<double>(limit), textWidth));
+    const int x = truncateTowardZero(e->Xpos + e->w / 2.0 - width / 2.0);
+    const int y = Ypos + h + roundHalfAway(fontSize / 2.0);
+    const int height = text.isEmpty() ? 0 : measureTextHeight(text, rutFont, fontSize, false, width);
+    return {x, y, width, height};
+}
+
+void Barriar::UpdateLabelRect()
+{
+    const QRect label = GetLabelRect();
+    textensYtaX = label.x();
+    textensYtaY = label.y();
+    textensYtaW = label.width();
+    textensYtaH = label.height();
+}
+
+int Barriar::measuredLabelHeight() const
+{
+    const QString text = GetLabelText();
+    if (text.isEmpty())
+        return 0;
+    double width = measureTextWidth(text, rutFont, fontSize, false);
+    if (const Handelse* e = event())
+        width = std::min(static_cast<double>(e->w), width);
+    const int labelWidth = truncateTowardZero(width + kLabelMeasureMargin);
+    return measureTextHeight(text, rutFont, fontSize, false, labelWidth - kLabelMeasureWrapInset);
+}
+
+// ---- Hit and grip tests, bounds -------------------------------------------------
+
+QUORObjekt* Barriar::PointInsideMe(int x, int y)
+{
+    if (inRange(x, Xpos, Xpos + w) && inRange(y, Ypos, Ypos + h))
+        return this;
+    const QRect label = GetLabelRect();
+    if (inRange(x, label.x(), label.x() + label.width())
+        && inRange(y, label.y(), label.y() + label.height()))
+        return this;
+    return nullptr;
+}
+
+bool Barriar::PointInsideChangeWidth(int x, int y) const
+{
+    const QRect label = GetLabelRect();
+    const int right = label.x() + label.width();
+    return inRange(x, right - kGripDepth, right + kGripReach)
+        && inRange(y, label.y(), label.y() + label.height());
+}
+
+bool Barriar::PointInsideChangeHeight(int, int) const
+{
+    return false;
+}
+
+bool Barriar::PointInsideChangeSize(int, int) const
+{
+    return false;
+}
+
+QPoint Barriar::GetMinPoint() const
+{
+    const Handelse* e = event();
+    const int left = e ? e->Xpos : Xpos;
+    return {std::min(left, GetLabelRect().x()), Ypos};
+}
+
+QPoint Barriar::GetMaxPoint() const
+{
+    const QRect label = GetLabelRect();
+    const QPoint measured = GetMaxPointNoText();
+    return {std::max(measured.x(), label.x() + label.width()),
+            std::max(measured.y(), label.y() + label.height())};
+}
+
+QPoint Barriar::GetMaxPointNoText() const
+{
+    return {Xpos + w, Ypos + h + measuredLabelHeight()};
+}
+
+// ---- Sizing --------------------------------------------------------------------
+
+void Barriar::JusteraMinStorlek()
+{
+    w = kBarWidth;
+    h = kBarHeight;
+}
+
+int Barriar::GetBoxHeight(int) const
+{
+    return h;
+}
+
+// ---- Copying ---------------------------------------------------------------------
+
+std::unique_ptr<Barriar> Barriar::Clone() const
+{
+    auto clone = std::make_unique<Barriar>(namn, nullptr);
+    clone->CopyCloneFieldsFrom(*this);
+    clone->automatiskPlacering = automatiskPlacering;
+    clone->textensYtaX = textensYtaX;
+    clone->textensYtaY = textensYtaY;
+    clone->textensYtaW = textensYtaW;
+    clone->textensYtaH = textensYtaH;
+    return clone;
+}
+
+std::unique_ptr<QUORObjekt> Barriar::CloneElement() const
+{
+    return Clone();
+}
+
+} // namespace orlev

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/QUORObjekt.h"
+
+#include <QRect>
+
+namespace orlev {
+
+class Handelse;
+
+// An event's barrier: a fixed 12 x 40 bar centred under the event (or under
+// its deviation) with a text label below. `typ` 0 functional, 1 broken,
+// 2 lacking/potential. The label rectangle is kept in textensYtaX/Y/W/H.
+class Barriar : public QUORObjekt {
+public:
+    static constexpr int kBarWidth = 12;
+    static constexpr int kBarHeight = 40;
+    static constexpr int kGripReach = 20; // width grip reaches this far right of the label
+
+    Barriar(const QString& title, QUORObjekt* owner);
+
+    ElementKind kind() const override { return ElementKind::Barrier; }
+
+    void PlaceraMig(int spacing);
+
+    // The label rectangle in document units, computed from the event, the
+    // barrier's text and font (and, without fixed width, the stored width
+    // limit) exactly as the drawing records it. Without an event it is the
+    // stored rectangle.
+    QRect GetLabelRect() const;
+    // Stores GetLabelRect() in textensYtaX/Y/W/H; the drawing calls it.
+    void UpdateLabelRect();
+    // The label text: the box text with its separators as line ends.
+    QString GetLabelText() const;
+
+    QUORObjekt* PointInsideMe(int x, int y) override;
+    bool PointInsideChangeWidth(int x, int y) const override;
+    bool PointInsideChangeHeight(int x, int y) const override;
+    bool PointInsideChangeSize(int x, int y) const override;
+    QPoint GetMinPoint() const override;
+    QPoint GetMaxPoint() const override;
+    QPoint GetMaxPointNoText() const;
+
+    void JusteraMinStorlek() override;
+    int GetBoxHeight(int width) const override;
+
+    // Draws bar and label and stores the label rectangle. Defined by the
+    // diagram code.
+    void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
+                 const DrawOptions& options) override;
+    // The "barriar" record. Defined by storage.
+    QDomElement GetXML(QDomDocument& doc) const override;
+    std::unique_ptr<Barriar> Clone() const;
+    std::unique_ptr<QUORObjekt> CloneElement() const override;
+
+    // The owning event, or none.
+    Handelse* event() const;
+
+private:
+    // Height of the label measured for the extent: the text at its own
+    // width (at most the event's) plus 12, wrapped 6 narrower.
+    int measuredLabelHeight() const;
+};
+
+} // namespace orlev

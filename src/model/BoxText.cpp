@@ -1,0 +1,46 @@
+#include "model/BoxText.h"
+
+#include "app/TextMetrics.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace orlev {
+
+QString boxTextToLines(const QString& boxText)
+{
+    return QString(boxText).replace(BoxTextSeparator, QStringLiteral("\n"));
+}
+
+QString identifierField(const QString& text, const QString& separator, int n)
+{
+    const QStringList pieces = text.split(separator);
+    return n >= 1 && n <= pieces.size() ? pieces.at(n - 1) : QString();
+}
+
+int identifierFieldCount(const QString& text, const QString& separator)
+{
+    return static_cast<int>(text.split(separator).size());
+}
+
+int identifierNumber(const QString& piece)
+{
+    bool ok = false;
+    const int value = piece.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+int measureTextHeight(const QString& text, const QString& family, int size, bool bold,
+                      int wrapWidth)
+{
+    const QFont font = TextMetrics::documentFont(family, size, bold);
+    return static_cast<int>(std::ceil(TextMetrics::textHeight(text, font, wrapWidth)));
+}
+
+double measureTextWidth(const QString& text, const QString& family, int size, bool bold)
+{
+    return TextMetrics::textWidth(text, TextMetrics::documentFont(family, size, bold));
+}
+
+} // namespace orlev

@@ -1,0 +1,197 @@
+#include "model/Handelse.h"
+
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/BoxText.h"
+#include "model/Fritext.h"
+#include "model/Orsak.h"
+
+#include <algorithm>
+
+namespace orlev {
+
+namespace {
+
+constexpr int kEventFlagCount = 8;
+// The built-in columns identifier, title and description have no entry in
+// Kolumner; extra column i pairs with entry i - 3.
+constexpr int kFirstExtraColumn = 3;
+// Columns 3 to 6 are followed by an empty line in the box text.
+constexpr int kLastSpacedColumn = 6;
+
+template <typename T>
+std::unique_ptr<T> takeFrom(std::vector<std::unique_ptr<T>>& list, const T* item)
+{
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+    if (it == list.end())
+        return nullptr;
+    std::unique_ptr<T> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
+} // namespace
+
+Handelse::Handelse(const QString& title, QUORObjekt* owner)
+    : QUORObjekt(title, owner)
+{
+    minMaxVidd = kEventWidth;
+    rad = 0;
+    while (dennaKolumnRitas.size() < kEventFlagCount)
+        dennaKolumnRitas.append(false);
+    dennaKolumnRitas[0] = true;
+    dennaKolumnRitas[1] = true;
+    dennaKolumnRitas[2] = true;
+}
+
+Handelse::~Handelse() = default;
+
+// ---- Attachments ---------------------------------------------------------------
+
+int Handelse::AddOrsak(std::unique_ptr<Orsak> orsak)
+{
+    if (!orsak)
+        return -1;
+    orsak->parent = this;
+    Orsaker.push_back(std::move(orsak));
+    return static_cast<int>(Orsaker.size()) - 1;
+}
+
+int Handelse::AddFritext(std::unique_ptr<Fritext> fritext)
+{
+    if (!fritext)
+        return -1;
+    fritext->parent = this;
+    Fritexter.push_back(std::move(fritext));
+    return static_cast<int>(Fritexter.size()) - 1;
+}
+
+void Handelse::SetAvvikelse(std::unique_ptr<Avvikelse> avvikelse)
+{
+    if (avvikelse)
+        avvikelse->parent = this;
+    Avvikelsen = std::move(avvikelse);
+}
+
+void Handelse::SetBarriar(std::unique_ptr<Barriar> barriar)
+{
+    if (barriar)
+        barriar->parent = this;
+    Barriaren = std::move(barriar);
+}
+
+std::unique_ptr<Avvikelse> Handelse::TakeAvvikelse()
+{
+    return std::move(Avvikelsen);
+}
+
+std::unique_ptr<Barriar> Handelse::TakeBarriar()
+{
+    return std::move(Barriaren);
+}
+
+std::unique_ptr<Orsak> Handelse::TakeOrsak(const Orsak* orsak)
+{
+    return takeFrom(Orsaker, orsak);
+}
+
+std::unique_ptr<Fritext> Handelse::TakeFritext(const Fritext* fritext)
+{
+    return takeFrom(Fritexter, fritext);
+}
+
+int Handelse::GetAntalOrsaker() const
+{
+    return static_cast<int>(Orsaker.size());
+}
+
+int Handelse::GetAntalFritexter() const
+{
+    return static_cast<int>(Fritexter.size());
+}
+
+Orsak* Handelse::GetThisOrsak(const QString& id) const
+{
+    for (const auto& orsak : Orsaker) {
+        if (Orsak* found = orsak->GetThisOrsak(id))
+            return found;
+    }
+    return nullptr;
+}
+
+void Handelse::DefineKolumner(const QStringList& names)
+{
+    for (int i = kFirstExtraColumn; i < names.size(); ++i)
+        Kolumner.setValue(names.at(i), QString());
+}
+
+// ---- Identifiers and box text ----------------------------------------------------
+
+void Handelse::SetIDNR(int n)
+{
+    IDNRStr = QStringLiteral("H") + QString::number(n);
+    if (Avvikelsen)
+        Avvikelsen->IDNRStr = IDNRStr + QStringLiteral("-A");
+    if (Barriaren)
+        Barriaren->IDNRStr = IDNRStr + QStringLiteral("-B");
+    for (std::size_t i = 0; i < Orsaker.size(); ++i)
+        Orsaker[i]->SetIDNR(-1, IDNRStr + QStringLiteral("-O") + QString::number(i + 1));
+    for (std::size_t i = 0; i < Fritexter.size(); ++i)
+        Fritexter[i]->IDNRStr = IDNRStr + QStringLiteral("-T") + QString::number(i + 1);
+}
+
+QString Handelse::GetRutText() const
+{
+    QString text = QUORObjekt::GetRutText();
+    for (int i = kFirstExtraColumn; i < dennaKolumnRitas.size(); ++i) {
+        const QString value = Kolumner.valueAt(i - kFirstExtraColumn);
+        if (!dennaKolumnRitas.at(i) || value.isEmpty())
+            continue;
+        text += value + BoxTextSeparator;
+        if (i <= kLastSpacedColumn)
+            text += BoxTextSeparator;
+    }
+    return text;
+}
+
+// ---- Links -----------------------------------------------------------------------
+
+Handelse* Handelse::previousEvent() const
+{
+    return parent && parent->kind() == ElementKind::Event ? static_cast<Handelse*>(parent)
+                                                          : nullptr;
+}
+
+Handelse* Handelse::nextEvent() const
+{
+    return child && child->kind() == ElementKind::Event ? static_cast<Handelse*>(child) : nullptr;
+}
+
+// ---- Copying ---------------------------------------------------------------------
+
+std::unique_ptr<Handelse> Handelse::Clone() const
+{
+    auto clone = std::make_unique<Handelse>(namn, nullptr);
+    clone->CopyCloneFieldsFrom(*this);
+    clone->automatiskPlacering = automatiskPlacering;
+    clone->toppjustering = toppjustering;
+    clone->rad = rad;
+    clone->Kolumner = Kolumner;
+    if (Avvikelsen)
+        clone->SetAvvikelse(Avvikelsen->Clone());
+    if (Barriaren)
+        clone->SetBarriar(Barriaren->Clone());
+    for (const auto& orsak : Orsaker)
+        clone->AddOrsak(orsak->Clone());
+    for (const auto& fritext : Fritexter)
+        clone->AddFritext(fritext->Clone());
+    return clone;
+}
+
+std::unique_ptr<QUORObjekt> Handelse::CloneElement() const
+{
+    return Clone();
+}
+
+} // namespace orlev

@@ -1,0 +1,184 @@
+// Where an event stands on the time line, what it covers with its
+// attachments, and how it is hit and moved.
+#include "model/Handelse.h"
+
+#include "app/Rounding.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Orsak.h"
+
+#include <algorithm>
+
+namespace orlev {
+
+namespace {
+
+QPoint maxOf(QPoint a, QPoint b)
+{
+    return {std::max(a.x(), b.x()), std::max(a.y(), b.y())};
+}
+
+QPoint minOf(QPoint a, QPoint b)
+{
+    return {std::min(a.x(), b.x()), std::min(a.y(), b.y())};
+}
+
+// The height both arrow anchors share.
+int anchorLine(const Handelse& e)
+{
+    return e.toppjustering ? e.Ypos + Handelse::kArrowOffset : e.Ypos + roundHalfAway(e.h / 2.0);
+}
+
+} // namespace
+
+QPoint Handelse::GetPilBakPunkt() const
+{
+    return {Xpos + w, anchorLine(*this)};
+}
+
+QPoint Handelse::GetPilSpetsPunkt() const
+{
+    return {Xpos - kArrowHeadGap, anchorLine(*this)};
+}
+
+void Handelse::PlaceraMig(int spacing)
+{
+    const Handelse* previous = previousEvent();
+    if (!previous) {
+        Xpos = 0;
+        Ypos = 0;
+        return;
+    }
+    if (rad == 1) {
+        Xpos = 0;
+        const QPoint above = GetParentsMaxPoint();
+        const QPoint rowTop = nextEvent() ? GetChildrensMinPoint() : GetMinPoint();
+        Ypos = Ypos + above.y() + spacing - rowTop.y();
+        return;
+    }
+    Xpos = previous->Xpos + previous->w + spacing;
+    Ypos = toppjustering ? previous->Ypos
+                         : roundHalfAway(previous->Ypos + previous->h / 2.0 - h / 2.0);
+}
+
+QPoint Handelse::GetParentsMaxPoint() const
+{
+    QPoint result(0, 0);
+    if (const Handelse* previous = previousEvent()) {
+        result = maxOf(result, previous->GetMaxPoint());
+        if (previous->rad == 0)
+            result = maxOf(result, previous->GetParentsMaxPoint());
+    }
+    return result;
+}
+
+QPoint Handelse::GetChildrensMinPoint() const
+{
+    QPoint result = GetMinPoint();
+    const Handelse* next = nextEvent();
+    if (next && next->rad == 0) {
+        result = minOf(result, next->GetMinPoint());
+        result = minOf(result, next->GetChildrensMinPoint());
+    }
+    return result;
+}
+
+QPoint Handelse::GetMaxPoint() const
+{
+    QPoint result(Xpos + w, Ypos + h);
+    if (Avvikelsen)
+        result = maxOf(result, Avvikelsen->GetMaxPoint());
+    if (Barriaren)
+        result = maxOf(result, Barriaren->GetMaxPoint());
+    for (const auto& orsak : Orsaker)
+        result = maxOf(result, orsak->GetMaxPoint());
+    for (const auto& fritext : Fritexter)
+        result = maxOf(result, fritext->GetMaxPoint());
+    return result;
+}
+
+QPoint Handelse::GetMinPoint() const
+{
+    QPoint result = GetMinPointNoText();
+    for (const auto& fritext : Fritexter)
+        result = minOf(result, fritext->GetMinPoint());
+    return result;
+}
+
+QPoint Handelse::GetMaxPointNoText() const
+{
+    QPoint result(Xpos + w, Ypos + h);
+    if (Avvikelsen)
+        result = maxOf(result, Avvikelsen->GetMaxPoint());
+    if (Barriaren)
+        result = maxOf(result, Barriaren->GetMaxPointNoText());
+    for (const auto& orsak : Orsaker)
+        result = maxOf(result, orsak->GetMaxPoint());
+    return result;
+}
+
+QPoint Handelse::GetMinPointNoText() const
+{
+    QPoint result(Xpos, Ypos);
+    if (Avvikelsen)
+        result = minOf(result, Avvikelsen->GetMinPoint());
+    if (Barriaren)
+        result = minOf(result, Barriaren->GetMinPoint());
+    for (const auto& orsak : Orsaker)
+        result = minOf(result, orsak->GetMinPoint());
+    return result;
+}
+
+QUORObjekt* Handelse::PointInsideMe(int x, int y)
+{
+    if (QUORObjekt::PointInsideMe(x, y))
+        return this;
+    if (Avvikelsen) {
+        if (QUORObjekt* hit = Avvikelsen->PointInsideMe(x, y))
+            return hit;
+    }
+    if (Barriaren) {
+        if (QUORObjekt* hit = Barriaren->PointInsideMe(x, y))
+            return hit;
+    }
+    for (const auto& orsak : Orsaker) {
+        if (QUORObjekt* hit = orsak->PointInsideMe(x, y))
+            return hit;
+    }
+    for (const auto& fritext : Fritexter) {
+        if (QUORObjekt* hit = fritext->PointInsideMe(x, y))
+            return hit;
+    }
+    return nullptr;
+}
+
+void Handelse::FlyttaMig(int x, int y, bool withChildren)
+{
+    const int dx = x - Xpos;
+    const int dy = y - Ypos;
+    Xpos = x;
+    Ypos = y;
+    if (Avvikelsen) {
+        Avvikelsen->Xpos += dx;
+        Avvikelsen->Xpos2 += dx;
+        Avvikelsen->Ypos += dy;
+        Avvikelsen->Ypos2 += dy;
+    }
+    if (Barriaren)
+        Barriaren->FlyttaMig(Barriaren->Xpos + dx, Barriaren->Ypos + dy, withChildren);
+    for (const auto& orsak : Orsaker)
+        orsak->FlyttaMig(orsak->Xpos + dx, orsak->Ypos + dy, withChildren);
+}
+
+int Handelse::GetBredasteVidd() const
+{
+    if (Orsaker.empty())
+        return w;
+    int sum = kCauseGap * (static_cast<int>(Orsaker.size()) - 1);
+    for (const auto& orsak : Orsaker)
+        sum += orsak->GetBredasteVidd();
+    return std::max(sum, w);
+}
+
+} // namespace orlev

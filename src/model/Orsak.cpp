@@ -1,0 +1,232 @@
+#include "model/Orsak.h"
+
+#include "app/Rounding.h"
+#include "model/BoxText.h"
+#include "model/Handelse.h"
+
+#include <algorithm>
+
+namespace orlev {
+
+Orsak::Orsak(const QString& title, QUORObjekt* owner)
+    : QUORObjekt(title, owner)
+{
+    lineSize = 1;
+    hornRundning = 20;
+    minMaxVidd = 100;
+    SetRitas(1, true);
+}
+
+Orsak::~Orsak() = default;
+
+// ---- Tree ------------------------------------------------------------------------
+
+int Orsak::AddOrsak(std::unique_ptr<Orsak> orsak)
+{
+    if (!orsak)
+        return -1;
+    orsak->parent = this;
+    Orsaker.push_back(std::move(orsak));
+    return static_cast<int>(Orsaker.size()) - 1;
+}
+
+std::unique_ptr<Orsak> Orsak::TakeOrsak(const Orsak* orsak)
+{
+    const auto it = std::find_if(Orsaker.begin(), Orsaker.end(),
+                                 [orsak](const std::unique_ptr<Orsak>& p) { return p.get() == orsak; });
+    if (it == Orsaker.end())
+        return nullptr;
+    std::unique_ptr<Orsak> taken = std::move(*it);
+    Orsaker.erase(it);
+    return taken;
+}
+
+int Orsak::GetAntalOrsaker() const
+{
+    return static_cast<int>(Orsaker.size());
+}
+
+int Orsak::GetOrsakIndex() const
+{
+    return identifierFieldCount(IDNRStr, QStringLiteral("."));
+}
+
+int Orsak::GetOrsakerLevels() const
+{
+    if (Orsaker.empty())
+        return 0;
+    int deepest = 0;
+    for (const auto& sub : Orsaker)
+        deepest = std::max(deepest, sub->GetOrsakerLevels());
+    return 1 + deepest;
+}
+
+Orsak* Orsak::GetThisOrsak(const QString& id)
+{
+    if (IDNRStr == id)
+        return this;
+    for (const auto& sub : Orsaker) {
+        if (Orsak* found = sub->GetThisOrsak(id))
+            return found;
+    }
+    return nullptr;
+}
+
+Handelse* Orsak::event() const
+{
+    // Walk down the owners to the event; an unattached tree has none.
+    for (QUORObjekt* owner = parent; owner; owner = owner->parent) {
+        if (owner->kind() == ElementKind::Event)
+            return static_cast<Handelse*>(owner);
+        if (owner->kind() != ElementKind::Cause)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+Orsak* Orsak::GetFirstOrsak() const
+{
+    const Handelse* e = event();
+    return e && !e->Orsaker.empty() ? e->Orsaker.front().get() : nullptr;
+}
+
+// ---- Identifiers and texts ---------------------------------------------------------
+
+void Orsak::SetIDNR(int number, const QString& prefix)
+{
+    IDNRStr = number == -1 ? prefix : prefix + QString::number(number);
+    for (std::size_t i = 0; i < Orsaker.size(); ++i)
+        Orsaker[i]->SetIDNR(static_cast<int>(i) + 1, IDNRStr + QStringLiteral("."));
+}
+
+QString Orsak::GetRutText() const
+{
+    QString text = QUORObjekt::GetRutText();
+    if (GetRitas(3) && !faktor.isEmpty())
+        text += QStringLiteral("(") + faktor + QStringLiteral(")");
+    return text;
+}
+
+QString Orsak::GetStrData() const
+{
+    const QChar tab(9);
+    QString data = GetTranslatedIDNR() + tab + namn + tab + beskrivning + tab + faktor;
+    for (const auto& sub : Orsaker)
+        data += BoxTextSeparator + sub->GetStrData();
+    return data;
+}
+
+// ---- Geometry ----------------------------------------------------------------------
+
+QPoint Orsak::GetLinkPunkt() const
+{
+    return {Xpos + roundHalfAway(w / 2.0), Ypos + h};
+}
+
+int Orsak::GetBredasteVidd() const
+{
+    if (Orsaker.empty())
+        return w;
+    int sum = kCauseGap * (static_cast<int>(Orsaker.size()) - 1);
+    for (const auto& sub : Orsaker)
+        sum += sub->GetBredasteVidd();
+    return std::max(w, sum);
+}
+
+void Orsak::PlaceraMig(int spacing)
+{
+    if (parent && parent->GetAntalOrsaker() == 1) {
+        Xpos = roundHalfAway(parent->Xpos + parent->w / 2.0 - w / 2.0);
+        Ypos = parent->Ypos - h - spacing;
+    }
+    if (Orsaker.empty())
+        return;
+    const int left = roundHalfAway(Xpos + w / 2.0 - GetBredasteVidd() / 2.0);
+    int offset = 0;
+    for (const auto& sub : Orsaker) {
+        const int slot = sub->GetBredasteVidd();
+        sub->Xpos = truncateTowardZero(left + offset + (slot - sub->w) / 2.0);
+        sub->Ypos = Ypos - sub->h - spacing;
+        sub->PlaceraMig(spacing);
+        offset += slot + kCauseGap;
+    }
+}
+
+void Orsak::FlyttaMig(int x, int y, bool withChildren)
+{
+    const int dx = x - Xpos;
+    const int dy = y - Ypos;
+    Xpos = x;
+    Ypos = y;
+    if (!withChildren)
+        return;
+    for (const auto& sub : Orsaker)
+        sub->FlyttaMig(sub->Xpos + dx, sub->Ypos + dy, true);
+}
+
+QUORObjekt* Orsak::PointInsideMe(int x, int y)
+{
+    if (QUORObjekt::PointInsideMe(x, y))
+        return this;
+    for (const auto& sub : Orsaker) {
+        if (QUORObjekt* hit = sub->PointInsideMe(x, y))
+            return hit;
+    }
+    return nullptr;
+}
+
+QPoint Orsak::GetMinPoint() const
+{
+    QPoint result(Xpos, Ypos);
+    for (const auto& sub : Orsaker) {
+        const QPoint p = sub->GetMinPoint();
+        result = {std::min(result.x(), p.x()), std::min(result.y(), p.y())};
+    }
+    return result;
+}
+
+QPoint Orsak::GetMaxPoint() const
+{
+    QPoint result(Xpos + w, Ypos + h);
+    for (const auto& sub : Orsaker) {
+        const QPoint p = sub->GetMaxPoint();
+        result = {std::max(result.x(), p.x()), std::max(result.y(), p.y())};
+    }
+    return result;
+}
+
+void Orsak::JusteraMinStorlek()
+{
+    QUORObjekt::JusteraMinStorlek();
+    for (const auto& sub : Orsaker)
+        sub->JusteraMinStorlek();
+}
+
+void Orsak::SetChildrenRitaPara()
+{
+    for (const auto& sub : Orsaker) {
+        for (int i = 0; i <= 4; ++i)
+            sub->SetRitas(i, GetRitas(i));
+        sub->SetChildrenRitaPara();
+    }
+}
+
+// ---- Copying ---------------------------------------------------------------------
+
+std::unique_ptr<Orsak> Orsak::Clone() const
+{
+    auto clone = std::make_unique<Orsak>(namn, nullptr);
+    clone->CopyCloneFieldsFrom(*this);
+    clone->automatiskPlacering = automatiskPlacering;
+    clone->faktor = faktor;
+    for (const auto& sub : Orsaker)
+        clone->AddOrsak(sub->Clone());
+    return clone;
+}
+
+std::unique_ptr<QUORObjekt> Orsak::CloneElement() const
+{
+    return Clone();
+}
+
+} // namespace orlev

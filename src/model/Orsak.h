@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/QUORObjekt.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+namespace orlev {
+
+class Handelse;
+
+// A cause. Causes form a tree growing upwards from an event: the event owns
+// its top-level causes and every cause owns its sub-causes. `parent` is the
+// event for a top-level cause and the cause below for a sub-cause.
+class Orsak : public QUORObjekt {
+public:
+    static constexpr int kCauseGap = 6; // gap between neighbouring subtrees
+
+    Orsak(const QString& title, QUORObjekt* owner);
+    ~Orsak() override;
+
+    ElementKind kind() const override { return ElementKind::Cause; }
+
+    QString faktor;                               // classifying factor (free text)
+    std::vector<std::unique_ptr<Orsak>> Orsaker;  // sub-causes, in order
+
+    int AddOrsak(std::unique_ptr<Orsak> orsak) override;
+    std::unique_ptr<Orsak> TakeOrsak(const Orsak* orsak);
+    int GetAntalOrsaker() const override;
+    bool HarOrsaker() const { return !Orsaker.empty(); }
+    int GetOrsakIndex() const;
+    int GetOrsakerLevels() const;
+    Orsak* GetThisOrsak(const QString& id);
+    // The first top-level cause of the event that carries this tree, or none.
+    Orsak* GetFirstOrsak() const;
+    // The event that carries this tree, or none.
+    Handelse* event() const;
+
+    void SetIDNR(int number, const QString& prefix);
+    QString GetRutText() const override;
+    QString GetStrData() const;
+
+    QPoint GetLinkPunkt() const;
+    void PlaceraMig(int spacing);
+    int GetBredasteVidd() const;
+    void FlyttaMig(int x, int y, bool withChildren) override;
+    QUORObjekt* PointInsideMe(int x, int y) override;
+    QPoint GetMinPoint() const override;
+    QPoint GetMaxPoint() const override;
+    void JusteraMinStorlek() override;
+    void SetChildrenRitaPara();
+
+    // Draws the sub-causes with their lines, then the cause's rounded box.
+    // Defined by the diagram code.
+    void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
+                 const DrawOptions& options) override;
+    // The records of the whole tree in pre-order, each an "orsak" element
+    // made in `doc`. Defined by storage.
+    QList<QDomElement> GetAllXML(QDomDocument& doc) const;
+    std::unique_ptr<Orsak> Clone() const;
+    std::unique_ptr<QUORObjekt> CloneElement() const override;
+};
+
+} // namespace orlev

@@ -1,0 +1,314 @@
+#include "model/QUORObjekt.h"
+
+#include "app/TextMetrics.h"
+#include "model/BoxText.h"
+#include "model/Orsak.h"
+#include "strings/DynStrings.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace orlev {
+
+const char* const QUORObjekt::kDefaultFont = "Calibri";
+
+namespace {
+
+constexpr int kBaseFlagCount = 5;
+
+// Characters that an XML 1.0 document cannot hold (tab, line feed and
+// carriage return are allowed).
+bool isXmlIllegal(QChar c)
+{
+    const ushort code = c.unicode();
+    return code < 32 && code != 9 && code != 10 && code != 13;
+}
+
+} // namespace
+
+QString titleWithoutLineEnds(const QString& title)
+{
+    QString result;
+    result.reserve(title.size());
+    for (const QChar c : title) {
+        if (c != QLatin1Char('\n') && !isXmlIllegal(c))
+            result.append(c);
+    }
+    return result;
+}
+
+QUORObjekt::QUORObjekt(const QString& title, QUORObjekt* owner)
+    : namn(titleWithoutLineEnds(title)), parent(owner)
+{
+    if (owner)
+        owner->SetChild(this);
+    dennaKolumnRitas = QList<bool>(kBaseFlagCount, false);
+}
+
+QUORObjekt::~QUORObjekt() = default;
+
+bool QUORObjekt::GetRitas(int index) const
+{
+    return index >= 0 && index < dennaKolumnRitas.size() && dennaKolumnRitas.at(index);
+}
+
+void QUORObjekt::SetRitas(int index, bool value)
+{
+    if (index < 0)
+        return;
+    while (dennaKolumnRitas.size() <= index)
+        dennaKolumnRitas.append(false);
+    dennaKolumnRitas[index] = value;
+}
+
+// ---- Identifiers and box texts --------------------------------------------
+
+QString QUORObjekt::GetRutText() const
+{
+    QString text;
+    if (GetRitas(0)) {
+        text = GetTranslatedIDNR() + QStringLiteral(": ");
+        if (GetRitas(1) && !namn.isEmpty())
+            text += namn;
+        text += BoxTextSeparator;
+    } else if (GetRitas(1) && !namn.isEmpty()) {
+        text += namn + BoxTextSeparator;
+    }
+    if (GetRitas(2) && !beskrivning.isEmpty())
+        text += beskrivning + BoxTextSeparator;
+    return text;
+}
+
+QString QUORObjekt::GetElementType() const
+{
+    const QString piece = identifierField(IDNRStr, QStringLiteral("-"), 2);
+    return piece.isEmpty() ? QStringLiteral("H") : piece.left(1);
+}
+
+int QUORObjekt::GetTimeIndex() const
+{
+    return identifierNumber(
+        identifierField(identifierField(IDNRStr, QStringLiteral("-"), 1), QStringLiteral("H"), 2));
+}
+
+int QUORObjekt::GetElementIndex(bool eventWanted) const
+{
+    if (eventWanted)
+        return GetTimeIndex();
+    const QString p = identifierField(IDNRStr, QStringLiteral("-"), 2);
+    const QString dot = QStringLiteral(".");
+    const int pieces = identifierFieldCount(p, dot);
+    if (pieces == 1)
+        return identifierNumber(identifierField(p, QStringLiteral("O"), 2));
+    return identifierNumber(identifierField(p, dot, pieces));
+}
+
+QString QUORObjekt::GetTranslatedIDNR() const
+{
+    QString text = IDNRStr;
+    text.replace(QLatin1Char('H'), DynStrings::strHkort());
+    text.replace(QLatin1Char('A'), DynStrings::strAkort());
+    text.replace(QLatin1Char('B'), DynStrings::strBkort());
+    text.replace(QLatin1Char('O'), DynStrings::strOkort());
+    text.replace(QLatin1Char('T'), DynStrings::strTkort());
+    text.replace(QLatin1Char('U'), DynStrings::strUkort());
+    return text;
+}
+
+// ---- Structure ---------------------------------------------------------------
+
+int QUORObjekt::AddOrsak(std::unique_ptr<Orsak> /*orsak*/)
+{
+    return -1;
+}
+
+int QUORObjekt::GetAntalOrsaker() const
+{
+    return 0;
+}
+
+int QUORObjekt::GetUppgifterAntal() const
+{
+    return 0;
+}
+
+void QUORObjekt::SetChild(QUORObjekt* /*newChild*/) {}
+
+// ---- Geometry ----------------------------------------------------------------
+
+namespace {
+
+bool inRange(int value, int low, int high)
+{
+    return low <= value && value <= high;
+}
+
+} // namespace
+
+QUORObjekt* QUORObjekt::PointInsideMe(int x, int y)
+{
+    return inRange(x, Xpos, Xpos + w) && inRange(y, Ypos, Ypos + h) ? this : nullptr;
+}
+
+bool QUORObjekt::PointInsideChangeWidth(int x, int y) const
+{
+    return inRange(x, Xpos + w - kGripDepth, Xpos + w) && inRange(y, Ypos, Ypos + h);
+}
+
+bool QUORObjekt::PointInsideChangeHeight(int x, int y) const
+{
+    return inRange(x, Xpos, Xpos + w) && inRange(y, Ypos + h - kGripDepth, Ypos + h);
+}
+
+bool QUORObjekt::PointInsideChangeSize(int x, int y) const
+{
+    return inRange(x, Xpos + w - kGripDepth, Xpos + w)
+        && inRange(y, Ypos + h - kGripDepth, Ypos + h);
+}
+
+QPoint QUORObjekt::GetMinPoint() const
+{
+    return {Xpos, Ypos};
+}
+
+QPoint QUORObjekt::GetMaxPoint() const
+{
+    return {Xpos + w, Ypos + h};
+}
+
+bool QUORObjekt::OverlappingMe(const QUORObjekt& other) const
+{
+    return other.Xpos < Xpos + w && Xpos < other.Xpos + other.w
+        && other.Ypos < Ypos + h && Ypos < other.Ypos + other.h;
+}
+
+void QUORObjekt::FlyttaMig(int x, int y, bool /*withChildren*/)
+{
+    Xpos = x;
+    Ypos = y;
+}
+
+// ---- Sizing and appearance ---------------------------------------------------
+
+void QUORObjekt::SizeBoxToText(const QString& boxText)
+{
+    const QString text = boxTextToLines(boxText);
+    if (fastVidd)
+        w = minMaxVidd;
+    if (autoHojd)
+        h = measureTextHeight(text, rutFont, fontSize, true, w - kTextMargin) + kTextMargin;
+}
+
+void QUORObjekt::JusteraMinStorlek()
+{
+    SizeBoxToText(GetRutText());
+}
+
+int QUORObjekt::GetBoxHeight(int width) const
+{
+    return measureTextHeight(boxTextToLines(GetRutText()), rutFont, fontSize, true, width)
+        + kTextMargin;
+}
+
+void QUORObjekt::ResetMinStorlek()
+{
+    fastVidd = true;
+    autoHojd = true;
+    JusteraMinStorlek();
+}
+
+void QUORObjekt::SetDefault()
+{
+    backColor = kDefaultBackColor;
+    fontSize = kDefaultFontSize;
+    frameColor = kDefaultFrameColor;
+    h = kDefaultHeight;
+    hornRundning = 0;
+    lineSize = 2;
+    rutFont = QString::fromLatin1(kDefaultFont);
+    fastVidd = true;
+    textColor = kDefaultTextColor;
+    w = kDefaultWidth;
+    JusteraMinStorlek();
+}
+
+Appearance QUORObjekt::GetMarkedAppearance() const
+{
+    return {backColor, fontSize, frameColor, lineSize, rutFont, textColor};
+}
+
+void QUORObjekt::SetMarkedAppearance(const Appearance& appearance)
+{
+    backColor = appearance.backColor;
+    fontSize = appearance.fontSize;
+    frameColor = appearance.frameColor;
+    lineSize = appearance.lineSize;
+    rutFont = appearance.rutFont;
+    textColor = appearance.textColor;
+}
+
+void QUORObjekt::SetSammaUtseende(const QUORObjekt& other)
+{
+    SetMarkedAppearance(other.GetMarkedAppearance());
+    JusteraMinStorlek();
+}
+
+// ---- Drawing -----------------------------------------------------------------
+
+int QUORObjekt::GetPenWidth(double scale) const
+{
+    return static_cast<int>(std::ceil(static_cast<double>(lineSize) * scale));
+}
+
+double QUORObjekt::GetTextSize(double scale) const
+{
+    return static_cast<double>(static_cast<float>(fontSize * scale));
+}
+
+QFont QUORObjekt::GetBoxFont(bool bold) const
+{
+    return TextMetrics::documentFont(rutFont, fontSize, bold);
+}
+
+void QUORObjekt::InitGraphics(QPainter& g, double scale) const
+{
+    QPen pen = g.pen();
+    const int width = GetPenWidth(scale);
+    if (width > 0) {
+        pen.setWidth(width);
+        if (pen.style() == Qt::NoPen)
+            pen.setStyle(Qt::SolidLine);
+    } else {
+        pen.setStyle(Qt::NoPen);
+    }
+    g.setPen(pen);
+    g.setFont(GetBoxFont(g.font().bold()));
+}
+
+// ---- Copying -----------------------------------------------------------------
+
+void QUORObjekt::CopyCloneFieldsFrom(const QUORObjekt& source)
+{
+    namn = titleWithoutLineEnds(source.namn);
+    beskrivning = source.beskrivning;
+    IDNRStr = source.IDNRStr;
+    Xpos = source.Xpos;
+    Ypos = source.Ypos;
+    w = source.w;
+    h = source.h;
+    rutFont = source.rutFont;
+    textColor = source.textColor;
+    frameColor = source.frameColor;
+    backColor = source.backColor;
+    lineSize = source.lineSize;
+    fontSize = source.fontSize;
+    hornRundning = source.hornRundning;
+    typ = source.typ;
+    fastVidd = source.fastVidd;
+    // Every kind's clone has its own copy of the flags, the source's length.
+    dennaKolumnRitas = source.dennaKolumnRitas;
+}
+
+} // namespace orlev

@@ -1,0 +1,148 @@
+#include "storage/WrittenForms.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace orlev {
+namespace WrittenForms {
+
+QString fromBool(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+std::optional<bool> toBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+QString fromColour(quint32 value)
+{
+    return QStringLiteral("&h")
+        + QString::number(value, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+}
+
+std::optional<quint32> toColour(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("&h"), Qt::CaseInsensitive)) {
+        const QString digits = t.mid(2);
+        if (digits.isEmpty() || digits.size() > 8)
+            return std::nullopt;
+        bool ok = false;
+        const uint value = digits.toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        return static_cast<quint32>(value);
+    }
+    bool ok = false;
+    const qlonglong value = t.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<qint32>::min()
+        || value > static_cast<qlonglong>(std::numeric_limits<quint32>::max()))
+        return std::nullopt;
+    return static_cast<quint32>(value);
+}
+
+QString fromInt(qint64 value)
+{
+    return QString::number(value);
+}
+
+std::optional<int> toInt(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong whole = t.toLongLong(&ok, 10);
+    double value = static_cast<double>(whole);
+    if (!ok) {
+        const std::optional<double> real = toReal(t);
+        if (!real)
+            return std::nullopt;
+        value = std::trunc(*real);
+    }
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return ok ? static_cast<int>(whole) : static_cast<int>(value);
+}
+
+QString fromReal(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> toReal(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool toBool(const QString& text, bool fallback)
+{
+    return toBool(text).value_or(fallback);
+}
+
+quint32 toColour(const QString& text, quint32 fallback)
+{
+    return toColour(text).value_or(fallback);
+}
+
+int toInt(const QString& text, int fallback)
+{
+    return toInt(text).value_or(fallback);
+}
+
+double toReal(const QString& text, double fallback)
+{
+    return toReal(text).value_or(fallback);
+}
+
+bool isXmlIllegal(const QString& text, qsizetype index)
+{
+    const char16_t c = text.at(index).unicode();
+    if (c < 0x20)
+        return c != u'\t' && c != u'\n' && c != u'\r';
+    if (c == 0xFFFE || c == 0xFFFF)
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return index + 1 >= text.size() || !text.at(index + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(c))
+        return index == 0 || !text.at(index - 1).isHighSurrogate();
+    return false;
+}
+
+bool hasXmlIllegal(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isXmlIllegal(text, i))
+            return true;
+    }
+    return false;
+}
+
+QString withoutXmlIllegal(const QString& text)
+{
+    if (!hasXmlIllegal(text))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isXmlIllegal(text, i))
+            result.append(text.at(i));
+    }
+    return result;
+}
+
+} // namespace WrittenForms
+} // namespace orlev

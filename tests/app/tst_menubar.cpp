@@ -1,0 +1,293 @@
+#include "app/CommandRegistry.h"
+#include "app/CommandTable.h"
+#include "app/HMenuBar.h"
+#include "platform/ScriptedPlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace orlev;
+
+class TestMenuBar : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void items_data();
+    void items();
+    void itemCounts();
+    void lookupByName();
+    void standardBindingsFollowTheWrittenShortcut();
+    void noWindowOnlyApplicationCommandsAct();
+    void windowBindingsEnableTheirItems();
+    void focusedControlTakesTheCommandFirst();
+    void shortcutReachesItsHandler();
+    void failingHandlerIsReported();
+
+private:
+    ScriptedPlatform platform_;
+};
+
+void TestMenuBar::init()
+{
+    platform_.installAsCurrent();
+    applicationCommands().clear();
+}
+
+void TestMenuBar::cleanup()
+{
+    applicationCommands().clear();
+}
+
+void TestMenuBar::items_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");      // empty: separator
+    QTest::addColumn<QString>("shortcut");  // Qt portable text of the first shortcut
+
+    struct Row { const char* menu; const char* name; const char* text; const char* shortcut; };
+    const Row rows[] = {
+        {"FileMenu", "FileNew", "New", "Ctrl+N"},
+        {"FileMenu", "FileOpen", "Open…", "Ctrl+O"},
+        {"FileMenu", "FileClose", "Close", "Ctrl+W"},
+        {"FileMenu", "File", "", ""},
+        {"FileMenu", "FileSave", "Save", "Ctrl+S"},
+        {"FileMenu", "FileSaveAs", "Save As…", "Ctrl+Shift+S"},
+        {"FileMenu", "UntitledSeparator1", "", ""},
+        {"FileMenu", "FileImport", "Import…", ""},
+        {"FileMenu", "FileExporteraBild", "Export Picture…", ""},
+        {"FileMenu", "FileExportBilddelar", "Export Picture In Parts…", ""},
+        {"FileMenu", "FileExporteraTabell", "Export Table…", ""},
+        {"FileMenu", "FileExporteraText", "Create Text Document", "Ctrl+T"},
+        {"FileMenu", "File1", "", ""},
+        {"FileMenu", "FilePageSetup", "Page Setup…", "Ctrl+Shift+P"},
+        {"FileMenu", "FilePrint", "Print…", "Ctrl+P"},
+        {"FileMenu", "UntitledSeparator3", "", ""},
+        {"FileMenu", "FileQuit", "Quit", "Ctrl+Q"},
+        {"EditMenu", "EditUndo", "Undo", "Ctrl+Z"},
+        {"EditMenu", "EditRedo", "Redo", "Ctrl+Shift+Z"},
+        {"EditMenu", "UntitledMenu1", "", ""},
+        {"EditMenu", "EditCut", "Cut", "Ctrl+X"},
+        {"EditMenu", "EditCopy", "Copy", "Ctrl+C"},
+        {"EditMenu", "EditKopieraFonsterBild", "Copy Window", ""},
+        {"EditMenu", "EditPaste", "Paste", "Ctrl+V"},
+        {"EditMenu", "EditPasteUtseende", "Paste Appearance", "Ctrl+Shift+V"},
+        {"EditMenu", "EditClear", "Clear", ""},
+        {"EditMenu", "UntitledMenu0", "", ""},
+        {"EditMenu", "Preferences", "Preferences…", "Ctrl+,"},
+        {"ViewMenu", "ViewHelSkarm", "Show Table", "Ctrl+1"},
+        {"ViewMenu", "ViewVSplit", "Side-by-side", ""},
+        {"ViewMenu", "ViewHSplit", "Above-under", ""},
+        {"ViewMenu", "UntitledSeparator4", "", ""},
+        {"ViewMenu", "ViewVerkligStorlek", "Actual Size", "Ctrl+0"},
+        {"ViewMenu", "ViewZoomain", "Zoom In", "Ctrl+."},
+        {"ViewMenu", "ViewZoomut", "Zoom Out", "Ctrl+-"},
+        {"ViewMenu", "UntitledSeparator", "", ""},
+        {"ViewMenu", "ViewShowA", "View Deviation", "Ctrl+Alt+D"},
+        {"ViewMenu", "ViewShowB", "View Barrier", "Ctrl+Alt+B"},
+        {"ViewMenu", "ViewShowO", "View Cause", "Ctrl+Alt+C"},
+        {"ViewMenu", "ViewShowT", "View Text Box", "Ctrl+Alt+T"},
+        {"ViewMenu", "UntitledSeparator6", "", ""},
+        {"ViewMenu", "ViewVisautskriftsyta", "Show Printable Area", ""},
+        {"HandelseMenu", "ElementRedigeraElement", "Edit Part…", "Ctrl+E"},
+        {"HandelseMenu", "UntitledSeparator0", "", ""},
+        {"HandelseMenu", "ElementNyHandelse", "New Event…", "Ctrl+Shift+E"},
+        {"HandelseMenu", "ElementNyAvvikelse", "New Deviation…", "Ctrl+Shift+D"},
+        {"HandelseMenu", "ElementNyBarriar", "New Barrier…", "Ctrl+Shift+B"},
+        {"HandelseMenu", "ElementNyOrsak", "New Cause…", "Ctrl+Shift+C"},
+        {"HandelseMenu", "ElementNyText", "New Text Box…", "Ctrl+Shift+T"},
+        {"HandelseMenu", "UntitledSeparator2", "", ""},
+        {"HandelseMenu", "AnalysdelIhop", "Less Space Between Events", "Ctrl+Shift+F"},
+        {"HandelseMenu", "AnalysdelGles", "More Space Between Events", "Ctrl+Shift+G"},
+        {"HelpMenu", "AboutApp", "About ORLEV…", ""},
+    };
+    QString lastMenu;
+    int position = 0;
+    for (const Row& row : rows) {
+        const QString menu = QString::fromUtf8(row.menu);
+        position = (menu == lastMenu) ? position + 1 : 0;
+        lastMenu = menu;
+        QTest::newRow(row.name) << menu << position << QString::fromUtf8(row.name)
+                                << QString::fromUtf8(row.text) << QString::fromUtf8(row.shortcut);
+    }
+}
+
+void TestMenuBar::items()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, shortcut);
+
+    HMenuBar bar;
+    QAction* title = bar.item(menu);
+    QVERIFY(title);
+    QVERIFY(title->menu());
+    const QList<QAction*> entries = title->menu()->actions();
+    QVERIFY(position < entries.size());
+    QAction* action = entries.at(position);
+    QCOMPARE(action->objectName(), name);
+    QCOMPARE(action->isSeparator(), text.isEmpty());
+    if (!text.isEmpty())
+        QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut, QKeySequence::PortableText));
+    const bool checkable = name.startsWith(QLatin1String("ViewShow"))
+                           || name == QLatin1String("ViewVisautskriftsyta");
+    QCOMPARE(action->isCheckable(), checkable);
+}
+
+void TestMenuBar::itemCounts()
+{
+    HMenuBar bar;
+    QStringList titles;
+    int commands = 0;
+    int separators = 0;
+    for (QAction* title : bar.actions()) {
+        titles << title->objectName() + QLatin1Char('=') + title->text();
+        for (QAction* entry : title->menu()->actions())
+            (entry->isSeparator() ? separators : commands) += 1;
+    }
+    QCOMPARE(titles, QStringList({"FileMenu=File", "EditMenu=Edit", "ViewMenu=View",
+                                  "HandelseMenu=Parts", "HelpMenu=Help"}));
+    // 40 commands plus the two split views, and 11 separators.
+    QCOMPARE(commands, 42);
+    QCOMPARE(separators, 11);
+}
+
+void TestMenuBar::lookupByName()
+{
+    HMenuBar bar;
+    QVERIFY(bar.item(QStringLiteral("File"))->isSeparator());
+    QVERIFY(bar.item(QStringLiteral("FileMenu"))->menu());
+    QVERIFY(!bar.item(QStringLiteral("ElementJusteraPositioner")));
+    QVERIFY(!bar.item(QStringLiteral("ElementJusteraStorlek")));
+    QCOMPARE(bar.item(QStringLiteral("FileQuit"))->menuRole(), QAction::QuitRole);
+    QCOMPARE(bar.item(QStringLiteral("Preferences"))->menuRole(), QAction::PreferencesRole);
+    QCOMPARE(bar.item(QStringLiteral("AboutApp"))->menuRole(), QAction::AboutRole);
+}
+
+void TestMenuBar::standardBindingsFollowTheWrittenShortcut()
+{
+    HMenuBar bar;
+    const QList<QKeySequence> undo = bar.item(QStringLiteral("EditUndo"))->shortcuts();
+    QCOMPARE(undo.first(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    for (const QKeySequence& standard : QKeySequence::keyBindings(QKeySequence::Undo))
+        QVERIFY(undo.contains(standard));
+    // Zoom In stays on the period key only.
+    QCOMPARE(bar.item(QStringLiteral("ViewZoomain"))->shortcuts(),
+             QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+."))}));
+    QCOMPARE(keySequenceFromWrittenShortcut(QStringLiteral("Cmd+Cmd+Q")),
+             QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+void TestMenuBar::noWindowOnlyApplicationCommandsAct()
+{
+    int calls = 0;
+    for (const QString& name : applicationCommandNames())
+        applicationCommands().bind(name, [&calls] { ++calls; return true; });
+    HMenuBar bar;
+    QStringList enabled;
+    for (QAction* action : bar.allItems()) {
+        if (!action->isSeparator() && !action->menu() && action->isEnabled())
+            enabled << action->objectName();
+    }
+    QCOMPARE(enabled, QStringList({"FileNew", "FileOpen", "FileImport", "FileQuit", "AboutApp"}));
+    bar.item(QStringLiteral("FileSave"))->trigger();
+    QCOMPARE(calls, 0);
+    bar.item(QStringLiteral("FileNew"))->trigger();
+    QCOMPARE(calls, 1);
+}
+
+void TestMenuBar::windowBindingsEnableTheirItems()
+{
+    QMainWindow window;
+    auto* bar = new HMenuBar(&window);
+    window.setMenuBar(bar);
+    QVERIFY(!bar->item(QStringLiteral("FileSave"))->isEnabled());
+    int saves = 0;
+    bar->windowCommands().bind(QStringLiteral("FileSave"), [&saves] { ++saves; return true; });
+    bool undoAllowed = false;
+    bar->setStateUpdater([&] { bar->item(QStringLiteral("EditUndo"))->setEnabled(undoAllowed); });
+    bar->windowCommands().bind(QStringLiteral("EditUndo"), [] { return true; });
+    bar->refresh();
+    QVERIFY(bar->item(QStringLiteral("FileSave"))->isEnabled());
+    // Undo follows the state updater, not the binding.
+    QVERIFY(!bar->item(QStringLiteral("EditUndo"))->isEnabled());
+    undoAllowed = true;
+    bar->refresh();
+    QVERIFY(bar->item(QStringLiteral("EditUndo"))->isEnabled());
+    bar->item(QStringLiteral("FileSave"))->trigger();
+    QCOMPARE(saves, 1);
+    // Names no item carries can still be dispatched.
+    bool splitRan = false;
+    bar->windowCommands().bind(QStringLiteral("ElementJusteraStorlek"),
+                               [&splitRan] { splitRan = true; return true; });
+    QVERIFY(bar->dispatch(QStringLiteral("ElementJusteraStorlek")));
+    QVERIFY(splitRan);
+}
+
+void TestMenuBar::focusedControlTakesTheCommandFirst()
+{
+    QMainWindow window;
+    auto* bar = new HMenuBar(&window);
+    window.setMenuBar(bar);
+    auto* box = new QWidget(&window);
+    auto* field = new QLineEdit(box);
+    auto* other = new QLineEdit(box);
+    other->move(0, 40);
+    window.setCentralWidget(box);
+    QStringList calls;
+    bar->windowCommands().bind(QStringLiteral("EditCopy"), [&calls] { calls << "window"; return true; });
+    bar->bindForControl(field, QStringLiteral("EditCopy"), [&calls] { calls << "control"; return true; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    bar->dispatch(QStringLiteral("EditCopy"));
+    other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+    bar->dispatch(QStringLiteral("EditCopy"));
+    QCOMPARE(calls, QStringList({"control", "window"}));
+}
+
+void TestMenuBar::shortcutReachesItsHandler()
+{
+    QMainWindow window;
+    auto* bar = new HMenuBar(&window);
+    window.setMenuBar(bar);
+    window.setCentralWidget(new QWidget(&window));
+    int zooms = 0;
+    bar->windowCommands().bind(QStringLiteral("ViewZoomain"), [&zooms] { ++zooms; return true; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(zooms, 1);
+    // Unbound: the item is disabled and the key does nothing.
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!bar->item(QStringLiteral("FileSave"))->isEnabled());
+}
+
+void TestMenuBar::failingHandlerIsReported()
+{
+    QMainWindow window;
+    auto* bar = new HMenuBar(&window);
+    bar->windowCommands().bind(QStringLiteral("FileSave"), []() -> bool {
+        throw std::runtime_error("disk full");
+    });
+    QVERIFY(!bar->dispatch(QStringLiteral("FileSave")));
+    QCOMPARE(platform_.messages, QStringList({"disk full"}));
+}
+
+QTEST_MAIN(TestMenuBar)
+#include "tst_menubar.moc"

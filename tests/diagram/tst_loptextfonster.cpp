@@ -1,0 +1,156 @@
+#include "diagram/LopTextFonster.h"
+#include "diagram/StyledText.h"
+#include "platform/ScriptedPlatform.h"
+
+#include "RtfReader.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace orlev;
+using Run = orlev::test::RtfContents::Run;
+
+namespace {
+
+StyledText sampleReport()
+{
+    StyledText text;
+    text.text = QString::fromUtf8("Event1: Pump {A}\nStarts at 7 °C\n\n---\n\n");
+    text.boldRuns = {{0, 16}};
+    text.fontFamily = QStringLiteral("Calibri");
+    text.pointSize = 12;
+    return text;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestLopTextFonster : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void showsTheTextAndTitle();
+    void savesTheTextAreaAsRtf();
+    void cancelWritesNothing();
+    void savingAgainReplacesTheFile();
+    void aFailedWriteIsReported();
+    void closesWithoutAsking();
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+    QTemporaryDir dir_;
+};
+
+void TestLopTextFonster::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+}
+
+void TestLopTextFonster::cleanup()
+{
+    platform_.reset();
+}
+
+void TestLopTextFonster::showsTheTextAndTitle()
+{
+    LopTextFonster window;
+    QCOMPARE(window.size(), QSize(600, 400));
+    QCOMPARE(window.minimumSize(), QSize(64, 64));
+    QVERIFY(window.windowTitle().isEmpty());
+    window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Analysis"));
+    QCOMPARE(window.TextYta()->toPlainText(), sampleReport().text);
+    QVERIFY(!window.TextYta()->isReadOnly());
+    QVERIFY(window.TextYta()->tabChangesFocus());
+}
+
+void TestLopTextFonster::savesTheTextAreaAsRtf()
+{
+    LopTextFonster window;
+    window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    // A user's edit at the end is part of what is saved.
+    QTextCursor cursor = window.TextYta()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    window.TextYta()->setTextCursor(cursor);
+    QTest::keyClicks(window.TextYta(), QStringLiteral("typed"));
+
+    const QString path = dir_.filePath(QStringLiteral("report.rtf"));
+    platform_->queueSaveFile(path);
+    QVERIFY(window._FileSave_Action());
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    QVERIFY(platform_->saveFileProposals.first().endsWith(QStringLiteral("TestSaveRTF.rtf")));
+    QVERIFY(platform_->saveFileFilters.first().contains(QStringLiteral("*.rtf")));
+    QVERIFY(platform_->messages.isEmpty());
+
+    const auto contents = orlev::test::readRtf(readAll(path));
+    QVERIFY(contents.valid);
+    QCOMPARE(contents.text, sampleReport().text + QStringLiteral("typed"));
+    QCOMPARE(contents.boldRuns(), (QList<Run>{{0, 16}}));
+    QCOMPARE(contents.family.first(), QStringLiteral("Calibri"));
+    QCOMPARE(contents.pointSize.first(), 12.0);
+    QCOMPARE(contents.pointSize.last(), 12.0);
+}
+
+void TestLopTextFonster::cancelWritesNothing()
+{
+    LopTextFonster window;
+    window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+    platform_->queueSaveFile(QString());
+    QVERIFY(window._FileSave_Action());
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+    QVERIFY(!QFile::exists(platform_->saveFileProposals.first()));
+    QVERIFY(platform_->messages.isEmpty());
+    QCOMPARE(platform_->beeps, 0);
+    QCOMPARE(window.TextYta()->toPlainText(), sampleReport().text);
+}
+
+void TestLopTextFonster::savingAgainReplacesTheFile()
+{
+    LopTextFonster window;
+    window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    const QString path = dir_.filePath(QStringLiteral("twice.rtf"));
+    platform_->queueSaveFile(path);
+    window._FileSave_Action();
+    window.TextYta()->setPlainText(QStringLiteral("second"));
+    platform_->queueSaveFile(path);
+    window._FileSave_Action();
+    QCOMPARE(orlev::test::readRtf(readAll(path)).text, QStringLiteral("second"));
+}
+
+void TestLopTextFonster::aFailedWriteIsReported()
+{
+    LopTextFonster window;
+    window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    const QString path = dir_.filePath(QStringLiteral("missing/folder/report.rtf"));
+    platform_->queueSaveFile(path);
+    QVERIFY(window._FileSave_Action());
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.first().contains(QStringLiteral("report.rtf")));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestLopTextFonster::closesWithoutAsking()
+{
+    QPointer<LopTextFonster> window = new LopTextFonster;
+    window->show();
+    window->ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    window->TextYta()->setPlainText(QStringLiteral("edited, never saved"));
+    QVERIFY(window->_FileClose_Action());
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(platform_->dialogsRun.size(), 0);
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+QTEST_MAIN(TestLopTextFonster)
+#include "tst_loptextfonster.moc"
