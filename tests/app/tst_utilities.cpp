@@ -151,6 +151,10 @@ void TestUtilities::stripControlCharacters_data()
     QTest::newRow("vertical tab and form feed") << "a\vb\fc" << "abc";
     QTest::newRow("space, delete and non-ASCII stay")
         << QString::fromUtf8(" \x7f\xc3\xa5\xe2\x80\xa6 Chr(29)") << QString::fromUtf8(" \x7f\xc3\xa5\xe2\x80\xa6 Chr(29)");
+    QTest::newRow("non-characters") << QString("a" + QString(QChar(0xFFFE)) + "b" + QChar(0xFFFF))
+                                    << "ab";
+    QTest::newRow("paired surrogates stay") << QString::fromUtf8("a\xf0\x9f\x98\x80b")
+                                            << QString::fromUtf8("a\xf0\x9f\x98\x80b");
     QTest::newRow("empty") << "" << "";
 }
 
