@@ -4,6 +4,8 @@
 #include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
+#include "app/FileTypes.h"
+#include "app/HMenuBar.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -50,6 +52,16 @@ LopTextFonster::LopTextFonster(QWidget* parent)
     QFont font(QString::fromLatin1(RunningTextReport::kFontFamily));
     textYta_->document()->setDefaultFont(font);
     setCentralWidget(textYta_);
+
+    auto* menus = new HMenuBar(this);
+    setMenuBar(menus);
+    AddMenuHandlers(*menus);
+}
+
+void LopTextFonster::AddMenuHandlers(HMenuBar& menus)
+{
+    menus.windowCommands().bind(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
+    menus.windowCommands().bind(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
 }
 
 LopTextFonster::~LopTextFonster() = default;
@@ -71,7 +83,7 @@ bool LopTextFonster::_FileSave_Action()
     const QString folder = platform.documentsFolder();
     const QString proposed = QDir(folder).filePath(QString::fromLatin1(kProposedFileName) + QStringLiteral(".rtf"));
     const QString path = platform.chooseSaveFile(this, QString(), proposed,
-                                                 QStringLiteral("Rich Text Format (*.rtf)"));
+                                                 FileTypes::TextRtf().dialogFilter());
     if (path.isEmpty())
         return true;
     OutputFiles::writeBytes(this, path, rtfData());

@@ -6,6 +6,7 @@ class QTextEdit;
 
 namespace orlev {
 
+class HMenuBar;
 struct StyledText;
 
 // The window that shows one running-text report as editable styled text and
@@ -35,6 +36,9 @@ public:
     QByteArray rtfData() const;
 
 private:
+    // Binds File > Save and File > Close of the window's menu bar to this window.
+    void AddMenuHandlers(HMenuBar& menus);
+
     QTextEdit* textYta_ = nullptr;
 };
 

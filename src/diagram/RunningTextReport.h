@@ -9,7 +9,9 @@
 
 namespace orlev {
 
+class AnalysisDocument;
 class Handelse;
+class LopTextFonster;
 class QUORObjekt;
 
 // What the running-text report reads of a document.
@@ -31,6 +33,13 @@ public:
     static constexpr int kPointSize = 12;
 
     static StyledText build(const ReportSource& source);
+    static ReportSource sourceOf(const AnalysisDocument& document);
+
+    // Create Text Document: opens a new report window and shows in it the
+    // report of `source`, titled `title`. The window owns its own copy of the
+    // text and deletes itself when closed.
+    static LopTextFonster* SkapaLopText(const ReportSource& source, const QString& title);
+    static LopTextFonster* SkapaLopText(const AnalysisDocument& document);
 
     // An element's label: its identifier with the first occurrence of its
     // kind letter replaced by the localised kind word, ": " and its title.

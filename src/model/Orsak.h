@@ -10,6 +10,7 @@
 namespace orlev {
 
 class Handelse;
+class RunningTextReport;
 
 // A cause. Causes form a tree growing upwards from an event: the event owns
 // its top-level causes and every cause owns its sub-causes. `parent` is the
@@ -59,6 +60,10 @@ public:
     // The records of the whole tree in pre-order, each an "orsak" element
     // made in `doc`. Defined by storage.
     QList<QDomElement> GetAllXML(QDomDocument& doc) const;
+    // Appends the report blocks of the sub-causes, depth first, to `w`
+    // (the cause's own block is the caller's). Defined by the report code.
+    void SetLopText(RunningTextReport& w) const;
+
     std::unique_ptr<Orsak> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 };

@@ -1,0 +1,254 @@
+#include "diagram/LopTextFonster.h"
+#include "diagram/RunningTextReport.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "platform/ScriptedPlatform.h"
+
+#include "RtfReader.h"
+
+#include <QPointer>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace orlev;
+using Run = StyledText::Run;
+
+namespace {
+
+using Events = std::vector<std::unique_ptr<Handelse>>;
+
+const QStringList kHeadings{"Id", "Title", "Description", "What happened?", "Who was involved?",
+                            "When did it happen?", "Where did it happen?", "Reference", "Cost"};
+const QStringList kDeviationHeadings{"Id", "Title", "Description", "Expected outcome",
+                                     "Title 2", "Description 2", "Real outcome"};
+
+ReportSource sourceFor(const Events& events, bool userColumnsLast = true)
+{
+    ReportSource source;
+    source.events = &events;
+    source.HKolumnNamn = kHeadings;
+    source.eventColumnCount = kHeadings.size();
+    source.AKolumnNamn = kDeviationHeadings;
+    source.extraKolumnerSist = userColumnsLast;
+    return source;
+}
+
+Handelse& addEvent(Events& events, const QString& title)
+{
+    events.push_back(std::make_unique<Handelse>(title, events.empty() ? nullptr : events.back().get()));
+    return *events.back();
+}
+
+void numberAll(Events& events)
+{
+    for (std::size_t i = 0; i < events.size(); ++i)
+        events[i]->SetIDNR(static_cast<int>(i) + 1);
+}
+
+// The text pieces of the bold runs, for readable failures.
+QStringList boldPieces(const StyledText& text)
+{
+    QStringList pieces;
+    for (const Run& run : text.boldRuns)
+        pieces.append(text.text.mid(run.start, run.length));
+    return pieces;
+}
+
+} // namespace
+
+class TestRunningTextReport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void singleEventWithTitleOnly();
+    void emptyDocumentGivesEmptyText();
+    void labelReplacesOnlyTheKindLetter_data();
+    void labelReplacesOnlyTheKindLetter();
+    void columnsInTheirOrder_data();
+    void columnsInTheirOrder();
+    void attachmentsAndCauseTreeDepthFirst();
+    void eachReportWindowKeepsItsOwnText();
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+};
+
+void TestRunningTextReport::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+}
+
+void TestRunningTextReport::cleanup()
+{
+    platform_.reset();
+}
+
+void TestRunningTextReport::singleEventWithTitleOnly()
+{
+    Events events;
+    addEvent(events, "Pump");
+    numberAll(events);
+    const StyledText report = RunningTextReport::build(sourceFor(events));
+    QCOMPARE(report.text, QStringLiteral("Event1: Pump\n\n---\n\n"));
+    QCOMPARE(report.boldRuns, (QList<Run>{{0, 12}}));
+    QCOMPARE(report.fontFamily, QStringLiteral("Calibri"));
+    QCOMPARE(report.pointSize, 12.0);
+}
+
+void TestRunningTextReport::emptyDocumentGivesEmptyText()
+{
+    Events events;
+    QPointer<LopTextFonster> window = RunningTextReport::SkapaLopText(sourceFor(events), "Untitled");
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Untitled"));
+    QVERIFY(window->TextYta()->toPlainText().isEmpty());
+    delete window;
+}
+
+void TestRunningTextReport::labelReplacesOnlyTheKindLetter_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("event") << 0 << "H12" << "Valve opened" << "Event12: Valve opened";
+    QTest::newRow("event without title") << 0 << "H1" << "" << "Event1: ";
+    QTest::newRow("barrier keeps the event prefix") << 1 << "H3-B" << "Fence" << "H3-Barrier: Fence";
+    QTest::newRow("deviation") << 2 << "H3-A" << "Leak" << "H3-Deviation: Leak";
+    QTest::newRow("sub-cause") << 3 << "H3-O2.1" << "Wear" << "H3-Cause2.1: Wear";
+}
+
+void TestRunningTextReport::labelReplacesOnlyTheKindLetter()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, id);
+    QFETCH(QString, title);
+    QFETCH(QString, label);
+    Handelse event("E", nullptr);
+    std::unique_ptr<QUORObjekt> element;
+    switch (kind) {
+    case 0: element = std::make_unique<Handelse>(title, nullptr); break;
+    case 1: element = std::make_unique<Barriar>(title, &event); break;
+    case 2: element = std::make_unique<Avvikelse>(title, &event); break;
+    default: element = std::make_unique<Orsak>(title, &event); break;
+    }
+    element->namn = title;
+    element->IDNRStr = id;
+    QCOMPARE(RunningTextReport::label(*element), label);
+}
+
+void TestRunningTextReport::columnsInTheirOrder_data()
+{
+    QTest::addColumn<bool>("userColumnsLast");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("user columns first")
+        << false << "Event1: Pump\nCost\n200\nWhat happened?\nleak\nWhere did it happen?\nHall 2\n\n---\n\n";
+    QTest::newRow("user columns last")
+        << true << "Event1: Pump\nWhat happened?\nleak\nWhere did it happen?\nHall 2\nCost\n200\n\n---\n\n";
+}
+
+void TestRunningTextReport::columnsInTheirOrder()
+{
+    QFETCH(bool, userColumnsLast);
+    QFETCH(QString, text);
+    Events events;
+    Handelse& pump = addEvent(events, "Pump");
+    pump.Kolumner.setValue("What happened?", "leak");
+    pump.Kolumner.setValue("Who was involved?", "");       // empty: no line
+    pump.Kolumner.setValue("Where did it happen?", "Hall 2");
+    pump.Kolumner.setValue("Cost", "200");
+    // "When did it happen?" and "Reference" are missing: no lines.
+    numberAll(events);
+    const StyledText report = RunningTextReport::build(sourceFor(events, userColumnsLast));
+    QCOMPARE(report.text, text);
+    const QStringList bold = boldPieces(report);
+    QCOMPARE(bold.first(), QStringLiteral("Event1: Pump"));
+    QCOMPARE(bold.size(), 4);
+    QVERIFY(bold.contains("Cost") && bold.contains("What happened?") && bold.contains("Where did it happen?"));
+}
+
+void TestRunningTextReport::attachmentsAndCauseTreeDepthFirst()
+{
+    Events events;
+    addEvent(events, "Start");
+    Handelse& e = addEvent(events, "Pump");
+    e.beskrivning = "Main pump";
+
+    auto barrier = std::make_unique<Barriar>("Fence", &e);
+    barrier->beskrivning = "Steel";
+    barrier->typ = 5;
+    e.SetBarriar(std::move(barrier));
+
+    auto deviation = std::make_unique<Avvikelse>("", &e);
+    deviation->namn = "Flow";
+    deviation->forvantatUtfall = "On";
+    deviation->verkligtUtfall = "Off";
+    deviation->namn2 = "SECOND BOX TITLE";
+    deviation->beskrivning2 = "SECOND BOX TEXT";
+    e.SetAvvikelse(std::move(deviation));
+
+    auto cause = std::make_unique<Orsak>("Wear", &e);
+    cause->faktor = "Equipment";
+    auto first = std::make_unique<Orsak>("Age", cause.get());
+    first->beskrivning = "Old";
+    first->AddOrsak(std::make_unique<Orsak>("Budget", first.get()));
+    cause->AddOrsak(std::move(first));
+    auto second = std::make_unique<Orsak>("Dust", cause.get());
+    second->faktor = "Environment";
+    cause->AddOrsak(std::move(second));
+    e.AddOrsak(std::move(cause));
+    e.AddOrsak(std::make_unique<Orsak>("Heat", &e));
+
+    auto note = std::make_unique<Fritext>("TEXT BOX TITLE", &e);
+    note->beskrivning = "TEXT BOX BODY";
+    e.AddFritext(std::move(note));
+    numberAll(events);
+
+    const StyledText report = RunningTextReport::build(sourceFor(events));
+    QCOMPARE(report.text,
+             QStringLiteral("Event1: Start\n\n---\n\n"
+                            "Event2: Pump\nMain pump\n\n"
+                            "H2-Barrier: Fence\nSteel\nError: Barrier Type\n\n"
+                            "H2-Deviation: Flow\nExpected outcome: On\nReal outcome: Off\n\n"
+                            "H2-Cause1: Wear\nEquipment\n\n"
+                            "H2-Cause1.1: Age\nOld\n\n"
+                            "H2-Cause1.1.1: Budget\n\n"
+                            "H2-Cause1.2: Dust\nEnvironment\n\n"
+                            "H2-Cause2: Heat\n\n"
+                            "---\n\n"));
+    QCOMPARE(boldPieces(report),
+             (QStringList{"Event1: Start", "Event2: Pump", "H2-Barrier: Fence", "H2-Deviation: Flow",
+                          "H2-Cause1: Wear", "H2-Cause1.1: Age", "H2-Cause1.1.1: Budget",
+                          "H2-Cause1.2: Dust", "H2-Cause2: Heat"}));
+    QVERIFY(!report.text.contains("SECOND BOX") && !report.text.contains("TEXT BOX"));
+}
+
+void TestRunningTextReport::eachReportWindowKeepsItsOwnText()
+{
+    Events events;
+    addEvent(events, "Pump");
+    numberAll(events);
+    QPointer<LopTextFonster> first = RunningTextReport::SkapaLopText(sourceFor(events), "Doc");
+
+    events.insert(events.begin(), std::make_unique<Handelse>("Valve", nullptr));
+    numberAll(events);
+    QPointer<LopTextFonster> second = RunningTextReport::SkapaLopText(sourceFor(events), "Doc");
+
+    QCOMPARE(first->TextYta()->toPlainText(), QStringLiteral("Event1: Pump\n\n---\n\n"));
+    QCOMPARE(second->TextYta()->toPlainText(),
+             QStringLiteral("Event1: Valve\n\n---\n\nEvent2: Pump\n\n---\n\n"));
+    // The second report's bold parts are exactly its own labels.
+    using RtfRun = orlev::test::RtfContents::Run;
+    QCOMPARE(orlev::test::readRtf(second->rtfData()).boldRuns(), (QList<RtfRun>{{0, 13}, {20, 12}}));
+    QCOMPARE(orlev::test::readRtf(first->rtfData()).boldRuns(), (QList<RtfRun>{{0, 12}}));
+    delete first;
+    delete second;
+}
+
+QTEST_MAIN(TestRunningTextReport)
+#include "tst_runningtextreport.moc"
