@@ -1,5 +1,6 @@
 #include "model/QUORObjekt.h"
 
+#include "app/ControlCharacters.h"
 #include "app/TextMetrics.h"
 #include "model/BoxText.h"
 #include "model/Orsak.h"
@@ -18,25 +19,11 @@ namespace {
 
 constexpr int kBaseFlagCount = 5;
 
-// Characters that an XML 1.0 document cannot hold (tab, line feed and
-// carriage return are allowed).
-bool isXmlIllegal(QChar c)
-{
-    const ushort code = c.unicode();
-    return code < 32 && code != 9 && code != 10 && code != 13;
-}
-
 } // namespace
 
 QString titleWithoutLineEnds(const QString& title)
 {
-    QString result;
-    result.reserve(title.size());
-    for (const QChar c : title) {
-        if (c != QLatin1Char('\n') && !isXmlIllegal(c))
-            result.append(c);
-    }
-    return result;
+    return StripControlCharacters(title).remove(QLatin1Char('\n'));
 }
 
 QUORObjekt::QUORObjekt(const QString& title, QUORObjekt* owner)
