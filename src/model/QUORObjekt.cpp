@@ -206,17 +206,29 @@ void QUORObjekt::ResetMinStorlek()
     JusteraMinStorlek();
 }
 
+Appearance QUORObjekt::DefaultAppearance(int lineSize)
+{
+    return {kDefaultBackColor, kDefaultFontSize, kDefaultFrameColor, lineSize,
+            QString::fromLatin1(kDefaultFont), kDefaultTextColor};
+}
+
+void QUORObjekt::AssignAppearance(const Appearance& appearance, quint32& back, int& size,
+                                  quint32& frame, int& line, QString& font, quint32& text)
+{
+    back = appearance.backColor;
+    size = appearance.fontSize;
+    frame = appearance.frameColor;
+    line = appearance.lineSize;
+    font = appearance.rutFont;
+    text = appearance.textColor;
+}
+
 void QUORObjekt::SetDefault()
 {
-    backColor = kDefaultBackColor;
-    fontSize = kDefaultFontSize;
-    frameColor = kDefaultFrameColor;
+    SetMarkedAppearanceOfFirstBox(DefaultAppearance(2));
     h = kDefaultHeight;
     hornRundning = 0;
-    lineSize = 2;
-    rutFont = QString::fromLatin1(kDefaultFont);
     fastVidd = true;
-    textColor = kDefaultTextColor;
     w = kDefaultWidth;
     JusteraMinStorlek();
 }
@@ -228,12 +240,12 @@ Appearance QUORObjekt::GetMarkedAppearance() const
 
 void QUORObjekt::SetMarkedAppearance(const Appearance& appearance)
 {
-    backColor = appearance.backColor;
-    fontSize = appearance.fontSize;
-    frameColor = appearance.frameColor;
-    lineSize = appearance.lineSize;
-    rutFont = appearance.rutFont;
-    textColor = appearance.textColor;
+    SetMarkedAppearanceOfFirstBox(appearance);
+}
+
+void QUORObjekt::SetMarkedAppearanceOfFirstBox(const Appearance& appearance)
+{
+    AssignAppearance(appearance, backColor, fontSize, frameColor, lineSize, rutFont, textColor);
 }
 
 void QUORObjekt::SetSammaUtseende(const QUORObjekt& other)
