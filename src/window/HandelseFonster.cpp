@@ -61,8 +61,12 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 
 HandelseFonster::~HandelseFonster()
 {
-    // The controls go before the document they show.
+    // The controls go before the document they show, and tell this window
+    // nothing on their way out.
     document_->hooks = {};
+    for (QObject* control : viewArea_->children())
+        control->disconnect(this);
+    viewArea_->disconnect(this);
     delete viewArea_;
     viewArea_ = nullptr;
 }
