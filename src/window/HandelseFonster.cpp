@@ -10,7 +10,6 @@
 #include "window/chpListbox.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -176,18 +175,9 @@ bool HandelseFonster::askToSaveBeforeClose(bool quitting)
         return false;
     if (answer != dialogFonster::kOK)
         return true;
-    QString target = document_->dokumentfil;
-    if (target.isEmpty()) {
-        const QString proposal =
-            QDir(Platform::instance().documentsFolder()).filePath(document_->title + QStringLiteral(".quoh"));
-        target = Platform::instance().chooseSaveFile(this, strMenuFileSaveAs(), proposal,
-                                                     QStringLiteral("ORLEV document (*.quoh)"));
-        if (target.isEmpty())
-            return true;
-    }
-    // A failed write was reported by the writer; keeping the window open
-    // keeps the unsaved work.
-    return !WriteToFile(target);
+    // Saving asks for a file when the document has none; a cancelled choice
+    // or a failed write (already reported) keeps the window and its work.
+    return !mFileSave();
 }
 
 bool HandelseFonster::closeForQuit()

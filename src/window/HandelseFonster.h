@@ -73,12 +73,21 @@ public:
     void RenumberAll();
     QString DokToXML() const;
     bool DokFromXML(const QString& xml);
+    // Opens a document file into this (new) window; a document of the
+    // sibling product closes the window.
     void ReadFile(const QString& path);
+    // Imports semicolon-separated text into this (new) window.
+    void ImportFile(const QString& path);
+    // Writes the document; false after a failure that was reported.
     bool WriteToFile(const QString& path);
+    // Saves to the document's file, asking for one when it has none; false
+    // when cancelled or failed.
+    bool mFileSave();
     void UndoSaveState();
     void UndoPrevState();
     void UndoNextState();
     void JusteraAllasPositioner();
+    void JusteraAllasStorlek();
     void AnpassaPositionSetYtterstaPunkten();
     void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
@@ -152,6 +161,7 @@ private:
     void applyViewGeometry();
     void updateTitle();
     bool askToSaveBeforeClose(bool quitting);
+    void closeAfterForeignDocument();
     void setZoom(double zoom);
     void applyZoomStep(const ZoomStep& step);
     bool toggleDisplayFlag(const QString& key);
