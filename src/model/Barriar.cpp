@@ -65,12 +65,28 @@ QRect Barriar::GetLabelRect() const
         return {textensYtaX, textensYtaY, textensYtaW, textensYtaH};
     const QString text = GetLabelText();
     const double textWidth = measureTextWidth(text, rutFont, fontSize, false);
-    const int limit = fastVidd ? e->w : textensYtaW;
-    const int width = truncateTowardZero(std::min(static_cast<double>(limit), textWidth));
+    const int width = truncateTowardZero(std::min(static_cast<double>(labelLimit()), textWidth));
     const int x = truncateTowardZero(e->Xpos + e->w / 2.0 - width / 2.0);
     const int y = Ypos + h + roundHalfAway(fontSize / 2.0);
-    const int height = text.isEmpty() ? 0 : measureTextHeight(text, rutFont, fontSize, false, width);
+    const int height = text.isEmpty()
+        ? 0
+        : measureTextHeight(text, rutFont, fontSize, false, GetLabelWrapWidth());
     return {x, y, width, height};
+}
+
+int Barriar::labelLimit() const
+{
+    const Handelse* e = event();
+    return fastVidd && e ? e->w : textensYtaW;
+}
+
+int Barriar::GetLabelWrapWidth() const
+{
+    // A label narrower than its limit keeps its own lines: wrapping it at
+    // its width with the fraction dropped would break its last word.
+    const int limit = labelLimit();
+    const double textWidth = measureTextWidth(GetLabelText(), rutFont, fontSize, false);
+    return textWidth <= limit ? 0 : std::max(limit, 1);
 }
 
 void Barriar::UpdateLabelRect()

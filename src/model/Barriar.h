@@ -32,6 +32,9 @@ public:
     void UpdateLabelRect();
     // The label text: the box text with its separators as line ends.
     QString GetLabelText() const;
+    // The width the label text wraps at, in document units (0: it fits on
+    // its own lines and is not wrapped). Drawing wraps at the same width.
+    int GetLabelWrapWidth() const;
 
     QUORObjekt* PointInsideMe(int x, int y) override;
     bool PointInsideChangeWidth(int x, int y) const override;
@@ -57,6 +60,9 @@ public:
     Handelse* event() const;
 
 private:
+    // The width the label may take: the event's with fixed width, else the
+    // stored width.
+    int labelLimit() const;
     // Height of the label measured for the extent: the text at its own
     // width (at most the event's) plus 12, wrapped 6 narrower.
     int measuredLabelHeight() const;

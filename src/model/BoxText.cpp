@@ -34,8 +34,12 @@ int identifierNumber(const QString& piece)
 int measureTextHeight(const QString& text, const QString& family, int size, bool bold,
                       int wrapWidth)
 {
+    // The separator ends each line; the last one does not open a new line.
+    QString lines = text;
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
     const QFont font = TextMetrics::documentFont(family, size, bold);
-    return static_cast<int>(std::ceil(TextMetrics::textHeight(text, font, wrapWidth)));
+    return static_cast<int>(std::ceil(TextMetrics::textHeight(lines, font, wrapWidth)));
 }
 
 double measureTextWidth(const QString& text, const QString& family, int size, bool bold)

@@ -22,7 +22,9 @@ int identifierFieldCount(const QString& text, const QString& separator);
 int identifierNumber(const QString& piece);
 
 // Text measuring for box sizing, in whole document units. The font is
-// `family` at `size` document units, bold or plain.
+// `family` at `size` document units, bold or plain. A line end at the very
+// end of the text closes its last line and adds no empty line; heights
+// are rounded up to whole units.
 int measureTextHeight(const QString& text, const QString& family, int size, bool bold,
                       int wrapWidth);
 double measureTextWidth(const QString& text, const QString& family, int size, bool bold);
