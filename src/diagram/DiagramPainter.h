@@ -17,8 +17,9 @@ struct DiagramPainter {
     // Brings the diagram inside its margins and records its extent
     // (AnalysisDocument::ytterstaPunkten).
     std::function<void(AnalysisDocument&)> fitAndMeasure;
-    // Fills `surface` (device pixels) with the background and draws the
-    // diagram with document point (x, y) at the top-left corner, at `scale`.
+    // Fills `surface` (the area to cover, in the painter's coordinates) with
+    // the background and draws the diagram with document point (x, y) at the
+    // top-left corner, at `scale`.
     std::function<void(QPainter&, const AnalysisDocument&, int x, int y, double scale, QSize surface)> draw;
 
     static DiagramPainter standard();

@@ -54,6 +54,18 @@ void reportPrintFailure(QWidget* parent, const QPrinter& printer)
     OutputFiles::reportFailure(parent, DynStrings::strErrorOutputPrint(), destinationOf(printer), QString());
 }
 
+// Saves the painter's state and restores it when it goes out of scope.
+class PainterState {
+public:
+    explicit PainterState(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~PainterState() { painter_.restore(); }
+    PainterState(const PainterState&) = delete;
+    PainterState& operator=(const PainterState&) = delete;
+
+private:
+    QPainter& painter_;
+};
+
 int pagesAcross(int extent, int page)
 {
     return int(std::ceil(double(extent) / double(page)));
@@ -138,10 +150,9 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
             return;
         }
         first = false;
-        g.save();
+        const PainterState pageState(g);
         g.scale(unit, unit);
         painter.draw(g, document, pageIndex.x() * page.width(), pageIndex.y() * page.height(), 1.0, page);
-        g.restore();
     }
     if (!g.end() || printer.printerState() == QPrinter::Error)
         reportPrintFailure(parent, printer);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "diagram/DiagramPainter.h"
+#include "document/AnalysisDocument.h"
+#include "model/QUORObjekt.h"
+
+#include <QColor>
+#include <QList>
+#include <QPainter>
+#include <QPoint>
+
+#include <functional>
+
+namespace orlev::test {
+
+// A stand-in for the layout and renderer in output tests: the layout sets a
+// chosen extent, and every drawing is recorded with the state it saw.
+struct RecordingPainter {
+    struct Drawing {
+        QPoint origin;
+        double scale = 0;
+        QSize surface;
+        bool gridShown = false;
+        bool selectionMarked = false;
+    };
+
+    QPoint extent{60, 20};
+    QList<Drawing> drawings;
+    int layouts = 0;
+    // Called before each drawing with its index; may throw to simulate a failure.
+    std::function<void(int)> beforeDrawing;
+
+    DiagramPainter painter()
+    {
+        DiagramPainter p;
+        p.fitAndMeasure = [this](AnalysisDocument& document) {
+            ++layouts;
+            document.ytterstaPunkten[0] = extent.x();
+            document.ytterstaPunkten[1] = extent.y();
+        };
+        p.draw = [this](QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
+                        QSize surface) {
+            if (beforeDrawing)
+                beforeDrawing(int(drawings.size()));
+            Drawing d;
+            d.origin = QPoint(x, y);
+            d.scale = scale;
+            d.surface = surface;
+            d.gridShown = document.DokumentParametrar.visaUtskriftsYta();
+            d.selectionMarked = document.valtElement && document.valtElement->markeratElement;
+            drawings.append(d);
+            g.fillRect(QRect(QPoint(0, 0), surface), QColor(0x20, 0x40, 0x60));
+        };
+        return p;
+    }
+
+    QList<QPoint> origins() const
+    {
+        QList<QPoint> result;
+        for (const Drawing& d : drawings)
+            result.append(d.origin);
+        return result;
+    }
+};
+
+} // namespace orlev::test
