@@ -1,5 +1,5 @@
 // Temporary empty definitions of the element operations whose bodies belong
-// to the drawing code (src/diagram) and to storage (src/storage), so the
+// to the drawing code (src/diagram), so the
 // library links until those land. Whoever defines one of these in their own
 // file deletes it here in the same change.
 #include "model/Avvikelse.h"
@@ -17,13 +17,5 @@ void Avvikelse::RitaMig2(QPainter&, double, double, double, const DrawOptions&) 
 void Barriar::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
 void Orsak::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
 void Fritext::RitaMig(QPainter&, double, double, double, const DrawOptions&) {}
-
-// ---- XML records (src/storage) --------------------------------------------------
-QDomElement QUORObjekt::GetXML(QDomDocument&) const { return {}; }
-QDomElement Handelse::GetXML(QDomDocument&) const { return {}; }
-QDomElement Avvikelse::GetXML(QDomDocument&) const { return {}; }
-QDomElement Barriar::GetXML(QDomDocument&) const { return {}; }
-QDomElement Fritext::GetXML(QDomDocument&) const { return {}; }
-QList<QDomElement> Orsak::GetAllXML(QDomDocument&) const { return {}; }
 
 } // namespace orlev

@@ -151,6 +151,11 @@ void TestUtilities::stripControlCharacters_data()
     QTest::newRow("vertical tab and form feed") << "a\vb\fc" << "abc";
     QTest::newRow("space, delete and non-ASCII stay")
         << QString::fromUtf8(" \x7f\xc3\xa5\xe2\x80\xa6 Chr(29)") << QString::fromUtf8(" \x7f\xc3\xa5\xe2\x80\xa6 Chr(29)");
+    QTest::newRow("non-characters") << QString("a" + QString(QChar(0xFFFE)) + "b" + QChar(0xFFFF))
+                                    << "ab";
+    const QString emoji = QString("a") + QChar(0xD83D) + QChar(0xDE00) + "b";
+    QTest::newRow("paired surrogates stay") << emoji << emoji;
+    QTest::newRow("lone surrogate") << QString(QString("a") + QChar(0xD83D) + "b") << "ab";
     QTest::newRow("empty") << "" << "";
 }
 

@@ -1,0 +1,179 @@
+#include "document/AnalysisDocument.h"
+
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "strings/DynStrings.h"
+
+#include <QLockFile>
+
+namespace orlev {
+
+namespace {
+
+bool treeContains(const Orsak& cause, const QUORObjekt* element)
+{
+    if (&cause == element)
+        return true;
+    for (const auto& sub : cause.Orsaker) {
+        if (treeContains(*sub, element))
+            return true;
+    }
+    return false;
+}
+
+bool eventContains(const Handelse& event, const QUORObjekt* element)
+{
+    if (&event == element || event.Avvikelsen.get() == element
+        || event.Barriaren.get() == element)
+        return true;
+    for (const auto& text : event.Fritexter) {
+        if (text.get() == element)
+            return true;
+    }
+    for (const auto& cause : event.Orsaker) {
+        if (treeContains(*cause, element))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AnalysisDocument::AnalysisDocument()
+    : title(DynStrings::strUntitled())
+{
+    setDefaultColumns();
+}
+
+AnalysisDocument::~AnalysisDocument()
+{
+    valtElement = nullptr;
+    Handelserna.clear();
+}
+
+void AnalysisDocument::setDefaultColumns()
+{
+    using namespace DynStrings;
+    HKolumnNamn = {strIDNR(), strTitel(), strKommentar(), strWhat(),
+                   strWho(),  strWhen(),  strWhere(),     strRef()};
+    HKolumnAktiv = QList<bool>(kStandardEventColumns, true);
+    HKolumnRitas = QList<bool>(kStandardEventColumns, true);
+    AKolumnNamn = {strIDNR(),  strTitelF(),     strKommentarF(), strFUtfall(),
+                   strTitelV(), strKommentarV(), strVUtfall()};
+    BKolumnNamn = {strIDNR(), strTitel(), strKommentar(), strTyp(), QStringLiteral(" ")};
+    OKolumnNamn = {strIDNR(), strTitel(), strKommentar(), strFaktor(), QStringLiteral(" ")};
+    AKolumnRitas = {false, true, true, true, true, true, true};
+    BKolumnRitas = {false, true, true, false, false};
+    OKolumnRitas = {false, true, true, true, false};
+    TKolumnRitas = {false, false, true, false, false};
+}
+
+void AnalysisDocument::setSelection(QUORObjekt* element)
+{
+    if (element && !contains(element))
+        element = nullptr;
+    if (valtElement == element)
+        return;
+    if (valtElement)
+        valtElement->markeratElement = false;
+    valtElement = element;
+    if (valtElement)
+        valtElement->markeratElement = true;
+    notifyStateChanged();
+}
+
+bool AnalysisDocument::contains(const QUORObjekt* element) const
+{
+    if (!element)
+        return false;
+    for (const auto& event : Handelserna) {
+        if (eventContains(*event, element))
+            return true;
+    }
+    return false;
+}
+
+void AnalysisDocument::clearEvents()
+{
+    if (valtElement) {
+        valtElement = nullptr;
+        notifyStateChanged();
+    }
+    Handelserna.clear();
+}
+
+void AnalysisDocument::setChanged(bool changed)
+{
+    if (changed_ == changed)
+        return;
+    changed_ = changed;
+    notifyStateChanged();
+}
+
+QString AnalysisDocument::undoState(int index) const
+{
+    if (index < 0 || index >= undoStateCount())
+        return {};
+    return QString::fromUtf8(qUncompress(undoStates[static_cast<size_t>(index)]));
+}
+
+int AnalysisDocument::AddHandelse(std::unique_ptr<Handelse> h, int index)
+{
+    const int size = static_cast<int>(Handelserna.size());
+    if (!h || index < -1 || index > size)
+        return -1;
+    if (index == -1)
+        Handelserna.push_back(std::move(h));
+    else
+        Handelserna.insert(Handelserna.begin() + index, std::move(h));
+    return static_cast<int>(Handelserna.size()) - 1;
+}
+
+void AnalysisDocument::RenumberAll()
+{
+    if (Handelserna.empty())
+        return;
+    Handelserna.front()->SetIDNR(1);
+    Handelserna.front()->parent = nullptr;
+    for (size_t i = 1; i < Handelserna.size(); ++i) {
+        Handelserna[i]->SetIDNR(static_cast<int>(i) + 1);
+        Handelserna[i]->parent = Handelserna[i - 1].get();
+        Handelserna[i - 1]->child = Handelserna[i].get();
+    }
+    Handelserna.back()->child = nullptr;
+}
+
+QString AnalysisDocument::RemoveSuffix(const QString& s)
+{
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    return dot < 0 ? s : s.left(dot);
+}
+
+QString AnalysisDocument::TranslateIDNR(const QString& letter)
+{
+    using namespace DynStrings;
+    if (letter == QLatin1String("H"))
+        return strHkort();
+    if (letter == QLatin1String("A"))
+        return strAkort();
+    if (letter == QLatin1String("B"))
+        return strBkort();
+    if (letter == QLatin1String("O"))
+        return strOkort();
+    if (letter == QLatin1String("T"))
+        return strTkort();
+    if (letter == QLatin1String("U"))
+        return strUkort();
+    return letter;
+}
+
+void AnalysisDocument::notifyStateChanged() const
+{
+    if (hooks.stateChanged)
+        hooks.stateChanged();
+}
+
+} // namespace orlev

@@ -1,0 +1,583 @@
+// The document reader. It reads a whole document text into a staging area
+// first and changes the document only when the text parsed, so a text that
+// breaks off half-way leaves nothing half-read behind. Damage that the format
+// tolerates is told in the order it is met and reading goes on.
+
+#include "app/ProgramVersion.h"
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "platform/Platform.h"
+#include "storage/DocumentXml.h"
+#include "storage/RecordFields.h"
+#include "storage/WrittenForms.h"
+#include "strings/DynStrings.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace orlev {
+
+using namespace RecordFields;
+
+namespace {
+
+// Field names a record may hold, and which kinds read each.
+enum class Field {
+    Namn, Beskrivning, Typ, Xpos, Ypos, Maxvidd, Autopos, Autohojd, Fastvidd, Fontsize,
+    Rutfont, H, W, Linesize, Backcolor, Framecolor, Textcolor, Kolumner, Rad, Faktor,
+    ParentID, TextensYtaH, TextensYtaW, TextensYtaX, TextensYtaY, Forvantatutfall,
+    Verkligtutfall, Xpos2, Ypos2, H2, W2, Namn2, Beskrivning2, Rutfont2, Fontsize2,
+    Linesize2, Backcolor2, Framecolor2, Textcolor2
+};
+
+const QHash<QString, Field>& fieldNames()
+{
+    static const QHash<QString, Field> names = {
+        {namnTag, Field::Namn}, {beskrivningTag, Field::Beskrivning}, {typTag, Field::Typ},
+        {xposTag, Field::Xpos}, {yposTag, Field::Ypos}, {maxviddTag, Field::Maxvidd},
+        {autoposTag, Field::Autopos}, {autohojdTag, Field::Autohojd},
+        {fastviddTag, Field::Fastvidd}, {statiskstorlekTag, Field::Fastvidd},
+        {fontsizeTag, Field::Fontsize}, {rutfontTag, Field::Rutfont}, {hTag, Field::H},
+        {wTag, Field::W}, {linesizeTag, Field::Linesize}, {backcolorTag, Field::Backcolor},
+        {framecolorTag, Field::Framecolor}, {textcolorTag, Field::Textcolor},
+        {kolumnerTag, Field::Kolumner}, {radTag, Field::Rad}, {faktorTag, Field::Faktor},
+        {parentIDTag, Field::ParentID}, {textensYtaHTag, Field::TextensYtaH},
+        {textensYtaWTag, Field::TextensYtaW}, {textensYtaXTag, Field::TextensYtaX},
+        {textensYtaYTag, Field::TextensYtaY}, {forvantatutfallTag, Field::Forvantatutfall},
+        {verkligtutfallTag, Field::Verkligtutfall}, {xpos2Tag, Field::Xpos2},
+        {ypos2Tag, Field::Ypos2}, {h2Tag, Field::H2}, {w2Tag, Field::W2},
+        {namn2Tag, Field::Namn2}, {beskrivning2Tag, Field::Beskrivning2},
+        {rutfont2Tag, Field::Rutfont2}, {fontsize2Tag, Field::Fontsize2},
+        {linesize2Tag, Field::Linesize2}, {backcolor2Tag, Field::Backcolor2},
+        {framecolor2Tag, Field::Framecolor2}, {textcolor2Tag, Field::Textcolor2},
+    };
+    return names;
+}
+
+void setInt(int& target, const QString& text)
+{
+    if (const std::optional<int> value = WrittenForms::toInt(text))
+        target = *value;
+}
+
+void setBool(bool& target, const QString& text)
+{
+    if (const std::optional<bool> value = WrittenForms::toBool(text))
+        target = *value;
+}
+
+void setColour(quint32& target, const QString& text)
+{
+    if (const std::optional<quint32> value = WrittenForms::toColour(text))
+        target = *value;
+}
+
+// Fields every kind reads. Returns false for a field this part does not know.
+bool applyCommonField(QUORObjekt& e, Field field, const QString& text)
+{
+    switch (field) {
+    case Field::Namn: e.namn = text; return true;
+    case Field::Beskrivning: e.beskrivning = text; return true;
+    case Field::Typ: setInt(e.typ, text); return true;
+    case Field::Xpos: setInt(e.Xpos, text); return true;
+    case Field::Ypos: setInt(e.Ypos, text); return true;
+    case Field::Maxvidd: setInt(e.minMaxVidd, text); return true;
+    case Field::Autopos: setBool(e.automatiskPlacering, text); return true;
+    case Field::Autohojd: setBool(e.autoHojd, text); return true;
+    case Field::Fastvidd: setBool(e.fastVidd, text); return true;
+    case Field::Fontsize: setInt(e.fontSize, text); return true;
+    case Field::Rutfont: e.rutFont = text; return true;
+    case Field::H: setInt(e.h, text); return true;
+    case Field::W: setInt(e.w, text); return true;
+    case Field::Linesize: setInt(e.lineSize, text); return true;
+    case Field::Backcolor: setColour(e.backColor, text); return true;
+    case Field::Framecolor: setColour(e.frameColor, text); return true;
+    case Field::Textcolor: setColour(e.textColor, text); return true;
+    default: return false;
+    }
+}
+
+void applyBarrierField(Barriar& b, Field field, const QString& text)
+{
+    switch (field) {
+    case Field::TextensYtaH: setInt(b.textensYtaH, text); break;
+    case Field::TextensYtaW: setInt(b.textensYtaW, text); break;
+    case Field::TextensYtaX: setInt(b.textensYtaX, text); break;
+    case Field::TextensYtaY: setInt(b.textensYtaY, text); break;
+    default: break;
+    }
+}
+
+void applyDeviationField(Avvikelse& a, Field field, const QString& text)
+{
+    switch (field) {
+    case Field::Forvantatutfall: a.forvantatUtfall = text; break;
+    case Field::Verkligtutfall: a.verkligtUtfall = text; break;
+    case Field::Xpos2: setInt(a.Xpos2, text); break;
+    case Field::Ypos2: setInt(a.Ypos2, text); break;
+    case Field::H2: setInt(a.h2, text); break;
+    case Field::W2: setInt(a.w2, text); break;
+    case Field::Namn2: a.namn2 = text; break;
+    case Field::Beskrivning2: a.beskrivning2 = text; break;
+    case Field::Rutfont2: a.rutFont2 = text; break;
+    case Field::Fontsize2: setInt(a.fontSize2, text); break;
+    case Field::Linesize2: setInt(a.lineSize2, text); break;
+    case Field::Backcolor2: setColour(a.backColor2, text); break;
+    case Field::Framecolor2: setColour(a.frameColor2, text); break;
+    case Field::Textcolor2: setColour(a.textColor2, text); break;
+    default: break;
+    }
+}
+
+// Everything one reading produces before it is handed to the document.
+struct Staging {
+    std::vector<std::unique_ptr<Handelse>> events;
+    DocumentSettings settings;
+    QStringList HKolumnNamn;
+    QList<bool> HKolumnAktiv;
+    QList<bool> HKolumnRitas;
+    QList<bool> AKolumnRitas;
+    QList<bool> BKolumnRitas;
+    QList<bool> OKolumnRitas;
+    QList<bool> TKolumnRitas;
+    QStringList messages;
+    bool foreignProduct = false;
+
+    explicit Staging(const AnalysisDocument& doc)
+        : settings(doc.DokumentParametrar), HKolumnNamn(doc.HKolumnNamn),
+          HKolumnAktiv(doc.HKolumnAktiv), HKolumnRitas(doc.HKolumnRitas),
+          AKolumnRitas(doc.AKolumnRitas), BKolumnRitas(doc.BKolumnRitas),
+          OKolumnRitas(doc.OKolumnRitas), TKolumnRitas(doc.TKolumnRitas)
+    {
+    }
+
+    void commitTo(AnalysisDocument& doc)
+    {
+        doc.clearEvents();
+        doc.Handelserna = std::move(events);
+        doc.DokumentParametrar = settings;
+        doc.HKolumnNamn = HKolumnNamn;
+        doc.HKolumnAktiv = HKolumnAktiv;
+        doc.HKolumnRitas = HKolumnRitas;
+        doc.AKolumnRitas = AKolumnRitas;
+        doc.BKolumnRitas = BKolumnRitas;
+        doc.OKolumnRitas = OKolumnRitas;
+        doc.TKolumnRitas = TKolumnRitas;
+    }
+};
+
+// One pass over a document text. The text is tokenised once; the
+// structure is followed by depth: 1 the root, 2 records and blocks, 3 record
+// fields and preference blocks, 4 column pairs and block entries.
+class TextReader {
+public:
+    TextReader(const QString& text, Staging& staging)
+        : xml_(text), s_(staging)
+    {
+    }
+
+    // True when the whole text parsed; otherwise errorMessage/errorCode say why.
+    bool run();
+
+    QString errorMessage;
+    int errorCode = 0;
+
+private:
+    enum class Block { None, Record, Preferences, Other };
+    enum class Kind { Skip, Event, Cause, Barrier, Deviation, TextBox };
+    enum class PrefBlock { None, Settings, Array };
+
+    void startElement();
+    void endElement();
+    void startRootChild(const QString& name);
+    void readDocumentInformation();
+    void startRecord(Kind kind);
+    void finishRecord();
+    void applyField(const QString& name, const QString& text);
+    void startPreferenceBlock(const QString& name);
+    void applyPreferenceEntry(const QString& name, bool hasText, const QString& text);
+    void checkCount(int expected, const QString& holder);
+    void attachCause();
+
+    // Collects the text of the element at `depth` until its first child element.
+    void beginText()
+    {
+        text_.clear();
+        collecting_ = true;
+    }
+
+    QXmlStreamReader xml_;
+    Staging& s_;
+    int depth_ = 0;
+    bool stopped_ = false;    // a sibling-product document: read nothing further
+    bool reportUnknown_ = true;
+
+    Block block_ = Block::None;
+    bool collecting_ = false;
+    QString text_;
+
+    // Record being read.
+    Kind kind_ = Kind::Skip;
+    QUORObjekt* element_ = nullptr;
+    std::unique_ptr<Orsak> pendingCause_;
+    QString parentId_;
+    Handelse* currentEvent_ = nullptr;
+    QUORObjekt* attachPoint_ = nullptr;
+    bool inColumns_ = false;
+    int columnChild_ = 0;
+    QString columnName_;
+
+    // Count checks: where the message goes among those already met.
+    qsizetype countMessageAt_ = 0;
+    std::optional<int> declaredCount_;
+
+    // Preference block being read.
+    PrefBlock prefBlock_ = PrefBlock::None;
+    QString arrayName_;
+    int entryIndex_ = 0;
+};
+
+bool TextReader::run()
+{
+    while (!xml_.atEnd()) {
+        switch (xml_.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth_;
+            if (collecting_)
+                collecting_ = false; // the first child node is an element: no text
+            if (!stopped_)
+                startElement();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!stopped_)
+                endElement();
+            collecting_ = false;
+            --depth_;
+            break;
+        case QXmlStreamReader::Characters:
+            if (collecting_)
+                text_ += xml_.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml_.hasError()) {
+        errorMessage = QStringLiteral("%1 (line %2, column %3)")
+                           .arg(xml_.errorString())
+                           .arg(xml_.lineNumber())
+                           .arg(xml_.columnNumber());
+        errorCode = static_cast<int>(xml_.error());
+        return false;
+    }
+    return true;
+}
+
+void TextReader::startElement()
+{
+    const QString name = xml_.qualifiedName().toString();
+    if (depth_ == 2) {
+        startRootChild(name);
+    } else if (depth_ == 3 && block_ == Block::Record) {
+        if (name == kolumnerTag && kind_ == Kind::Event) {
+            inColumns_ = true;
+            columnChild_ = 0;
+            countMessageAt_ = s_.messages.size();
+            declaredCount_ = WrittenForms::toInt(xml_.attributes().value(countAttribute).toString());
+        } else {
+            beginText();
+        }
+    } else if (depth_ == 3 && block_ == Block::Preferences) {
+        startPreferenceBlock(name);
+    } else if (depth_ == 4 && ((block_ == Block::Record && inColumns_)
+                               || (block_ == Block::Preferences && prefBlock_ != PrefBlock::None))) {
+        beginText();
+    }
+}
+
+void TextReader::endElement()
+{
+    const QString name = xml_.qualifiedName().toString();
+    const bool hasText = collecting_ && !text_.isEmpty();
+    const QString text = hasText ? WrittenForms::withoutXmlIllegal(text_) : QString();
+    if (depth_ == 2) {
+        if (block_ == Block::Record)
+            finishRecord();
+        block_ = Block::None;
+    } else if (depth_ == 3 && block_ == Block::Record) {
+        if (inColumns_ && name == kolumnerTag) {
+            inColumns_ = false;
+            checkCount(columnChild_, handelseRecord);
+        } else if (hasText) {
+            applyField(name, text);
+        }
+    } else if (depth_ == 3 && block_ == Block::Preferences) {
+        if (prefBlock_ != PrefBlock::None)
+            checkCount(entryIndex_ - 1, preferencesTag);
+        prefBlock_ = PrefBlock::None;
+    } else if (depth_ == 4 && block_ == Block::Record && inColumns_) {
+        if (columnChild_ % 2 == 0) {
+            columnName_ = text;
+        } else if (hasText && !columnName_.isEmpty() && element_) {
+            static_cast<Handelse*>(element_)->Kolumner.setValue(columnName_, text);
+        }
+        ++columnChild_;
+    } else if (depth_ == 4 && block_ == Block::Preferences && prefBlock_ != PrefBlock::None) {
+        applyPreferenceEntry(name, hasText, text);
+        ++entryIndex_;
+    }
+}
+
+void TextReader::startRootChild(const QString& name)
+{
+    static const QHash<QString, Kind> records = {
+        {handelseRecord, Kind::Event}, {orsakRecord, Kind::Cause},
+        {barriarRecord, Kind::Barrier}, {avvikelseRecord, Kind::Deviation},
+        {fritextRecord, Kind::TextBox}};
+    const auto record = records.constFind(name);
+    if (record != records.constEnd()) {
+        block_ = Block::Record;
+        startRecord(record.value());
+    } else if (name == preferencesTag) {
+        block_ = Block::Preferences;
+    } else if (name == dokumentinformationTag) {
+        block_ = Block::Other;
+        readDocumentInformation();
+    } else {
+        block_ = Block::Other;
+        if (reportUnknown_) {
+            s_.messages.append(QStringLiteral("node ") + name);
+            reportUnknown_ = false;
+        }
+    }
+}
+
+void TextReader::readDocumentInformation()
+{
+    const QXmlStreamAttributes attributes = xml_.attributes();
+    if (attributes.value(creatorAttribute) == foreignCreatorValue) {
+        s_.messages.append(DynStrings::strErrorZERAD());
+        s_.foreignProduct = true;
+        stopped_ = true;
+        return;
+    }
+    const QString version = attributes.value(versionAttribute).toString();
+    if (version != ProgrammetsVersion())
+        s_.messages.append(DynStrings::strErrorVersion() + version + QStringLiteral(")"));
+}
+
+void TextReader::startRecord(Kind kind)
+{
+    kind_ = kind;
+    element_ = nullptr;
+    parentId_.clear();
+    inColumns_ = false;
+    // Attachments before the first event have nothing to belong to.
+    if (kind != Kind::Event && !currentEvent_)
+        kind_ = Kind::Skip;
+
+    const QString idnr = WrittenForms::withoutXmlIllegal(
+        xml_.attributes().value(idnrAttribute).toString());
+    switch (kind_) {
+    case Kind::Skip:
+        return;
+    case Kind::Event: {
+        auto event = std::make_unique<Handelse>(QString(), nullptr);
+        event->DefineKolumner(s_.HKolumnNamn);
+        if (!s_.events.empty())
+            event->parent = s_.events.back().get();
+        element_ = event.get();
+        currentEvent_ = event.get();
+        s_.events.push_back(std::move(event));
+        break;
+    }
+    case Kind::Cause:
+        pendingCause_ = std::make_unique<Orsak>(QString(), nullptr);
+        element_ = pendingCause_.get();
+        break;
+    case Kind::Barrier: {
+        auto barrier = std::make_unique<Barriar>(QString(), currentEvent_);
+        element_ = barrier.get();
+        currentEvent_->SetBarriar(std::move(barrier));
+        break;
+    }
+    case Kind::Deviation: {
+        auto deviation = std::make_unique<Avvikelse>(QString(), currentEvent_);
+        element_ = deviation.get();
+        currentEvent_->SetAvvikelse(std::move(deviation));
+        break;
+    }
+    case Kind::TextBox: {
+        auto text = std::make_unique<Fritext>(QString(), currentEvent_);
+        element_ = text.get();
+        currentEvent_->AddFritext(std::move(text));
+        break;
+    }
+    }
+    element_->IDNRStr = idnr;
+}
+
+void TextReader::applyField(const QString& name, const QString& text)
+{
+    if (!element_)
+        return;
+    const auto found = fieldNames().constFind(name);
+    if (found == fieldNames().constEnd())
+        return;
+    const Field field = found.value();
+    if (applyCommonField(*element_, field, text))
+        return;
+    switch (kind_) {
+    case Kind::Event:
+        if (field == Field::Rad)
+            setInt(static_cast<Handelse*>(element_)->rad, text);
+        break;
+    case Kind::Cause:
+        if (field == Field::Faktor)
+            pendingCause_->faktor = text;
+        else if (field == Field::ParentID)
+            parentId_ = text;
+        break;
+    case Kind::Barrier:
+        applyBarrierField(*static_cast<Barriar*>(element_), field, text);
+        break;
+    case Kind::Deviation:
+        applyDeviationField(*static_cast<Avvikelse*>(element_), field, text);
+        break;
+    default:
+        break;
+    }
+}
+
+void TextReader::finishRecord()
+{
+    if (kind_ == Kind::Event)
+        attachPoint_ = element_;
+    else if (kind_ == Kind::Cause)
+        attachCause();
+    kind_ = Kind::Skip;
+    element_ = nullptr;
+}
+
+// The cause belongs to the first element, climbing from the attachment point
+// through the causes above it up to the event, whose identifier is the
+// cause's parent id. A cause whose owner is not found stays with the event as
+// a top-level cause rather than being lost.
+void TextReader::attachCause()
+{
+    QUORObjekt* owner = attachPoint_;
+    while (owner && owner->IDNRStr != parentId_)
+        owner = owner->kind() == ElementKind::Cause ? owner->parent : nullptr;
+    if (!owner)
+        owner = currentEvent_;
+    Orsak* cause = pendingCause_.get();
+    owner->AddOrsak(std::move(pendingCause_));
+    attachPoint_ = cause;
+}
+
+void TextReader::startPreferenceBlock(const QString& name)
+{
+    static const QStringList arrays = {
+        QStringLiteral("AKolumnRitas"), QStringLiteral("BKolumnRitas"),
+        QStringLiteral("TKolumnRitas"), QStringLiteral("OKolumnRitas"),
+        QStringLiteral("HKolumnRitas"), QStringLiteral("HKolumnAktiv"),
+        QStringLiteral("HKolumnNamn")};
+    if (name == dokumentParametrarTag)
+        prefBlock_ = PrefBlock::Settings;
+    else if (arrays.contains(name))
+        prefBlock_ = PrefBlock::Array;
+    else
+        prefBlock_ = PrefBlock::None;
+    arrayName_ = name;
+    entryIndex_ = 0;
+    countMessageAt_ = s_.messages.size();
+    declaredCount_ = WrittenForms::toInt(xml_.attributes().value(countAttribute).toString());
+}
+
+void TextReader::applyPreferenceEntry(const QString& name, bool hasText, const QString& text)
+{
+    if (prefBlock_ == PrefBlock::Settings) {
+        if (hasText)
+            s_.settings.setText(name, text);
+        return;
+    }
+    const int k = entryIndex_;
+    if (arrayName_ == QLatin1String("HKolumnNamn")) {
+        while (s_.HKolumnNamn.size() <= k)
+            s_.HKolumnNamn.append(QString());
+        if (hasText)
+            s_.HKolumnNamn[k] = text;
+        return;
+    }
+    QList<bool>* flags = nullptr;
+    bool grows = false;
+    if (arrayName_ == QLatin1String("AKolumnRitas"))
+        flags = &s_.AKolumnRitas;
+    else if (arrayName_ == QLatin1String("BKolumnRitas"))
+        flags = &s_.BKolumnRitas;
+    else if (arrayName_ == QLatin1String("TKolumnRitas"))
+        flags = &s_.TKolumnRitas;
+    else if (arrayName_ == QLatin1String("OKolumnRitas"))
+        flags = &s_.OKolumnRitas;
+    else if (arrayName_ == QLatin1String("HKolumnRitas"))
+        flags = &s_.HKolumnRitas, grows = true;
+    else
+        flags = &s_.HKolumnAktiv, grows = true;
+    while (grows && flags->size() <= k)
+        flags->append(false);
+    if (hasText && k < flags->size())
+        setBool((*flags)[k], text);
+}
+
+void TextReader::checkCount(int expected, const QString& holder)
+{
+    if (declaredCount_ == std::optional<int>(expected))
+        return;
+    s_.messages.insert(countMessageAt_, DynStrings::strErrorIrreg() + holder);
+}
+
+void showMessages(const AnalysisDocument& document, const QStringList& messages)
+{
+    for (const QString& message : messages)
+        Platform::instance().showMessage(document.messageParent, message);
+}
+
+} // namespace
+
+ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)
+{
+    auto staging = std::make_unique<Staging>(document);
+    TextReader first(text, *staging);
+    bool repaired = false;
+    if (!first.run()) {
+        Platform::instance().showMessage(
+            document.messageParent,
+            first.errorMessage + QLatin1Char('\n') + DynStrings::strErrorFix());
+        staging = std::make_unique<Staging>(document);
+        TextReader second(WrittenForms::withoutXmlIllegal(text), *staging);
+        if (!second.run()) {
+            document.clearEvents();
+            Platform::instance().showMessage(
+                document.messageParent,
+                second.errorMessage + QStringLiteral(". Error Code: ")
+                    + QString::number(second.errorCode));
+            return ReadOutcome::Unreadable;
+        }
+        repaired = true;
+    }
+    staging->commitTo(document);
+    showMessages(document, staging->messages);
+    if (staging->foreignProduct)
+        return ReadOutcome::ForeignProduct;
+    if (document.hooks.afterRead)
+        document.hooks.afterRead();
+    return repaired ? ReadOutcome::Repaired : ReadOutcome::Read;
+}
+
+} // namespace orlev

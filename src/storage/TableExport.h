@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orlev {
+
+// The event table written as semicolon-separated text: one heading line,
+// then one line per table row. Written in UTF-8, each line ended by "\n".
+// A cell holding ";" or a double quote is put in double quotes with every
+// quote inside doubled, so spreadsheet programs keep it in one column; other
+// cells are written as they stand.
+namespace TableExport {
+
+struct Table {
+    QStringList headings;
+    QList<QStringList> rows; // each row holds one text per column
+};
+
+// One heading as written: line ends removed, quoted when needed.
+QString headingText(const QString& heading);
+// One cell as written: each line end (CR LF, CR or LF) becomes one blank,
+// quoted when needed.
+QString cellText(const QString& cell);
+
+// The whole file content.
+QByteArray fileContent(const Table& table);
+
+// Writes the file, replacing any file of that name only once the whole
+// content is written. On failure returns false with the reason in `error`.
+bool writeFile(const QString& path, const Table& table, QString& error);
+
+} // namespace TableExport
+} // namespace orlev

@@ -1,0 +1,212 @@
+#include "window/EventTableColumns.h"
+
+#include "app/BarrierTypes.h"
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+
+#include <algorithm>
+
+namespace orlev {
+namespace EventTableColumns {
+
+namespace {
+
+bool isActive(const AnalysisDocument& doc, int index)
+{
+    return index >= 0 && index < doc.HKolumnAktiv.size() && doc.HKolumnAktiv.at(index);
+}
+
+QString eventHeading(const AnalysisDocument& doc, int index)
+{
+    return index < doc.HKolumnNamn.size() ? doc.HKolumnNamn.at(index) : QString();
+}
+
+// Where a deviation's cells come from, column by column. The "Expected"
+// headings stand over the expected-outcome box and the "Real" headings over
+// the real-outcome box, so a cell edits the box its heading names.
+const Field deviationFields[] = {Field::None,          Field::ExpectedTitle,
+                                 Field::ExpectedDescription, Field::ExpectedOutcome,
+                                 Field::RealTitle,     Field::RealDescription,
+                                 Field::RealOutcome};
+
+} // namespace
+
+QString blankHeading() { return QStringLiteral(" "); }
+QString attachedIndent() { return QStringLiteral("   "); }
+
+int CheckKolumnAntal(const AnalysisDocument& doc)
+{
+    return static_cast<int>(std::count(doc.HKolumnAktiv.cbegin(), doc.HKolumnAktiv.cend(), true));
+}
+
+int columnCount(const AnalysisDocument& doc)
+{
+    return std::max(minimumColumns, CheckKolumnAntal(doc));
+}
+
+QList<int> shownValueColumns(const AnalysisDocument& doc)
+{
+    const int last = static_cast<int>(doc.HKolumnNamn.size()) - 1;
+    const int firstUser = AnalysisDocument::kStandardEventColumns;
+    QList<int> order;
+    if (doc.DokumentParametrar.extraKolumnerSist()) {
+        for (int j = 3; j <= last; ++j)
+            order.append(j);
+    } else {
+        for (int j = firstUser; j <= last; ++j)
+            order.append(j);
+        for (int j = 3; j < firstUser && j <= last; ++j)
+            order.append(j);
+    }
+    QList<int> shown;
+    for (int j : order)
+        if (isActive(doc, j))
+            shown.append(j);
+    return shown;
+}
+
+QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
+{
+    QStringList headings;
+    if (kindLetter == QLatin1String("A")) {
+        headings = doc.AKolumnNamn;
+    } else if (kindLetter == QLatin1String("B")) {
+        headings = doc.BKolumnNamn;
+    } else if (kindLetter == QLatin1String("O")) {
+        headings = doc.OKolumnNamn;
+    } else if (kindLetter == QLatin1String("T")) {
+        headings = doc.HKolumnNamn.mid(0, 3);
+    } else {
+        for (int j = 0; j < 3; ++j)
+            if (isActive(doc, j))
+                headings.append(eventHeading(doc, j));
+        for (int j : shownValueColumns(doc))
+            headings.append(eventHeading(doc, j));
+    }
+    const int count = columnCount(doc);
+    while (headings.size() < count)
+        headings.append(blankHeading());
+    return headings;
+}
+
+QString defaultWidthsText(const AnalysisDocument& doc)
+{
+    QString widths = QString::number(identifierWidth);
+    for (int column = 1; column < columnCount(doc); ++column)
+        widths += QStringLiteral(", ") + QString::number(columnWidth);
+    return widths;
+}
+
+CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int column)
+{
+    if (column <= 0)
+        return {};
+    if (kindLetter == QLatin1String("A")) {
+        if (column < int(std::size(deviationFields)))
+            return {deviationFields[column], {}};
+        return {};
+    }
+    if (column == 1)
+        return {Field::Title, {}};
+    if (column == 2)
+        return {Field::Description, {}};
+    if (kindLetter == QLatin1String("B"))
+        return column == 3 ? CellField{Field::BarrierType, {}} : CellField{};
+    if (kindLetter == QLatin1String("O"))
+        return column == 3 ? CellField{Field::Factor, {}} : CellField{};
+    if (kindLetter == QLatin1String("T"))
+        return {};
+    const QList<int> shown = shownValueColumns(doc);
+    if (column - 3 < shown.size())
+        return {Field::EventValue, eventHeading(doc, shown.at(column - 3))};
+    return {};
+}
+
+QString readField(const QUORObjekt& element, const CellField& cell)
+{
+    const auto* deviation = dynamic_cast<const Avvikelse*>(&element);
+    switch (cell.field) {
+    case Field::Title:
+    case Field::RealTitle:
+        return element.namn;
+    case Field::Description:
+    case Field::RealDescription:
+        return element.beskrivning;
+    case Field::ExpectedTitle:
+        return deviation ? deviation->namn2 : QString();
+    case Field::ExpectedDescription:
+        return deviation ? deviation->beskrivning2 : QString();
+    case Field::ExpectedOutcome:
+        return deviation ? deviation->forvantatUtfall : QString();
+    case Field::RealOutcome:
+        return deviation ? deviation->verkligtUtfall : QString();
+    case Field::BarrierType:
+        return BarrierTypeToText(element.typ);
+    case Field::Factor:
+        if (const auto* cause = dynamic_cast<const Orsak*>(&element))
+            return cause->faktor;
+        return {};
+    case Field::EventValue:
+        if (const auto* event = dynamic_cast<const Handelse*>(&element))
+            return event->Kolumner.value(cell.key);
+        return {};
+    case Field::None:
+        break;
+    }
+    return {};
+}
+
+bool writeField(QUORObjekt& element, const CellField& cell, const QString& text)
+{
+    auto* deviation = dynamic_cast<Avvikelse*>(&element);
+    QString* target = nullptr;
+    switch (cell.field) {
+    case Field::Title:
+    case Field::RealTitle:
+        target = &element.namn;
+        break;
+    case Field::Description:
+    case Field::RealDescription:
+        target = &element.beskrivning;
+        break;
+    case Field::ExpectedTitle:
+        target = deviation ? &deviation->namn2 : nullptr;
+        break;
+    case Field::ExpectedDescription:
+        target = deviation ? &deviation->beskrivning2 : nullptr;
+        break;
+    case Field::ExpectedOutcome:
+        target = deviation ? &deviation->forvantatUtfall : nullptr;
+        break;
+    case Field::RealOutcome:
+        target = deviation ? &deviation->verkligtUtfall : nullptr;
+        break;
+    case Field::BarrierType:
+        if (!dynamic_cast<Barriar*>(&element))
+            return false;
+        element.typ = BarrierTypeFromText(text);
+        return true;
+    case Field::Factor:
+        if (auto* cause = dynamic_cast<Orsak*>(&element))
+            target = &cause->faktor;
+        break;
+    case Field::EventValue:
+        if (auto* event = dynamic_cast<Handelse*>(&element)) {
+            event->Kolumner.setValue(cell.key, text);
+            return true;
+        }
+        break;
+    case Field::None:
+        break;
+    }
+    if (!target)
+        return false;
+    *target = text;
+    return true;
+}
+
+} // namespace EventTableColumns
+} // namespace orlev

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orlev {
+
+class AnalysisDocument;
+class QUORObjekt;
+
+// The event table's column model: what each column of a row shows for each
+// kind of element, the headings per kind, the column count and the default
+// widths. The rows keep no reference to their elements, so filling, editing
+// and export all go through this one model.
+namespace EventTableColumns {
+
+// The table never has fewer columns than this.
+constexpr int minimumColumns = 5;
+constexpr int identifierWidth = 80;
+constexpr int columnWidth = 180;
+
+// The heading of a column that has no field to edit: a single blank.
+QString blankHeading();
+// What stands before the identifier of every element attached to an event.
+QString attachedIndent();
+
+// The number of event columns switched on, user columns included.
+int CheckKolumnAntal(const AnalysisDocument& doc);
+// The table's column count: CheckKolumnAntal, but at least minimumColumns.
+int columnCount(const AnalysisDocument& doc);
+
+// Indices into HKolumnNamn of the event columns shown after the description,
+// in table order: user columns (index 8 on) first when "extraKolumnerSist"
+// is off, else after the five standard columns.
+QList<int> shownValueColumns(const AnalysisDocument& doc);
+
+// The headings for rows of kind `kindLetter` ("H", "A", "B", "O", "T"; any
+// other letter is taken as an event), padded with blank headings up to the
+// column count. A deviation's seven headings may exceed the count.
+QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter);
+
+// The default column-width text: 80 for the identifier and 180 for every
+// further column, separated by ", ".
+QString defaultWidthsText(const AnalysisDocument& doc);
+
+// The field a cell shows and edits.
+enum class Field {
+    None,            // nothing: a blank-headed column, or beyond the kind's fields
+    Title,           // namn
+    Description,     // beskrivning
+    ExpectedTitle,   // a deviation's expected-outcome box (box 2): namn2
+    ExpectedDescription, // beskrivning2
+    ExpectedOutcome, // forvantatUtfall
+    RealTitle,       // a deviation's real-outcome box (box 1): namn
+    RealDescription, // beskrivning
+    RealOutcome,     // verkligtUtfall
+    BarrierType,     // typ, shown by its localised name
+    Factor,          // a cause's faktor
+    EventValue,      // an event's column value under `key`
+};
+
+struct CellField {
+    Field field = Field::None;
+    QString key; // for EventValue: the column's name
+};
+
+// The field column `column` of a row of kind `kindLetter` stands for. Column 0
+// (the identifier) and columns a kind has no field for give Field::None.
+CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int column);
+
+// The text a cell of `element` shows for `field`.
+QString readField(const QUORObjekt& element, const CellField& field);
+// Writes a committed cell text into `element`. A barrier type is read back
+// from its name; Field::None, and a field the element's kind does not have,
+// write nothing. Returns whether anything was written.
+bool writeField(QUORObjekt& element, const CellField& field, const QString& text);
+
+} // namespace EventTableColumns
+} // namespace orlev

@@ -1,0 +1,229 @@
+#include "window/HandelseFonster.h"
+
+#include "app/MessageDialog.h"
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+#include "window/GuardedCall.h"
+#include "window/SplitHandle.h"
+#include "window/ViewArea.h"
+#include "window/chpListbox.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScrollBar>
+
+namespace orlev {
+
+namespace {
+
+HandelseFonster::Decorator& decoratorSlot()
+{
+    static HandelseFonster::Decorator decorator;
+    return decorator;
+}
+
+} // namespace
+
+void HandelseFonster::setDecorator(Decorator decorator)
+{
+    decoratorSlot() = std::move(decorator);
+}
+
+HandelseFonster::HandelseFonster(QWidget* parent)
+    : QMainWindow(parent), document_(std::make_unique<AnalysisDocument>())
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Layout();
+    _CreateControls0();
+    document_->messageParent = this;
+    document_->hooks.stateChanged = [this] {
+        updateTitle();
+        emit documentStateChanged();
+    };
+    document_->hooks.afterRead = [this] {
+        SetKolumnNamnen(QStringLiteral("H"));
+        FyllTabellen();
+        SetAllRitaPara();
+        SetScrollValues();
+    };
+    document_->hooks.afterOpen = [this] {
+        FyllTabellen();
+        JusteraAllasPositioner();
+        SetScrollValues();
+    };
+    if (const Decorator& decorate = decoratorSlot())
+        decorate(*this);
+    Event_Open();
+}
+
+HandelseFonster::~HandelseFonster()
+{
+    // The controls go before the document they show.
+    document_->hooks = {};
+    delete viewArea_;
+    viewArea_ = nullptr;
+}
+
+// The window's own design values.
+void HandelseFonster::Layout()
+{
+    resize(800, 600);
+    setMinimumSize(640, 480);
+    setMaximumSize(32000, 32000);
+}
+
+// The controls, in creation and tab order.
+void HandelseFonster::_CreateControls0()
+{
+    auto* area = new ViewArea(this);
+    viewArea_ = area;
+    setCentralWidget(area);
+    area->resize(800, 600);
+
+    huvudtabellen_ = new chpListbox(area);
+    huvudtabellen_->setObjectName(QStringLiteral("huvudtabellen"));
+    huvudtabellen_->setGeometry(0, 0, 800, 600);
+
+    huvudbilden_ = new QWidget(area);
+    huvudbilden_->setObjectName(QStringLiteral("huvudbilden"));
+    huvudbilden_->setGeometry(0, 0, 780, 580);
+    huvudbilden_->setFocusPolicy(Qt::ClickFocus);
+    huvudbilden_->installEventFilter(this);
+
+    const auto makeScrollBar = [area](Qt::Orientation orientation, const char* name) {
+        auto* bar = new QScrollBar(orientation, area);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setSingleStep(1);
+        bar->setPageStep(0);
+        bar->setTracking(true);
+        return bar;
+    };
+    hScroll_ = makeScrollBar(Qt::Horizontal, "hScroll");
+    hScroll_->setGeometry(0, 584, 780, 16);
+    vScroll_ = makeScrollBar(Qt::Vertical, "vScroll");
+    vScroll_->setGeometry(784, 0, 16, 580);
+
+    eastwestAdjuster_ = new SplitHandle(Qt::Horizontal, area);
+    eastwestAdjuster_->setObjectName(QStringLiteral("eastwestAdjuster"));
+    eastwestAdjuster_->hide();
+    northsouthAdjuster_ = new SplitHandle(Qt::Vertical, area);
+    northsouthAdjuster_->setObjectName(QStringLiteral("northsouthAdjuster"));
+    northsouthAdjuster_->hide();
+
+    connect(huvudtabellen_, &chpListbox::selectedRowChanged, this,
+            [this] { runGuarded(this, [this] { huvudtabellen_Change(); }); });
+    connect(hScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
+    connect(vScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
+    const auto dragEastWest = [this](QPoint p) {
+        runGuarded(this, [this, p] { eastwestAdjuster_MouseDrag(p); });
+    };
+    const auto dragNorthSouth = [this](QPoint p) {
+        runGuarded(this, [this, p] { northsouthAdjuster_MouseDrag(p); });
+    };
+    connect(eastwestAdjuster_, &SplitHandle::dragged, this, dragEastWest);
+    connect(eastwestAdjuster_, &SplitHandle::released, this, dragEastWest);
+    connect(northsouthAdjuster_, &SplitHandle::dragged, this, dragNorthSouth);
+    connect(northsouthAdjuster_, &SplitHandle::released, this, dragNorthSouth);
+    connect(area, &ViewArea::resized, this, [this] { runGuarded(this, [this] { Event_Resized(); }); });
+}
+
+void HandelseFonster::Event_Open()
+{
+    updateTitle();
+    visaTabell = false;
+    if (QLayout* frame = layout())
+        frame->activate();
+    const QSize area = viewArea_->size();
+    eastWest_ = initialHandlePosition(area.width());
+    northSouth_ = initialHandlePosition(area.height());
+    SetVy(1);
+    huvudtabellen_->setColumnCount(7);
+    SetKolumnNamnen(QStringLiteral("H"));
+    FyllTabellen();
+    InitKolumnVidder();
+    SetScrollValues();
+    UndoSaveState();
+    document_->setChanged(false);
+}
+
+void HandelseFonster::updateTitle()
+{
+    setWindowTitle(document_->title);
+}
+
+bool HandelseFonster::Event_CancelClose(bool quitting)
+{
+    if (!document_->isChanged())
+        return false;
+    return askToSaveBeforeClose(quitting);
+}
+
+bool HandelseFonster::askToSaveBeforeClose(bool quitting)
+{
+    using namespace DynStrings;
+    const int answer = dialogFonster::ask(this, strVarning(), quitting ? strSparaQuit() : strSparaClose(),
+                                          strJa(), strCancel(), strNej());
+    if (answer == dialogFonster::kNo)
+        return false;
+    if (answer != dialogFonster::kOK)
+        return true;
+    QString target = document_->dokumentfil;
+    if (target.isEmpty()) {
+        const QString proposal =
+            QDir(Platform::instance().documentsFolder()).filePath(document_->title + QStringLiteral(".quoh"));
+        target = Platform::instance().chooseSaveFile(this, strMenuFileSaveAs(), proposal,
+                                                     QStringLiteral("ORLEV document (*.quoh)"));
+        if (target.isEmpty())
+            return true;
+    }
+    // A failed write was reported by the writer; keeping the window open
+    // keeps the unsaved work.
+    return !WriteToFile(target);
+}
+
+bool HandelseFonster::closeForQuit()
+{
+    quitting_ = true;
+    const bool closed = close();
+    quitting_ = false;
+    return closed;
+}
+
+void HandelseFonster::closeEvent(QCloseEvent* event)
+{
+    bool keepOpen = true;
+    runGuarded(this, [&] { keepOpen = Event_CancelClose(quitting_); });
+    if (keepOpen) {
+        event->ignore();
+        return;
+    }
+    runGuarded(this, [this] { Event_Close(); });
+    event->accept();
+}
+
+bool HandelseFonster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == huvudbilden_ && event->type() == QEvent::KeyPress) {
+        // Tab and Shift-Tab step the selection instead of moving the focus.
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const bool backwards = press->key() == Qt::Key_Backtab
+            || (press->key() == Qt::Key_Tab && press->modifiers().testFlag(Qt::ShiftModifier));
+        if (backwards || press->key() == Qt::Key_Tab) {
+            runGuarded(this, [this, backwards] {
+                if (backwards)
+                    ForegaendeElement();
+                else
+                    NastaElement();
+            });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace orlev

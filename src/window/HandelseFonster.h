@@ -1,0 +1,175 @@
+#pragma once
+
+#include "window/ViewGeometry.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QScrollBar;
+
+namespace orlev {
+
+class AnalysisDocument;
+class QUORObjekt;
+class SplitHandle;
+class chpListbox;
+struct ZoomStep;
+
+// One document window. It owns one AnalysisDocument for its whole life and
+// shows it as the event table and the picture, alone, side by side or one
+// above the other, with zoom and scrolling. The operations other areas rely
+// on keep their documented names and delegate to the document, storage and
+// diagram functions.
+//
+// Menu handlers (`_FileSave_Action` and the like) that are not view or zoom
+// commands live in HandelseFonsterCommands.cpp; the menu bar and toolbar are
+// installed by the application through setDecorator().
+class HandelseFonster : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and its controls, runs the application's decorator
+    // (menu bar, toolbar, handler bindings) and then the Open event: an empty
+    // document with the default settings, the picture alone, the first undo
+    // state, and the window not marked changed.
+    explicit HandelseFonster(QWidget* parent = nullptr);
+    ~HandelseFonster() override;
+
+    // Runs for every new window after its controls exist and before its Open
+    // event. The application sets it once at start.
+    using Decorator = std::function<void(HandelseFonster&)>;
+    static void setDecorator(Decorator decorator);
+
+    // ---- The document --------------------------------------------------
+    AnalysisDocument& document() { return *document_; }
+    const AnalysisDocument& document() const { return *document_; }
+
+    // ---- Controls --------------------------------------------------------
+    chpListbox* huvudtabellen() const { return huvudtabellen_; }
+    QWidget* huvudbilden() const { return huvudbilden_; }
+    QScrollBar* hScroll() const { return hScroll_; }
+    QScrollBar* vScroll() const { return vScroll_; }
+    SplitHandle* eastwestAdjuster() const { return eastwestAdjuster_; }
+    SplitHandle* northsouthAdjuster() const { return northsouthAdjuster_; }
+    // The area the view modes arrange; its size is W x H of the geometry.
+    QWidget* viewArea() const { return viewArea_; }
+
+    // In the single view: true shows the table, false the picture.
+    bool visaTabell = false;
+
+    // ---- Life cycle ------------------------------------------------------
+    // The close request: true keeps the window open. Asks whether to save
+    // when the document is changed; `quitting` chooses the quitting question.
+    bool Event_CancelClose(bool quitting);
+    // The window closes: its autosave file is removed.
+    void Event_Close();
+    // Asks the window to close as part of quitting (the quitting question).
+    // Returns whether it closed.
+    bool closeForQuit();
+
+    // ---- Document operations (thin entry points) --------------------------
+    void RenumberAll();
+    QString DokToXML() const;
+    bool DokFromXML(const QString& xml);
+    void ReadFile(const QString& path);
+    bool WriteToFile(const QString& path);
+    void UndoSaveState();
+    void UndoPrevState();
+    void UndoNextState();
+    void JusteraAllasPositioner();
+    void AnpassaPositionSetYtterstaPunkten();
+    void SetAllRitaPara();
+    // The page-setup dialog; a confirmed setup is stored in the settings.
+    void SetupPrinterSetup();
+    // The tail every change runs: renumbering (structural changes only), the
+    // table, the layout, the scroll values and a new undo state.
+    void refreshAfterChange(bool structuralChange);
+
+    // ---- Event table -----------------------------------------------------
+    void SetKolumnNamnen(const QString& kindLetter);
+    int CheckKolumnAntal() const;
+    void InitKolumnVidder();
+    void FyllTabellen();
+    QUORObjekt* GetDetta(int row);
+    void SetTabellSelection();
+    void NastaElement();
+    void ForegaendeElement();
+    void huvudtabellen_Change();
+
+    // ---- View modes --------------------------------------------------------
+    void SetVy(int mode);
+    ViewMode currentViewMode() const { return viewMode_; }
+    // Handle positions: the east-west handle's left edge and the north-south
+    // handle's top edge, in view-area pixels.
+    int eastWestPosition() const { return eastWest_; }
+    int northSouthPosition() const { return northSouth_; }
+    void Event_Resized();
+    void eastwestAdjuster_MouseDrag(QPoint pointer);
+    void northsouthAdjuster_MouseDrag(QPoint pointer);
+
+    bool _ViewHelSkarm_Action();
+    bool _ViewVSplit_Action();
+    bool _ViewHSplit_Action();
+    bool _ViewShowA_Action();
+    bool _ViewShowB_Action();
+    bool _ViewShowO_Action();
+    bool _ViewShowT_Action();
+    bool _ViewVisautskriftsyta_Action();
+    // Side-by-side and above-under, offered in the View menu.
+    bool _ViewSide_Action() { return _ViewVSplit_Action(); }
+    bool _ViewAbove_Action() { return _ViewHSplit_Action(); }
+
+    // The text the "ViewHelSkarm" item shows in every window: "Show Table"
+    // until a window has shown its table, "Hide Table" after.
+    static QString viewHelSkarmText();
+
+    // ---- Zoom and scrolling ------------------------------------------------
+    void SetScrollValues();
+    bool _ViewZoomain_Action();
+    bool _ViewZoomut_Action();
+    bool _ViewVerkligStorlek_Action();
+    // The zoom the picture uses: the setting "bildSkala", made usable.
+    double zoom() const;
+    // Asks the picture to repaint with the current zoom and scroll origin.
+    void repaintPicture();
+
+signals:
+    // The text of the "ViewHelSkarm" item changed (it is shared by all windows).
+    void viewHelSkarmTextChanged(const QString& text);
+    // The document's changed mark, title, history or selection changed.
+    void documentStateChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Layout();
+    void _CreateControls0();
+    void Event_Open();
+    void applyViewGeometry();
+    void updateTitle();
+    bool askToSaveBeforeClose(bool quitting);
+    void setZoom(double zoom);
+    void applyZoomStep(const ZoomStep& step);
+    bool toggleDisplayFlag(const QString& key);
+
+    std::unique_ptr<AnalysisDocument> document_;
+    QWidget* viewArea_ = nullptr;
+    chpListbox* huvudtabellen_ = nullptr;
+    QWidget* huvudbilden_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    SplitHandle* eastwestAdjuster_ = nullptr;
+    SplitHandle* northsouthAdjuster_ = nullptr;
+
+    ViewMode viewMode_ = ViewMode::Single;
+    int eastWest_ = 0;
+    int northSouth_ = 0;
+    bool filling_ = false;
+    bool quitting_ = false;
+};
+
+} // namespace orlev

@@ -1,0 +1,131 @@
+// The event table of the document window: headings, filling, selection.
+#include "window/HandelseFonster.h"
+
+#include "document/AnalysisDocument.h"
+#include "model/QUORObjekt.h"
+#include "platform/Platform.h"
+#include "window/EventTableColumns.h"
+#include "window/EventTableRows.h"
+#include "window/chpListbox.h"
+
+namespace orlev {
+
+void HandelseFonster::SetKolumnNamnen(const QString& kindLetter)
+{
+    huvudtabellen_->setColumnCount(EventTableColumns::columnCount(*document_));
+    huvudtabellen_->setHeadings(EventTableColumns::headingsFor(*document_, kindLetter));
+}
+
+int HandelseFonster::CheckKolumnAntal() const
+{
+    return EventTableColumns::CheckKolumnAntal(*document_);
+}
+
+void HandelseFonster::InitKolumnVidder()
+{
+    const QString widths = EventTableColumns::defaultWidthsText(*document_);
+    const int count = EventTableColumns::columnCount(*document_);
+    QStringList headings{huvudtabellen_->heading(0)};
+    for (int column = 1; column < count; ++column)
+        headings.append(EventTableColumns::blankHeading());
+    huvudtabellen_->setHeadings(headings);
+    document_->DokumentParametrar.setText(SettingKey::kolumnVidder, widths);
+}
+
+void HandelseFonster::FyllTabellen()
+{
+    chpListbox& table = *huvudtabellen_;
+    QUORObjekt* const remembered = document_->valtElement;
+    // Rebuilt out of sight: no repaint, and no selection handling for the
+    // rows going and coming, until the selection is restored at the end.
+    table.setUpdatesEnabled(false);
+    filling_ = true;
+    if (table.rowCount() == 0)
+        InitKolumnVidder();
+    else
+        document_->DokumentParametrar.setText(SettingKey::kolumnVidder, table.columnWidthsText());
+    table.clearSelection();
+    table.setRowCount(0);
+
+    const QList<QStringList> rows = EventTableRows::build(*document_);
+    table.setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList& cells = rows.at(row);
+        for (int column = 0; column < cells.size(); ++column)
+            table.setCellText(row, column, cells.at(column));
+    }
+    filling_ = false;
+
+    document_->valtElement = remembered;
+    SetTabellSelection();
+    table.setColumnWidthsText(document_->DokumentParametrar.kolumnVidder());
+    table.setUpdatesEnabled(true);
+}
+
+QUORObjekt* HandelseFonster::GetDetta(int row)
+{
+    if (row < 0 || row >= huvudtabellen_->rowCount())
+        return nullptr;
+    bool unknownKind = false;
+    QUORObjekt* element =
+        EventTableRows::elementForIdentifier(*document_, huvudtabellen_->cellText(row, 0), &unknownKind);
+    if (unknownKind)
+        Platform::instance().beep();
+    return element;
+}
+
+void HandelseFonster::SetTabellSelection()
+{
+    const QUORObjekt* selected = document_->valtElement;
+    if (!selected) {
+        huvudtabellen_->setSelectedRow(-1);
+        return;
+    }
+    for (int row = 0; row < huvudtabellen_->rowCount(); ++row) {
+        if (GetDetta(row) == selected) {
+            huvudtabellen_->setSelectedRow(row);
+            return;
+        }
+    }
+}
+
+void HandelseFonster::NastaElement()
+{
+    int next = huvudtabellen_->selectedRow() + 1;
+    if (next >= huvudtabellen_->rowCount())
+        next = -1;
+    huvudtabellen_->setSelectedRow(next);
+    repaintPicture();
+}
+
+void HandelseFonster::ForegaendeElement()
+{
+    int previous = huvudtabellen_->selectedRow() - 1;
+    if (previous < -1)
+        previous = huvudtabellen_->rowCount() - 1;
+    huvudtabellen_->setSelectedRow(previous);
+    repaintPicture();
+}
+
+void HandelseFonster::huvudtabellen_Change()
+{
+    if (filling_)
+        return;
+    const int row = huvudtabellen_->selectedRow();
+    if (row >= 0) {
+        if (document_->valtElement)
+            document_->valtElement->markeratElement = false;
+        QUORObjekt* element = GetDetta(row);
+        document_->setSelection(element);
+        if (element) {
+            element->markeratElement = true;
+            SetKolumnNamnen(element->GetElementType());
+        }
+    } else {
+        document_->setSelection(nullptr);
+    }
+    if (!huvudtabellen_->isHidden())
+        repaintPicture();
+}
+
+} // namespace orlev

@@ -1,0 +1,132 @@
+#include "window/chpListbox.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+namespace orlev {
+
+chpListbox::chpListbox(QWidget* parent) : QTableWidget(parent)
+{
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setDragEnabled(false);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setVisible(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont tableFont(QStringLiteral("Calibri"));
+    tableFont.setPixelSize(14);
+    setFont(tableFont);
+}
+
+int chpListbox::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void chpListbox::setSelectedRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        clearSelection();
+        return;
+    }
+    selectRow(row);
+}
+
+QString chpListbox::cellText(int row, int column) const
+{
+    const QTableWidgetItem* cell = item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void chpListbox::setCellText(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (QTableWidgetItem* cell = item(row, column)) {
+        cell->setText(text);
+        return;
+    }
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    setItem(row, column, cell);
+}
+
+int chpListbox::appendRow(const QString& firstCell)
+{
+    const int row = rowCount();
+    insertRow(row);
+    setCellText(row, 0, firstCell);
+    return row;
+}
+
+void chpListbox::setHeadings(const QStringList& headings)
+{
+    const int shown = std::min<int>(headings.size(), columnCount());
+    for (int column = 0; column < shown; ++column) {
+        QTableWidgetItem* head = horizontalHeaderItem(column);
+        if (!head) {
+            head = new QTableWidgetItem;
+            setHorizontalHeaderItem(column, head);
+        }
+        head->setText(headings.at(column));
+    }
+}
+
+QString chpListbox::heading(int column) const
+{
+    const QTableWidgetItem* head = horizontalHeaderItem(column);
+    return head ? head->text() : QString();
+}
+
+QString chpListbox::columnWidthsText() const
+{
+    QStringList widths;
+    for (int column = 0; column < columnCount(); ++column)
+        widths.append(QString::number(columnWidth(column)));
+    return widths.join(QStringLiteral(", "));
+}
+
+void chpListbox::setColumnWidthsText(const QString& widths)
+{
+    const QStringList entries = widths.split(QLatin1Char(','));
+    const int count = std::min<int>(entries.size(), columnCount());
+    for (int column = 0; column < count; ++column) {
+        bool ok = false;
+        const int width = entries.at(column).trimmed().toInt(&ok);
+        if (ok && width > 0)
+            setColumnWidth(column, width);
+    }
+}
+
+void chpListbox::endCellEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor))
+        editor = viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableWidget::selectionChanged(selected, deselected);
+    emit selectedRowChanged();
+}
+
+} // namespace orlev

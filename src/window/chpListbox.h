@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStringList>
+#include <QTableWidget>
+
+namespace orlev {
+
+class HandelseFonster;
+
+// The document window's event table: one row per element, plain text cells,
+// one selected row or none, a heading row whose presses never sort, and
+// user-resizable columns. Cells are never edited on their own: in-place
+// editing is started explicitly through an item delegate installed by the
+// window (setItemDelegate), which then commits through the window.
+class chpListbox : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit chpListbox(QWidget* parent = nullptr);
+
+    // The selected row, or -1 for none.
+    int selectedRow() const;
+    // Selects `row`, or no row for -1 (or any row outside the table).
+    void setSelectedRow(int row);
+
+    // The text of a cell; empty for a cell that was never written.
+    QString cellText(int row, int column) const;
+    // Writes a plain (not editable) text cell. A column at or beyond the
+    // column count is not shown and is ignored.
+    void setCellText(int row, int column, const QString& text);
+    // Appends a row whose column 0 is `firstCell`; returns its index.
+    int appendRow(const QString& firstCell);
+
+    // Headings of the columns from the first; a heading for a column at or
+    // beyond the column count is not shown.
+    void setHeadings(const QStringList& headings);
+    QString heading(int column) const;
+
+    // Column widths as a text of pixel widths separated by commas ("80, 180").
+    QString columnWidthsText() const;
+    // Applies such a text to the columns in order. Blanks are allowed around
+    // the numbers; entries that are not a positive whole number, and entries
+    // beyond the last column, leave the width as it is.
+    void setColumnWidthsText(const QString& widths);
+
+    // Ends an in-place edit in progress, committing its text; nothing happens
+    // when no cell is being edited.
+    void endCellEdit();
+
+signals:
+    // The selected row changed: by a click, by the keyboard or by the program.
+    void selectedRowChanged();
+
+protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+};
+
+} // namespace orlev

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace orlev {
+class AnalysisDocument;
+class Handelse;
+}
+
+namespace orlev::test {
+
+// Fills `doc` with a small analysis that holds every element kind, renumbered:
+// H1 with two causes (the first with two sub-causes, the second of which has
+// one of its own: three deep), a barrier, a deviation and two text boxes --
+// ten records -- then H2 with only a barrier and a deviation, then H3 alone.
+// Texts hold line breaks, "&", "<" and non-ASCII letters; every field has a
+// value different from its default.
+void buildSampleAnalysis(AnalysisDocument& doc);
+
+} // namespace orlev::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+
+#include <memory>
+
+namespace orlev::test {
+
+inline Orsak* addCause(QUORObjekt& owner, const QString& title, const QString& factor = QString())
+{
+    auto cause = std::make_unique<Orsak>(title, &owner);
+    cause->faktor = factor;
+    Orsak* raw = cause.get();
+    owner.AddOrsak(std::move(cause));
+    return raw;
+}
+
+// Two events. The first is bare; the second has two text boxes, a
+// deviation, a barrier and two causes, the first with a sub-cause tree three
+// levels deep:
+//   E1, E2, E2-T1, E2-T2, E2-D, E2-B, E2-C1, E2-C1.1, E2-C1.1.1, E2-C1.2, E2-C2
+inline void fillSampleAnalysis(AnalysisDocument& doc)
+{
+    auto first = std::make_unique<Handelse>(QStringLiteral("Pump started"));
+    first->beskrivning = QStringLiteral("Operator pressed start");
+    first->Kolumner.setValue(doc.HKolumnNamn.at(3), QStringLiteral("Started"));
+    first->Kolumner.setValue(doc.HKolumnNamn.at(6), QStringLiteral("Hall 3"));
+    doc.AddHandelse(std::move(first), -1);
+
+    auto second = std::make_unique<Handelse>(QStringLiteral("Valve stuck"));
+    second->beskrivning = QStringLiteral("Valve V2 did not open");
+    second->AddFritext(std::make_unique<Fritext>(QStringLiteral("Note one"), second.get()));
+    second->AddFritext(std::make_unique<Fritext>(QStringLiteral("Note two"), second.get()));
+    auto deviation = std::make_unique<Avvikelse>(QString(), second.get());
+    deviation->namn = QStringLiteral("Real title");
+    deviation->beskrivning = QStringLiteral("Real description");
+    deviation->namn2 = QStringLiteral("Expected title");
+    deviation->beskrivning2 = QStringLiteral("Expected description");
+    deviation->forvantatUtfall = QStringLiteral("Valve opens");
+    deviation->verkligtUtfall = QStringLiteral("Valve stays shut");
+    second->SetAvvikelse(std::move(deviation));
+    auto barrier = std::make_unique<Barriar>(QStringLiteral("Inspection"), second.get());
+    barrier->typ = 2;
+    second->SetBarriar(std::move(barrier));
+    Orsak* c1 = addCause(*second, QStringLiteral("Corrosion"), QStringLiteral("Equipment"));
+    Orsak* c11 = addCause(*c1, QStringLiteral("Moisture"), QStringLiteral("Environment"));
+    addCause(*c11, QStringLiteral("Leaking roof"));
+    addCause(*c1, QStringLiteral("No coating"));
+    addCause(*second, QStringLiteral("Missed service"), QStringLiteral("Organisation"));
+    doc.AddHandelse(std::move(second), -1);
+    doc.RenumberAll();
+}
+
+} // namespace orlev::test

@@ -1,0 +1,192 @@
+#include "TableSamples.h"
+
+#include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
+#include "platform/ScriptedPlatform.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include <QtTest>
+
+using namespace orlev;
+
+namespace {
+
+int rowOf(const chpListbox& table, const QString& identifier)
+{
+    for (int r = 0; r < table.rowCount(); ++r)
+        if (table.cellText(r, 0) == identifier)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TableSelectionTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPlatform* platform = nullptr;
+    HandelseFonster* window = nullptr;
+
+    chpListbox& table() { return *window->huvudtabellen(); }
+    AnalysisDocument& doc() { return window->document(); }
+    Handelse& event(int index) { return *doc().Handelserna.at(index); }
+
+    void clickRow(int r)
+    {
+        const QRect cell = table().visualRect(table().model()->index(r, 1));
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+private slots:
+    void init()
+    {
+        platform = new ScriptedPlatform;
+        platform->installAsCurrent();
+        window = new HandelseFonster;
+        test::fillSampleAnalysis(doc());
+        window->FyllTabellen();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        delete platform;
+    }
+
+    void rowGivesItsElement_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("storedId");
+        QTest::newRow("event") << "E2" << "H2";
+        QTest::newRow("text box 2") << "   E2-T2" << "H2-T2";
+        QTest::newRow("deviation") << "   E2-D" << "H2-A";
+        QTest::newRow("barrier") << "   E2-B" << "H2-B";
+        QTest::newRow("sub-cause") << "   E2-C1.1" << "H2-O1.1";
+        QTest::newRow("deep sub-cause") << "   E2-C1.1.1" << "H2-O1.1.1";
+        QTest::newRow("second cause") << "   E2-C2" << "H2-O2";
+    }
+
+    void rowGivesItsElement()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, storedId);
+        const QUORObjekt* element = window->GetDetta(rowOf(table(), identifier));
+        QVERIFY(element);
+        QCOMPARE(element->IDNRStr, storedId);
+    }
+
+    void identifiersNamingNothingGiveNone_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("event beyond the last") << "E9" << 0;
+        QTest::newRow("event zero") << "E0" << 0;
+        QTest::newRow("text box beyond the last") << "   E2-T3" << 0;
+        QTest::newRow("cause that does not exist") << "   E2-C4.1" << 0;
+        QTest::newRow("deviation of an event without one") << "   E1-D" << 0;
+        QTest::newRow("unknown kind letter") << "   E2-X1" << 1;
+    }
+
+    void identifiersNamingNothingGiveNone()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(int, beeps);
+        table().setCellText(0, 0, identifier);
+        QCOMPARE(window->GetDetta(0), nullptr);
+        QCOMPARE(platform->beeps, beeps);
+        QCOMPARE(window->GetDetta(-1), nullptr);
+    }
+
+    void clickOnRowSelectsItsElement()
+    {
+        window->_ViewHelSkarm_Action();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int r = rowOf(table(), "   E2-C1");
+        clickRow(r);
+        QCOMPARE(table().selectedRow(), r);
+        Orsak* cause = event(1).Orsaker.at(0).get();
+        QCOMPARE(doc().valtElement, cause);
+        QVERIFY(cause->markeratElement);
+        QCOMPARE(table().heading(3), QStringLiteral("Factor"));
+
+        clickRow(rowOf(table(), "   E2-D"));
+        QVERIFY(!cause->markeratElement);
+        QVERIFY(event(1).Avvikelsen->markeratElement);
+        QCOMPARE(table().heading(1), QStringLiteral("Title (Expected…)"));
+    }
+
+    void rowFollowsSelection()
+    {
+        Barriar* barrier = event(1).Barriaren.get();
+        doc().valtElement = barrier;
+        window->SetTabellSelection();
+        QCOMPARE(table().selectedRow(), rowOf(table(), "   E2-B"));
+        QCOMPARE(table().heading(3), QStringLiteral("Type"));
+        QVERIFY(barrier->markeratElement);
+
+        doc().valtElement = nullptr;
+        window->SetTabellSelection();
+        QCOMPARE(table().selectedRow(), -1);
+    }
+
+    void refillKeepsSelection()
+    {
+        table().setSelectedRow(rowOf(table(), "   E2-T1"));
+        QUORObjekt* textBox = doc().valtElement;
+        QVERIFY(textBox);
+        window->FyllTabellen();
+        QCOMPARE(doc().valtElement, textBox);
+        QVERIFY(textBox->markeratElement);
+        QCOMPARE(table().selectedRow(), rowOf(table(), "   E2-T1"));
+    }
+
+    void clearingRowClearsSelection()
+    {
+        table().setSelectedRow(0);
+        QUORObjekt* first = doc().valtElement;
+        table().setSelectedRow(-1);
+        QCOMPARE(doc().valtElement, nullptr);
+        QVERIFY(!first->markeratElement);
+    }
+
+    void tabWalksThroughNoRow()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QWidget* picture = window->huvudbilden();
+        picture->setFocus();
+        const int rows = table().rowCount();
+        for (int step = 0; step < rows; ++step) {
+            QTest::keyClick(picture, Qt::Key_Tab);
+            QCOMPARE(table().selectedRow(), step);
+        }
+        QCOMPARE(doc().valtElement, window->GetDetta(rows - 1));
+        QTest::keyClick(picture, Qt::Key_Tab); // past the last row: nothing
+        QCOMPARE(table().selectedRow(), -1);
+        QCOMPARE(doc().valtElement, nullptr);
+        QTest::keyClick(picture, Qt::Key_Tab); // and round to the first
+        QCOMPARE(table().selectedRow(), 0);
+
+        QTest::keyClick(picture, Qt::Key_Tab, Qt::ShiftModifier); // before the first: nothing
+        QCOMPARE(table().selectedRow(), -1);
+        QTest::keyClick(picture, Qt::Key_Tab, Qt::ShiftModifier); // and round to the last
+        QCOMPARE(table().selectedRow(), rows - 1);
+        QCOMPARE(picture, QApplication::focusWidget());
+    }
+
+    void stepsOnEmptyTableSelectNothing()
+    {
+        doc().clearEvents();
+        window->FyllTabellen();
+        window->ForegaendeElement();
+        QCOMPARE(table().selectedRow(), -1);
+        window->NastaElement();
+        QCOMPARE(table().selectedRow(), -1);
+        QCOMPARE(doc().valtElement, nullptr);
+    }
+};
+
+QTEST_MAIN(TableSelectionTest)
+#include "tst_tableselection.moc"

@@ -1,0 +1,129 @@
+#include "app/MessageDialog.h"
+#include "document/AnalysisDocument.h"
+#include "platform/ScriptedPlatform.h"
+#include "window/HandelseFonster.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orlev;
+
+class WindowLifeTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPlatform* platform = nullptr;
+    HandelseFonster* window = nullptr;
+    QStringList questions;
+
+    AnalysisDocument& doc() { return window->document(); }
+
+    // Answers the next save question with the dialog result `resultCode`,
+    // noting the question and the button captions.
+    void answerQuestion(int resultCode)
+    {
+        platform->queueDialog([this, resultCode](QDialog& dialog) {
+            auto& question = static_cast<dialogFonster&>(dialog);
+            questions << dialog.windowTitle() << question.statement()->text()
+                      << question.okButton()->text() << question.avbrytButton()->text()
+                      << question.nejButton()->text();
+            return resultCode;
+        });
+    }
+
+private slots:
+    void init()
+    {
+        platform = new ScriptedPlatform;
+        platform->installAsCurrent();
+        window = new HandelseFonster;
+        window->show();
+        questions.clear();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        delete platform;
+    }
+
+    void newWindowOpensUnchanged()
+    {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Untitled"));
+        QVERIFY(!doc().isChanged());
+        QVERIFY(!window->visaTabell);
+        QCOMPARE(doc().valtElement, nullptr);
+        QCOMPARE(doc().DokumentParametrar.count(), 21);
+    }
+
+    void unchangedWindowClosesWithoutQuestion()
+    {
+        QVERIFY(window->close());
+        QVERIFY(platform->dialogsRun.isEmpty());
+    }
+
+    void changedWindowAsks_data()
+    {
+        QTest::addColumn<int>("resultCode");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("No closes without saving") << int(dialogFonster::kNoResultCode) << true;
+        QTest::newRow("Cancel keeps the window") << int(QDialog::Rejected) << false;
+        QTest::newRow("closing the dialog keeps the window") << 57 << false;
+    }
+
+    void changedWindowAsks()
+    {
+        QFETCH(int, resultCode);
+        QFETCH(bool, closes);
+        doc().setChanged(true);
+        answerQuestion(resultCode);
+        QCOMPARE(window->close(), closes);
+        QCOMPARE(questions, (QStringList{"Warning!", "Do you want to save changes before closing?", "Yes",
+                                         "Cancel", "No"}));
+        QVERIFY(platform->saveFileCaptions.isEmpty());
+        QCOMPARE(doc().isChanged(), true);
+    }
+
+    void quittingAsksTheQuittingQuestion()
+    {
+        doc().setChanged(true);
+        answerQuestion(QDialog::Rejected);
+        QVERIFY(!window->closeForQuit());
+        QCOMPARE(questions.value(1), QStringLiteral("Do you want to save changes before quitting?"));
+        QVERIFY(window->isVisible());
+    }
+
+    void yesWithFileSavesWithoutDialog()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("report.quoh");
+        doc().dokumentfil = path;
+        doc().setChanged(true);
+        answerQuestion(QDialog::Accepted);
+        QVERIFY(window->close());
+        QVERIFY(platform->saveFileCaptions.isEmpty());
+        QVERIFY(!doc().isChanged());
+    }
+
+    void yesWithoutFileAsksForOne()
+    {
+        doc().setChanged(true);
+        answerQuestion(QDialog::Accepted);
+        platform->queueSaveFile(QString()); // the user cancels the save dialog
+        QVERIFY(!window->close());
+        QCOMPARE(platform->saveFileProposals.size(), 1);
+        QVERIFY(platform->saveFileProposals.first().endsWith("/Untitled.quoh"));
+        QVERIFY(doc().isChanged());
+        QVERIFY(window->isVisible());
+
+        QTemporaryDir folder;
+        answerQuestion(QDialog::Accepted);
+        platform->queueSaveFile(folder.filePath("chosen.quoh"));
+        QVERIFY(window->close());
+        QCOMPARE(doc().dokumentfil, folder.filePath("chosen.quoh"));
+    }
+};
+
+QTEST_MAIN(WindowLifeTest)
+#include "tst_windowlife.moc"
