@@ -4,7 +4,7 @@
 #include "model/Handelse.h"
 #include "platform/ScriptedPlatform.h"
 
-#include "RecordingPainter.h"
+#include "OutputTestSupport.h"
 
 #include <QImageReader>
 #include <QPageLayout>
@@ -16,27 +16,8 @@
 
 using namespace orlev;
 using orlev::test::RecordingPainter;
-
-namespace {
-
-// A page-setup dialog answered with OK on a custom page without margins.
-ScriptedPlatform::PrinterScript choosePage(QSizeF points)
-{
-    return [points](QPrinter& printer) {
-        return printer.setPageLayout(
-            QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-    };
-}
-
-QString storedPage(QSizeF points)
-{
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-    return PageSetupText::fromPrinter(printer);
-}
-
-} // namespace
+using orlev::test::choosePage;
+using orlev::test::storedPage;
 
 class TestPictureExport : public QObject {
     Q_OBJECT

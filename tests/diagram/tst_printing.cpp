@@ -4,7 +4,7 @@
 #include "model/Handelse.h"
 #include "platform/ScriptedPlatform.h"
 
-#include "RecordingPainter.h"
+#include "OutputTestSupport.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -17,26 +17,11 @@
 
 using namespace orlev;
 using orlev::test::RecordingPainter;
+using orlev::test::choosePage;
+using orlev::test::pageOf;
+using orlev::test::storedPage;
 
 namespace {
-
-QPageLayout pageOf(QSizeF points)
-{
-    return QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF());
-}
-
-ScriptedPlatform::PrinterScript choosePage(QSizeF points)
-{
-    return [points](QPrinter& printer) { return printer.setPageLayout(pageOf(points)); };
-}
-
-QString storedPage(QSizeF points)
-{
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(pageOf(points));
-    return PageSetupText::fromPrinter(printer);
-}
 
 // A print dialog answered with OK: print `copies` copies into the PDF `path`.
 ScriptedPlatform::PrinterScript printToPdf(const QString& path, int copies)
@@ -246,11 +231,8 @@ void TestPrinting::pageSetupOpensOnTheStoredSetup()
 void TestPrinting::printSettingsListTheMeasurements()
 {
     AnalysisDocument document;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(200, 100), QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(10, 5, 10, 5)));
-    document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, PageSetupText::fromPrinter(printer));
+    const QString stored = storedPage(QSizeF(200, 100), QMarginsF(10, 5, 10, 5));
+    document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, stored);
     PrintSetup::VisaPrintSettings(nullptr, document);
     QCOMPARE(platform_->messages.size(), 1);
     const QStringList lines = platform_->messages.first().split('\n');
@@ -262,7 +244,7 @@ void TestPrinting::printSettingsListTheMeasurements()
                           "Computed width=160"}));
     QVERIFY(lines.at(11).startsWith("HorizontalResolution="));
     QVERIFY(lines.at(14).startsWith("MaxVerticalResolution="));
-    QCOMPARE(document.DokumentParametrar.utskriftsInstallning(), PageSetupText::fromPrinter(printer));
+    QCOMPARE(document.DokumentParametrar.utskriftsInstallning(), stored);
 }
 
 QTEST_MAIN(TestPrinting)

@@ -1,17 +1,43 @@
 #pragma once
 
 #include "diagram/DiagramPainter.h"
+#include "diagram/PageSetupText.h"
 #include "document/AnalysisDocument.h"
 #include "model/QUORObjekt.h"
 
 #include <QColor>
 #include <QList>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPoint>
+#include <QPrinter>
 
 #include <functional>
 
 namespace orlev::test {
+
+// A page of `points` (portrait) with the given margins.
+inline QPageLayout pageOf(QSizeF points, const QMarginsF& margins = QMarginsF(),
+                          QPageLayout::Orientation orientation = QPageLayout::Portrait)
+{
+    return QPageLayout(QPageSize(points, QPageSize::Point), orientation, margins);
+}
+
+// The setup text a PDF printer with that page gives.
+inline QString storedPage(QSizeF points, const QMarginsF& margins = QMarginsF(),
+                          QPageLayout::Orientation orientation = QPageLayout::Portrait)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(pageOf(points, margins, orientation));
+    return PageSetupText::fromPrinter(printer);
+}
+
+// A page-setup dialog answered with OK on that page.
+inline std::function<bool(QPrinter&)> choosePage(QSizeF points)
+{
+    return [points](QPrinter& printer) { return printer.setPageLayout(pageOf(points)); };
+}
 
 // A stand-in for the layout and renderer in output tests: the layout sets a
 // chosen extent, and every drawing is recorded with the state it saw.
