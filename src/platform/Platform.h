@@ -3,11 +3,14 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+class QAction;
 class QDialog;
+class QMenu;
 class QPrinter;
 class QWidget;
 
@@ -59,6 +62,10 @@ public:
     // Page setup and print dialogs: true on OK (the printer holds the choices).
     virtual bool runPageSetupDialog(QWidget* parent, QPrinter& printer) = 0;
     virtual bool runPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+
+    // Pops up `menu` at `globalPos` (screen coordinates) and returns the item
+    // chosen, or nullptr when the menu was dismissed without a choice.
+    virtual QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) = 0;
 };
 
 } // namespace orlev

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -106,6 +107,11 @@ bool QtPlatform::runPrintDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+QAction* QtPlatform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
+{
+    return menu.exec(globalPos);
 }
 
 } // namespace orlev

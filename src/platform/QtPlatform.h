@@ -24,6 +24,7 @@ public:
     QStringList fontFamilies() override;
     bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
     bool runPrintDialog(QWidget* parent, QPrinter& printer) override;
+    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
 };
 
 } // namespace orlev

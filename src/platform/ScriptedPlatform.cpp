@@ -1,8 +1,10 @@
 #include "platform/ScriptedPlatform.h"
 
 #include <QDialog>
+#include <QAction>
 #include <QDir>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QPrinter>
 
 namespace orlev {
@@ -36,6 +38,7 @@ void ScriptedPlatform::queueSaveFile(const QString& path) { saveFiles_.append(pa
 void ScriptedPlatform::queueColour(const QColor& colour) { colours_.append(colour); }
 void ScriptedPlatform::queuePageSetup(PrinterScript script) { pageSetups_.append(std::move(script)); }
 void ScriptedPlatform::queuePrint(PrinterScript script) { prints_.append(std::move(script)); }
+void ScriptedPlatform::queuePopupChoice(const QString& itemText) { popupChoices_.append(itemText); }
 
 void ScriptedPlatform::setDocumentsFolder(const QString& path)
 {
@@ -166,6 +169,46 @@ bool ScriptedPlatform::runPrintDialog(QWidget*, QPrinter& printer)
         return false;
     }
     return prints_.takeFirst()(printer);
+}
+
+namespace {
+
+// The item texts of `menu` as ScriptedPlatform::popupMenus records them.
+void listMenuItems(const QMenu& menu, const QString& indent, QStringList& items)
+{
+    for (QAction* action : menu.actions()) {
+        items.append(indent + (action->isSeparator() ? QStringLiteral("-") : action->text()));
+        if (QMenu* submenu = action->menu())
+            listMenuItems(*submenu, indent + QStringLiteral("  "), items);
+    }
+}
+
+QAction* findMenuItem(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (QMenu* submenu = action->menu()) {
+            if (QAction* found = findMenuItem(*submenu, text))
+                return found;
+        } else if (!action->isSeparator() && action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint&)
+{
+    QStringList items;
+    listMenuItems(menu, QString(), items);
+    popupMenus.append(items);
+    if (popupChoices_.isEmpty()) {
+        ++unansweredRequests;
+        return nullptr;
+    }
+    const QString choice = popupChoices_.takeFirst();
+    return choice.isEmpty() ? nullptr : findMenuItem(menu, choice);
 }
 
 } // namespace orlev

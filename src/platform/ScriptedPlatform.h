@@ -35,6 +35,9 @@ public:
     void queueColour(const QColor& colour);    // invalid colour = Cancel
     void queuePageSetup(PrinterScript script);
     void queuePrint(PrinterScript script);
+    // The next pop-up menu chooses the item with this text (searched through
+    // submenus too); an empty text dismisses the menu without a choice.
+    void queuePopupChoice(const QString& itemText);
     // Where documentsFolder() points; by default a private temporary folder.
     // An empty text makes the Documents folder unavailable.
     void setDocumentsFolder(const QString& path);
@@ -55,6 +58,9 @@ public:
     QImage clipboardPicture;       // clipboard image (clears the text like a real clipboard)
     int pageSetupDialogs = 0;
     int printDialogs = 0;
+    // Item texts of each pop-up menu shown, in order; a separator is "-",
+    // a submenu's items follow its own text indented by two blanks.
+    QList<QStringList> popupMenus;
 
     // --- Platform --------------------------------------------------------
     void showMessage(QWidget* parent, const QString& text) override;
@@ -74,6 +80,7 @@ public:
     QStringList fontFamilies() override;
     bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
     bool runPrintDialog(QWidget* parent, QPrinter& printer) override;
+    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
 
 private:
     QList<DialogScript> dialogScripts_;
@@ -82,6 +89,7 @@ private:
     QList<QColor> colours_;
     QList<PrinterScript> pageSetups_;
     QList<PrinterScript> prints_;
+    QStringList popupChoices_;
     std::unique_ptr<QTemporaryDir> temporaryDocuments_;
     QString documentsFolder_;
     bool documentsFolderSet_ = false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,6 +17,7 @@ private slots:
     void dialogScriptCanClickRealButtons();
     void documentsFolderIsPrivateByDefault();
     void clipboardImageClearsText();
+    void popupMenuAnswersByItemText();
 };
 
 void TestScriptedPlatform::answersFromQueuesAndRecords()
@@ -80,6 +82,25 @@ void TestScriptedPlatform::clipboardImageClearsText()
     platform.setClipboardText(QStringLiteral("text"));
     platform.setClipboardImage(QImage(2, 2, QImage::Format_RGB32));
     QVERIFY(platform.clipboardText().isEmpty());
+}
+
+void TestScriptedPlatform::popupMenuAnswersByItemText()
+{
+    ScriptedPlatform platform;
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copy"));
+    menu.addSeparator();
+    QMenu* sub = menu.addMenu(QStringLiteral("Type"));
+    QAction* broken = sub->addAction(QStringLiteral("Broken"));
+    platform.queuePopupChoice(QStringLiteral("Broken"));
+    platform.queuePopupChoice(QString());
+    QCOMPARE(platform.runPopupMenu(menu, QPoint()), broken);
+    QCOMPARE(platform.runPopupMenu(menu, QPoint()), static_cast<QAction*>(nullptr));
+    QCOMPARE(platform.runPopupMenu(menu, QPoint()), static_cast<QAction*>(nullptr));
+    QCOMPARE(platform.unansweredRequests, 1);
+    QCOMPARE(platform.popupMenus.size(), 3);
+    QCOMPARE(platform.popupMenus.front(),
+             (QStringList{"Copy", "-", "Type", "  Broken"}));
 }
 
 QTEST_MAIN(TestScriptedPlatform)
