@@ -29,6 +29,7 @@ private slots:
     void scaleIsTheHighestThatFits();
     void wholePictureOfANewDocument_data();
     void wholePictureOfANewDocument();
+    void realPictureOfANewDocumentIsBackground();
     void tooBigAtEveryScaleIsReported();
     void cancelledSaveBeepsAndWritesNothing();
     void failedWriteIsReported();
@@ -116,6 +117,20 @@ void TestPictureExport::wholePictureOfANewDocument()
     QCOMPARE(reader.size(), QSize(216, 96));
     QVERIFY(platform_->messages.isEmpty());
     QCOMPARE(platform_->beeps, 0);
+}
+
+void TestPictureExport::realPictureOfANewDocumentIsBackground()
+{
+    AnalysisDocument document;
+    const QString path = dir_->filePath("new.png");
+    document.DokumentParametrar.setBool(SettingKey::sparaSomJPG, false);
+    platform_->queueSaveFile(path);
+    PictureExport::exportWholePicture(nullptr, document);
+    QCOMPARE(QFileInfo(platform_->saveFileProposals.first()).fileName(), QStringLiteral("Untitled.png"));
+    const QImage picture(path);
+    QCOMPARE(picture.size(), QSize(216, 96));
+    for (const QPoint p : {QPoint(0, 0), QPoint(215, 95), QPoint(100, 50)})
+        QCOMPARE(picture.pixelColor(p), QColor(Qt::white));
 }
 
 void TestPictureExport::tooBigAtEveryScaleIsReported()

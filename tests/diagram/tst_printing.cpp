@@ -1,5 +1,6 @@
 #include "diagram/PageSetupText.h"
 #include "diagram/PrintSetup.h"
+#include "diagram/Layout.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "platform/ScriptedPlatform.h"
@@ -71,6 +72,7 @@ private slots:
     void pageGridColumns_data();
     void pageGridColumns();
     void printsPagesAndCopiesIntoAPdf();
+    void printsARealAnalysisOverTwoByTwoPages();
     void cancelledPageSetupPrintsNothing();
     void cancelledPrintDialogKeepsTheNewPageSetup();
     void aFailingPageRestoresSelectionAndGrid();
@@ -155,6 +157,39 @@ void TestPrinting::printsPagesAndCopiesIntoAPdf()
     QCOMPARE(platform_->pageSetupDialogs, 1);
     QCOMPARE(platform_->printDialogs, 2);
     QCOMPARE(pdfPageCount(readAll(dir_->filePath("again.pdf"))), 4);
+}
+
+void TestPrinting::printsARealAnalysisOverTwoByTwoPages()
+{
+    Fixture f;
+    for (const char* title : {"Valve", "Leak", "Alarm"})
+        f.document.AddHandelse(std::make_unique<Handelse>(title, nullptr), -1);
+    f.document.RenumberAll();
+    JusteraAllasPositioner(f.document);
+    AnpassaPositionSetYtterstaPunkten(f.document);
+    const int x = f.document.ytterstaPunkten[0];
+    const int y = f.document.ytterstaPunkten[1];
+    QVERIFY(x > 4 && y > 4);
+    // Pages a little over half the extent: two columns and two rows.
+    const QSize page(x / 2 + 1, y / 2 + 1);
+    RecordingPainter recorder;
+    recorder.useRealRenderer = true;
+    const QString pdf = dir_->filePath("analysis.pdf");
+    platform_->queuePageSetup(choosePage(QSizeF(page)));
+    platform_->queuePrint(printToPdf(pdf, 2));
+
+    PrintSetup::mFilePrint(nullptr, f.document, recorder.painter());
+
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+    const QList<QPoint> expected{{0, 0}, {0, 0}, {page.width(), 0}, {page.width(), 0},
+                                 {0, page.height()}, {0, page.height()},
+                                 {page.width(), page.height()}, {page.width(), page.height()}};
+    QCOMPARE(recorder.origins(), expected);
+    QCOMPARE(pdfPageCount(readAll(pdf)), 8);
+    for (const auto& drawing : recorder.drawings)
+        QVERIFY(!drawing.gridShown && !drawing.selectionMarked);
+    QVERIFY(f.pump->markeratElement);
+    QVERIFY(f.document.DokumentParametrar.visaUtskriftsYta());
 }
 
 void TestPrinting::cancelledPageSetupPrintsNothing()

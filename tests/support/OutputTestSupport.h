@@ -55,16 +55,25 @@ struct RecordingPainter {
     int layouts = 0;
     // Called before each drawing with its index; may throw to simulate a failure.
     std::function<void(int)> beforeDrawing;
+    // When set, the layout and the drawing are the real ones (the extent is
+    // then the layout's), still recorded.
+    bool useRealRenderer = false;
 
     DiagramPainter painter()
     {
         DiagramPainter p;
-        p.fitAndMeasure = [this](AnalysisDocument& document) {
+        const DiagramPainter real = DiagramPainter::standard();
+        p.fitAndMeasure = [this, real](AnalysisDocument& document) {
             ++layouts;
+            if (useRealRenderer) {
+                real.fitAndMeasure(document);
+                extent = QPoint(document.ytterstaPunkten[0], document.ytterstaPunkten[1]);
+                return;
+            }
             document.ytterstaPunkten[0] = extent.x();
             document.ytterstaPunkten[1] = extent.y();
         };
-        p.draw = [this](QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
+        p.draw = [this, real](QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
                         QSize surface) {
             if (beforeDrawing)
                 beforeDrawing(int(drawings.size()));
@@ -75,6 +84,10 @@ struct RecordingPainter {
             d.gridShown = document.DokumentParametrar.visaUtskriftsYta();
             d.selectionMarked = document.valtElement && document.valtElement->markeratElement;
             drawings.append(d);
+            if (useRealRenderer) {
+                real.draw(g, document, x, y, scale, surface);
+                return;
+            }
             g.fillRect(QRect(QPoint(0, 0), surface), QColor(0x20, 0x40, 0x60));
         };
         return p;
