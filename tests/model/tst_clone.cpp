@@ -6,6 +6,7 @@
 using namespace orlev;
 using namespace orlev::test;
 
+
 namespace {
 
 // An event with a deviation, a barrier, two causes (the first with two
@@ -129,28 +130,21 @@ void TestClone::cloneSharesNothing()
 
 void TestClone::fieldsAClonedoesNotTake_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<ElementKind>("kind");
     QTest::addColumn<int>("minMaxVidd");
     QTest::addColumn<bool>("automatiskPlacering");
-    QTest::newRow("event") << 0 << 120 << false;
-    QTest::newRow("deviation") << 1 << 80 << false;
-    QTest::newRow("barrier") << 2 << 12 << false;
-    QTest::newRow("cause") << 3 << 100 << false;
-    QTest::newRow("text box") << 4 << 150 << true;
+    QTest::newRow("event") << ElementKind::Event << 120 << false;
+    QTest::newRow("deviation") << ElementKind::Deviation << 80 << false;
+    QTest::newRow("barrier") << ElementKind::Barrier << 12 << false;
+    QTest::newRow("cause") << ElementKind::Cause << 100 << false;
+    QTest::newRow("text box") << ElementKind::TextBox << 150 << true;
 }
 
 void TestClone::fieldsAClonedoesNotTake()
 {
-    QFETCH(int, kind);
+    QFETCH(ElementKind, kind);
     Handelse owner(QStringLiteral("owner"));
-    std::unique_ptr<QUORObjekt> source;
-    switch (kind) {
-    case 0: source = std::make_unique<Handelse>(QStringLiteral("t"), &owner); break;
-    case 1: source = std::make_unique<Avvikelse>(QStringLiteral("t"), &owner); break;
-    case 2: source = std::make_unique<Barriar>(QStringLiteral("t"), &owner); break;
-    case 3: source = std::make_unique<Orsak>(QStringLiteral("t"), &owner); break;
-    default: source = std::make_unique<Fritext>(QStringLiteral("t"), &owner); break;
-    }
+    const auto source = makeElement(kind, QStringLiteral("t"), &owner);
     source->namn = QStringLiteral("Title");
     source->beskrivning = QStringLiteral("Description");
     source->markeratElement = true;
