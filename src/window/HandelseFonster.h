@@ -77,8 +77,6 @@ public:
     // Opens a document file into this (new) window; a document of the
     // sibling product closes the window.
     void ReadFile(const QString& path);
-    // Imports semicolon-separated text into this (new) window.
-    void ImportFile(const QString& path);
     // Writes the document; false after a failure that was reported.
     bool WriteToFile(const QString& path);
     // Saves to the document's file, asking for one when it has none; false

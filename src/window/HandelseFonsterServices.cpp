@@ -9,7 +9,6 @@
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
-#include "storage/Import.h"
 #include "storage/UndoHistory.h"
 
 #include <QTimer>
@@ -45,16 +44,6 @@ void HandelseFonster::closeAfterForeignDocument()
     // Nothing of it was kept: the window goes without asking.
     document_->setChanged(false);
     QTimer::singleShot(0, this, &QWidget::close);
-}
-
-void HandelseFonster::ImportFile(const QString& path)
-{
-    if (path.isEmpty() || !Import::importFile(*document_, path, this))
-        return;
-    FyllTabellen();
-    JusteraAllasStorlek();
-    JusteraAllasPositioner();
-    SetScrollValues();
 }
 
 bool HandelseFonster::WriteToFile(const QString& path)
