@@ -79,6 +79,8 @@ public:
     QString title;        // the window title: "Untitled" or the file name up to its first "."
     // Holds the autosave file's lock while the document lives.
     std::unique_ptr<QLockFile> autosaveLock;
+    // A failed autosave was told; the next failures stay quiet until one succeeds.
+    bool autosaveFailureTold = false;
 
     // ---- Changed mark --------------------------------------------------
     bool isChanged() const { return changed_; }

@@ -199,24 +199,15 @@ int Avvikelse::GetBoxHeight(int width) const
 
 void Avvikelse::SetDefault()
 {
-    backColor = kDefaultBackColor;
-    fontSize = kDefaultFontSize;
-    frameColor = kDefaultFrameColor;
+    SetMarkedAppearanceOfFirstBox(DefaultAppearance(1));
     h = kDefaultHeight;
     hornRundning = 0;
-    lineSize = 1;
     minMaxVidd = kDeviationWidth;
-    rutFont = QString::fromLatin1(kDefaultFont);
     fastVidd = true;
-    textColor = kDefaultTextColor;
     w = kDefaultWidth;
-    backColor2 = kDefaultBackColor;
-    fontSize2 = kDefaultFontSize;
-    frameColor2 = kDefaultFrameColor;
+    AssignAppearance(DefaultAppearance(1), backColor2, fontSize2, frameColor2, lineSize2, rutFont2,
+                     textColor2);
     h2 = kDefaultHeight;
-    lineSize2 = 1;
-    rutFont2 = QString::fromLatin1(kDefaultFont);
-    textColor2 = kDefaultTextColor;
     w2 = kDefaultWidth;
     JusteraMinStorlek();
 }
@@ -230,16 +221,12 @@ Appearance Avvikelse::GetMarkedAppearance() const
 
 void Avvikelse::SetMarkedAppearance(const Appearance& appearance)
 {
-    if (!andraRutanMarkerad) {
-        QUORObjekt::SetMarkedAppearance(appearance);
-        return;
+    if (andraRutanMarkerad) {
+        AssignAppearance(appearance, backColor2, fontSize2, frameColor2, lineSize2, rutFont2,
+                         textColor2);
+    } else {
+        SetMarkedAppearanceOfFirstBox(appearance);
     }
-    backColor2 = appearance.backColor;
-    fontSize2 = appearance.fontSize;
-    frameColor2 = appearance.frameColor;
-    lineSize2 = appearance.lineSize;
-    rutFont2 = appearance.rutFont;
-    textColor2 = appearance.textColor;
 }
 
 // ---- Copying ---------------------------------------------------------------------

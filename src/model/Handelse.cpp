@@ -5,8 +5,7 @@
 #include "model/BoxText.h"
 #include "model/Fritext.h"
 #include "model/Orsak.h"
-
-#include <algorithm>
+#include "model/OwnedList.h"
 
 namespace orlev {
 
@@ -18,18 +17,6 @@ constexpr int kEventFlagCount = 8;
 constexpr int kFirstExtraColumn = 3;
 // Columns 3 to 6 are followed by an empty line in the box text.
 constexpr int kLastSpacedColumn = 6;
-
-template <typename T>
-std::unique_ptr<T> takeFrom(std::vector<std::unique_ptr<T>>& list, const T* item)
-{
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [item](const std::unique_ptr<T>& p) { return p.get() == item; });
-    if (it == list.end())
-        return nullptr;
-    std::unique_ptr<T> taken = std::move(*it);
-    list.erase(it);
-    return taken;
-}
 
 } // namespace
 
@@ -51,20 +38,12 @@ Handelse::~Handelse() = default;
 
 int Handelse::AddOrsak(std::unique_ptr<Orsak> orsak)
 {
-    if (!orsak)
-        return -1;
-    orsak->parent = this;
-    Orsaker.push_back(std::move(orsak));
-    return static_cast<int>(Orsaker.size()) - 1;
+    return appendOwned(Orsaker, std::move(orsak), this);
 }
 
 int Handelse::AddFritext(std::unique_ptr<Fritext> fritext)
 {
-    if (!fritext)
-        return -1;
-    fritext->parent = this;
-    Fritexter.push_back(std::move(fritext));
-    return static_cast<int>(Fritexter.size()) - 1;
+    return appendOwned(Fritexter, std::move(fritext), this);
 }
 
 void Handelse::SetAvvikelse(std::unique_ptr<Avvikelse> avvikelse)
@@ -93,12 +72,12 @@ std::unique_ptr<Barriar> Handelse::TakeBarriar()
 
 std::unique_ptr<Orsak> Handelse::TakeOrsak(const Orsak* orsak)
 {
-    return takeFrom(Orsaker, orsak);
+    return takeOwned(Orsaker, orsak);
 }
 
 std::unique_ptr<Fritext> Handelse::TakeFritext(const Fritext* fritext)
 {
-    return takeFrom(Fritexter, fritext);
+    return takeOwned(Fritexter, fritext);
 }
 
 int Handelse::GetAntalOrsaker() const

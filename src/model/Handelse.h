@@ -97,6 +97,10 @@ public:
     // The previous / next event along the time line (none when unlinked).
     Handelse* previousEvent() const;
     Handelse* nextEvent() const;
+
+private:
+    QPoint extentMax(bool withText) const;
+    QPoint extentMin(bool withText) const;
 };
 
 } // namespace orlev

@@ -84,41 +84,25 @@ QPoint Handelse::GetChildrensMinPoint() const
     return result;
 }
 
-QPoint Handelse::GetMaxPoint() const
+// The corners of the event with its attachments; the text boxes count only
+// `withText`, and without them the barrier counts without its stored label.
+QPoint Handelse::extentMax(bool withText) const
 {
     QPoint result(Xpos + w, Ypos + h);
     if (Avvikelsen)
         result = maxOf(result, Avvikelsen->GetMaxPoint());
     if (Barriaren)
-        result = maxOf(result, Barriaren->GetMaxPoint());
+        result = maxOf(result, withText ? Barriaren->GetMaxPoint() : Barriaren->GetMaxPointNoText());
     for (const auto& orsak : Orsaker)
         result = maxOf(result, orsak->GetMaxPoint());
-    for (const auto& fritext : Fritexter)
-        result = maxOf(result, fritext->GetMaxPoint());
+    if (withText) {
+        for (const auto& fritext : Fritexter)
+            result = maxOf(result, fritext->GetMaxPoint());
+    }
     return result;
 }
 
-QPoint Handelse::GetMinPoint() const
-{
-    QPoint result = GetMinPointNoText();
-    for (const auto& fritext : Fritexter)
-        result = minOf(result, fritext->GetMinPoint());
-    return result;
-}
-
-QPoint Handelse::GetMaxPointNoText() const
-{
-    QPoint result(Xpos + w, Ypos + h);
-    if (Avvikelsen)
-        result = maxOf(result, Avvikelsen->GetMaxPoint());
-    if (Barriaren)
-        result = maxOf(result, Barriaren->GetMaxPointNoText());
-    for (const auto& orsak : Orsaker)
-        result = maxOf(result, orsak->GetMaxPoint());
-    return result;
-}
-
-QPoint Handelse::GetMinPointNoText() const
+QPoint Handelse::extentMin(bool withText) const
 {
     QPoint result(Xpos, Ypos);
     if (Avvikelsen)
@@ -127,7 +111,31 @@ QPoint Handelse::GetMinPointNoText() const
         result = minOf(result, Barriaren->GetMinPoint());
     for (const auto& orsak : Orsaker)
         result = minOf(result, orsak->GetMinPoint());
+    if (withText) {
+        for (const auto& fritext : Fritexter)
+            result = minOf(result, fritext->GetMinPoint());
+    }
     return result;
+}
+
+QPoint Handelse::GetMaxPoint() const
+{
+    return extentMax(true);
+}
+
+QPoint Handelse::GetMinPoint() const
+{
+    return extentMin(true);
+}
+
+QPoint Handelse::GetMaxPointNoText() const
+{
+    return extentMax(false);
+}
+
+QPoint Handelse::GetMinPointNoText() const
+{
+    return extentMin(false);
 }
 
 QUORObjekt* Handelse::PointInsideMe(int x, int y)

@@ -3,6 +3,7 @@
 #include "app/Rounding.h"
 #include "model/BoxText.h"
 #include "model/Handelse.h"
+#include "model/OwnedList.h"
 
 #include <algorithm>
 
@@ -23,22 +24,12 @@ Orsak::~Orsak() = default;
 
 int Orsak::AddOrsak(std::unique_ptr<Orsak> orsak)
 {
-    if (!orsak)
-        return -1;
-    orsak->parent = this;
-    Orsaker.push_back(std::move(orsak));
-    return static_cast<int>(Orsaker.size()) - 1;
+    return appendOwned(Orsaker, std::move(orsak), this);
 }
 
 std::unique_ptr<Orsak> Orsak::TakeOrsak(const Orsak* orsak)
 {
-    const auto it = std::find_if(Orsaker.begin(), Orsaker.end(),
-                                 [orsak](const std::unique_ptr<Orsak>& p) { return p.get() == orsak; });
-    if (it == Orsaker.end())
-        return nullptr;
-    std::unique_ptr<Orsak> taken = std::move(*it);
-    Orsaker.erase(it);
-    return taken;
+    return takeOwned(Orsaker, orsak);
 }
 
 int Orsak::GetAntalOrsaker() const

@@ -1,5 +1,6 @@
 #include "model/QUORObjekt.h"
 
+#include "app/ControlCharacters.h"
 #include "app/TextMetrics.h"
 #include "model/BoxText.h"
 #include "model/Orsak.h"
@@ -18,25 +19,11 @@ namespace {
 
 constexpr int kBaseFlagCount = 5;
 
-// Characters that an XML 1.0 document cannot hold (tab, line feed and
-// carriage return are allowed).
-bool isXmlIllegal(QChar c)
-{
-    const ushort code = c.unicode();
-    return code < 32 && code != 9 && code != 10 && code != 13;
-}
-
 } // namespace
 
 QString titleWithoutLineEnds(const QString& title)
 {
-    QString result;
-    result.reserve(title.size());
-    for (const QChar c : title) {
-        if (c != QLatin1Char('\n') && !isXmlIllegal(c))
-            result.append(c);
-    }
-    return result;
+    return StripControlCharacters(title).remove(QLatin1Char('\n'));
 }
 
 QUORObjekt::QUORObjekt(const QString& title, QUORObjekt* owner)
@@ -219,17 +206,29 @@ void QUORObjekt::ResetMinStorlek()
     JusteraMinStorlek();
 }
 
+Appearance QUORObjekt::DefaultAppearance(int lineSize)
+{
+    return {kDefaultBackColor, kDefaultFontSize, kDefaultFrameColor, lineSize,
+            QString::fromLatin1(kDefaultFont), kDefaultTextColor};
+}
+
+void QUORObjekt::AssignAppearance(const Appearance& appearance, quint32& back, int& size,
+                                  quint32& frame, int& line, QString& font, quint32& text)
+{
+    back = appearance.backColor;
+    size = appearance.fontSize;
+    frame = appearance.frameColor;
+    line = appearance.lineSize;
+    font = appearance.rutFont;
+    text = appearance.textColor;
+}
+
 void QUORObjekt::SetDefault()
 {
-    backColor = kDefaultBackColor;
-    fontSize = kDefaultFontSize;
-    frameColor = kDefaultFrameColor;
+    SetMarkedAppearanceOfFirstBox(DefaultAppearance(2));
     h = kDefaultHeight;
     hornRundning = 0;
-    lineSize = 2;
-    rutFont = QString::fromLatin1(kDefaultFont);
     fastVidd = true;
-    textColor = kDefaultTextColor;
     w = kDefaultWidth;
     JusteraMinStorlek();
 }
@@ -241,12 +240,12 @@ Appearance QUORObjekt::GetMarkedAppearance() const
 
 void QUORObjekt::SetMarkedAppearance(const Appearance& appearance)
 {
-    backColor = appearance.backColor;
-    fontSize = appearance.fontSize;
-    frameColor = appearance.frameColor;
-    lineSize = appearance.lineSize;
-    rutFont = appearance.rutFont;
-    textColor = appearance.textColor;
+    SetMarkedAppearanceOfFirstBox(appearance);
+}
+
+void QUORObjekt::SetMarkedAppearanceOfFirstBox(const Appearance& appearance)
+{
+    AssignAppearance(appearance, backColor, fontSize, frameColor, lineSize, rutFont, textColor);
 }
 
 void QUORObjekt::SetSammaUtseende(const QUORObjekt& other)

@@ -169,6 +169,13 @@ protected:
     // description, identifier, geometry, appearance, typ, fastVidd). The
     // kind's Clone adds what it takes besides.
     void CopyCloneFieldsFrom(const QUORObjekt& source);
+    // The appearance every element starts with, at a frame width of `lineSize`.
+    static Appearance DefaultAppearance(int lineSize);
+    // Writes an appearance into the element's own fields (a deviation's box 1).
+    void SetMarkedAppearanceOfFirstBox(const Appearance& appearance);
+    // Writes an appearance into the six fields of one box.
+    static void AssignAppearance(const Appearance& appearance, quint32& back, int& size,
+                                 quint32& frame, int& line, QString& font, quint32& text);
     // Sizes the box to its text by the base rule (fixed width, automatic
     // height), measuring `text` (box-text form) in bold.
     void SizeBoxToText(const QString& boxText);

@@ -7,22 +7,10 @@
 using namespace orlev;
 using namespace orlev::test;
 
+
 namespace {
 
 const QString S = BoxTextSeparator;
-
-enum Kind { EventKind, DeviationKind, BarrierKind, CauseKind, TextBoxKind };
-
-std::unique_ptr<QUORObjekt> make(int kind, const QString& title, QUORObjekt* owner)
-{
-    switch (kind) {
-    case EventKind: return std::make_unique<Handelse>(title, owner);
-    case DeviationKind: return std::make_unique<Avvikelse>(title, owner);
-    case BarrierKind: return std::make_unique<Barriar>(title, owner);
-    case CauseKind: return std::make_unique<Orsak>(title, owner);
-    default: return std::make_unique<Fritext>(title, owner);
-    }
-}
 
 } // namespace
 
@@ -55,7 +43,7 @@ private slots:
 
 void TestIdentifiers::constructionDefaults_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<ElementKind>("kind");
     QTest::addColumn<QString>("expectedTitle");
     QTest::addColumn<int>("lineSize");
     QTest::addColumn<int>("minMaxVidd");
@@ -64,21 +52,21 @@ void TestIdentifiers::constructionDefaults_data()
     QTest::addColumn<int>("h");
     QTest::addColumn<int>("hornRundning");
     QTest::addColumn<QList<bool>>("flags");
-    QTest::newRow("event") << int(EventKind) << "title" << 2 << 120 << 0 << 100 << 30 << 0
+    QTest::newRow("event") << ElementKind::Event << "title" << 2 << 120 << 0 << 100 << 30 << 0
                            << QList<bool>{true, true, true, false, false, false, false, false};
-    QTest::newRow("deviation") << int(DeviationKind) << "Real outcome" << 1 << 80 << 0 << 100 << 30
+    QTest::newRow("deviation") << ElementKind::Deviation << "Real outcome" << 1 << 80 << 0 << 100 << 30
                                << 0 << QList<bool>{false, false, false, true, true, true, true};
-    QTest::newRow("barrier") << int(BarrierKind) << "title" << 2 << 12 << 1 << 12 << 40 << 0
+    QTest::newRow("barrier") << ElementKind::Barrier << "title" << 2 << 12 << 1 << 12 << 40 << 0
                              << QList<bool>{false, true, false, false, false};
-    QTest::newRow("cause") << int(CauseKind) << "title" << 1 << 100 << 0 << 100 << 30 << 20
+    QTest::newRow("cause") << ElementKind::Cause << "title" << 1 << 100 << 0 << 100 << 30 << 20
                            << QList<bool>{false, true, false, false, false};
-    QTest::newRow("text box") << int(TextBoxKind) << "" << 5 << 150 << 1 << 100 << 30 << 0
+    QTest::newRow("text box") << ElementKind::TextBox << "" << 5 << 150 << 1 << 100 << 30 << 0
                               << QList<bool>{false, true, false, false, false};
 }
 
 void TestIdentifiers::constructionDefaults()
 {
-    QFETCH(int, kind);
+    QFETCH(ElementKind, kind);
     QFETCH(QString, expectedTitle);
     QFETCH(int, lineSize);
     QFETCH(int, minMaxVidd);
@@ -88,7 +76,7 @@ void TestIdentifiers::constructionDefaults()
     QFETCH(int, hornRundning);
     QFETCH(QList<bool>, flags);
     Handelse owner(QStringLiteral("owner"));
-    const auto e = make(kind, QStringLiteral("title"), &owner);
+    const auto e = makeElement(kind, QStringLiteral("title"), &owner);
     QCOMPARE(e->namn, expectedTitle);
     QCOMPARE(e->Xpos, -1);
     QCOMPARE(e->Ypos, -1);
@@ -132,8 +120,8 @@ void TestIdentifiers::titleLosesLineEnds()
 void TestIdentifiers::baseOperationsOfKindsWithoutCauses()
 {
     Handelse event(QStringLiteral("e"));
-    for (int kind : {DeviationKind, BarrierKind, TextBoxKind}) {
-        auto e = make(kind, QStringLiteral("x"), &event);
+    for (ElementKind kind : {ElementKind::Deviation, ElementKind::Barrier, ElementKind::TextBox}) {
+        auto e = makeElement(kind, QStringLiteral("x"), &event);
         QCOMPARE(e->AddOrsak(std::make_unique<Orsak>(QStringLiteral("c"), nullptr)), -1);
         QCOMPARE(e->GetAntalOrsaker(), 0);
         QCOMPARE(e->GetUppgifterAntal(), 0);

@@ -8,10 +8,29 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 
+#include <QMetaType>
+
 #include <memory>
 #include <vector>
 
+// Element kinds as columns of data-driven tests.
+Q_DECLARE_METATYPE(orlev::ElementKind)
+
 namespace orlev::test {
+
+// A new element of `kind`, made with `title` and `owner`.
+inline std::unique_ptr<QUORObjekt> makeElement(ElementKind kind, const QString& title,
+                                               QUORObjekt* owner)
+{
+    switch (kind) {
+    case ElementKind::Event: return std::make_unique<Handelse>(title, owner);
+    case ElementKind::Deviation: return std::make_unique<Avvikelse>(title, owner);
+    case ElementKind::Barrier: return std::make_unique<Barriar>(title, owner);
+    case ElementKind::Cause: return std::make_unique<Orsak>(title, owner);
+    case ElementKind::TextBox: break;
+    }
+    return std::make_unique<Fritext>(title, owner);
+}
 
 // Sets an element's box to (x, y, w, h).
 inline void setBox(QUORObjekt& element, int x, int y, int w, int h)

@@ -1,0 +1,240 @@
+#include "diagram/DiagramRenderer.h"
+
+#include "app/ArrowLine.h"
+#include "app/Rounding.h"
+#include "diagram/DrawingTools.h"
+#include "diagram/PageSetupText.h"
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace orlev {
+
+using namespace drawing;
+
+namespace {
+
+// Arrow styles of the arrow leading into an event.
+constexpr int kNoArrow = 2;
+constexpr int kDottedArrow = 1;
+
+// Pixels an element's drawing may reach beyond its boxes: the barrier's
+// arrow (25 units), selection frames (6 units and their pen) and pens.
+constexpr double kReachUnits = 40;
+constexpr int kReachPixels = 8;
+
+QSize surfaceOf(QPainter& g, QSize surface)
+{
+    if (surface.isValid() && !surface.isEmpty())
+        return surface;
+    const QPaintDevice* device = g.device();
+    return device ? QSize(device->width(), device->height()) : QSize();
+}
+
+// Lines at document k x step for k = 1, 2, ... up to one step past
+// `visibleEnd` (document units); lines left of `origin` are not visible and
+// are skipped.
+template <typename Draw>
+void pageLines(std::int64_t step, std::int64_t origin, std::int64_t visibleEnd, Draw draw)
+{
+    if (step <= 0)
+        return;
+    std::int64_t k = std::max<std::int64_t>(1, origin / step);
+    for (; (k - 1) * step <= visibleEnd; ++k)
+        draw(k * step);
+}
+
+void drawPageGrid(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
+                  const QSize& surface)
+{
+    const DocumentSettings& settings = document.DokumentParametrar;
+    if (!settings.visaUtskriftsYta())
+        return;
+    const QString setup = settings.utskriftsInstallning();
+    if (!PageSetupText::isStored(setup))
+        return;
+    const std::optional<QSize> page = PageSetupText::printableSize(setup);
+    if (!page || page->width() <= 0 || page->height() <= 0)
+        return;
+    const QColor colour = highlightColour();
+    pageLines(page->width(), x, std::int64_t(roundHalfAway(surface.width() / scale)) + x,
+              [&](std::int64_t i) {
+                  const int sx = mapPoint(static_cast<double>(i), x, scale);
+                  line(g, sx, 0, sx, surface.height(), colour, 1);
+              });
+    pageLines(page->height(), y, std::int64_t(roundHalfAway(surface.height() / scale)) + y,
+              [&](std::int64_t j) {
+                  const int sy = mapPoint(static_cast<double>(j), y, scale);
+                  line(g, 0, sy, surface.width(), sy, colour, 1);
+              });
+}
+
+// The pen of the time-line arrows. The arrow geometry uses the pen width;
+// the line is drawn as thick as the thicker of width and height.
+struct ArrowPen {
+    QColor colour;
+    int width = 0;  // Round(scale x "huvudLinjeStorlek")
+    int height = 0; // Round(scale x "annanLinjeStorlek")
+};
+
+ArrowPen arrowPen(const DocumentSettings& settings, double scale)
+{
+    const float s = static_cast<float>(scale);
+    ArrowPen pen;
+    pen.colour = colourOf(settings.linjeColor());
+    pen.width = roundHalfAway(s * static_cast<float>(settings.huvudLinjeStorlek()));
+    pen.height = roundHalfAway(s * static_cast<float>(settings.annanLinjeStorlek()));
+    return pen;
+}
+
+bool segmentMayShow(int x1, int y1, int x2, int y2, int reach, const QSize& surface)
+{
+    return std::max(x1, x2) + reach >= 0 && std::min(x1, x2) - reach <= surface.width()
+        && std::max(y1, y2) + reach >= 0 && std::min(y1, y2) - reach <= surface.height();
+}
+
+void arrowLine(QPainter& g, const ArrowPen& pen, int x1, int y1, int x2, int y2,
+               const QSize& surface)
+{
+    const int thickness = std::max(pen.width, pen.height);
+    if (thickness <= 0 || !segmentMayShow(x1, y1, x2, y2, 3 * std::abs(pen.width) + thickness, surface))
+        return;
+    QPen qpen(pen.colour);
+    qpen.setWidth(thickness);
+    qpen.setCapStyle(Qt::FlatCap);
+    g.setPen(qpen);
+    DrawArrowLine(g, x1, y1, x2, y2, 3 * pen.width);
+}
+
+void drawTimeLine(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
+                  const QSize& surface)
+{
+    const DocumentSettings& settings = document.DokumentParametrar;
+    int style = kNoArrow;
+    QPoint tail(0, 0);
+    bool first = true;
+    for (const auto& event : document.Handelserna) {
+        const ArrowPen pen = arrowPen(settings, scale);
+        const int P = pen.width;
+        if (!first)
+            style = event->typ;
+        first = false;
+        const QPoint headDoc = event->GetPilSpetsPunkt();
+        int hx = mapPoint(headDoc.x(), x, scale);
+        const int hy = mapPoint(headDoc.y(), y, scale);
+        const int startX = tail.x() - roundHalfAway(P / 2.0);
+        if (style == kDottedArrow) {
+            const int shortLength = mapLength(roundHalfAway(settings.real(SettingKey::Distans) / 3.0), scale);
+            arrowLine(g, pen, startX, tail.y(), tail.x() + shortLength, tail.y(), surface);
+            hx = mapPoint(event->Xpos, x, scale);
+            const int b = hx - P;
+            const int thickness = std::max(pen.width, pen.height);
+            for (const auto& dash : {std::pair<double, double>{0, 2}, {6, 8}, {12, 14}}) {
+                const int from = b - mapLength(dash.first, scale);
+                const int to = b - mapLength(dash.second, scale);
+                if (segmentMayShow(from, hy, to, hy, thickness, surface))
+                    line(g, from, hy, to, hy, pen.colour, thickness);
+            }
+        } else if (style != kNoArrow) {
+            arrowLine(g, pen, startX, tail.y(), hx - P, hy, surface);
+        }
+        const QPoint tailDoc = event->GetPilBakPunkt();
+        tail = QPoint(mapPoint(tailDoc.x(), x, scale), mapPoint(tailDoc.y(), y, scale));
+    }
+}
+
+void drawEvents(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
+                const QSize& surface)
+{
+    const DocumentSettings& settings = document.DokumentParametrar;
+    for (const auto& event : document.Handelserna) {
+        if (!diagram::boundsMayShow(diagram::eventPaintBounds(*event), x, y, scale, surface))
+            continue;
+        const ArrowPen pen = arrowPen(settings, scale);
+        setConnectorPen(g, pen.colour, pen.height);
+        DrawOptions options;
+        options.visaAvvikelse = settings.visaAvvikelser();
+        options.visaBarriar = settings.visaBarriarer();
+        options.visaOrsaker = settings.visaOrsaker();
+        options.visaTextrutor = settings.visaTextrutor();
+        event->RitaMig(g, x, y, scale, options);
+    }
+}
+
+// Bounds as (left, top, right) of a box, whatever the sign of its size.
+void include(diagram::PaintBounds& bounds, int x, int y, int w, int h)
+{
+    bounds.left = std::min({bounds.left, x, x + w});
+    bounds.right = std::max({bounds.right, x, x + w});
+    bounds.top = std::min({bounds.top, y, y + h});
+}
+
+void includeCause(diagram::PaintBounds& bounds, const Orsak& cause)
+{
+    include(bounds, cause.Xpos, cause.Ypos, cause.w, cause.h);
+    for (const auto& sub : cause.Orsaker)
+        includeCause(bounds, *sub);
+}
+
+} // namespace
+
+namespace diagram {
+
+PaintBounds eventPaintBounds(const Handelse& event)
+{
+    PaintBounds bounds{event.Xpos, event.Ypos, event.Xpos};
+    include(bounds, event.Xpos, event.Ypos, event.w, event.h);
+    if (const Avvikelse* deviation = event.Avvikelsen.get()) {
+        include(bounds, deviation->Xpos, deviation->Ypos, deviation->w, deviation->h);
+        include(bounds, deviation->Xpos2, deviation->Ypos2, deviation->w2, deviation->h2);
+    }
+    if (const Barriar* barrier = event.Barriaren.get()) {
+        include(bounds, barrier->Xpos, barrier->Ypos, barrier->w, barrier->h);
+        // The label is centred under the event, at most as wide as the event
+        // (fixed width) or as its stored width limit.
+        const int half = (barrier->fastVidd ? std::abs(event.w) : std::abs(barrier->textensYtaW)) / 2 + 1;
+        const int centre = event.Xpos + event.w / 2;
+        include(bounds, centre - half, barrier->Ypos, 2 * half, 0);
+    }
+    for (const auto& cause : event.Orsaker)
+        includeCause(bounds, *cause);
+    for (const auto& text : event.Fritexter)
+        include(bounds, text->GetDocumentX(), text->GetDocumentY(), text->w, text->h);
+    return bounds;
+}
+
+bool boundsMayShow(const PaintBounds& bounds, int x, int y, double scale, const QSize& surface)
+{
+    const double reach = kReachUnits * scale + kReachPixels;
+    const double left = scale * (bounds.left - x) - reach;
+    const double right = scale * (bounds.right - x) + reach;
+    const double top = scale * (bounds.top - y) - reach;
+    return right >= 0 && left <= surface.width() && top <= surface.height();
+}
+
+} // namespace diagram
+
+void RitaDennaYta(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
+                  QSize surface)
+{
+    surface = surfaceOf(g, surface);
+    g.fillRect(QRect(QPoint(0, 0), surface), colourOf(document.DokumentParametrar.bakgrundsColor()));
+    // A scale of zero or less shows nothing but the background.
+    if (!(scale > 0) || !std::isfinite(scale))
+        return;
+    drawPageGrid(g, document, x, y, scale, surface);
+    drawTimeLine(g, document, x, y, scale, surface);
+    drawEvents(g, document, x, y, scale, surface);
+}
+
+} // namespace orlev

@@ -1,0 +1,64 @@
+#include "diagram/DisplaySettings.h"
+
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+
+#include <algorithm>
+
+namespace orlev {
+
+namespace {
+
+// Marks a column value missing during the lookup; never stored.
+const QString kMissingColumn = QStringLiteral("kolumn saknas");
+
+// Flags 0 .. count-1 of `element` from `flags`, as far as the list goes.
+void copyFlags(QUORObjekt& element, const QList<bool>& flags, int count)
+{
+    const int n = std::min(count, static_cast<int>(flags.size()));
+    for (int k = 0; k < n; ++k)
+        element.SetRitas(k, flags.at(k));
+}
+
+// Gives the event one False flag and an empty column value (unless it holds
+// one) for every event column beyond its flag list.
+void addMissingColumns(Handelse& event, const AnalysisDocument& document)
+{
+    const int columns = static_cast<int>(document.HKolumnRitas.size());
+    for (int j = static_cast<int>(event.dennaKolumnRitas.size()); j < columns; ++j) {
+        event.dennaKolumnRitas.append(false);
+        if (j >= document.HKolumnNamn.size())
+            continue;
+        const QString& name = document.HKolumnNamn.at(j);
+        if (event.Kolumner.value(name, kMissingColumn) == kMissingColumn)
+            event.Kolumner.setValue(name, QString());
+    }
+}
+
+} // namespace
+
+void SetAllRitaPara(AnalysisDocument& document)
+{
+    const bool topAligned = document.DokumentParametrar.toppJusteradeH();
+    for (const auto& event : document.Handelserna) {
+        addMissingColumns(*event, document);
+        copyFlags(*event, document.HKolumnRitas, static_cast<int>(event->dennaKolumnRitas.size()));
+        for (const auto& cause : event->Orsaker) {
+            copyFlags(*cause, document.OKolumnRitas, 5);
+            cause->SetChildrenRitaPara();
+        }
+        if (event->HarBarriar())
+            copyFlags(*event->Barriaren, document.BKolumnRitas, 5);
+        for (const auto& text : event->Fritexter)
+            copyFlags(*text, document.TKolumnRitas, 5);
+        if (event->HarAvvikelse())
+            copyFlags(*event->Avvikelsen, document.AKolumnRitas, 7);
+        event->toppjustering = topAligned;
+    }
+}
+
+} // namespace orlev

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace orlev {
+
+class AnalysisDocument;
+
+// Gives every element of the document the size its text needs: each event,
+// its cause trees, deviation, barrier and text boxes, in that order.
+// Changes no position; the caller lays the diagram out afterwards.
+void JusteraAllasStorlek(AnalysisDocument& document);
+
+// "More Space Between Events": "Distans" grows by "gridSize" and "gridSize"
+// by 6, then the diagram is laid out again. The caller follows with its
+// scroll update and undo state.
+void moreSpaceBetweenEvents(AnalysisDocument& document);
+
+// "Less Space Between Events": "Distans" shrinks by "gridSize" and
+// "gridSize" by 6; a setting that would reach 0 or less beeps and becomes 6
+// (one command can beep twice). Then the diagram is laid out again; the
+// caller follows with its scroll update and undo state.
+void lessSpaceBetweenEvents(AnalysisDocument& document);
+
+} // namespace orlev

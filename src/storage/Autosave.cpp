@@ -1,0 +1,93 @@
+#include "storage/Autosave.h"
+
+#include "document/AnalysisDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace orlev::Autosave {
+
+namespace {
+
+// How many "_N" suffixes are tried before giving up on a moment.
+constexpr int kMaxSuffix = 1000;
+
+// A lock that never goes stale by age: a document may stay open for days.
+std::unique_ptr<QLockFile> makeLock(const QString& autosavePath)
+{
+    auto lock = std::make_unique<QLockFile>(lockPathFor(autosavePath));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+bool isAutosaveName(const QString& fileNameOrPath)
+{
+    const QString name = QFileInfo(fileNameOrPath).fileName();
+    return name.startsWith(kPrefix) && name.endsWith(kExtension)
+        && name.size() > kPrefix.size() + kExtension.size() - 1;
+}
+
+QString lockPathFor(const QString& autosavePath)
+{
+    return autosavePath + QStringLiteral(".lock");
+}
+
+bool isInUse(const QString& autosavePath)
+{
+    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
+    if (lock->tryLock(0)) {
+        lock->unlock();
+        return false;
+    }
+    return lock->error() == QLockFile::LockFailedError;
+}
+
+QString create(const QString& folder, const QDateTime& moment,
+               std::unique_ptr<QLockFile>& lock)
+{
+    const QString stamp = moment.toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QDir dir(folder);
+    for (int n = 1; n <= kMaxSuffix; ++n) {
+        const QString suffix = n == 1 ? QString() : QStringLiteral("_%1").arg(n);
+        const QString path = dir.filePath(kPrefix + stamp + suffix + kExtension);
+        std::unique_ptr<QLockFile> candidate = makeLock(path);
+        if (!candidate->tryLock(0)) {
+            if (candidate->error() == QLockFile::LockFailedError)
+                continue; // another document holds this name
+            return {};    // the folder does not let us make files
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue; // a file of that name exists (left behind, not yet recovered)
+        file.close();
+        lock = std::move(candidate);
+        return path;
+    }
+    return {};
+}
+
+bool write(const QString& path, const QByteArray& text, QString* error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+void discard(AnalysisDocument& document)
+{
+    if (!document.autosparfil.isEmpty())
+        QFile::remove(document.autosparfil);
+    document.autosparfil.clear();
+    document.autosaveLock.reset();
+}
+
+} // namespace orlev::Autosave

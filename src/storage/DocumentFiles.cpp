@@ -1,0 +1,130 @@
+#include "storage/DocumentFiles.h"
+
+#include "app/FileTypes.h"
+#include "diagram/OutputFiles.h"
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "storage/Autosave.h"
+#include "storage/DocumentXml.h"
+#include "storage/UndoHistory.h"
+#include "strings/DynStrings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace orlev {
+
+namespace {
+
+// The wait cursor while a file is written, when there is a screen to show it.
+class WaitCursor {
+public:
+    WaitCursor()
+        : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (active_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (active_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool active_;
+};
+
+QString titleFor(const QString& path)
+{
+    return AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
+}
+
+} // namespace
+
+OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
+{
+    if (path.isEmpty()) {
+        doc.dokumentfil.clear();
+        doc.notifyStateChanged();
+        return OpenOutcome::NoFile;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
+                                   file.errorString());
+        return OpenOutcome::FileError;
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+
+    doc.title = titleFor(path);
+    const ReadOutcome read = DokFromXML(doc, text);
+    if (read == ReadOutcome::ForeignProduct)
+        return OpenOutcome::ForeignProduct;
+
+    doc.DokumentParametrar.setText(SettingKey::utskriftsInstallning, QStringLiteral("nil"));
+    doc.RenumberAll();
+    doc.clearSelection();
+    if (doc.hooks.afterOpen)
+        doc.hooks.afterOpen();
+    RestartUndoHistory(doc);
+
+    OpenOutcome outcome = OpenOutcome::Opened;
+    if (read == ReadOutcome::Unreadable)
+        outcome = OpenOutcome::Unreadable;
+    else if (read == ReadOutcome::Repaired)
+        outcome = OpenOutcome::Repaired;
+    else if (Autosave::isAutosaveName(path))
+        outcome = OpenOutcome::Recovered;
+    doc.dokumentfil = outcome == OpenOutcome::Opened ? path : QString();
+    // Recovered work has not been saved anywhere yet.
+    doc.setChanged(outcome == OpenOutcome::Recovered);
+    doc.notifyStateChanged();
+    return outcome;
+}
+
+bool WriteToFile(AnalysisDocument& doc, const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (Autosave::isAutosaveName(path)) {
+        Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorAutosaveName());
+        return false;
+    }
+    {
+        WaitCursor wait;
+        if (!OutputFiles::writeBytes(doc.messageParent, path, documentXmlText(doc)))
+            return false;
+    }
+    doc.dokumentfil = path;
+    doc.title = titleFor(path);
+    doc.notifyStateChanged();
+    return true;
+}
+
+bool mFileSave(AnalysisDocument& doc)
+{
+    QString target = doc.dokumentfil;
+    if (target.isEmpty()) {
+        target = Platform::instance().chooseSaveFile(
+            doc.messageParent, DynStrings::strMenuFileSave(),
+            doc.title + FileTypes::TextQuor().extensions.value(0, QStringLiteral(".quoh")),
+            FileTypes::TextQuor().dialogFilter());
+        if (target.isEmpty())
+            return false;
+    }
+    if (!WriteToFile(doc, target))
+        return false;
+    doc.setChanged(false);
+    return true;
+}
+
+} // namespace orlev

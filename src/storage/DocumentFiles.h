@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace orlev {
+
+class AnalysisDocument;
+
+// How opening a document file ended.
+enum class OpenOutcome {
+    Opened,         // read; the file is the document's file
+    Recovered,      // an autosave file was read: changed, no document file
+    Repaired,       // read after removing characters XML cannot hold: no document file
+    Unreadable,     // the text could not be parsed: empty document, no document file
+    ForeignProduct, // a document of the sibling product: close its window
+    FileError,      // the file could not be read at all: nothing changed but the message
+    NoFile,         // no file given
+};
+
+// Loads the file into a document that was just made with its defaults: reads
+// it, renumbers, clears the selection, runs the afterOpen hook (table, layout,
+// scroll values), restarts the undo history with the loaded state (which also
+// writes the autosave file) and marks the document unchanged. A file that was
+// not read as it stands is not kept as the document's file, so Save cannot
+// replace it with less than it held.
+OpenOutcome ReadFile(AnalysisDocument& document, const QString& path);
+
+// Writes the whole document to `path` through a temporary file renamed into
+// place. On success the file becomes the document's file and the title its
+// name up to the first "."; on failure the user is told why and the file on
+// disk, the document's file, title and changed mark stay as they were.
+// Names kept for autosave files are refused.
+bool WriteToFile(AnalysisDocument& document, const QString& path);
+
+// The Save command: writes to the document's file, asking for one (proposing
+// the title + ".quoh") when there is none. Clears the changed mark only after
+// a successful write. False when cancelled or failed.
+bool mFileSave(AnalysisDocument& document);
+
+} // namespace orlev

@@ -1,0 +1,124 @@
+#include "storage/UndoHistory.h"
+
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "storage/Autosave.h"
+#include "storage/DocumentXml.h"
+#include "strings/DynStrings.h"
+
+#include <QLockFile>
+
+#include <new>
+
+namespace orlev {
+
+namespace {
+
+// Compression keeps a long history small; level 1 costs little per change.
+constexpr int kCompressionLevel = 1;
+
+void storeState(AnalysisDocument& doc, QByteArray packed)
+{
+    const int last = doc.undoStateCount() - 1;
+    if (doc.undoPoint == last) {
+        doc.undoStates.push_back(std::move(packed));
+        doc.undoPoint = last + 1;
+    } else {
+        doc.undoPoint += 1;
+        doc.undoStates.resize(static_cast<size_t>(doc.undoPoint) + 1);
+        doc.undoStates[static_cast<size_t>(doc.undoPoint)] = std::move(packed);
+    }
+}
+
+void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteArray& text)
+{
+    Platform& platform = Platform::instance();
+    if (doc.autosparfil.isEmpty()) {
+        const QString folder = platform.documentsFolder();
+        if (folder.isEmpty()) {
+            platform.showMessage(doc.messageParent, QStringLiteral("No document folder!"));
+            return;
+        }
+        doc.autosparfil = Autosave::create(folder, moment, doc.autosaveLock);
+        if (doc.autosparfil.isEmpty()) {
+            if (!doc.autosaveFailureTold) {
+                platform.showMessage(doc.messageParent, DynStrings::strErrorAutosave()
+                                                            + QLatin1Char('\n') + folder);
+                doc.autosaveFailureTold = true;
+            }
+            return;
+        }
+    }
+    QString error;
+    if (Autosave::write(doc.autosparfil, text, &error)) {
+        doc.autosaveFailureTold = false;
+        return;
+    }
+    // Told once until a write succeeds again: every change would repeat it.
+    if (!doc.autosaveFailureTold) {
+        platform.showMessage(doc.messageParent, DynStrings::strErrorAutosave() + QLatin1Char('\n')
+                                                    + doc.autosparfil + QLatin1Char('\n') + error);
+        doc.autosaveFailureTold = true;
+    }
+}
+
+// Shows the state at undoPoint. The event columns are taken exactly as the
+// state had them, so undoing a new user column removes it again.
+void showCurrentState(AnalysisDocument& doc)
+{
+    doc.HKolumnNamn.clear();
+    doc.HKolumnAktiv.clear();
+    doc.HKolumnRitas.clear();
+    DokFromXML(doc, doc.undoState(doc.undoPoint));
+}
+
+} // namespace
+
+void UndoSaveState(AnalysisDocument& doc)
+{
+    try {
+        const QDateTime moment = Platform::instance().now();
+        const QByteArray text = documentXmlText(doc);
+        storeState(doc, qCompress(text, kCompressionLevel));
+        writeAutosave(doc, moment, text);
+        doc.setChanged(true);
+        doc.notifyStateChanged();
+    } catch (const std::bad_alloc&) {
+        Platform::instance().showMessage(
+            doc.messageParent, DynStrings::strErrorUndo1()
+                                   + QString::number(doc.undoStateCount() - 1)
+                                   + DynStrings::strErrorUndo2() + QLatin1Char('\n'));
+    }
+}
+
+void UndoPrevState(AnalysisDocument& doc)
+{
+    if (doc.canUndo()) {
+        doc.undoPoint -= 1;
+        showCurrentState(doc);
+    } else {
+        Platform::instance().beep();
+    }
+    doc.setChanged(true);
+    doc.notifyStateChanged();
+}
+
+void UndoNextState(AnalysisDocument& doc)
+{
+    if (doc.canRedo()) {
+        doc.undoPoint += 1;
+        showCurrentState(doc);
+    } else {
+        Platform::instance().beep();
+    }
+    doc.setChanged(true);
+    doc.notifyStateChanged();
+}
+
+void RestartUndoHistory(AnalysisDocument& doc)
+{
+    doc.undoPoint = -1;
+    UndoSaveState(doc);
+}
+
+} // namespace orlev

@@ -1,0 +1,227 @@
+#include "app/ProgramVersion.h"
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Handelse.h"
+#include "storage/DocumentXml.h"
+
+#include "SampleAnalysis.h"
+#include "XmlTree.h"
+
+#include <QTest>
+
+using namespace orlev;
+
+namespace {
+
+const QStringList kCommonAfterLinks = {
+    "beskrivning", "typ", "autopos", "autohojd", "fastvidd", "xpos", "ypos", "maxvidd",
+    "fontsize", "rutfont", "h", "w", "linesize", "backcolor", "framecolor", "textcolor",
+    "textensYtaH", "textensYtaW", "textensYtaX", "textensYtaY"};
+
+QDomElement recordWithId(const QDomElement& root, const QString& id)
+{
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.attribute(QStringLiteral("idnr")) == id)
+            return e;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestDocumentWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void recordOrder();
+    void commonPart_data();
+    void commonPart();
+    void kindChildren();
+    void preferencesBlocks();
+    void documentWithoutEvents();
+    void valueForms();
+    void writingChangesNothingAndRepeats();
+    void illegalCharactersNeverReachTheFile();
+
+private:
+    std::unique_ptr<AnalysisDocument> doc_;
+    QDomElement root_;
+    QDomDocument xml_;
+};
+
+void TestDocumentWriter::init()
+{
+    doc_ = std::make_unique<AnalysisDocument>();
+    test::buildSampleAnalysis(*doc_);
+    xml_ = DokToXML(*doc_);
+    root_ = xml_.documentElement();
+}
+
+void TestDocumentWriter::recordOrder()
+{
+    QCOMPARE(root_.tagName(), QStringLiteral("root"));
+    QCOMPARE(test::childNames(root_),
+             QStringList({"dokumentinformation", "preferences", "handelse", "orsak", "orsak",
+                          "orsak", "orsak", "orsak", "barriar", "avvikelse", "fritext", "fritext",
+                          "handelse", "barriar", "avvikelse", "handelse"}));
+    QCOMPARE(test::recordIds(root_),
+             QStringList({"H1", "H1-O1", "H1-O1.1", "H1-O1.2", "H1-O1.2.1", "H1-O2", "H1-B",
+                          "H1-A", "H1-T1", "H1-T2", "H2", "H2-B", "H2-A", "H3"}));
+}
+
+void TestDocumentWriter::commonPart_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("parentId"); // "" when the record has none
+    QTest::addColumn<QString>("childId");
+    QTest::addColumn<QStringList>("kindChildren");
+    QTest::newRow("first event") << "H1" << "" << "H2" << QStringList({"kolumner", "rad"});
+    QTest::newRow("middle event") << "H2" << "H1" << "H3" << QStringList({"kolumner", "rad"});
+    QTest::newRow("last event") << "H3" << "H2" << "" << QStringList({"kolumner", "rad"});
+    QTest::newRow("barrier of 2nd") << "H2-B" << "H2" << "" << QStringList();
+    QTest::newRow("sub-cause") << "H1-O1.2" << "H1-O1" << "" << QStringList({"faktor"});
+    QTest::newRow("third level") << "H1-O1.2.1" << "H1-O1.2" << "" << QStringList({"faktor"});
+    QTest::newRow("text box") << "H1-T2" << "H1" << "" << QStringList();
+    QTest::newRow("deviation") << "H1-A" << "H1" << ""
+                               << QStringList({"forvantatutfall", "verkligtutfall", "xpos2",
+                                               "ypos2", "h2", "w2", "autopos", "namn2",
+                                               "beskrivning2", "fontsize2", "rutfont2",
+                                               "linesize2", "backcolor2", "framecolor2",
+                                               "textcolor2"});
+}
+
+void TestDocumentWriter::commonPart()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, parentId);
+    QFETCH(QString, childId);
+    QFETCH(QStringList, kindChildren);
+    const QDomElement record = recordWithId(root_, id);
+    QVERIFY(!record.isNull());
+    QStringList expected = {"namn"};
+    if (!parentId.isEmpty())
+        expected << "parentID";
+    if (!childId.isEmpty())
+        expected << "childID";
+    expected << kCommonAfterLinks << kindChildren;
+    QCOMPARE(test::childNames(record), expected);
+    QCOMPARE(record.firstChildElement(QStringLiteral("parentID")).text(), parentId);
+    QCOMPARE(record.firstChildElement(QStringLiteral("childID")).text(), childId);
+    QCOMPARE(record.attributes().count(), 1);
+}
+
+void TestDocumentWriter::kindChildren()
+{
+    // Event columns: count is twice the entries, names and values alternate.
+    const QDomElement columns = recordWithId(root_, QStringLiteral("H1"))
+                                    .firstChildElement(QStringLiteral("kolumner"));
+    QCOMPARE(columns.attribute(QStringLiteral("count")), QStringLiteral("10"));
+    const QStringList names = test::childNames(columns);
+    QCOMPARE(names.size(), 10);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(names.at(i), QString(i % 2 ? "kolumndata" : "kolumnnamn"));
+    QDomElement first = columns.firstChildElement();
+    QCOMPARE(first.text(), QStringLiteral("What happened?"));
+    QCOMPARE(first.nextSiblingElement().text(), QStringLiteral("It stopped"));
+    QCOMPARE(recordWithId(root_, QStringLiteral("H2")).firstChildElement(QStringLiteral("rad")).text(),
+             QStringLiteral("1"));
+
+    // An event without column values: count 0, no children.
+    AnalysisDocument bare;
+    bare.AddHandelse(std::make_unique<Handelse>(QStringLiteral("x"), nullptr), -1);
+    bare.RenumberAll();
+    const QDomElement empty = DokToXML(bare).documentElement().firstChildElement(
+        QStringLiteral("handelse")).firstChildElement(QStringLiteral("kolumner"));
+    QCOMPARE(empty.attribute(QStringLiteral("count")), QStringLiteral("0"));
+    QVERIFY(empty.firstChildElement().isNull());
+
+    // The deviation writes "autopos" twice with the same value.
+    const QDomElement deviation = recordWithId(root_, QStringLiteral("H1-A"));
+    QCOMPARE(deviation.elementsByTagName(QStringLiteral("autopos")).count(), 2);
+    QCOMPARE(deviation.elementsByTagName(QStringLiteral("autopos")).at(0).toElement().text(),
+             deviation.elementsByTagName(QStringLiteral("autopos")).at(1).toElement().text());
+
+    // A cause with an empty factor still ends with an empty "faktor".
+    const QDomElement cause = recordWithId(root_, QStringLiteral("H1-O2"));
+    QCOMPARE(cause.lastChildElement().tagName(), QStringLiteral("faktor"));
+    QCOMPARE(cause.lastChildElement().text(), QString());
+    QCOMPARE(cause.firstChildElement(QStringLiteral("namn")).text(), QString());
+}
+
+void TestDocumentWriter::preferencesBlocks()
+{
+    const QDomElement preferences = root_.firstChildElement(QStringLiteral("preferences"));
+    QCOMPARE(test::childNames(preferences),
+             QStringList({"DokumentParametrar", "AKolumnRitas", "BKolumnRitas", "TKolumnRitas",
+                          "OKolumnRitas", "HKolumnRitas", "HKolumnAktiv", "HKolumnNamn"}));
+    for (QDomElement block = preferences.firstChildElement(); !block.isNull();
+         block = block.nextSiblingElement()) {
+        QCOMPARE(block.attribute(QStringLiteral("count")).toInt(),
+                 test::childNames(block).size() - 1);
+    }
+    const QDomElement settings = preferences.firstChildElement(QStringLiteral("DokumentParametrar"));
+    QCOMPARE(settings.attribute(QStringLiteral("count")), QStringLiteral("20"));
+    QCOMPARE(settings.firstChildElement(QStringLiteral("HandelseColor")).text(),
+             QStringLiteral("&h00FFFFF0"));
+    QCOMPARE(settings.firstChildElement(QStringLiteral("bildSkala")).text(), QStringLiteral("1.25"));
+    QCOMPARE(test::childNames(preferences.firstChildElement(QStringLiteral("HKolumnAktiv"))),
+             QStringList(8, QStringLiteral("aktiv")));
+}
+
+void TestDocumentWriter::documentWithoutEvents()
+{
+    AnalysisDocument doc;
+    doc.TKolumnRitas.clear(); // an empty array: count -1, no child
+    const QDomElement root = DokToXML(doc).documentElement();
+    QCOMPARE(test::childNames(root), QStringList({"dokumentinformation", "preferences"}));
+    const QDomElement info = root.firstChildElement();
+    QCOMPARE(info.attribute(QStringLiteral("version")), ProgrammetsVersion());
+    QCOMPARE(info.attribute(QStringLiteral("creator")), QStringLiteral("QUORH"));
+    QVERIFY(!info.hasChildNodes());
+    const QDomElement t = root.firstChildElement(QStringLiteral("preferences"))
+                              .firstChildElement(QStringLiteral("TKolumnRitas"));
+    QCOMPARE(t.attribute(QStringLiteral("count")), QStringLiteral("-1"));
+    QVERIFY(!t.hasChildNodes());
+}
+
+void TestDocumentWriter::valueForms()
+{
+    AnalysisDocument doc;
+    doc.AddHandelse(std::make_unique<Handelse>(QStringLiteral("x"), nullptr), -1);
+    doc.RenumberAll();
+    const QDomElement record = DokToXML(doc).documentElement().firstChildElement(
+        QStringLiteral("handelse"));
+    QCOMPARE(record.firstChildElement(QStringLiteral("xpos")).text(), QStringLiteral("-1"));
+    QCOMPARE(record.firstChildElement(QStringLiteral("textcolor")).text(), QStringLiteral("&h01000000"));
+    QCOMPARE(record.firstChildElement(QStringLiteral("backcolor")).text(), QStringLiteral("&h00FFFFFF"));
+    QCOMPARE(record.firstChildElement(QStringLiteral("autopos")).text(), QStringLiteral("True"));
+    QCOMPARE(record.firstChildElement(QStringLiteral("namn")).text(), QStringLiteral("x"));
+    // The only event has neither link.
+    QVERIFY(record.firstChildElement(QStringLiteral("parentID")).isNull());
+    QVERIFY(record.firstChildElement(QStringLiteral("childID")).isNull());
+}
+
+void TestDocumentWriter::writingChangesNothingAndRepeats()
+{
+    const QByteArray first = documentXmlText(*doc_);
+    const QByteArray second = documentXmlText(*doc_);
+    QCOMPARE(first, second);
+    QCOMPARE(doc_->Handelserna[0]->IDNRStr, QStringLiteral("H1"));
+    QVERIFY(!doc_->isChanged());
+    QVERIFY(first.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+void TestDocumentWriter::illegalCharactersNeverReachTheFile()
+{
+    doc_->Handelserna[0]->namn = QStringLiteral("bad\vtitle\x01 end\tok");
+    doc_->HKolumnNamn.append(QStringLiteral("col\x02umn"));
+    const QByteArray text = documentXmlText(*doc_);
+    QDomDocument reparsed;
+    QVERIFY(reparsed.setContent(text));
+    QCOMPARE(recordWithId(reparsed.documentElement(), QStringLiteral("H1"))
+                 .firstChildElement(QStringLiteral("namn")).text(),
+             QStringLiteral("badtitle end\tok"));
+}
+
+QTEST_MAIN(TestDocumentWriter)
+#include "tst_documentwriter.moc"
