@@ -8,7 +8,6 @@
 #include "app/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
-#include "storage/Import.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -175,7 +174,7 @@ bool App::_FileImport_Action()
     if (path.isEmpty())
         return true;
     HandelseFonster* window = Event_NewDocument();
-    importIntoWindow(*window, path);
+    window->ImportFile(path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "storage/TableExport.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -70,6 +71,12 @@ bool writeFile(const QString& path, const Table& table, QString& error)
         return false;
     }
     return true;
+}
+
+QString writeFailureMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The table could not be saved as \"%1\": %2")
+        .arg(QFileInfo(path).fileName(), reason);
 }
 
 } // namespace orlev::TableExport

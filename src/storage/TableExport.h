@@ -32,5 +32,8 @@ QByteArray fileContent(const Table& table);
 // content is written. On failure returns false with the reason in `error`.
 bool writeFile(const QString& path, const Table& table, QString& error);
 
+// The message shown when the table could not be written.
+QString writeFailureMessage(const QString& path, const QString& reason);
+
 } // namespace TableExport
 } // namespace orlev

@@ -15,9 +15,6 @@ namespace {
 
 using EventTableColumns::attachedIndent;
 
-// Separates the records of a cause tree's table text.
-const QString recordSeparator = QStringLiteral("Chr(29)");
-
 // The whole number a text starts with (after blanks, with an optional sign),
 // 0 when it starts with none.
 int leadingNumber(const QString& text)
@@ -52,16 +49,15 @@ QStringList cellsOf(const AnalysisDocument& doc, const QUORObjekt& element,
     return cells;
 }
 
-void appendCauseRows(const Orsak& cause, QList<QStringList>& rows)
+// A cause's row, then the rows of its sub-causes, depth first. Each cell is
+// read from its field, so a tab or the record separator inside a title,
+// description or factor stays in its cell instead of shifting or splitting.
+void appendCauseRows(const AnalysisDocument& doc, const Orsak& cause, QList<QStringList>& rows)
 {
-    const QStringList records = cause.GetStrData().split(recordSeparator);
-    for (const QString& record : records) {
-        const QStringList fields = record.split(QLatin1Char('\t'));
-        QStringList cells{attachedIndent() + fields.value(0)};
-        for (int f = 1; f < 4; ++f)
-            cells.append(fields.value(f));
-        rows.append(cells);
-    }
+    rows.append(cellsOf(doc, cause, QStringLiteral("O"), 4,
+                        attachedIndent() + cause.GetTranslatedIDNR()));
+    for (const auto& subCause : cause.Orsaker)
+        appendCauseRows(doc, *subCause, rows);
 }
 
 Orsak* findCause(const std::vector<std::unique_ptr<Orsak>>& causes, const QString& displayId)
@@ -95,7 +91,7 @@ QList<QStringList> build(const AnalysisDocument& doc)
             rows.append(cellsOf(doc, *event->Barriaren, QStringLiteral("B"), 4,
                                 attachedIndent() + event->Barriaren->GetTranslatedIDNR()));
         for (const auto& cause : event->Orsaker)
-            appendCauseRows(*cause, rows);
+            appendCauseRows(doc, *cause, rows);
     }
     Q_UNUSED(columns);
     return rows;

@@ -4,6 +4,7 @@
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
+#include "window/EventTableHandlers.h"
 #include "window/GuardedCall.h"
 #include "window/SplitHandle.h"
 #include "window/ViewArea.h"
@@ -86,6 +87,7 @@ void HandelseFonster::_CreateControls0()
     huvudtabellen_ = new chpListbox(area);
     huvudtabellen_->setObjectName(QStringLiteral("huvudtabellen"));
     huvudtabellen_->setGeometry(0, 0, 800, 600);
+    tableHandlers_ = EventTableHandlers::install(*this);
 
     huvudbilden_ = new QWidget(area);
     huvudbilden_->setObjectName(QStringLiteral("huvudbilden"));

@@ -13,6 +13,7 @@ class QScrollBar;
 namespace orlev {
 
 class AnalysisDocument;
+class EventTableHandlers;
 class HMenuBar;
 class QUORObjekt;
 class SplitHandle;
@@ -98,6 +99,25 @@ public:
     void NastaElement();
     void ForegaendeElement();
     void huvudtabellen_Change();
+    // The table's editing, painting, key, mouse and menu handlers.
+    EventTableHandlers* tableHandlers() const { return tableHandlers_; }
+
+    // ---- Text import and table export (EventTableFiles.cpp) -----------------
+    // Imports the text file at `path` into this (new) window: title from the
+    // file name, the events, the table, sizes, layout, scroll values, and an
+    // undo state that marks the window changed and writes its autosave file.
+    // Returns false when the file could not be read; the user was told why.
+    bool ImportFile(const QString& path);
+    // Writes the event table, under the event headings, as text to `path`.
+    // Returns false when the file could not be written; the user was told why.
+    bool ExporteraTabell(const QString& path);
+
+    // ---- Element commands the table starts (PendingElementCommands.cpp until
+    // the element commands replace them) -------------------------------------
+    void RaderaValtElement();
+    void RedigeraElement(QUORObjekt* element);
+    void KopieraValtElement();
+    void mEditPaste();
 
     // ---- View modes --------------------------------------------------------
     void SetVy(int mode);
@@ -177,6 +197,7 @@ private:
     std::unique_ptr<AnalysisDocument> document_;
     QWidget* viewArea_ = nullptr;
     chpListbox* huvudtabellen_ = nullptr;
+    EventTableHandlers* tableHandlers_ = nullptr;
     QWidget* huvudbilden_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;

@@ -7,17 +7,13 @@
 #include "diagram/RunningTextReport.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
-#include "storage/Import.h"
-#include "storage/TableExport.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseToolbar.h"
-#include "window/chpListbox.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 
 namespace orlev {
 
@@ -94,23 +90,6 @@ QString proposedPath(const AnalysisDocument& document, const QString& fileName)
                                ? Platform::instance().documentsFolder()
                                : QFileInfo(document.dokumentfil).absolutePath();
     return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
-}
-
-// What the event table shows, as the table export writes it.
-TableExport::Table shownTable(const chpListbox& table)
-{
-    TableExport::Table result;
-    for (int column = 0; column < table.columnCount(); ++column) {
-        const QTableWidgetItem* heading = table.horizontalHeaderItem(column);
-        result.headings << (heading ? heading->text() : QString());
-    }
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table.columnCount(); ++column)
-            cells << table.cellText(row, column);
-        result.rows << cells;
-    }
-    return result;
 }
 
 } // namespace
@@ -205,9 +184,7 @@ bool HandelseFonster::_FileExporteraTabell_Action()
         Platform::instance().beep();
         return true;
     }
-    QString error;
-    if (!TableExport::writeFile(path, shownTable(*huvudtabellen()), error))
-        Platform::instance().showMessage(this, error);
+    ExporteraTabell(path);
     return true;
 }
 
@@ -219,9 +196,10 @@ bool HandelseFonster::_FileExporteraText_Action()
 
 bool HandelseFonster::_ElementRedigeraElement_Action()
 {
-    // The element editors are not built yet: with or without a selection
-    // there is nothing to open, and the command says so with the beep.
-    Platform::instance().beep();
+    if (!document().valtElement)
+        Platform::instance().beep();
+    else
+        RedigeraElement(document().valtElement);
     return true;
 }
 
@@ -235,13 +213,6 @@ bool HandelseFonster::_EditRedo_Action()
 {
     UndoNextState();
     return true;
-}
-
-void importIntoWindow(HandelseFonster& window, const QString& path)
-{
-    if (!Import::importFile(window.document(), path, &window))
-        return;
-    window.refreshAfterChange(true);
 }
 
 } // namespace orlev

@@ -16,10 +16,6 @@ void installWindowCommands(HandelseFonster& window);
 // The window's menu bar, or nullptr when it has none.
 HMenuBar* windowMenus(const HandelseFonster& window);
 
-// Imports the text file at `path` into `window`'s document: the events are
-// appended, laid out and recorded as a change (the document counts as changed).
-void importIntoWindow(HandelseFonster& window, const QString& path);
-
 } // namespace orlev
 
 namespace orlev {

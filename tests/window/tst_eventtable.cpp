@@ -143,16 +143,21 @@ private slots:
         QCOMPARE(table().cellText(rowOf(table(), "   E2-B"), 3), QStringLiteral("Error: Barrier Type"));
     }
 
-    void tabInCauseFieldShiftsCells()
+    void tabOrSeparatorInCauseFieldsStaysInItsCell()
     {
         openSample();
-        doc().Handelserna.at(1)->Orsaker.at(1)->namn = QStringLiteral("Missed\tservice");
+        Orsak& cause = *doc().Handelserna.at(1)->Orsaker.at(1);
+        cause.namn = QStringLiteral("Missed\tservice");
+        cause.beskrivning = QStringLiteral("OneChr(29)Two");
+        cause.faktor = QStringLiteral("Organi\tsation");
+        const int rowsBefore = table().rowCount();
         window->FyllTabellen();
+        QCOMPARE(table().rowCount(), rowsBefore);
         const int r = rowOf(table(), "   E2-C2");
-        QCOMPARE(table().cellText(r, 1), QStringLiteral("Missed"));
-        QCOMPARE(table().cellText(r, 2), QStringLiteral("service"));
-        QCOMPARE(table().cellText(r, 3), QString()); // the description, now in column 3
-        QCOMPARE(table().cellText(r, 4), QString()); // the factor is beyond column 3
+        QCOMPARE(table().cellText(r, 1), QStringLiteral("Missed\tservice"));
+        QCOMPARE(table().cellText(r, 2), QStringLiteral("OneChr(29)Two"));
+        QCOMPARE(table().cellText(r, 3), QStringLiteral("Organi\tsation"));
+        QCOMPARE(table().cellText(r, 4), QString());
     }
 
     void headingsPerKind_data()

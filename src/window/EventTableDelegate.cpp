@@ -1,0 +1,54 @@
+#include "window/EventTableDelegate.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace orlev {
+
+EventTableDelegate::EventTableDelegate(ColoursSource colours, CommitHandler commit, QObject* parent)
+    : QStyledItemDelegate(parent), colours_(std::move(colours)), commit_(std::move(commit))
+{
+}
+
+void EventTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const
+{
+    // The stripe under the text, the text (with the highlight on the selected
+    // row), then the rules over both, so they show on the selected row too.
+    const EventTablePainting::Colours colours = colours_();
+    const QString identifier = index.siblingAtColumn(0).data(Qt::DisplayRole).toString();
+    painter->save();
+    painter->setClipRect(option.rect);
+    if (!option.state.testFlag(QStyle::State_Selected))
+        EventTablePainting::fillCell(*painter, option.rect, index.row(), colours);
+    painter->restore();
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setClipRect(option.rect);
+    EventTablePainting::drawRules(*painter, option.rect, EventTablePainting::isEventRow(identifier),
+                                  colours);
+    painter->restore();
+}
+
+QWidget* EventTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex&) const
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    openEditor_ = editor;
+    return editor;
+}
+
+void EventTableDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                      const QModelIndex& index) const
+{
+    const auto* lineEdit = qobject_cast<QLineEdit*>(editor);
+    if (!lineEdit || !commit_)
+        return;
+    const QString text = lineEdit->text();
+    if (text == index.data(Qt::DisplayRole).toString())
+        return;
+    commit_(index.row(), index.column(), text);
+}
+
+} // namespace orlev

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "window/EventTablePainting.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+
+namespace orlev {
+
+// The event table's item delegate. It paints each cell's background (stripes
+// and rules) under the cell's text, and it is the one road by which an
+// in-place edit reaches the document: a committed editor text goes to the
+// commit handler, never into the table's item, so nothing the program writes
+// into the table while filling it can pass for an edit.
+class EventTableDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // Receives a committed text for the cell (row, column).
+    using CommitHandler = std::function<void(int row, int column, const QString& text)>;
+    // Gives the colours the table is painted with at this moment.
+    using ColoursSource = std::function<EventTablePainting::Colours()>;
+
+    EventTableDelegate(ColoursSource colours, CommitHandler commit, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    // Hands the editor's text to the commit handler when it differs from the
+    // cell's text; the table's item itself is left as it is.
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+    // The in-place editor last opened, while it exists.
+    QLineEdit* openEditor() const { return openEditor_; }
+
+private:
+    ColoursSource colours_;
+    CommitHandler commit_;
+    mutable QPointer<QLineEdit> openEditor_;
+};
+
+} // namespace orlev

@@ -1,0 +1,174 @@
+// The event table's painting, keys, double-click, context menu and Copy.
+#include "window/EventTableHandlers.h"
+
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+#include "window/EventTableDelegate.h"
+#include "window/EventTablePainting.h"
+#include "window/GuardedCall.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+namespace orlev {
+
+EventTableHandlers* EventTableHandlers::install(HandelseFonster& window)
+{
+    return new EventTableHandlers(window);
+}
+
+EventTableHandlers::EventTableHandlers(HandelseFonster& window)
+    : QObject(&window), window_(window)
+{
+    chpListbox& listbox = table();
+    auto colours = [this] {
+        const DocumentSettings& settings = window_.document().DokumentParametrar;
+        return EventTablePainting::Colours{settings.tabellRandLight(), settings.tabellRandDark()};
+    };
+    auto commit = [this](int row, int column, const QString& text) {
+        huvudtabellen_CellAction(row, column, text);
+    };
+    delegate_ = new EventTableDelegate(colours, commit, this);
+    listbox.setItemDelegate(delegate_);
+    // The rules replace the grid.
+    listbox.setShowGrid(false);
+    listbox.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&listbox, &QWidget::customContextMenuRequested, this,
+            &EventTableHandlers::showContextMenu);
+    connect(&listbox, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        runGuarded(&window_, [&] { huvudtabellen_CellClick(row, column); });
+    });
+    listbox.installEventFilter(this);
+    listbox.viewport()->installEventFilter(this);
+    huvudtabellen_Open();
+}
+
+chpListbox& EventTableHandlers::table() const
+{
+    return *window_.huvudtabellen();
+}
+
+void EventTableHandlers::huvudtabellen_Open()
+{
+    table().verticalHeader()->setMinimumSectionSize(1);
+    table().verticalHeader()->setDefaultSectionSize(EventTablePainting::kRowHeight);
+}
+
+bool EventTableHandlers::huvudtabellen_KeyDown(int key)
+{
+    if (table().selectedRow() < 0)
+        return false;
+    switch (key) {
+    case Qt::Key_Backspace:
+        window_.RaderaValtElement();
+        return true;
+    case Qt::Key_Return:
+        window_.RedigeraElement(window_.document().valtElement);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EventTableHandlers::huvudtabellen_ConstructContextualMenu(QMenu& menu)
+{
+    menu.addAction(DynStrings::strMenuEditCopy());
+    if (!Platform::instance().clipboardText().isEmpty())
+        menu.addAction(DynStrings::strMenuEditPaste());
+    menu.addSeparator();
+    menu.addAction(DynStrings::strMenuEditClear());
+    return true;
+}
+
+bool EventTableHandlers::huvudtabellen_ContextualMenuAction(const QAction* item)
+{
+    if (!item)
+        return true;
+    const QString text = item->text();
+    if (text == DynStrings::strMenuEditCopy())
+        window_.KopieraValtElement();
+    else if (text == DynStrings::strMenuEditPaste())
+        window_.mEditPaste();
+    else if (text == DynStrings::strMenuEditClear())
+        window_.RaderaValtElement();
+    return true;
+}
+
+void EventTableHandlers::huvudtabellen_DoubleClick()
+{
+    if (QUORObjekt* selected = window_.document().valtElement)
+        window_.RedigeraElement(selected);
+    else
+        Platform::instance().beep();
+}
+
+bool EventTableHandlers::_EditCopy_Action()
+{
+    window_.KopieraValtElement();
+    return true;
+}
+
+void EventTableHandlers::showContextMenu(const QPoint& position)
+{
+    runGuarded(&window_, [&] {
+        QMenu menu;
+        if (!huvudtabellen_ConstructContextualMenu(menu))
+            return;
+        const QAction* chosen =
+            Platform::instance().runPopupMenu(menu, table().viewport()->mapToGlobal(position));
+        huvudtabellen_ContextualMenuAction(chosen);
+    });
+}
+
+void EventTableHandlers::paintEmptyRowPlaces()
+{
+    chpListbox& listbox = table();
+    QWidget* viewport = listbox.viewport();
+    const int rows = listbox.rowCount();
+    int top = 0;
+    if (rows > 0)
+        top = listbox.rowViewportPosition(rows - 1) + listbox.rowHeight(rows - 1);
+    if (top >= viewport->height())
+        return;
+    const DocumentSettings& settings = window_.document().DokumentParametrar;
+    const EventTablePainting::Colours colours{settings.tabellRandLight(), settings.tabellRandDark()};
+    QPainter painter(viewport);
+    for (int row = rows; top < viewport->height(); ++row, top += EventTablePainting::kRowHeight) {
+        for (int column = 0; column < listbox.columnCount(); ++column) {
+            const QRect cell(listbox.columnViewportPosition(column), top,
+                             listbox.columnWidth(column), EventTablePainting::kRowHeight);
+            EventTablePainting::fillCell(painter, cell, row, colours);
+            EventTablePainting::drawRules(painter, cell, false, colours);
+        }
+    }
+}
+
+bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
+{
+    chpListbox& listbox = table();
+    if (watched == listbox.viewport()) {
+        if (event->type() == QEvent::Paint)
+            paintEmptyRowPlaces(); // the table then paints its rows over it
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            runGuarded(&window_, [&] { huvudtabellen_DoubleClick(); });
+        return false;
+    }
+    if (watched != &listbox || event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    bool handled = false;
+    runGuarded(&window_, [&] {
+        if (key->matches(QKeySequence::Copy))
+            handled = _EditCopy_Action();
+        else if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+            handled = huvudtabellen_KeyDown(key->key());
+    });
+    return handled;
+}
+
+} // namespace orlev

@@ -1,0 +1,54 @@
+// The window's text import and table export.
+#include "window/HandelseFonster.h"
+
+#include "diagram/Sizing.h"
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "storage/Import.h"
+#include "storage/TableExport.h"
+#include "window/chpListbox.h"
+
+#include <QFileInfo>
+
+namespace orlev {
+
+bool HandelseFonster::ImportFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    AnalysisDocument& doc = document();
+    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
+    doc.notifyStateChanged();
+    if (!Import::importFile(doc, path, this))
+        return false;
+    FyllTabellen();
+    JusteraAllasStorlek(doc);
+    JusteraAllasPositioner();
+    SetScrollValues();
+    // The imported analysis is recorded at once: the window is marked changed
+    // (closing asks before the work is lost) and its autosave file holds it.
+    UndoSaveState();
+    return true;
+}
+
+bool HandelseFonster::ExporteraTabell(const QString& path)
+{
+    SetKolumnNamnen(QStringLiteral("H"));
+    const chpListbox& listbox = *huvudtabellen();
+    TableExport::Table table;
+    for (int column = 0; column < listbox.columnCount(); ++column)
+        table.headings.append(listbox.heading(column));
+    for (int row = 0; row < listbox.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < listbox.columnCount(); ++column)
+            cells.append(listbox.cellText(row, column));
+        table.rows.append(cells);
+    }
+    QString error;
+    if (TableExport::writeFile(path, table, error))
+        return true;
+    Platform::instance().showMessage(this, TableExport::writeFailureMessage(path, error));
+    return false;
+}
+
+} // namespace orlev

@@ -1,0 +1,29 @@
+// Interim forms of the element commands that the event table starts. The
+// element commands (delete, edit, copy, paste) replace this file; until then
+// each does what the command does when nothing is selected or copied.
+#include "window/HandelseFonster.h"
+
+#include "app/ElementClipboard.h"
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+
+namespace orlev {
+
+void HandelseFonster::RaderaValtElement()
+{
+    if (document().DokumentParametrar.visaVarningar())
+        Platform::instance().showMessage(this, DynStrings::strNoDelete());
+}
+
+void HandelseFonster::RedigeraElement(QUORObjekt*) {}
+
+void HandelseFonster::KopieraValtElement() {}
+
+void HandelseFonster::mEditPaste()
+{
+    if (!copiedElement())
+        Platform::instance().showMessage(this, DynStrings::strMessageNoPaste());
+}
+
+} // namespace orlev
