@@ -14,6 +14,7 @@ namespace orlev {
 
 class AnalysisDocument;
 class EventTableHandlers;
+class HMenuBar;
 class QUORObjekt;
 class SplitHandle;
 class chpListbox;
@@ -161,6 +162,23 @@ public:
     double zoom() const;
     // Asks the picture to repaint with the current zoom and scroll origin.
     void repaintPicture();
+
+    // ---- Menu commands and toolbar (HandelseFonsterCommands.cpp) -----------
+    // Binds the window's command names to its handlers in `menus`.
+    void AddMenuHandlers(HMenuBar& menus);
+    // Check marks of the View menu, Undo and Redo from this window's state.
+    void Event_EnableMenuItems();
+    bool _FileSave_Action();
+    bool _FileClose_Action();
+    bool _FileSaveAs_Action();
+    bool _FileExporteraTabell_Action();
+    bool _FileExporteraText_Action();
+    bool _ElementRedigeraElement_Action();
+    bool _EditUndo_Action();
+    bool _EditRedo_Action();
+    // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).
+    void HandelseToolbar1_Action(const QString& itemName);
+    void HandelseToolbar1_DropDownMenuAction(const QString& entryText);
 
 signals:
     // The text of the "ViewHelSkarm" item changed (it is shared by all windows).
