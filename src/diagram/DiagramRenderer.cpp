@@ -227,7 +227,11 @@ bool boundsMayShow(const PaintBounds& bounds, int x, int y, double scale, const 
 void RitaDennaYta(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
                   QSize surface)
 {
+    if (!g.isActive())
+        return;
     surface = surfaceOf(g, surface);
+    if (surface.isEmpty())
+        return;
     g.fillRect(QRect(QPoint(0, 0), surface), colourOf(document.DokumentParametrar.bakgrundsColor()));
     // A scale of zero or less shows nothing but the background.
     if (!(scale > 0) || !std::isfinite(scale))

@@ -25,8 +25,12 @@ bool commit(QWidget* parent, QSaveFile& file)
 void reportFailure(QWidget* parent, const QString& heading, const QString& what,
                    const QString& reason)
 {
-    Platform::instance().showMessage(
-        parent, heading + QLatin1Char('\n') + QDir::toNativeSeparators(what) + QLatin1Char('\n') + reason);
+    QString text = heading;
+    for (const QString& line : {QDir::toNativeSeparators(what), reason}) {
+        if (!line.isEmpty())
+            text += QLatin1Char('\n') + line;
+    }
+    Platform::instance().showMessage(parent, text);
 }
 
 bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes)

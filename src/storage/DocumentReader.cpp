@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace orlev {
@@ -157,8 +158,23 @@ struct Staging {
     {
     }
 
+    // The three event-column lists stand for one list of columns: a file
+    // whose lists disagree in length gets the short ones lengthened the way
+    // the reader lengthens any list, so no user of them reads past an end.
+    void evenEventColumns()
+    {
+        const qsizetype n = std::max({HKolumnNamn.size(), HKolumnAktiv.size(), HKolumnRitas.size()});
+        while (HKolumnNamn.size() < n)
+            HKolumnNamn.append(QString());
+        while (HKolumnAktiv.size() < n)
+            HKolumnAktiv.append(false);
+        while (HKolumnRitas.size() < n)
+            HKolumnRitas.append(false);
+    }
+
     void commitTo(AnalysisDocument& doc)
     {
+        evenEventColumns();
         doc.clearEvents();
         doc.Handelserna = std::move(events);
         doc.DokumentParametrar = settings;

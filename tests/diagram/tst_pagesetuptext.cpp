@@ -1,22 +1,13 @@
 #include "diagram/PageSetupText.h"
 
+#include "OutputTestSupport.h"
+
 #include <QPageLayout>
 #include <QPrinter>
 #include <QtTest>
 
 using namespace orlev;
 
-namespace {
-
-QString setupOf(const QSizeF& paper, QPageLayout::Orientation orientation, const QMarginsF& margins)
-{
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Point), orientation, margins));
-    return PageSetupText::fromPrinter(printer);
-}
-
-} // namespace
 
 class TestPageSetupText : public QObject {
     Q_OBJECT
@@ -49,14 +40,14 @@ void TestPageSetupText::printableSizeOfStoredSetups()
     QFETCH(int, orientation);
     QFETCH(QMarginsF, margins);
     QFETCH(QSize, printable);
-    const QString text = setupOf(paper, QPageLayout::Orientation(orientation), margins);
+    const QString text = orlev::test::storedPage(paper, margins, QPageLayout::Orientation(orientation));
     QVERIFY(PageSetupText::isStored(text));
     QCOMPARE(PageSetupText::printableSize(text), std::optional<QSize>(printable));
 }
 
 void TestPageSetupText::restoresThePageLayout()
 {
-    const QString text = setupOf(QSizeF(300, 200), QPageLayout::Landscape, QMarginsF(5, 6, 7, 8));
+    const QString text = orlev::test::storedPage(QSizeF(300, 200), QMarginsF(5, 6, 7, 8), QPageLayout::Landscape);
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     QVERIFY(PageSetupText::applyTo(text, printer));

@@ -1,0 +1,153 @@
+#include "diagram/PictureExport.h"
+
+#include "app/FileTypes.h"
+#include "diagram/OutputFiles.h"
+#include "diagram/OutputStateGuard.h"
+#include "diagram/PageSetupText.h"
+#include "diagram/PrintSetup.h"
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <new>
+
+namespace orlev::PictureExport {
+
+namespace {
+
+// "I have lost my memory!", two line ends and the size in megabytes of the
+// picture that could not be made (4 bytes a pixel).
+void reportNoMemory(QWidget* parent, QSize picture)
+{
+    const double megabytes = double(picture.width()) * double(picture.height()) * 4.0 / 1024.0 / 1024.0;
+    Platform::instance().showMessage(parent, DynStrings::strErrorMemory() + QStringLiteral("\n\n")
+                                                 + QString::number(megabytes) + QStringLiteral(" MB"));
+}
+
+// A picture of `size` pixels with the diagram drawn from document point
+// `origin` at `scale`; a null picture when it cannot be made.
+QImage drawPicture(const AnalysisDocument& document, const DiagramPainter& painter, QSize size,
+                   QPoint origin, double scale)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    QPainter g;
+    if (!g.begin(&picture))
+        return QImage();
+    painter.draw(g, document, origin.x(), origin.y(), scale, size);
+    g.end();
+    return picture;
+}
+
+// Makes a picture as drawPicture does, telling the user when memory runs out.
+// Returns a null picture after reporting.
+QImage makePicture(QWidget* parent, const AnalysisDocument& document, const DiagramPainter& painter,
+                   QSize size, QPoint origin, double scale)
+{
+    QImage picture;
+    try {
+        picture = drawPicture(document, painter, size, origin, scale);
+    } catch (const std::bad_alloc&) {
+        picture = QImage();
+    }
+    if (picture.isNull())
+        reportNoMemory(parent, size);
+    return picture;
+}
+
+} // namespace
+
+int exportScale(int width, int height)
+{
+    for (int scale = 3; scale >= 1; --scale) {
+        if (qint64(scale) * width <= kMaxSide && qint64(scale) * height <= kMaxSide)
+            return scale;
+    }
+    return 0;
+}
+
+QString partName(const QString& title, int number)
+{
+    return title + QLatin1Char('_') + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+bool SavePictureToFile(QWidget* parent, const AnalysisDocument& document, const QImage& picture,
+                       const QString& name)
+{
+    Platform& platform = Platform::instance();
+    const bool asJpeg = document.DokumentParametrar.sparaSomJPG();
+    const FileType& type = asJpeg ? FileTypes::ImageJpeg() : FileTypes::ImagePng();
+    const QString fileName = name + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    const QString path = platform.chooseSaveFile(parent, QString(),
+                                                 QDir(platform.documentsFolder()).filePath(fileName),
+                                                 type.dialogFilter());
+    if (path.isEmpty()) {
+        platform.beep();
+        return false;
+    }
+    if (picture.isNull())
+        return false;
+    return OutputFiles::writePicture(parent, path, picture, asJpeg);
+}
+
+void exportWholePicture(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
+{
+    painter.fitAndMeasure(document);
+    const int width = document.ytterstaPunkten[0] + kExtentMargin;
+    const int height = document.ytterstaPunkten[1] + kExtentMargin;
+    const int scale = exportScale(width, height);
+    if (scale == 0) {
+        Platform::instance().showMessage(parent, DynStrings::strErrorBounds() + QString::number(width)
+                                                     + QStringLiteral(" * ") + QString::number(height));
+        return;
+    }
+    const QImage picture =
+        makePicture(parent, document, painter, QSize(scale * width, scale * height), QPoint(0, 0), scale);
+    if (picture.isNull())
+        return;
+    SavePictureToFile(parent, document, picture, document.title);
+}
+
+void exportInParts(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
+{
+    const auto pageSize = PrintSetup::ensurePageSetup(parent, document);
+    if (!pageSize)
+        return;
+    const OutputStateGuard grid(document, OutputStateGuard::Selection::Keep);
+    painter.fitAndMeasure(document);
+    const int pageWidth = pageSize->width();
+    const int pageHeight = pageSize->height();
+    const int lastColumn =
+        int(std::ceil(double(document.ytterstaPunkten[0] + kExtentMargin) / pageWidth)) - 1;
+    const int lastRow = int(std::ceil(double(document.ytterstaPunkten[1] + kExtentMargin) / pageHeight)) - 1;
+
+    int number = 0;
+    for (int i = 0; i <= lastRow; ++i) {
+        for (int j = 0; j <= lastColumn; ++j) {
+            ++number;
+            const QImage picture = makePicture(parent, document, painter,
+                                               QSize(kPartScale * pageWidth, kPartScale * pageHeight),
+                                               QPoint(j * pageWidth, i * pageHeight), kPartScale);
+            if (picture.isNull())
+                return; // reported; the parts already saved stay
+            SavePictureToFile(parent, document, picture, partName(document.title, number));
+        }
+    }
+}
+
+void copyWindow(AnalysisDocument& document, QSize canvas, QPoint scrollOrigin, const DiagramPainter& painter)
+{
+    const double zoom = document.DokumentParametrar.bildSkala();
+    painter.fitAndMeasure(document);
+    const QImage picture = drawPicture(document, painter, canvas, scrollOrigin, zoom);
+    if (!picture.isNull())
+        Platform::instance().setClipboardImage(picture);
+}
+
+} // namespace orlev::PictureExport

@@ -1,0 +1,191 @@
+#include "diagram/PrintSetup.h"
+
+#include "diagram/OutputFiles.h"
+#include "diagram/OutputStateGuard.h"
+#include "diagram/PageSetupText.h"
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace orlev::PrintSetup {
+
+namespace {
+
+// Points per inch: one document unit is one point on paper.
+constexpr double kPointsPerInch = 72.0;
+
+QString storedSetup(const AnalysisDocument& document)
+{
+    return document.DokumentParametrar.utskriftsInstallning();
+}
+
+void storeSetup(AnalysisDocument& document, const QPrinter& printer)
+{
+    document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, PageSetupText::fromPrinter(printer));
+}
+
+// The stored page setup in `printer`; without one, the page-setup dialog,
+// storing the choice on OK. False when the user cancelled.
+bool preparePrinter(QWidget* parent, AnalysisDocument& document, QPrinter& printer)
+{
+    if (PageSetupText::isStored(storedSetup(document))) {
+        PageSetupText::applyTo(storedSetup(document), printer);
+        return true;
+    }
+    if (!Platform::instance().runPageSetupDialog(parent, printer))
+        return false;
+    storeSetup(document, printer);
+    return true;
+}
+
+QString destinationOf(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+}
+
+void reportPrintFailure(QWidget* parent, const QPrinter& printer)
+{
+    OutputFiles::reportFailure(parent, DynStrings::strErrorOutputPrint(), destinationOf(printer), QString());
+}
+
+// Saves the painter's state and restores it when it goes out of scope.
+class PainterState {
+public:
+    explicit PainterState(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~PainterState() { painter_.restore(); }
+    PainterState(const PainterState&) = delete;
+    PainterState& operator=(const PainterState&) = delete;
+
+private:
+    QPainter& painter_;
+};
+
+int pagesAcross(int extent, int page)
+{
+    return int(std::ceil(double(extent) / double(page)));
+}
+
+} // namespace
+
+bool SetupPrinterSetup(QWidget* parent, AnalysisDocument& document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PageSetupText::applyTo(storedSetup(document), printer);
+    if (!Platform::instance().runPageSetupDialog(parent, printer))
+        return false;
+    storeSetup(document, printer);
+    return true;
+}
+
+std::optional<QSize> ensurePageSetup(QWidget* parent, AnalysisDocument& document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!preparePrinter(parent, document, printer))
+        return std::nullopt;
+    const QSize page = printer.pageLayout().paintRectPoints().size();
+    if (page.width() <= 0 || page.height() <= 0) {
+        reportPrintFailure(parent, printer);
+        return std::nullopt;
+    }
+    return page;
+}
+
+QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies)
+{
+    QList<QPoint> order;
+    const int lastColumn = pagesAcross(extentX, page.width()) - 1;
+    const int lastRow = pagesAcross(extentY, page.height()) - 1;
+    for (int i = 0; i <= lastRow; ++i) {
+        for (int j = 0; j <= lastColumn; ++j) {
+            for (int k = 1; k <= copies; ++k)
+                order.append(QPoint(j, i));
+        }
+    }
+    return order;
+}
+
+void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!preparePrinter(parent, document, printer))
+        return;
+    if (!Platform::instance().runPrintDialog(parent, printer))
+        return;
+
+    // Copies are printed here, page by page; the print system must not
+    // multiply them again.
+    const int copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+
+    const QSize page = printer.pageLayout().paintRectPoints().size();
+    if (page.width() <= 0 || page.height() <= 0) {
+        reportPrintFailure(parent, printer);
+        return;
+    }
+
+    const OutputStateGuard paperState(document, OutputStateGuard::Selection::Hide);
+    painter.fitAndMeasure(document);
+    const QList<QPoint> order =
+        printOrder(document.ytterstaPunkten[0], document.ytterstaPunkten[1], page, copies);
+    if (order.isEmpty())
+        return;
+
+    QPainter g;
+    if (!g.begin(&printer)) {
+        reportPrintFailure(parent, printer);
+        return;
+    }
+    const double unit = printer.resolution() / kPointsPerInch;
+    bool first = true;
+    for (const QPoint& pageIndex : order) {
+        if (!first && !printer.newPage()) {
+            g.end();
+            reportPrintFailure(parent, printer);
+            return;
+        }
+        first = false;
+        const PainterState pageState(g);
+        g.scale(unit, unit);
+        painter.draw(g, document, pageIndex.x() * page.width(), pageIndex.y() * page.height(), 1.0, page);
+    }
+    if (!g.end() || printer.printerState() == QPrinter::Error)
+        reportPrintFailure(parent, printer);
+}
+
+void VisaPrintSettings(QWidget* parent, const AnalysisDocument& document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PageSetupText::applyTo(storedSetup(document), printer);
+    const QPageLayout layout = printer.pageLayout();
+    const QRect paper = layout.fullRectPoints();
+    const QRect printable = layout.paintRectPoints();
+    const int resolution = int(kPointsPerInch);
+    const QList<QPair<QString, int>> entries{
+        {QStringLiteral("Left="), -printable.left()},
+        {QStringLiteral("Top="), -printable.top()},
+        {QStringLiteral("PageLeft="), printable.left()},
+        {QStringLiteral("PageTop="), printable.top()},
+        {QStringLiteral("PageHeight="), paper.height()},
+        {QStringLiteral("PageWidth="), paper.width()},
+        {QStringLiteral("Height="), printable.height()},
+        {QStringLiteral("Width="), printable.width()},
+        {QStringLiteral("Computed height="), printable.height() - 2 * printable.top()},
+        {QStringLiteral("Computed width="), printable.width() - 2 * printable.left()},
+        {QStringLiteral("HorizontalResolution="), resolution},
+        {QStringLiteral("VerticalResolution="), resolution},
+        {QStringLiteral("MaxHorizontalResolution="), printer.resolution()},
+        {QStringLiteral("MaxVerticalResolution="), printer.resolution()},
+    };
+    QString text;
+    for (const auto& entry : entries)
+        text += QLatin1Char('\n') + entry.first + QString::number(entry.second);
+    Platform::instance().showMessage(parent, text);
+}
+
+} // namespace orlev::PrintSetup

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "diagram/DiagramPainter.h"
+
+#include <QList>
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+class QWidget;
+
+namespace orlev {
+
+class AnalysisDocument;
+
+// Page setup and printing. The page setup lives in the document's
+// "utskriftsInstallning" as PageSetupText ("nil": none stored); it is made
+// afresh from that text by each operation. Printing draws one document unit
+// as one point on paper, over a grid of pages of the printable area anchored
+// at the document origin. Nothing here records an undo state or marks the
+// document changed.
+namespace PrintSetup {
+
+// File > Page Setup…: the page-setup dialog, opened on the stored setup.
+// OK stores the choice (even unchanged) and returns true; Cancel keeps the
+// stored text. The caller repaints the picture in both cases.
+bool SetupPrinterSetup(QWidget* parent, AnalysisDocument& document);
+
+// The printable page size of the stored page setup; when none is stored,
+// asks for one first (storing it on OK). Nothing on Cancel, or when the
+// page setup gives no positive printable area (that is reported).
+std::optional<QSize> ensurePageSetup(QWidget* parent, AnalysisDocument& document);
+
+// The pages to print for an extent, in print order: rows from the top, left
+// to right within a row, each page `copies` times in a row. Entries are
+// (column, row).
+QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies);
+
+// File > Print…: asks for a page setup when none is stored, shows the print
+// dialog and prints the diagram page by page, each page as often as the user
+// asked for copies (the printer itself is set to one copy). The selection
+// mark and the page grid are off on paper and restored on every path.
+// A print that fails is reported.
+void mFilePrint(QWidget* parent, AnalysisDocument& document,
+                const DiagramPainter& painter = DiagramPainter::standard());
+
+// The measurements of the stored page setup (or the defaults) in a message.
+void VisaPrintSettings(QWidget* parent, const AnalysisDocument& document);
+
+} // namespace PrintSetup
+} // namespace orlev

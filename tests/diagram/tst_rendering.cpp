@@ -1,0 +1,522 @@
+// What the renderer, the element drawings and the picture's drag preview put
+// on the screen, checked at chosen pixels of a rendered image. Element texts
+// are switched off where a pixel could fall on a glyph.
+#include "ModelBuilders.h"
+#include "SampleAnalysis.h"
+#include "diagram/DiagramRenderer.h"
+#include "diagram/DrawingTools.h"
+#include "diagram/Layout.h"
+#include "diagram/PageSetupText.h"
+#include "diagram/PictureView.h"
+#include "document/AnalysisDocument.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace orlev;
+using namespace orlev::test;
+
+namespace {
+
+constexpr QRgb kBackground = 0xFFF0F0F0;
+constexpr QRgb kLine = 0xFFFF0000;
+constexpr QRgb kEventFill = 0xFFFFFF00;
+constexpr QRgb kFrame = 0xFF0000FF;
+constexpr QRgb kBarFill = 0xFF00C000;
+constexpr QRgb kPreview = 0xFFFFA020;
+
+void noText(QUORObjekt& element)
+{
+    for (int i = 0; i < element.dennaKolumnRitas.size(); ++i)
+        element.dennaKolumnRitas[i] = false;
+}
+
+// A document with the test colours and an event per box given, placed by
+// hand (no layout), without texts.
+struct Picture {
+    AnalysisDocument doc;
+
+    Picture()
+    {
+        doc.DokumentParametrar.setColour(SettingKey::bakgrundsColor, kBackground & 0xFFFFFF);
+        doc.DokumentParametrar.setColour(SettingKey::linjeColor, kLine & 0xFFFFFF);
+    }
+
+    Handelse& event(int x, int y, int w = 120, int h = 30, int arrowStyle = 0)
+    {
+        auto e = std::make_unique<Handelse>(QStringLiteral("E"));
+        setBox(*e, x, y, w, h);
+        e->typ = arrowStyle;
+        e->backColor = kEventFill & 0xFFFFFF;
+        e->frameColor = 0x01000000 | (kFrame & 0xFFFFFF); // the top byte is not alpha
+        noText(*e);
+        Handelse& raw = *e;
+        doc.AddHandelse(std::move(e), -1);
+        doc.RenumberAll();
+        return raw;
+    }
+
+    QImage render(int x = 0, int y = 0, double scale = 1.0, QSize size = QSize(500, 300))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        RitaDennaYta(painter, doc, x, y, scale);
+        return image;
+    }
+};
+
+// True when some pixel within `radius` of (x, y) has colour `rgb`.
+bool near(const QImage& image, int x, int y, QRgb rgb, int radius = 1)
+{
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint p(x + dx, y + dy);
+            if (image.rect().contains(p) && image.pixel(p) == rgb)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString hex(QRgb rgb)
+{
+    return QString::number(rgb, 16);
+}
+
+} // namespace
+
+#define QCOMPARE_PIXEL(image, x, y, rgb)                                                           \
+    QVERIFY2((image).pixel((x), (y)) == (rgb),                                                     \
+             qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")                        \
+                            .arg(x).arg(y).arg(hex((image).pixel((x), (y)))).arg(hex(rgb))))
+
+class TestRendering : public QObject {
+    Q_OBJECT
+private slots:
+    void backgroundAndEventBox();
+    void timeLineArrows_data();
+    void timeLineArrows();
+    void barrierForms_data();
+    void barrierForms();
+    void deviationBoxesAndLines();
+    void causeConnectorLines();
+    void selectionFrame();
+    void hiddenKindsAreNotDrawn();
+    void pageGrid();
+    void scaleAndOrigin();
+    void partialPictureEqualsCrop();
+    void degenerateValuesDrawSafely();
+
+    void widthPreview();
+    void movePreviewSnapsWithShift_data();
+    void movePreviewSnapsWithShift();
+    void textBoxPreviewShowsItsEventAndTarget();
+    void noPreviewWithoutDrag();
+};
+
+void TestRendering::backgroundAndEventBox()
+{
+    Picture p;
+    p.event(60, 20);
+    const QImage image = p.render();
+    QCOMPARE_PIXEL(image, 2, 2, kBackground);
+    QCOMPARE_PIXEL(image, 499, 299, kBackground);
+    QCOMPARE_PIXEL(image, 120, 35, kEventFill);
+    QCOMPARE_PIXEL(image, 60, 35, kFrame);  // frame of pen 2 inside the box
+    QCOMPARE_PIXEL(image, 61, 35, kFrame);
+    QCOMPARE_PIXEL(image, 62, 35, kEventFill);
+    QCOMPARE_PIXEL(image, 59, 35, kBackground);
+    QCOMPARE_PIXEL(image, 179, 49, kFrame);
+    QCOMPARE_PIXEL(image, 180, 50, kBackground);
+}
+
+// Two events in a row at scale 1: the tail anchor is (180, 35), the head
+// anchor (237, 35).
+void TestRendering::timeLineArrows_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QList<QPoint>>("lit");
+    QTest::addColumn<QList<QPoint>>("dark");
+    QTest::newRow("solid") << 0 << QList<QPoint>{{181, 35}, {210, 35}, {234, 35}}
+                           << QList<QPoint>{{210, 40}, {30, 17}};
+    QTest::newRow("any other value is solid") << 3 << QList<QPoint>{{210, 35}} << QList<QPoint>{};
+    QTest::newRow("dotted: short arrow and three dashes")
+        << 1 << QList<QPoint>{{190, 35}, {237, 35}, {231, 35}, {225, 35}}
+        << QList<QPoint>{{210, 35}, {234, 35}, {228, 35}};
+    QTest::newRow("none") << 2 << QList<QPoint>{} << QList<QPoint>{{190, 35}, {210, 35}, {230, 35}};
+}
+
+void TestRendering::timeLineArrows()
+{
+    QFETCH(int, style);
+    QFETCH(QList<QPoint>, lit);
+    QFETCH(QList<QPoint>, dark);
+    Picture p;
+    p.event(60, 20, 120, 30, 0); // the first event never gets an arrow
+    p.event(240, 20, 120, 30, style);
+    const QImage image = p.render();
+    for (const QPoint& at : lit)
+        QCOMPARE_PIXEL(image, at.x(), at.y(), kLine);
+    for (const QPoint& at : dark)
+        QCOMPARE_PIXEL(image, at.x(), at.y(), kBackground);
+    if (style == 0) // the head's strokes run back from the tip at 45 degrees
+        QVERIFY(near(image, 232, 32, kLine) && near(image, 232, 38, kLine));
+}
+
+// A 12 x 40 bar at (114, 70), pen 2: what shows in the bar, in the gap and
+// on either side of it.
+void TestRendering::barrierForms_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QRgb>("inBar");      // (120, 75)
+    QTest::addColumn<QRgb>("inGap");      // (120, 85)
+    QTest::addColumn<QRgb>("rightArrow"); // (140, 90)
+    QTest::addColumn<QRgb>("leftSideDash"); // (114, 78), where the dashed form leaves a gap
+    QTest::newRow("functional") << 0 << kBarFill << kBarFill << kBackground << kFrame;
+    QTest::newRow("broken") << 1 << kBarFill << kBackground << kFrame << kFrame;
+    QTest::newRow("lacking") << 2 << kBackground << kBackground << kFrame << kBackground;
+    QTest::newRow("other values: lacking") << 7 << kBackground << kBackground << kFrame << kBackground;
+}
+
+void TestRendering::barrierForms()
+{
+    QFETCH(int, form);
+    QFETCH(QRgb, inBar);
+    QFETCH(QRgb, inGap);
+    QFETCH(QRgb, rightArrow);
+    QFETCH(QRgb, leftSideDash);
+    Picture p;
+    Handelse& e = p.event(60, 20);
+    Barriar& barrier = addBarrier(e);
+    setBox(barrier, 114, 70, 12, 40);
+    barrier.typ = form;
+    barrier.backColor = kBarFill & 0xFFFFFF;
+    barrier.frameColor = kFrame & 0xFFFFFF;
+    noText(barrier);
+    const QImage image = p.render();
+    QCOMPARE_PIXEL(image, 120, 75, inBar);
+    QCOMPARE_PIXEL(image, 120, 85, inGap);
+    QCOMPARE_PIXEL(image, 140, 90, rightArrow);
+    QCOMPARE_PIXEL(image, 114, 78, leftSideDash);
+    QCOMPARE_PIXEL(image, 100, 90, kFrame); // every form's arrow comes from the left
+    QCOMPARE_PIXEL(image, 114, 72, kFrame); // the top of the left side
+    QCOMPARE_PIXEL(image, 80, 90, kBackground); // 25 beyond the bar is where the arrow starts
+    // An empty label records an empty rectangle under the bar.
+    QCOMPARE(barrier.textensYtaW, 0);
+    QCOMPARE(barrier.textensYtaY, 70 + 40 + 5);
+}
+
+void TestRendering::deviationBoxesAndLines()
+{
+    Picture p;
+    Handelse& e = p.event(60, 20);
+    Avvikelse& deviation = addDeviation(e);
+    noText(deviation);
+    deviation.SetRitas(4, true); // box 1 title
+    deviation.SetRitas(1, true); // box 2 title
+    setBox(deviation, 126, 70, 80, 30);
+    deviation.Xpos2 = 34;
+    deviation.Ypos2 = 70;
+    deviation.w2 = 80;
+    deviation.h2 = 30;
+    deviation.backColor = 0x00FFC0C0;
+    deviation.backColor2 = 0x00C0C0FF;
+    const QImage image = p.render();
+    QCOMPARE_PIXEL(image, 196, 95, 0xFFFFC0C0);
+    QCOMPARE_PIXEL(image, 104, 95, 0xFFC0C0FF);
+    // Lines from the boxes' top centres (166, 70) and (74, 70) to the event's
+    // bottom, box 1's ending one pen width left of the centre.
+    QVERIFY(near(image, 142, 59, kLine));
+    QVERIFY(near(image, 96, 59, kLine));
+
+    // Without any field, neither box nor line is drawn.
+    noText(deviation);
+    const QImage bare = p.render();
+    QCOMPARE_PIXEL(bare, 196, 95, kBackground);
+    QVERIFY(!near(bare, 142, 59, kLine));
+}
+
+void TestRendering::causeConnectorLines()
+{
+    Picture p;
+    Handelse& e = p.event(60, 80);
+    Orsak& cause = addCause(e, QStringLiteral("C"));
+    setBox(cause, 70, 30, 100, 30); // centred over the event: a vertical line
+    cause.backColor = 0x00E0E0E0;
+    noText(cause);
+    Orsak& sub = addCause(cause, QStringLiteral("S"));
+    setBox(sub, 200, 0, 100, 20); // far right of its cause: a slanted line
+    noText(sub);
+    const QImage image = p.render();
+    QCOMPARE_PIXEL(image, 120, 70, kLine);     // between cause (bottom 60) and event (top 80)
+    QCOMPARE_PIXEL(image, 140, 70, kBackground);
+    QCOMPARE_PIXEL(image, 120, 45, 0xFFE0E0E0); // the cause's box covers the line's end
+    // From the sub-cause's bottom centre (250, 20) to the cause's top centre (120, 30).
+    QVERIFY(near(image, 185, 25, kLine));
+}
+
+void TestRendering::selectionFrame()
+{
+    Picture p;
+    Handelse& e = p.event(60, 20);
+    const QImage plain = p.render();
+    QCOMPARE_PIXEL(plain, 55, 35, kBackground);
+    p.doc.setSelection(&e);
+    const QImage selected = p.render();
+    const QRgb highlight = drawing::highlightColour().rgb();
+    // Round(6) outside the box with a pen of Round(4): x 54 to 57.
+    QCOMPARE_PIXEL(selected, 54, 35, highlight);
+    QCOMPARE_PIXEL(selected, 57, 35, highlight);
+    QCOMPARE_PIXEL(selected, 58, 35, kBackground);
+    QCOMPARE_PIXEL(selected, 120, 15, highlight);
+}
+
+void TestRendering::hiddenKindsAreNotDrawn()
+{
+    Picture p;
+    Handelse& e = p.event(60, 80);
+    Orsak& cause = addCause(e, QStringLiteral("C"));
+    setBox(cause, 70, 30, 100, 30);
+    cause.backColor = 0x00E0E0E0;
+    Barriar& barrier = addBarrier(e);
+    setBox(barrier, 114, 130, 12, 40);
+    barrier.typ = 0;
+    barrier.backColor = kBarFill & 0xFFFFFF;
+    QCOMPARE_PIXEL(p.render(), 120, 150, kBarFill);
+    p.doc.DokumentParametrar.setBool(SettingKey::visaOrsaker, false);
+    p.doc.DokumentParametrar.setBool(SettingKey::visaBarriarer, false);
+    const QImage image = p.render();
+    QCOMPARE_PIXEL(image, 120, 45, kBackground);
+    QCOMPARE_PIXEL(image, 120, 70, kBackground);
+    QCOMPARE_PIXEL(image, 120, 150, kBackground);
+}
+
+void TestRendering::pageGrid()
+{
+    Picture p;
+    p.doc.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, true);
+    const QImage none = p.render(300, 0, 1.0, QSize(800, 100));
+    QCOMPARE_PIXEL(none, 200, 50, kBackground); // "nil": no page setup, no grid
+    p.doc.DokumentParametrar.setText(
+        SettingKey::utskriftsInstallning,
+        QStringLiteral("ORLEV-PageSetup 1;width=500;height=400;left=0;top=0;right=0;bottom=0"));
+    const QImage image = p.render(300, 0, 1.0, QSize(800, 100));
+    const QRgb highlight = drawing::highlightColour().rgb();
+    QVERIFY(near(image, 200, 50, highlight, 0) || near(image, 199, 50, highlight, 0));
+    QVERIFY(near(image, 700, 50, highlight, 0) || near(image, 699, 50, highlight, 0));
+    QCOMPARE_PIXEL(image, 450, 50, kBackground);
+    p.doc.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, false);
+    QCOMPARE_PIXEL(p.render(300, 0, 1.0, QSize(800, 100)), 200, 50, kBackground);
+}
+
+// At scale 2 from origin (100, 0) an event at x 60 begins at pixel -80.
+void TestRendering::scaleAndOrigin()
+{
+    Picture p;
+    p.event(60, 20, 120, 30);
+    const QImage image = p.render(100, 0, 2.0);
+    QCOMPARE_PIXEL(image, 2, 60, kEventFill);
+    QCOMPARE_PIXEL(image, 158, 60, kFrame);    // right edge at Round(2 x 80) = 160, pen 4 inside
+    QCOMPARE_PIXEL(image, 161, 60, kBackground);
+    QCOMPARE_PIXEL(image, 100, 41, kFrame);    // top edge at 40
+    QCOMPARE_PIXEL(image, 100, 38, kBackground);
+}
+
+// Drawing a part of the diagram at its origin gives exactly that part of
+// the whole picture: skipping what lies outside changes nothing.
+void TestRendering::partialPictureEqualsCrop()
+{
+    AnalysisDocument doc;
+    buildSampleAnalysis(doc);
+    doc.setSelection(doc.Handelserna.front()->Orsaker.front().get());
+    JusteraAllasPositioner(doc);
+    AnpassaPositionSetYtterstaPunkten(doc);
+    const QSize whole(doc.ytterstaPunkten[0] + 12, doc.ytterstaPunkten[1] + 12);
+    QImage full(whole, QImage::Format_RGB32);
+    {
+        QPainter painter(&full);
+        RitaDennaYta(painter, doc, 0, 0, 1.0);
+    }
+    const QRect parts[] = {QRect(150, 40, 200, 150), QRect(whole.width() - 180, 10, 170, 120),
+                           QRect(0, whole.height() - 60, 90, 60)};
+    for (const QRect& part : parts) {
+        QImage image(part.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        RitaDennaYta(painter, doc, part.x(), part.y(), 1.0);
+        painter.end();
+        QCOMPARE(image, full.copy(part));
+    }
+}
+
+void TestRendering::degenerateValuesDrawSafely()
+{
+    Picture p;
+    Handelse& first = p.event(60, 20, 0, 0);
+    Handelse& second = p.event(60, 20, -40, 0); // coinciding anchors: a zero-length arrow
+    first.lineSize = 0;
+    first.fontSize = 0;
+    first.SetRitas(1, true);
+    second.lineSize = -3;
+    second.fontSize = -10;
+    second.SetRitas(1, true);
+    Barriar& barrier = addBarrier(second);
+    barrier.lineSize = 0;
+    barrier.fontSize = 0;
+    barrier.typ = 1;
+    p.doc.setSelection(&barrier);
+    p.doc.DokumentParametrar.setReal(SettingKey::huvudLinjeStorlek, 0);
+    p.doc.DokumentParametrar.setReal(SettingKey::annanLinjeStorlek, -1);
+    p.doc.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, true);
+    p.doc.DokumentParametrar.setText(SettingKey::utskriftsInstallning,
+                                     QStringLiteral("ORLEV-PageSetup 1;width=0;height=-5"));
+    p.render();
+    p.render(0, 0, 0.0);
+    p.render(0, 0, -1.0);
+    // A page grid far from the origin with a tiny page does not loop for ages.
+    p.doc.DokumentParametrar.setText(
+        SettingKey::utskriftsInstallning,
+        QStringLiteral("ORLEV-PageSetup 1;width=72;height=72;left=35;top=35;right=35;bottom=35"));
+    QVERIFY(PageSetupText::printableSize(p.doc.DokumentParametrar.utskriftsInstallning()));
+    p.render(2000000000, 2000000000, 1.0);
+    QImage empty(0, 0, QImage::Format_RGB32);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin: Paint device returned engine == 0, type: 3");
+    QPainter painter(&empty); // a null surface draws nothing
+    RitaDennaYta(painter, p.doc, 0, 0, 1.0, QSize(0, 0));
+}
+
+void TestRendering::widthPreview()
+{
+    Picture p;
+    Handelse& e = p.event(60, 20, 120, 30);
+    e.autoHojd = false;
+    p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.25);
+    p.doc.setSelection(&e);
+    PictureView view;
+    view.resize(400, 200);
+    view.setDocument(&p.doc);
+    DragState drag;
+    drag.isDragging = true;
+    drag.isChangingWidth = true;
+    drag.firstX = 100;
+    drag.mPosX = 110; // 10 pixels at 1.25: 8 units wider, 128 units drawn 160 pixels wide
+    view.setDragState(drag);
+    QImage image(view.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        view.paintPicture(painter);
+    }
+    // Outline from pixel 75 (x 60) to 75 + 160, 3 pixels inside; height Round(1.25 x 30) = 38.
+    QCOMPARE_PIXEL(image, 76, 40, kPreview);
+    QCOMPARE_PIXEL(image, 233, 40, kPreview);
+    QCOMPARE_PIXEL(image, 236, 40, kBackground);
+    QCOMPARE_PIXEL(image, 150, 25, kPreview);
+    QCOMPARE_PIXEL(image, 150, 62, kPreview);
+
+    // A narrowing below 30 units stops at 30.
+    drag.mPosX = 100 - 200;
+    view.setDragState(drag);
+    {
+        QPainter painter(&image);
+        view.paintPicture(painter);
+    }
+    QCOMPARE_PIXEL(image, 75 + 38 - 1, 40, kPreview); // Round(1.25 x 30) = 38 wide
+    QCOMPARE_PIXEL(image, 75 + 38 + 1, 40, kEventFill);
+}
+
+void TestRendering::movePreviewSnapsWithShift_data()
+{
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("free") << false << QPoint(113, 27);
+    QTest::newRow("centre on the grid") << true << QPoint(120, 25);
+}
+
+void TestRendering::movePreviewSnapsWithShift()
+{
+    QFETCH(bool, shift);
+    QFETCH(QPoint, corner);
+    Picture p;
+    Handelse& e = p.event(100, 20, 120, 30);
+    p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.0);
+    p.doc.setSelection(&e);
+    PictureView view;
+    view.resize(400, 200);
+    view.setDocument(&p.doc);
+    view.setShiftQuery([shift] { return shift; });
+    DragState drag;
+    drag.isDragging = true;
+    drag.firstX = 150;
+    drag.firstY = 30;
+    drag.mPosX = 163;
+    drag.mPosY = 37;
+    view.setDragState(drag);
+    QImage image(view.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    view.paintPicture(painter);
+    painter.end();
+    QCOMPARE_PIXEL(image, corner.x(), corner.y() + 15, kPreview);
+    QCOMPARE_PIXEL(image, corner.x() + 119, corner.y() + 15, kPreview);
+    // The pointer is over the dragged event itself: its own outline is drawn too.
+    QCOMPARE_PIXEL(image, 100, 35, kPreview);
+}
+
+void TestRendering::textBoxPreviewShowsItsEventAndTarget()
+{
+    Picture p;
+    Handelse& first = p.event(20, 20, 100, 30);
+    Handelse& second = p.event(200, 20, 100, 30);
+    Fritext& text = addTextBox(first, QStringLiteral("note"));
+    setBox(text, 0, 60, 80, 30); // relative to its event
+    p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.0);
+    p.doc.setSelection(&text);
+    PictureView view;
+    view.resize(400, 200);
+    view.setDocument(&p.doc);
+    DragState drag;
+    drag.isDragging = true;
+    drag.firstX = 30;
+    drag.firstY = 90;
+    drag.mPosX = 230; // over the second event
+    drag.mPosY = 30;
+    view.setDragState(drag);
+    QImage image(view.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    view.paintPicture(painter);
+    painter.end();
+    QCOMPARE_PIXEL(image, 21, 35, kPreview);       // the text box's own event
+    QCOMPARE_PIXEL(image, 221, 35, kPreview);      // the moved box at (220, 20)
+    QCOMPARE_PIXEL(image, second.Xpos + 1, 45, kPreview); // the event under the pointer
+}
+
+void TestRendering::noPreviewWithoutDrag()
+{
+    Picture p;
+    Handelse& e = p.event(60, 20);
+    p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.0);
+    p.doc.setSelection(&e);
+    PictureView view;
+    view.resize(300, 100);
+    view.setDocument(&p.doc);
+    DragState drag;
+    drag.isChangingWidth = true; // grip flags stay set after release
+    drag.mPosX = 50;
+    view.setDragState(drag);
+    QImage fromView(view.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&fromView);
+        view.paintPicture(painter);
+    }
+    QImage fromRenderer(view.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&fromRenderer);
+        RitaDennaYta(painter, p.doc, 0, 0, 1.0);
+    }
+    QCOMPARE(fromView, fromRenderer);
+    // The widget itself paints the same picture.
+    QCOMPARE(view.grab().toImage().convertToFormat(QImage::Format_RGB32), fromRenderer);
+}
+
+QTEST_MAIN(TestRendering)
+#include "tst_rendering.moc"

@@ -1,0 +1,372 @@
+#include "app/ProgramVersion.h"
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "platform/ScriptedPlatform.h"
+#include "storage/DocumentXml.h"
+
+#include "SampleAnalysis.h"
+#include "TestSupport.h"
+#include "XmlTree.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace orlev;
+
+Q_DECLARE_METATYPE(orlev::ReadOutcome)
+
+namespace {
+
+QString readData(const QString& name)
+{
+    QFile file(test::dataPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Hand-written documents carry a version text; they are read as documents of
+// the running version.
+QString withCurrentVersion(QString text)
+{
+    static const QRegularExpression version(QStringLiteral("version=\"Version [^\"]*\""));
+    return text.replace(version, QStringLiteral("version=\"%1\"").arg(ProgrammetsVersion()));
+}
+
+QStringList causeTitles(const Orsak& cause, const QString& indent = QString())
+{
+    QStringList titles{indent + cause.namn};
+    for (const auto& sub : cause.Orsaker)
+        titles << causeTitles(*sub, indent + QLatin1Char('.'));
+    return titles;
+}
+
+} // namespace
+
+class TestDocumentReader : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void roundTripOfEveryKind();
+    void handWrittenDocuments_data();
+    void handWrittenDocuments();
+    void settingsComeBackAsTextAndWork();
+    void readReplacesEventsKeepsTheRest();
+    void toleratedRecords();
+    void toleratedColumns();
+    void damaged_data();
+    void damaged();
+    void repairRemovesOnlyIllegalCharacters();
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+};
+
+void TestDocumentReader::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+}
+
+void TestDocumentReader::roundTripOfEveryKind()
+{
+    AnalysisDocument original;
+    test::buildSampleAnalysis(original);
+    const QByteArray text = documentXmlText(original);
+
+    AnalysisDocument copy;
+    int afterRead = 0;
+    copy.hooks.afterRead = [&] { ++afterRead; };
+    QCOMPARE(DokFromXML(copy, QString::fromUtf8(text)), ReadOutcome::Read);
+    QCOMPARE(afterRead, 1);
+    QVERIFY(platform_->messages.isEmpty());
+    // Identifiers come from the text; the events' next links wait for renumbering.
+    QCOMPARE(copy.Handelserna.size(), size_t(3));
+    QVERIFY(!copy.Handelserna[0]->child);
+    QCOMPARE(copy.Handelserna[1]->parent, copy.Handelserna[0].get());
+    copy.RenumberAll();
+    QCOMPARE(documentXmlText(copy), text);
+
+    const Handelse& h1 = *copy.Handelserna[0];
+    QCOMPARE(h1.namn, original.Handelserna[0]->namn); // line break, "&" and "<"
+    QCOMPARE(h1.Avvikelsen->beskrivning2, QStringLiteral("Expected\r\ndescription"));
+    QCOMPARE(h1.Fritexter[1]->beskrivning, QStringLiteral("Note 2\twith tab"));
+    QCOMPARE(h1.Fritexter[1]->parent, static_cast<const QUORObjekt*>(&h1));
+    QCOMPARE(causeTitles(*h1.Orsaker[0]),
+             QStringList({"Cause one", ".Sub one", ".Sub two", "..Sub sub"}));
+    QCOMPARE(h1.Orsaker[0]->Orsaker[1]->Orsaker[0]->parent,
+             static_cast<QUORObjekt*>(h1.Orsaker[0]->Orsaker[1].get()));
+    QCOMPARE(h1.Barriaren->textensYtaW, 13);
+    QCOMPARE(h1.Kolumner.value(QStringLiteral("What happened?")), QStringLiteral("It stopped"));
+}
+
+void TestDocumentReader::handWrittenDocuments_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("events");
+    QTest::newRow("every kind") << "documents/complete.quoh" << 3;
+    QTest::newRow("no events") << "documents/no-events.quoh" << 0;
+}
+
+void TestDocumentReader::handWrittenDocuments()
+{
+    QFETCH(QString, file);
+    QFETCH(int, events);
+    const QString text = withCurrentVersion(readData(file));
+    QVERIFY(!text.isEmpty());
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, text), ReadOutcome::Read);
+    QCOMPARE(platform_->messages, QStringList());
+    QCOMPARE(int(doc.Handelserna.size()), events);
+    doc.RenumberAll();
+    // Read and written back, the document is the same tree.
+    QCOMPARE(test::canonicalXml(QString::fromUtf8(documentXmlText(doc))), test::canonicalXml(text));
+}
+
+void TestDocumentReader::settingsComeBackAsTextAndWork()
+{
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("documents/complete.quoh")))),
+             ReadOutcome::Read);
+    const DocumentSettings& s = doc.DokumentParametrar;
+    QCOMPARE(s.count(), 21);
+    QCOMPARE(s.text(SettingKey::bildSkala), QStringLiteral("0.8"));
+    QCOMPARE(s.bildSkala(), 0.8);
+    QCOMPARE(s.gridSize(), 26);
+    QCOMPARE(s.distans(), 72);
+    QCOMPARE(s.linjeColor(), quint32(0x00800000));
+    QCOMPARE(s.huvudLinjeStorlek(), 3.5);
+    QVERIFY(!s.visaAvvikelser());
+    QVERIFY(s.visaUtskriftsYta());
+    QCOMPARE(doc.HKolumnNamn.size(), 10);
+    QCOMPARE(doc.HKolumnNamn.at(9), QStringLiteral("Weather & light"));
+    QCOMPARE(doc.HKolumnAktiv.size(), 10);
+    QCOMPARE(doc.HKolumnRitas.size(), 10);
+    QCOMPARE(doc.AKolumnRitas, QList<bool>({true, false, true, false, true, false, true}));
+    const Handelse& h1 = *doc.Handelserna[0];
+    QCOMPARE(h1.Kolumner.value(QStringLiteral("What happened?")),
+             QStringLiteral("The pump & the valve\nstopped"));
+    QCOMPARE(h1.Orsaker[0]->Orsaker[1]->Orsaker[0]->namn, QStringLiteral("Low sales"));
+    QCOMPARE(h1.Orsaker[0]->Orsaker[1]->Orsaker[0]->faktor, QStringLiteral("Enviroment"));
+    QCOMPARE(h1.Barriaren->typ, 1);
+    QCOMPARE(h1.Avvikelsen->textColor2, quint32(0x01000080));
+    QCOMPARE(doc.Handelserna[1]->rad, 1);
+}
+
+void TestDocumentReader::readReplacesEventsKeepsTheRest()
+{
+    AnalysisDocument doc;
+    test::buildSampleAnalysis(doc);
+    doc.setSelection(doc.Handelserna[0]->Orsaker[0].get());
+    doc.DokumentParametrar.setText(QStringLiteral("onlyHere"), QStringLiteral("1"));
+    doc.HKolumnNamn << QStringLiteral("Extra column");
+    doc.HKolumnAktiv << true;
+    doc.HKolumnRitas << true;
+    doc.title = QStringLiteral("Kept");
+    doc.dokumentfil = QStringLiteral("/tmp/kept.quoh");
+    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("documents/no-events.quoh")))),
+             ReadOutcome::Read);
+    QVERIFY(doc.Handelserna.empty());
+    QVERIFY(!doc.valtElement);
+    QCOMPARE(doc.DokumentParametrar.text(QStringLiteral("onlyHere")), QStringLiteral("1"));
+    QCOMPARE(doc.HKolumnNamn.size(), 9); // a text with fewer columns shortens nothing
+    QCOMPARE(doc.HKolumnNamn.at(8), QStringLiteral("Extra column"));
+    QCOMPARE(doc.title, QStringLiteral("Kept"));
+    QCOMPARE(doc.dokumentfil, QStringLiteral("/tmp/kept.quoh"));
+}
+
+void TestDocumentReader::toleratedRecords()
+{
+    const auto read = [&](const QString& name, AnalysisDocument& doc) {
+        platform_->messages.clear();
+        const ReadOutcome outcome = DokFromXML(doc, withCurrentVersion(readData(name)));
+        QCOMPARE(platform_->messages, QStringList());
+        QCOMPARE(outcome, ReadOutcome::Read);
+    };
+    {
+        AnalysisDocument doc;
+        read(QStringLiteral("tolerated/records-before-first-event.quoh"), doc);
+        QCOMPARE(doc.Handelserna.size(), size_t(1));
+        QVERIFY(!doc.Handelserna[0]->HarOrsaker());
+        QVERIFY(!doc.Handelserna[0]->HarBarriar());
+    }
+    {
+        AnalysisDocument doc;
+        read(QStringLiteral("tolerated/orphan-cause.quoh"), doc);
+        const Handelse& h = *doc.Handelserna[0];
+        QCOMPARE(h.Orsaker.size(), size_t(2)); // kept as top-level causes, not lost
+        QCOMPARE(h.Orsaker[0]->namn, QStringLiteral("lost owner"));
+        QCOMPARE(h.Orsaker[1]->parent, static_cast<const QUORObjekt*>(&h));
+    }
+    {
+        AnalysisDocument doc;
+        read(QStringLiteral("tolerated/statiskstorlek.quoh"), doc);
+        QVERIFY(!doc.Handelserna[0]->fastVidd);
+        QVERIFY(!doc.Handelserna[1]->fastVidd);
+        QVERIFY(doc.Handelserna[2]->fastVidd);
+    }
+    {
+        AnalysisDocument doc;
+        read(QStringLiteral("tolerated/empty-fields.quoh"), doc);
+        const Avvikelse& a = *doc.Handelserna[0]->Avvikelsen;
+        QCOMPARE(a.namn, QStringLiteral("Real outcome"));
+        QCOMPARE(a.namn2, QStringLiteral("Expected outcome"));
+        QCOMPARE(a.Xpos, -1);
+    }
+    {
+        AnalysisDocument doc;
+        read(QStringLiteral("tolerated/bad-values.quoh"), doc);
+        const Handelse& h = *doc.Handelserna[0];
+        const Handelse fresh(QString(), nullptr);
+        QCOMPARE(h.Ypos, fresh.Ypos);
+        QCOMPARE(h.backColor, fresh.backColor);
+        QCOMPARE(h.automatiskPlacering, fresh.automatiskPlacering);
+        QCOMPARE(h.w, 3);
+        QCOMPARE(h.h, 2147483647);
+        QCOMPARE(h.textColor, quint32(0x0000FF00));
+    }
+    {
+        AnalysisDocument doc;
+        read(QStringLiteral("tolerated/second-barrier.quoh"), doc);
+        QCOMPARE(doc.Handelserna[0]->Barriaren->namn, QStringLiteral("second barrier"));
+        QCOMPARE(doc.Handelserna[0]->Avvikelsen->namn, QStringLiteral("second dev"));
+    }
+    {
+        AnalysisDocument doc;
+        read(QStringLiteral("tolerated/ignored-links.quoh"), doc);
+        QVERIFY(!doc.Handelserna[0]->parent);
+        QVERIFY(!doc.Handelserna[0]->child);
+        const Handelse& h2 = *doc.Handelserna[1];
+        QCOMPARE(h2.Barriaren->parent, static_cast<const QUORObjekt*>(&h2));
+        QCOMPARE(h2.Orsaker.size(), size_t(1));
+        QCOMPARE(h2.Orsaker[0]->Orsaker.size(), size_t(1));
+    }
+}
+
+void TestDocumentReader::toleratedColumns()
+{
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("tolerated/columns.quoh")))),
+             ReadOutcome::Read);
+    QCOMPARE(platform_->messages, QStringList());
+    // More event columns than the document had: the three lists grow together.
+    QCOMPARE(doc.HKolumnNamn.size(), 10);
+    QCOMPARE(doc.HKolumnNamn.at(8), QStringLiteral("Extra"));
+    QCOMPARE(doc.HKolumnNamn.at(9), QString());
+    QCOMPARE(doc.HKolumnAktiv.size(), 10);
+    QCOMPARE(doc.HKolumnAktiv.at(0), false);
+    QCOMPARE(doc.HKolumnAktiv.at(1), true);
+    QCOMPARE(doc.HKolumnAktiv.at(9), false);
+    QCOMPARE(doc.HKolumnRitas.size(), 10);
+    // A fixed-size list keeps its size.
+    QCOMPARE(doc.AKolumnRitas.size(), 7);
+    QCOMPARE(doc.AKolumnRitas.at(0), true);
+    QCOMPARE(doc.AKolumnRitas.at(6), false);
+    QCOMPARE(doc.DokumentParametrar.text(QStringLiteral("egenNyckel")), QStringLiteral("kept"));
+    QCOMPARE(doc.DokumentParametrar.bildSkala(), 2.44140625);
+    const Handelse& h1 = *doc.Handelserna[0];
+    QCOMPARE(h1.Kolumner.value(QStringLiteral("What happened?")), QStringLiteral("value"));
+    QCOMPARE(h1.Kolumner.value(QStringLiteral("Extra")), QString());
+    const Handelse& h2 = *doc.Handelserna[1];
+    QCOMPARE(h2.Kolumner.value(QStringLiteral("Unknown column")), QStringLiteral("kept"));
+    QCOMPARE(h2.Kolumner.value(QString()), QString()); // a pair without a name sets nothing
+}
+
+void TestDocumentReader::damaged_data()
+{
+    // Expected messages: "PARSE" stands for a parser message followed by the
+    // repair notice, "CODE" for a parser message with its error code.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<ReadOutcome>("outcome");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("events");
+    const QString irregular = QStringLiteral("Irregular file: data count <> child count. @");
+    QTest::newRow("control character") << "damaged/control-character.quoh" << ReadOutcome::Repaired
+                                       << QStringList{"PARSE"} << 1;
+    QTest::newRow("empty") << "damaged/empty.quoh" << ReadOutcome::Unreadable
+                           << QStringList{"PARSE", "CODE"} << 0;
+    QTest::newRow("truncated") << "damaged/truncated.quoh" << ReadOutcome::Unreadable
+                               << QStringList{"PARSE", "CODE"} << 0;
+    QTest::newRow("not xml") << "damaged/not-xml.quoh" << ReadOutcome::Unreadable
+                             << QStringList{"PARSE", "CODE"} << 0;
+    QTest::newRow("mismatched tags") << "damaged/mismatched-tags.quoh" << ReadOutcome::Unreadable
+                                     << QStringList{"PARSE", "CODE"} << 0;
+    QTest::newRow("control and truncated") << "damaged/control-and-truncated.quoh"
+                                           << ReadOutcome::Unreadable
+                                           << QStringList{"PARSE", "CODE"} << 0;
+    QTest::newRow("illegal reference") << "damaged/illegal-reference.quoh"
+                                       << ReadOutcome::Unreadable << QStringList{"PARSE", "CODE"}
+                                       << 0;
+    QTest::newRow("settings count") << "damaged/count-preferences.quoh" << ReadOutcome::Read
+                                    << QStringList{irregular + "preferences"} << 1;
+    QTest::newRow("count missing") << "damaged/count-missing.quoh" << ReadOutcome::Read
+                                   << QStringList{irregular + "preferences"} << 1;
+    QTest::newRow("columns count") << "damaged/count-kolumner.quoh" << ReadOutcome::Read
+                                   << QStringList{irregular + "handelse"} << 1;
+    QTest::newRow("unknown nodes") << "damaged/unknown-nodes.quoh" << ReadOutcome::Read
+                                   << QStringList{"node extra"} << 2;
+    QTest::newRow("sibling product")
+        << "damaged/zerad.quoh" << ReadOutcome::ForeignProduct
+        << QStringList{"The document is created with QUOR-Task Analysis. Use it to edit the document."}
+        << 1;
+    QTest::newRow("other build")
+        << "damaged/other-build.quoh" << ReadOutcome::Read
+        << QStringList{"The document is created with another version of the software. "
+                       "Compatibility issues may occur. (Version 1.0.0 Build 999 for Linux)"}
+        << 1;
+    QTest::newRow("several faults")
+        << "damaged/several-faults.quoh" << ReadOutcome::Read
+        << QStringList{"The document is created with another version of the software. "
+                       "Compatibility issues may occur. (Version 0.9)",
+                       irregular + "preferences", irregular + "handelse", "node unknown"}
+        << 1;
+}
+
+void TestDocumentReader::damaged()
+{
+    QFETCH(QString, file);
+    QFETCH(ReadOutcome, outcome);
+    QFETCH(QStringList, messages);
+    QFETCH(int, events);
+    AnalysisDocument doc;
+    test::buildSampleAnalysis(doc);
+    doc.setSelection(doc.Handelserna[0].get());
+    const DocumentSettings settingsBefore = doc.DokumentParametrar;
+    QFile data(test::dataPath(file));
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QCOMPARE(DokFromXML(doc, QString::fromUtf8(data.readAll())), outcome);
+    QCOMPARE(platform_->messages.size(), messages.size());
+    for (int i = 0; i < messages.size(); ++i) {
+        const QString& shown = platform_->messages.at(i);
+        if (messages.at(i) == QLatin1String("PARSE")) {
+            QVERIFY2(shown.endsWith(QStringLiteral("\nI will try to fix this!")), qPrintable(shown));
+            QVERIFY2(shown.size() > 25, qPrintable(shown)); // the parser's own words come first
+        } else if (messages.at(i) == QLatin1String("CODE")) {
+            QVERIFY2(shown.contains(QRegularExpression(QStringLiteral(".+\\. Error Code: \\d+$"))),
+                     qPrintable(shown));
+        } else {
+            QCOMPARE(shown, messages.at(i));
+        }
+    }
+    QCOMPARE(int(doc.Handelserna.size()), events);
+    QVERIFY(!doc.valtElement); // the old elements are gone, so is the selection
+    if (outcome == ReadOutcome::Unreadable)
+        QVERIFY(doc.DokumentParametrar == settingsBefore);
+}
+
+void TestDocumentReader::repairRemovesOnlyIllegalCharacters()
+{
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, readData(QStringLiteral("damaged/control-character.quoh"))),
+             ReadOutcome::Repaired);
+    QCOMPARE(doc.Handelserna[0]->namn, QStringLiteral("Badtitle\twith tab"));
+    QCOMPARE(doc.Handelserna[0]->beskrivning, QStringLiteral("line one\nline two"));
+}
+
+QTEST_MAIN(TestDocumentReader)
+#include "tst_documentreader.moc"
