@@ -182,13 +182,15 @@ private slots:
             QCOMPARE(table().cellText(row, column), stored);
     }
 
-    void editFitsTheElementToItsText()
+    void editFitsTheElementAndLaysOutAgain()
     {
-        Handelse& event = *doc().Handelserna.at(0);
+        Handelse& event = *doc().Handelserna.at(1);
         const int heightBefore = event.h;
-        typeIntoCell("E1", 2, QString("A description long enough to wrap over several lines ").repeated(4));
+        typeIntoCell("E2", 2, QString("A description long enough to wrap over several lines ").repeated(4));
         table().endCellEdit();
         QVERIFY(event.h > heightBefore);
+        // The deviation stands below the grown event again.
+        QCOMPARE(event.Avvikelsen->Ypos, event.Ypos + event.h + doc().DokumentParametrar.gridSize());
     }
 
     void barrierTypeComesFromThePopUp_data()
@@ -401,6 +403,9 @@ private slots:
         QVERIFY(fresh.document().isChanged());
         QCOMPARE(fresh.document().undoStateCount(), statesBefore + 1);
         QVERIFY(platform->messages.contains("12 rows with 5 columns will be imported. "));
+        // The autosave file holds the imported analysis.
+        const QByteArray autosaved = readBytes(fresh.document().autosparfil);
+        QVERIFY(autosaved.contains("Spare part missing"));
     }
 
     void failedImportTellsWhyAndChangesNothing()
