@@ -63,14 +63,11 @@ QRect Barriar::GetLabelRect() const
     const Handelse* e = event();
     if (!e)
         return {textensYtaX, textensYtaY, textensYtaW, textensYtaH};
-    const QString text = GetLabelText();
-    const double textWidth = measureTextWidth(text, rutFont, fontSize, false);
-    const int width = truncateTowardZero(std::min(static_cast<double>(labelLimit()), textWidth));
+    const LabelMeasure& measure = currentLabelMeasure();
+    const int width = truncateTowardZero(std::min(static_cast<double>(labelLimit()), measure.width));
     const int x = truncateTowardZero(e->Xpos + e->w / 2.0 - width / 2.0);
     const int y = Ypos + h + roundHalfAway(fontSize / 2.0);
-    const int height = text.isEmpty()
-        ? 0
-        : measureTextHeight(text, rutFont, fontSize, false, GetLabelWrapWidth());
+    const int height = labelHeightAt(GetLabelWrapWidth());
     return {x, y, width, height};
 }
 
@@ -85,8 +82,7 @@ int Barriar::GetLabelWrapWidth() const
     // A label narrower than its limit keeps its own lines: wrapping it at
     // its width with the fraction dropped would break its last word.
     const int limit = labelLimit();
-    const double textWidth = measureTextWidth(GetLabelText(), rutFont, fontSize, false);
-    return textWidth <= limit ? 0 : std::max(limit, 1);
+    return currentLabelMeasure().width <= limit ? 0 : std::max(limit, 1);
 }
 
 void Barriar::UpdateLabelRect()
@@ -100,14 +96,42 @@ void Barriar::UpdateLabelRect()
 
 int Barriar::measuredLabelHeight() const
 {
-    const QString text = GetLabelText();
-    if (text.isEmpty())
-        return 0;
-    double width = measureTextWidth(text, rutFont, fontSize, false);
+    double width = currentLabelMeasure().width;
     if (const Handelse* e = event())
         width = std::min(static_cast<double>(e->w), width);
     const int labelWidth = truncateTowardZero(width + kLabelMeasureMargin);
-    return measureTextHeight(text, rutFont, fontSize, false, labelWidth - kLabelMeasureWrapInset);
+    return labelHeightAt(labelWidth - kLabelMeasureWrapInset);
+}
+
+const Barriar::LabelMeasure& Barriar::currentLabelMeasure() const
+{
+    const QString text = GetLabelText();
+    LabelMeasure& m = labelMeasure;
+    if (m.text != text || m.font != rutFont || m.size != fontSize) {
+        m.text = text;
+        m.font = rutFont;
+        m.size = fontSize;
+        m.width = text.isEmpty() ? 0 : measureTextWidth(text, rutFont, fontSize, false);
+        m.heights.clear();
+    }
+    return m;
+}
+
+int Barriar::labelHeightAt(int wrapWidth) const
+{
+    const LabelMeasure& m = currentLabelMeasure();
+    if (m.text.isEmpty())
+        return 0;
+    for (const auto& known : m.heights) {
+        if (known.first == wrapWidth)
+            return known.second;
+    }
+    const int height = measureTextHeight(m.text, m.font, m.size, false, wrapWidth);
+    constexpr int kKeptHeights = 4;
+    if (labelMeasure.heights.size() >= kKeptHeights)
+        labelMeasure.heights.removeFirst();
+    labelMeasure.heights.append({wrapWidth, height});
+    return height;
 }
 
 // ---- Hit and grip tests, bounds -------------------------------------------------

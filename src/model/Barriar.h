@@ -2,6 +2,8 @@
 
 #include "model/QUORObjekt.h"
 
+#include <QList>
+#include <QPair>
 #include <QRect>
 
 namespace orlev {
@@ -66,6 +68,20 @@ private:
     // Height of the label measured for the extent: the text at its own
     // width (at most the event's) plus 12, wrapped 6 narrower.
     int measuredLabelHeight() const;
+
+    // The label text's width and its heights at the wrap widths asked so
+    // far, kept while the text, font and size stay the same: hit tests and
+    // extents ask for them often.
+    struct LabelMeasure {
+        QString text;
+        QString font;
+        int size = 0;
+        double width = 0;
+        QList<QPair<int, int>> heights; // wrap width -> height
+    };
+    mutable LabelMeasure labelMeasure;
+    const LabelMeasure& currentLabelMeasure() const;
+    int labelHeightAt(int wrapWidth) const;
 };
 
 } // namespace orlev

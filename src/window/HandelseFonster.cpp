@@ -11,7 +11,6 @@
 #include "window/chpListbox.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -62,8 +61,12 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 
 HandelseFonster::~HandelseFonster()
 {
-    // The controls go before the document they show.
+    // The controls go before the document they show, and tell this window
+    // nothing on their way out.
     document_->hooks = {};
+    for (QObject* control : viewArea_->children())
+        control->disconnect(this);
+    viewArea_->disconnect(this);
     delete viewArea_;
     viewArea_ = nullptr;
 }
@@ -174,18 +177,9 @@ bool HandelseFonster::askToSaveBeforeClose(bool quitting)
         return false;
     if (answer != dialogFonster::kOK)
         return true;
-    QString target = document_->dokumentfil;
-    if (target.isEmpty()) {
-        const QString proposal =
-            QDir(Platform::instance().documentsFolder()).filePath(document_->title + QStringLiteral(".quoh"));
-        target = Platform::instance().chooseSaveFile(this, strMenuFileSaveAs(), proposal,
-                                                     QStringLiteral("ORLEV document (*.quoh)"));
-        if (target.isEmpty())
-            return true;
-    }
-    // A failed write was reported by the writer; keeping the window open
-    // keeps the unsaved work.
-    return !WriteToFile(target);
+    // Saving asks for a file when the document has none; a cancelled choice
+    // or a failed write (already reported) keeps the window and its work.
+    return !mFileSave();
 }
 
 bool HandelseFonster::closeForQuit()

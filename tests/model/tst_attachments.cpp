@@ -267,6 +267,14 @@ void TestAttachments::barrierLabelRectWithoutDrawing()
     QCOMPARE(QRect(b.textensYtaX, b.textensYtaY, b.textensYtaW, b.textensYtaH), label);
     QCOMPARE(b.GetLabelRect(), label); // stable once stored
 
+    // Text and font changes show at once (nothing stale is kept).
+    b.fontSize = 20;
+    QVERIFY(b.GetLabelRect().height() > label.height());
+    QVERIFY(b.GetLabelRect().width() > label.width());
+    b.fontSize = 10;
+    b.namn = QStringLiteral("Alarm and interlock");
+    QVERIFY(b.GetLabelRect().width() > label.width());
+
     // All flags off: an empty label of width 0.
     b.dennaKolumnRitas = {false, false, false, false, false};
     QCOMPARE(b.GetLabelRect().width(), 0);

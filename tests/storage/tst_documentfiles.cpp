@@ -1,0 +1,304 @@
+#include "app/ProgramVersion.h"
+#include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
+#include "platform/ScriptedPlatform.h"
+#include "storage/Autosave.h"
+#include "storage/DocumentFiles.h"
+#include "storage/DocumentXml.h"
+#include "storage/UndoHistory.h"
+
+#include "SampleAnalysis.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace orlev;
+
+Q_DECLARE_METATYPE(orlev::OpenOutcome)
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A document as a freshly opened window has it: defaults and a first state.
+std::unique_ptr<AnalysisDocument> newDocument()
+{
+    auto doc = std::make_unique<AnalysisDocument>();
+    UndoSaveState(*doc);
+    doc->setChanged(false);
+    return doc;
+}
+
+} // namespace
+
+class TestDocumentFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void openingAFile();
+    void openingRenumbersAndDropsPageSetup();
+    void openingAMissingFile();
+    void openingARecoveredAutosave();
+    void everyDamagedDocument_data();
+    void everyDamagedDocument();
+    void saveNewDocument();
+    void saveCancelled();
+    void saveWithDotInTitle();
+    void saveTwiceGivesSameBytes();
+    void failedWriteKeepsEverything_data();
+    void failedWriteKeepsEverything();
+    void failedWriteKeepsOldFile();
+    void autosaveNamesAreRefused();
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestDocumentFiles::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+    dir_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestDocumentFiles::openingAFile()
+{
+    AnalysisDocument sample;
+    test::buildSampleAnalysis(sample);
+    const QString path = dir_->filePath(QStringLiteral("Report.v2.quoh"));
+    writeFile(path, documentXmlText(sample));
+
+    auto doc = newDocument();
+    int opened = 0;
+    doc->hooks.afterOpen = [&] { ++opened; };
+    doc->setSelection(nullptr);
+    QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
+    QCOMPARE(opened, 1);
+    QCOMPARE(doc->title, QStringLiteral("Report"));
+    QCOMPARE(doc->dokumentfil, path);
+    QVERIFY(!doc->isChanged());
+    QCOMPARE(doc->undoStateCount(), 1);
+    QCOMPARE(doc->undoPoint, 0);
+    QVERIFY(!doc->canUndo());
+    QCOMPARE(doc->Handelserna.size(), size_t(3));
+    QCOMPARE(doc->Handelserna[0]->child, doc->Handelserna[1].get());
+    // The autosave file holds the loaded document.
+    QCOMPARE(QString::fromUtf8(fileBytes(doc->autosparfil)), doc->undoState(0));
+    QCOMPARE(fileBytes(doc->autosparfil), documentXmlText(*doc));
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+void TestDocumentFiles::openingRenumbersAndDropsPageSetup()
+{
+    AnalysisDocument sample;
+    test::buildSampleAnalysis(sample);
+    sample.DokumentParametrar.setText(SettingKey::utskriftsInstallning, QStringLiteral("setup"));
+    QString text = QString::fromUtf8(documentXmlText(sample));
+    text.replace(QStringLiteral("idnr=\"H1\""), QStringLiteral("idnr=\"H7\""));
+    text.replace(QStringLiteral("idnr=\"H3\""), QStringLiteral("idnr=\"H1\""));
+    const QString path = dir_->filePath(QStringLiteral("ids.quoh"));
+    writeFile(path, text.toUtf8());
+    auto doc = newDocument();
+    QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
+    QCOMPARE(doc->Handelserna[0]->IDNRStr, QStringLiteral("H1"));
+    QCOMPARE(doc->Handelserna[2]->IDNRStr, QStringLiteral("H3"));
+    QCOMPARE(doc->DokumentParametrar.utskriftsInstallning(), QStringLiteral("nil"));
+}
+
+void TestDocumentFiles::openingAMissingFile()
+{
+    auto doc = newDocument();
+    const QString before = doc->undoState(0);
+    QCOMPARE(ReadFile(*doc, dir_->filePath(QStringLiteral("missing.quoh"))), OpenOutcome::FileError);
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.at(0).startsWith(QStringLiteral("The file could not be read:")));
+    QVERIFY(doc->dokumentfil.isEmpty());
+    QCOMPARE(doc->title, QStringLiteral("Untitled"));
+    QCOMPARE(doc->undoState(0), before);
+    QCOMPARE(ReadFile(*doc, QString()), OpenOutcome::NoFile);
+}
+
+void TestDocumentFiles::openingARecoveredAutosave()
+{
+    AnalysisDocument sample;
+    test::buildSampleAnalysis(sample);
+    const QString path = dir_->filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
+    writeFile(path, documentXmlText(sample));
+    auto doc = newDocument();
+    QCOMPARE(ReadFile(*doc, path), OpenOutcome::Recovered);
+    QVERIFY(doc->isChanged());
+    QVERIFY(doc->dokumentfil.isEmpty()); // Save asks for a name
+    QCOMPARE(doc->Handelserna.size(), size_t(3));
+}
+
+void TestDocumentFiles::everyDamagedDocument_data()
+{
+    QTest::addColumn<QString>("path");
+    QDirIterator it(test::dataPath(QStringLiteral("damaged")), {QStringLiteral("*.quoh")},
+                    QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+    }
+}
+
+// Every damaged document: no crash, at least one message, the file on disk
+// untouched, and the document never saved over it unasked.
+void TestDocumentFiles::everyDamagedDocument()
+{
+    QFETCH(QString, path);
+    const QString copy = dir_->filePath(QFileInfo(path).fileName());
+    QVERIFY(QFile::copy(path, copy));
+    const QByteArray before = fileBytes(copy);
+
+    auto doc = newDocument();
+    const OpenOutcome outcome = ReadFile(*doc, copy);
+    QVERIFY(!platform_->messages.isEmpty());
+    if (outcome == OpenOutcome::ForeignProduct)
+        return; // the window closes; nothing else happens
+    QVERIFY(outcome == OpenOutcome::Opened || outcome == OpenOutcome::Repaired
+            || outcome == OpenOutcome::Unreadable);
+    if (outcome != OpenOutcome::Opened) {
+        QVERIFY(doc->dokumentfil.isEmpty());
+        platform_->queueSaveFile(QString()); // Save asks for a name; cancel it
+        QVERIFY(!mFileSave(*doc));
+        QCOMPARE(platform_->saveFileProposals.size(), 1);
+    }
+    QCOMPARE(fileBytes(copy), before);
+}
+
+void TestDocumentFiles::saveNewDocument()
+{
+    auto doc = newDocument();
+    doc->AddHandelse(std::make_unique<Handelse>(QStringLiteral("one"), nullptr), -1);
+    doc->RenumberAll();
+    UndoSaveState(*doc);
+    QVERIFY(doc->isChanged());
+    const QString plan = dir_->filePath(QStringLiteral("Plan.quoh"));
+    platform_->queueSaveFile(plan);
+    QVERIFY(mFileSave(*doc));
+    QCOMPARE(platform_->saveFileProposals, QStringList{QStringLiteral("Untitled.quoh")});
+    QVERIFY(platform_->saveFileFilters.at(0).contains(QStringLiteral("*.quoh")));
+    QCOMPARE(doc->title, QStringLiteral("Plan"));
+    QCOMPARE(doc->dokumentfil, plan);
+    QVERIFY(!doc->isChanged());
+    QCOMPARE(fileBytes(plan), documentXmlText(*doc));
+    // The next Save writes to that file without a dialog.
+    doc->Handelserna[0]->namn = QStringLiteral("renamed");
+    QVERIFY(mFileSave(*doc));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    QVERIFY(fileBytes(plan).contains("renamed"));
+}
+
+void TestDocumentFiles::saveCancelled()
+{
+    auto doc = newDocument();
+    UndoSaveState(*doc);
+    platform_->queueSaveFile(QString());
+    QVERIFY(!mFileSave(*doc));
+    QVERIFY(doc->isChanged());
+    QVERIFY(doc->dokumentfil.isEmpty());
+    QCOMPARE(doc->title, QStringLiteral("Untitled"));
+}
+
+void TestDocumentFiles::saveWithDotInTitle()
+{
+    auto doc = newDocument();
+    doc->title = QStringLiteral("Site.North");
+    const QString path = dir_->filePath(QStringLiteral("Site.North.quoh"));
+    platform_->queueSaveFile(path);
+    QVERIFY(mFileSave(*doc));
+    QCOMPARE(platform_->saveFileProposals, QStringList{QStringLiteral("Site.North.quoh")});
+    QCOMPARE(doc->title, QStringLiteral("Site"));
+}
+
+void TestDocumentFiles::saveTwiceGivesSameBytes()
+{
+    AnalysisDocument doc;
+    test::buildSampleAnalysis(doc);
+    const QString a = dir_->filePath(QStringLiteral("a.quoh"));
+    const QString b = dir_->filePath(QStringLiteral("b.quoh"));
+    QVERIFY(WriteToFile(doc, a));
+    QVERIFY(WriteToFile(doc, b));
+    QCOMPARE(fileBytes(a), fileBytes(b));
+    QCOMPARE(doc.dokumentfil, b); // the newest target is the document's file
+    QVERIFY(!WriteToFile(doc, QString()));
+    QCOMPARE(doc.dokumentfil, b);
+}
+
+void TestDocumentFiles::failedWriteKeepsEverything_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing folder") << "no/such/folder/x.quoh";
+    QTest::newRow("target is a folder") << "folder.quoh";
+}
+
+void TestDocumentFiles::failedWriteKeepsEverything()
+{
+    QFETCH(QString, target);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.quoh")));
+    auto doc = newDocument();
+    const QString old = dir_->filePath(QStringLiteral("old.quoh"));
+    QVERIFY(WriteToFile(*doc, old));
+    UndoSaveState(*doc);
+    QVERIFY(doc->isChanged());
+    QVERIFY(!WriteToFile(*doc, dir_->filePath(target)));
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.at(0).startsWith(QStringLiteral("The file could not be written:")));
+    QCOMPARE(doc->dokumentfil, old);
+    QCOMPARE(doc->title, QStringLiteral("old"));
+    QVERIFY(doc->isChanged());
+}
+
+void TestDocumentFiles::failedWriteKeepsOldFile()
+{
+    if (::geteuid() == 0)
+        QSKIP("a read-only folder does not stop the superuser");
+    const QString folder = dir_->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/doc.quoh");
+    auto doc = newDocument();
+    QVERIFY(WriteToFile(*doc, path));
+    const QByteArray before = fileBytes(path);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    doc->AddHandelse(std::make_unique<Handelse>(QStringLiteral("new"), nullptr), -1);
+    UndoSaveState(*doc);
+    QVERIFY(!mFileSave(*doc));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(doc->isChanged());
+}
+
+void TestDocumentFiles::autosaveNamesAreRefused()
+{
+    auto doc = newDocument();
+    const QString path = dir_->filePath(QStringLiteral("autosaved_ORLEV-data_1.quoh"));
+    QVERIFY(!WriteToFile(*doc, path));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(doc->dokumentfil.isEmpty());
+}
+
+QTEST_MAIN(TestDocumentFiles)
+#include "tst_documentfiles.moc"

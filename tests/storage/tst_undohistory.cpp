@@ -1,0 +1,276 @@
+#include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "platform/ScriptedPlatform.h"
+#include "storage/Autosave.h"
+#include "storage/DocumentXml.h"
+#include "storage/UndoHistory.h"
+
+#include "SampleAnalysis.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTest>
+
+using namespace orlev;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A document as a freshly opened window has it.
+std::unique_ptr<AnalysisDocument> newDocument()
+{
+    auto doc = std::make_unique<AnalysisDocument>();
+    UndoSaveState(*doc);
+    doc->setChanged(false);
+    return doc;
+}
+
+// One change of the change tail: a new event at the end, renumbered, recorded.
+void change(AnalysisDocument& doc)
+{
+    doc.AddHandelse(std::make_unique<Handelse>(
+                        QStringLiteral("E%1").arg(doc.Handelserna.size() + 1), nullptr),
+                    -1);
+    doc.RenumberAll();
+    UndoSaveState(doc);
+}
+
+QStringList titles(const AnalysisDocument& doc)
+{
+    QStringList list;
+    for (const auto& e : doc.Handelserna)
+        list << e->namn;
+    return list;
+}
+
+} // namespace
+
+class TestUndoHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void sequence_data();
+    void sequence();
+    void undoRestoresSettingsAndColumnsExactly();
+    void undoClearsTheSelection();
+    void statesAreCompactAndExact();
+    void autosaveName();
+    void autosaveNamesStayApart();
+    void staleFileIsNotOverwritten();
+    void noDocumentsFolder();
+    void discardDeletesFileAndLock();
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+};
+
+void TestUndoHistory::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+    platform_->setNow(QDateTime(QDate(2017, 4, 10), QTime(9, 5, 3)));
+}
+
+void TestUndoHistory::sequence_data()
+{
+    // Each row runs the steps from a new document: c = change, u = undo,
+    // r = redo. Then: number of states, undoPoint, Undo / Redo available,
+    // beeps, the events shown, and the events of the autosave file (always
+    // the newest recorded state).
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("states");
+    QTest::addColumn<int>("point");
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("autosaved");
+    const QStringList none;
+    const QStringList e1{"E1"}, e12{"E1", "E2"}, e123{"E1", "E2", "E3"};
+    QTest::newRow("new") << "" << 1 << 0 << false << false << 0 << none << none;
+    QTest::newRow("undo at oldest") << "u" << 1 << 0 << false << false << 1 << none << none;
+    QTest::newRow("redo at newest") << "r" << 1 << 0 << false << false << 1 << none << none;
+    QTest::newRow("c") << "c" << 2 << 1 << true << false << 0 << e1 << e1;
+    QTest::newRow("ccc") << "ccc" << 4 << 3 << true << false << 0 << e123 << e123;
+    QTest::newRow("ccc u") << "cccu" << 4 << 2 << true << true << 0 << e12 << e123;
+    QTest::newRow("ccc uu") << "cccuu" << 4 << 1 << true << true << 0 << e1 << e123;
+    QTest::newRow("ccc uuu") << "cccuuu" << 4 << 0 << false << true << 0 << none << e123;
+    QTest::newRow("ccc uuuu") << "cccuuuu" << 4 << 0 << false << true << 1 << none << e123;
+    QTest::newRow("ccc uu r") << "cccuur" << 4 << 2 << true << true << 0 << e12 << e123;
+    QTest::newRow("ccc uu c") << "cccuuc" << 3 << 2 << true << false << 0 << e12 << e12;
+    QTest::newRow("ccc uu c r") << "cccuucr" << 3 << 2 << true << false << 1 << e12 << e12;
+    QTest::newRow("ccc uu c u") << "cccuucu" << 3 << 1 << true << true << 0 << e1 << e12;
+}
+
+void TestUndoHistory::sequence()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, states);
+    QFETCH(int, point);
+    QFETCH(bool, undo);
+    QFETCH(bool, redo);
+    QFETCH(int, beeps);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, autosaved);
+
+    auto doc = newDocument();
+    QVERIFY(QFile::exists(doc->autosparfil));
+    for (const QChar step : steps) {
+        if (step == QLatin1Char('c'))
+            change(*doc);
+        else if (step == QLatin1Char('u'))
+            UndoPrevState(*doc);
+        else
+            UndoNextState(*doc);
+        QVERIFY(doc->isChanged()); // every step marks the document changed
+    }
+    QCOMPARE(doc->undoStateCount(), states);
+    QCOMPARE(doc->undoPoint, point);
+    QCOMPARE(doc->canUndo(), undo);
+    QCOMPARE(doc->canRedo(), redo);
+    QCOMPARE(platform_->beeps, beeps);
+    QCOMPARE(titles(*doc), shown);
+    // The state at undoPoint is the document as it now is.
+    AnalysisDocument fromState;
+    DokFromXML(fromState, doc->undoState(doc->undoPoint));
+    QCOMPARE(titles(fromState), shown);
+    AnalysisDocument fromAutosave;
+    DokFromXML(fromAutosave, QString::fromUtf8(fileBytes(doc->autosparfil)));
+    QCOMPARE(titles(fromAutosave), autosaved);
+    QCOMPARE(QString::fromUtf8(fileBytes(doc->autosparfil)),
+             doc->undoState(doc->undoStateCount() - 1));
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+void TestUndoHistory::undoRestoresSettingsAndColumnsExactly()
+{
+    auto doc = newDocument();
+    const QString before = doc->undoState(0);
+    doc->DokumentParametrar.setReal(SettingKey::bildSkala, 2.44140625);
+    doc->DokumentParametrar.setBool(SettingKey::visaOrsaker, false);
+    doc->HKolumnNamn << QStringLiteral("User column");
+    doc->HKolumnAktiv << true;
+    doc->HKolumnRitas << false;
+    UndoSaveState(*doc);
+    UndoPrevState(*doc);
+    QCOMPARE(doc->DokumentParametrar.bildSkala(), 1.25);
+    QVERIFY(doc->DokumentParametrar.visaOrsaker());
+    QCOMPARE(doc->HKolumnNamn.size(), 8);
+    QCOMPARE(doc->HKolumnAktiv.size(), 8);
+    QCOMPARE(QString::fromUtf8(documentXmlText(*doc)), before);
+    UndoNextState(*doc);
+    QCOMPARE(doc->HKolumnNamn.last(), QStringLiteral("User column"));
+    QCOMPARE(doc->DokumentParametrar.bildSkala(), 2.44140625);
+}
+
+void TestUndoHistory::undoClearsTheSelection()
+{
+    auto doc = newDocument();
+    test::buildSampleAnalysis(*doc);
+    UndoSaveState(*doc);
+    change(*doc);
+    doc->setSelection(doc->Handelserna[0]->Orsaker[0].get());
+    int refreshed = 0;
+    doc->hooks.afterRead = [&] { ++refreshed; };
+    UndoPrevState(*doc);
+    QVERIFY(!doc->valtElement);
+    QCOMPARE(refreshed, 1);
+    doc->setSelection(doc->Handelserna[1].get());
+    UndoNextState(*doc);
+    QVERIFY(!doc->valtElement);
+    QCOMPARE(doc->Handelserna.size(), size_t(4));
+}
+
+void TestUndoHistory::statesAreCompactAndExact()
+{
+    auto doc = newDocument();
+    test::buildSampleAnalysis(*doc);
+    UndoSaveState(*doc);
+    const QByteArray text = documentXmlText(*doc);
+    QCOMPARE(doc->undoState(1).toUtf8(), text);
+    QVERIFY(doc->undoStates[1].size() < text.size() / 3);
+    QCOMPARE(doc->undoState(5), QString());
+}
+
+void TestUndoHistory::autosaveName()
+{
+    auto doc = newDocument();
+    const QFileInfo info(doc->autosparfil);
+    QCOMPARE(info.fileName(), QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
+    QCOMPARE(info.absolutePath(), QDir(platform_->documentsFolder()).absolutePath());
+    QVERIFY(Autosave::isAutosaveName(info.fileName()));
+    QVERIFY(Autosave::isInUse(doc->autosparfil));
+    QVERIFY(!Autosave::isAutosaveName(QStringLiteral("autosaved_ORLEV-data_.quoh.lock")));
+    QVERIFY(!Autosave::isAutosaveName(QStringLiteral("notes.quoh")));
+    // Later states keep the file.
+    const QString first = doc->autosparfil;
+    platform_->setNow(QDateTime(QDate(2017, 11, 1), QTime(9, 5, 3)));
+    change(*doc);
+    QCOMPARE(doc->autosparfil, first);
+}
+
+void TestUndoHistory::autosaveNamesStayApart()
+{
+    auto a = newDocument();
+    auto b = newDocument();
+    auto c = newDocument();
+    QCOMPARE(QFileInfo(b->autosparfil).fileName(),
+             QStringLiteral("autosaved_ORLEV-data_20170410090503_2.quoh"));
+    QCOMPARE(QFileInfo(c->autosparfil).fileName(),
+             QStringLiteral("autosaved_ORLEV-data_20170410090503_3.quoh"));
+    change(*b);
+    QVERIFY(fileBytes(a->autosparfil) != fileBytes(b->autosparfil));
+    const QString bPath = b->autosparfil;
+    b.reset(); // the document ends without closing: its file stays, its lock goes
+    QVERIFY(QFile::exists(bPath));
+    QVERIFY(!Autosave::isInUse(bPath));
+    QVERIFY(Autosave::isInUse(a->autosparfil));
+}
+
+void TestUndoHistory::staleFileIsNotOverwritten()
+{
+    const QString stale = QDir(platform_->documentsFolder())
+                              .filePath(QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
+    {
+        QFile file(stale);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("left behind");
+    }
+    auto doc = newDocument();
+    QVERIFY(doc->autosparfil != stale);
+    QCOMPARE(fileBytes(stale), QByteArray("left behind"));
+}
+
+void TestUndoHistory::noDocumentsFolder()
+{
+    platform_->setDocumentsFolder(QString());
+    auto doc = newDocument();
+    change(*doc);
+    QCOMPARE(platform_->messages,
+             QStringList({QStringLiteral("No document folder!"), QStringLiteral("No document folder!")}));
+    QVERIFY(doc->autosparfil.isEmpty());
+    QCOMPARE(doc->undoStateCount(), 2);
+    UndoPrevState(*doc);
+    QVERIFY(doc->Handelserna.empty());
+}
+
+void TestUndoHistory::discardDeletesFileAndLock()
+{
+    auto doc = newDocument();
+    const QString path = doc->autosparfil;
+    Autosave::discard(*doc);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(Autosave::lockPathFor(path)));
+    QVERIFY(doc->autosparfil.isEmpty());
+}
+
+QTEST_MAIN(TestUndoHistory)
+#include "tst_undohistory.moc"
