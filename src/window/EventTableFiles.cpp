@@ -1,7 +1,6 @@
 // The window's text import and table export.
 #include "window/HandelseFonster.h"
 
-#include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/Import.h"
@@ -22,7 +21,7 @@ bool HandelseFonster::ImportFile(const QString& path)
     if (!Import::importFile(doc, path, this))
         return false;
     FyllTabellen();
-    JusteraAllasStorlek(doc);
+    JusteraAllasStorlek();
     JusteraAllasPositioner();
     SetScrollValues();
     // The imported analysis is recorded at once: the window is marked changed

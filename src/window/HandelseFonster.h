@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/PictureView.h"
 #include "window/ViewGeometry.h"
 
 #include <QMainWindow>
@@ -50,7 +51,7 @@ public:
 
     // ---- Controls --------------------------------------------------------
     chpListbox* huvudtabellen() const { return huvudtabellen_; }
-    QWidget* huvudbilden() const { return huvudbilden_; }
+    PictureView* huvudbilden() const { return huvudbilden_; }
     QScrollBar* hScroll() const { return hScroll_; }
     QScrollBar* vScroll() const { return vScroll_; }
     SplitHandle* eastwestAdjuster() const { return eastwestAdjuster_; }
@@ -75,12 +76,19 @@ public:
     void RenumberAll();
     QString DokToXML() const;
     bool DokFromXML(const QString& xml);
+    // Opens a document file into this (new) window; a document of the
+    // sibling product closes the window.
     void ReadFile(const QString& path);
+    // Writes the document; false after a failure that was reported.
     bool WriteToFile(const QString& path);
+    // Saves to the document's file, asking for one when it has none; false
+    // when cancelled or failed.
+    bool mFileSave();
     void UndoSaveState();
     void UndoPrevState();
     void UndoNextState();
     void JusteraAllasPositioner();
+    void JusteraAllasStorlek();
     void AnpassaPositionSetYtterstaPunkten();
     void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
@@ -190,6 +198,7 @@ private:
     void applyViewGeometry();
     void updateTitle();
     bool askToSaveBeforeClose(bool quitting);
+    void closeAfterForeignDocument();
     void setZoom(double zoom);
     void applyZoomStep(const ZoomStep& step);
     bool toggleDisplayFlag(const QString& key);
@@ -198,7 +207,7 @@ private:
     QWidget* viewArea_ = nullptr;
     chpListbox* huvudtabellen_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;
-    QWidget* huvudbilden_ = nullptr;
+    PictureView* huvudbilden_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     SplitHandle* eastwestAdjuster_ = nullptr;
