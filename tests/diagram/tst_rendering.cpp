@@ -107,6 +107,7 @@ private slots:
     void pageGrid();
     void scaleAndOrigin();
     void partialPictureEqualsCrop();
+    void overflowingTextIsNotSkipped();
     void degenerateValuesDrawSafely();
 
     void widthPreview();
@@ -348,6 +349,31 @@ void TestRendering::partialPictureEqualsCrop()
         painter.end();
         QCOMPARE(image, full.copy(part));
     }
+}
+
+// Text that does not fit its box runs on below it, and still shows when the
+// box itself lies above the surface.
+void TestRendering::overflowingTextIsNotSkipped()
+{
+    Picture p;
+    Handelse& e = p.event(20, 20, 120, 20);
+    e.SetRitas(2, true);
+    e.fontSize = 20;
+    e.beskrivning = QStringLiteral("A description far too long for a box only twenty units high, "
+                                   "so that it runs on well below the bottom edge of its box.");
+    const QImage full = p.render(0, 0, 1.0, QSize(300, 300));
+    const QRect part(0, 120, 200, 100); // beyond any margin the skipping allows for boxes
+    QImage image(part.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    RitaDennaYta(painter, p.doc, part.x(), part.y(), 1.0);
+    painter.end();
+    QCOMPARE(image, full.copy(part));
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; ++y) {
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = image.pixel(x, y) != kBackground;
+    }
+    QVERIFY(inked);
 }
 
 void TestRendering::degenerateValuesDrawSafely()
