@@ -1,6 +1,7 @@
 #include "window/HandelseFonster.h"
 
 #include "app/MessageDialog.h"
+#include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
@@ -92,7 +93,8 @@ void HandelseFonster::_CreateControls0()
     huvudtabellen_->setGeometry(0, 0, 800, 600);
     tableHandlers_ = EventTableHandlers::install(*this);
 
-    huvudbilden_ = new QWidget(area);
+    huvudbilden_ = new PictureView(area);
+    huvudbilden_->setDocument(document_.get());
     huvudbilden_->setObjectName(QStringLiteral("huvudbilden"));
     huvudbilden_->setGeometry(0, 0, 780, 580);
     huvudbilden_->setFocusPolicy(Qt::ClickFocus);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/PictureView.h"
 #include "window/ViewGeometry.h"
 
 #include <QMainWindow>
@@ -50,7 +51,7 @@ public:
 
     // ---- Controls --------------------------------------------------------
     chpListbox* huvudtabellen() const { return huvudtabellen_; }
-    QWidget* huvudbilden() const { return huvudbilden_; }
+    PictureView* huvudbilden() const { return huvudbilden_; }
     QScrollBar* hScroll() const { return hScroll_; }
     QScrollBar* vScroll() const { return vScroll_; }
     SplitHandle* eastwestAdjuster() const { return eastwestAdjuster_; }
@@ -206,7 +207,7 @@ private:
     QWidget* viewArea_ = nullptr;
     chpListbox* huvudtabellen_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;
-    QWidget* huvudbilden_ = nullptr;
+    PictureView* huvudbilden_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     SplitHandle* eastwestAdjuster_ = nullptr;

@@ -5,12 +5,15 @@
 #include "diagram/DisplaySettings.h"
 #include "diagram/Layout.h"
 #include "diagram/Sizing.h"
+#include "diagram/PictureView.h"
+#include "diagram/PrintSetup.h"
 #include "document/AnalysisDocument.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
+#include <QScrollBar>
 #include <QTimer>
 
 namespace orlev {
@@ -91,7 +94,11 @@ void HandelseFonster::SetAllRitaPara()
     orlev::SetAllRitaPara(*document_);
 }
 
-void HandelseFonster::SetupPrinterSetup() {}
+void HandelseFonster::SetupPrinterSetup()
+{
+    PrintSetup::SetupPrinterSetup(this, *document_);
+    repaintPicture();
+}
 
 void HandelseFonster::Event_Close()
 {
@@ -110,6 +117,7 @@ void HandelseFonster::refreshAfterChange(bool structuralChange)
 
 void HandelseFonster::repaintPicture()
 {
+    huvudbilden_->setOrigin(hScroll_->value(), vScroll_->value());
     huvudbilden_->update();
 }
 

@@ -105,6 +105,16 @@ private slots:
         QCOMPARE(across->value(), across->maximum());
     }
 
+    void pictureFollowsScrollValues()
+    {
+        for (int i = 0; i < 5; ++i)
+            window->_ViewZoomain_Action();
+        window->hScroll()->setValue(17);
+        window->vScroll()->setValue(std::min(5, window->vScroll()->maximum()));
+        QCOMPARE(window->huvudbilden()->origin(), QPoint(17, window->vScroll()->value()));
+        QCOMPARE(window->huvudbilden()->document(), &doc());
+    }
+
     void changeTailRefreshesTableAndUndoBringsItBack()
     {
         doc().Handelserna.at(1)->namn = QStringLiteral("Renamed");

@@ -256,6 +256,25 @@ private slots:
         QCOMPARE(window->document().undoStateCount(), states);
     }
 
+    void printableAreaAsksForPageSetupOnlyWhenNoneStored()
+    {
+        DocumentSettings& settings = window->document().DokumentParametrar;
+        QVERIFY(window->_ViewVisautskriftsyta_Action()); // on, no setup: asks; cancelled
+        QCOMPARE(platform->pageSetupDialogs, 1);
+        QVERIFY(settings.visaUtskriftsYta());
+        QCOMPARE(settings.utskriftsInstallning(), QStringLiteral("nil"));
+        window->_ViewVisautskriftsyta_Action(); // off: never asks
+        QCOMPARE(platform->pageSetupDialogs, 1);
+        platform->queuePageSetup([](QPrinter&) { return true; });
+        window->_ViewVisautskriftsyta_Action(); // on again: asks, and the setup is kept
+        QCOMPARE(platform->pageSetupDialogs, 2);
+        QVERIFY(settings.utskriftsInstallning() != QStringLiteral("nil"));
+        window->_ViewVisautskriftsyta_Action();
+        window->_ViewVisautskriftsyta_Action(); // a stored setup: no question
+        QCOMPARE(platform->pageSetupDialogs, 2);
+        QVERIFY(!window->document().isChanged());
+    }
+
     void pureGeometryNeverGoesNegative()
     {
         const ViewLayout layout = computeViewLayout(ViewMode::SideBySide, true, QSize(100, 100), 90, 50);
