@@ -16,10 +16,10 @@ bool HandelseFonster::ImportFile(const QString& path)
     if (path.isEmpty())
         return false;
     AnalysisDocument& doc = document();
-    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
-    doc.notifyStateChanged();
     if (!Import::importFile(doc, path, this))
         return false;
+    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
+    doc.notifyStateChanged();
     FyllTabellen();
     JusteraAllasStorlek();
     JusteraAllasPositioner();
