@@ -1,38 +1,37 @@
-// The benchmarks: `bench` runs every registered one, `bench <name>...` only
-// those named. Each area adds its function to the table below.
-
+// The benchmarks of every area, run one after the other. Each prints its
+// own figures. Name areas on the command line to run only those.
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
-#include <cstring>
 
 namespace orlev {
+void benchDiagram();
+void benchWindow();
 void benchStorage();
-} // namespace orlev
+}
 
-namespace {
-
-struct Bench {
-    const char* name;
-    void (*run)();
-};
-
-const Bench kBenches[] = {
-    {"storage", &orlev::benchStorage},
-};
-
-} // namespace
-
-int main(int argc, char* argv[])
+int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication application(argc, argv);
-    for (const Bench& bench : kBenches) {
-        bool wanted = argc < 2;
-        for (int i = 1; i < argc; ++i)
-            wanted = wanted || std::strcmp(argv[i], bench.name) == 0;
-        if (wanted)
-            bench.run();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    struct Entry {
+        const char* name;
+        void (*run)();
+    };
+    const Entry entries[] = {
+        {"diagram", orlev::benchDiagram},
+        {"window", orlev::benchWindow},
+        {"storage", orlev::benchStorage},
+    };
+    const QStringList wanted = app.arguments().mid(1);
+    for (const Entry& entry : entries) {
+        if (wanted.isEmpty() || wanted.contains(QString::fromLatin1(entry.name))) {
+            std::printf("== %s\n", entry.name);
+            entry.run();
+            std::fflush(stdout);
+        }
     }
     return 0;
 }

@@ -78,10 +78,21 @@ QByteArray RtfWriter::write(const QList<RtfParagraph>& paragraphs)
     }
     out.append("}\n");
 
+    // A paragraph's own font and size (those of its first run; an empty one
+    // keeps the previous paragraph's), so empty lines have the text's height.
+    int font = 0;
+    int size = halfPoints(RtfRun().pointSize);
     for (int p = 0; p < paragraphs.size(); ++p) {
         if (p > 0)
             out.append("\\par\n");
-        out.append("\\pard\\plain ");
+        for (const RtfRun& run : paragraphs.at(p).runs) {
+            if (!run.text.isEmpty()) {
+                font = fonts.indexOf(run.fontFamily);
+                size = halfPoints(run.pointSize);
+                break;
+            }
+        }
+        out.append("\\pard\\plain\\f" + QByteArray::number(font) + "\\fs" + QByteArray::number(size) + ' ');
         for (const RtfRun& run : paragraphs.at(p).runs) {
             if (run.text.isEmpty())
                 continue;

@@ -1,7 +1,6 @@
 // The window's text import and table export.
 #include "window/HandelseFonster.h"
 
-#include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/Import.h"
@@ -17,12 +16,12 @@ bool HandelseFonster::ImportFile(const QString& path)
     if (path.isEmpty())
         return false;
     AnalysisDocument& doc = document();
-    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
-    doc.notifyStateChanged();
     if (!Import::importFile(doc, path, this))
         return false;
+    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
+    doc.notifyStateChanged();
     FyllTabellen();
-    JusteraAllasStorlek(doc);
+    JusteraAllasStorlek();
     JusteraAllasPositioner();
     SetScrollValues();
     // The imported analysis is recorded at once: the window is marked changed

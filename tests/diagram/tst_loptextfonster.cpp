@@ -1,3 +1,4 @@
+#include "app/HMenuBar.h"
 #include "diagram/LopTextFonster.h"
 #include "diagram/StyledText.h"
 #include "platform/ScriptedPlatform.h"
@@ -44,6 +45,7 @@ private slots:
     void savingAgainReplacesTheFile();
     void aFailedWriteIsReported();
     void closesWithoutAsking();
+    void menuBarReachesSaveAndClose();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -150,6 +152,25 @@ void TestLopTextFonster::closesWithoutAsking()
     QTRY_VERIFY(window.isNull());
     QCOMPARE(platform_->dialogsRun.size(), 0);
     QVERIFY(platform_->messages.isEmpty());
+}
+
+void TestLopTextFonster::menuBarReachesSaveAndClose()
+{
+    QPointer<LopTextFonster> window = new LopTextFonster;
+    window->show();
+    window->ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    auto* menus = qobject_cast<HMenuBar*>(window->menuWidget());
+    QVERIFY(menus);
+    QVERIFY(menus->isCommandAvailable(QStringLiteral("FileSave")));
+    QVERIFY(menus->isCommandAvailable(QStringLiteral("FileClose")));
+    QVERIFY(!menus->isCommandAvailable(QStringLiteral("FileExporteraBild")));
+
+    const QString path = dir_.filePath(QStringLiteral("menu.rtf"));
+    platform_->queueSaveFile(path);
+    QVERIFY(menus->dispatch(QStringLiteral("FileSave")));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(menus->dispatch(QStringLiteral("FileClose")));
+    QTRY_VERIFY(window.isNull());
 }
 
 QTEST_MAIN(TestLopTextFonster)

@@ -106,17 +106,19 @@ void TestRtfWriter::writesFontTableAndSizes()
 {
     const QList<RtfParagraph> paragraphs{
         paragraph({run("a", true, "Calibri", 12), run("b", false, QString::fromUtf8("Sans {ö}"), 9.5)}),
-        paragraph({run("c", false, "Calibri", 20)})};
+        paragraph({run("c", false, "Calibri", 20)}), paragraph({}), paragraph({run("d", false, "Calibri", 20)})};
     const auto contents = readRtf(RtfWriter::write(paragraphs));
     QVERIFY(contents.valid);
     QCOMPARE(contents.fontTable, (QStringList{"Calibri", QString::fromUtf8("Sans {ö}")}));
-    QCOMPARE(contents.text, QStringLiteral("ab\nc"));
+    QCOMPARE(contents.text, QStringLiteral("ab\nc\n\nd"));
     QCOMPARE(contents.family.at(0), QStringLiteral("Calibri"));
     QCOMPARE(contents.family.at(1), QString::fromUtf8("Sans {ö}"));
     QCOMPARE(contents.pointSize.at(0), 12.0);
     QCOMPARE(contents.pointSize.at(1), 9.5);
     QCOMPARE(contents.pointSize.at(3), 20.0);
-    QCOMPARE(contents.bold, (QList<bool>{true, false, false, false}));
+    // An empty paragraph keeps the size of the text around it.
+    QCOMPARE(contents.pointSize.at(5), 20.0);
+    QCOMPARE(contents.bold, (QList<bool>{true, false, false, false, false, false, false}));
 }
 
 void TestRtfWriter::roundTripsATextDocument()

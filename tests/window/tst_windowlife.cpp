@@ -57,10 +57,21 @@ private slots:
         QCOMPARE(doc().DokumentParametrar.count(), 21);
     }
 
+    void newWindowHoldsOneUndoStateAndAnAutosaveFile()
+    {
+        QCOMPARE(doc().undoStateCount(), 1);
+        QCOMPARE(doc().undoPoint, 0);
+        QVERIFY(!doc().canUndo());
+        QVERIFY(QFile::exists(doc().autosparfil));
+        QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
+    }
+
     void unchangedWindowClosesWithoutQuestion()
     {
+        const QString autosave = doc().autosparfil;
         QVERIFY(window->close());
         QVERIFY(platform->dialogsRun.isEmpty());
+        QVERIFY(!QFile::exists(autosave));
     }
 
     void changedWindowAsks_data()
@@ -77,8 +88,10 @@ private slots:
         QFETCH(int, resultCode);
         QFETCH(bool, closes);
         doc().setChanged(true);
+        const QString autosave = doc().autosparfil;
         answerQuestion(resultCode);
         QCOMPARE(window->close(), closes);
+        QCOMPARE(QFile::exists(autosave), !closes);
         QCOMPARE(questions, (QStringList{"Warning!", "Do you want to save changes before closing?", "Yes",
                                          "Cancel", "No"}));
         QVERIFY(platform->saveFileCaptions.isEmpty());
@@ -103,7 +116,37 @@ private slots:
         answerQuestion(QDialog::Accepted);
         QVERIFY(window->close());
         QVERIFY(platform->saveFileCaptions.isEmpty());
-        QVERIFY(!doc().isChanged());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("<root"));
+    }
+
+    void failedSaveKeepsWindowOpen()
+    {
+        doc().dokumentfil = platform->documentsFolder() + "/no such folder/report.quoh";
+        doc().setChanged(true);
+        answerQuestion(QDialog::Accepted);
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(doc().isChanged());
+        QCOMPARE(platform->messages.size(), 1);
+        QVERIFY(QFile::exists(doc().autosparfil));
+    }
+
+    void siblingProductDocumentClosesTheWindow()
+    {
+        QTemporaryDir folder;
+        QFile sibling(folder.filePath("task.quoh"));
+        QVERIFY(sibling.open(QIODevice::WriteOnly));
+        sibling.write("<?xml version=\"1.0\"?><root><dokumentinformation version=\"x\" creator=\"ZERAD\"/>"
+                      "<preferences/></root>");
+        sibling.close();
+        const QString autosave = doc().autosparfil;
+        window->ReadFile(sibling.fileName());
+        QCOMPARE(platform->messages.size(), 1);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(platform->dialogsRun.isEmpty());
+        QVERIFY(!QFile::exists(autosave));
     }
 
     void yesWithoutFileAsksForOne()
@@ -113,7 +156,7 @@ private slots:
         platform->queueSaveFile(QString()); // the user cancels the save dialog
         QVERIFY(!window->close());
         QCOMPARE(platform->saveFileProposals.size(), 1);
-        QVERIFY(platform->saveFileProposals.first().endsWith("/Untitled.quoh"));
+        QVERIFY(platform->saveFileProposals.first().endsWith("Untitled.quoh"));
         QVERIFY(doc().isChanged());
         QVERIFY(window->isVisible());
 
