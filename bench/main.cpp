@@ -7,6 +7,7 @@
 
 namespace orlev {
 void benchDiagram();
+void benchWindow();
 }
 
 int main(int argc, char** argv)
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     };
     const Entry entries[] = {
         {"diagram", orlev::benchDiagram},
+        {"window", orlev::benchWindow},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

@@ -146,9 +146,6 @@ public:
     bool _ViewShowO_Action();
     bool _ViewShowT_Action();
     bool _ViewVisautskriftsyta_Action();
-    // Side-by-side and above-under, offered in the View menu.
-    bool _ViewSide_Action() { return _ViewVSplit_Action(); }
-    bool _ViewAbove_Action() { return _ViewHSplit_Action(); }
 
     // The text the "ViewHelSkarm" item shows in every window: "Show Table"
     // until a window has shown its table, "Hide Table" after.

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(texts.count(), 2);
 
         // From a split view "Show Table" leads to the picture alone.
-        window->_ViewSide_Action();
+        window->_ViewVSplit_Action();
         QVERIFY(window->visaTabell);
         window->_ViewHelSkarm_Action();
         QCOMPARE(window->currentViewMode(), ViewMode::Single);
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         window->SetVy(1);
         QCOMPARE(QApplication::focusWidget(), window->huvudbilden());
-        window->_ViewAbove_Action();
+        window->_ViewHSplit_Action();
         QCOMPARE(QApplication::focusWidget(), window->huvudtabellen());
     }
 
