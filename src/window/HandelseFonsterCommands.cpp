@@ -147,10 +147,7 @@ void HandelseFonster::Event_EnableMenuItems()
 
 bool HandelseFonster::_FileSave_Action()
 {
-    if (document().dokumentfil.isEmpty())
-        return _FileSaveAs_Action();
-    if (WriteToFile(document().dokumentfil))
-        document().setChanged(false);
+    mFileSave();
     return true;
 }
 

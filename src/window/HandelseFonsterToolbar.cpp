@@ -56,7 +56,7 @@ void HandelseFonster::HandelseToolbar1_Action(const QString& itemName)
         if (app)
             app->mFileOpen();
     } else if (itemName == QLatin1String("SaveItem")) {
-        _FileSave_Action();
+        mFileSave();
     } else if (itemName == QLatin1String("NewItem")) {
         if (app)
             app->NewDocument();

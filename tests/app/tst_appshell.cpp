@@ -74,7 +74,10 @@ private slots:
     void viewCommandsReachTheWindow();
     void checkMarksFollowTheFrontWindow();
     void shortcutRunsTheCommand();
+    void undoRedoFollowTheHistory();
+    void undoShortcutWorksRightAfterAChange();
     void saveAsCancelledChangesNothing();
+    void saveAsWritesAndRetitles();
     void saveWithoutFileAsksForOne();
     void exportTableProposesNameAndBeepsOnCancel();
     void exportTableWritesTheFile();
@@ -296,6 +299,61 @@ void TestAppShell::shortcutRunsTheCommand()
     QCOMPARE(window->document().DokumentParametrar.bildSkala(), 1.5625);
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     QVERIFY(window->visaTabell);
+}
+
+void TestAppShell::undoRedoFollowTheHistory()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    QAction* undo = menus->item(QStringLiteral("EditUndo"));
+    QAction* redo = menus->item(QStringLiteral("EditRedo"));
+    auto state = [&] { return QPair<bool, bool>(undo->isEnabled(), redo->isEnabled()); };
+    using S = QPair<bool, bool>;
+    QCOMPARE(state(), S(false, false));
+    // A change recorded anywhere updates the menus at once, no menu opened.
+    window->refreshAfterChange(false);
+    QCOMPARE(state(), S(true, false));
+    undo->trigger();
+    QCOMPARE(state(), S(false, true));
+    redo->trigger();
+    QCOMPARE(state(), S(true, false));
+    window->refreshAfterChange(false);
+    undo->trigger();
+    QCOMPARE(state(), S(true, true));
+    QCOMPARE(platform_->beeps, 0);
+    // The toolbar's buttons stay enabled and beep at the ends of the history.
+    HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    toolbar->RedoItem->trigger();
+    toolbar->RedoItem->trigger();
+    QCOMPARE(platform_->beeps, 1);
+    QVERIFY(toolbar->RedoItem->isEnabled());
+    QCOMPARE(state(), S(true, false));
+}
+
+void TestAppShell::undoShortcutWorksRightAfterAChange()
+{
+    HandelseFonster* window = newWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->refreshAfterChange(false);
+    QCOMPARE(window->document().undoPoint, 1);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->document().undoPoint, 0);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window->document().undoPoint, 1);
+}
+
+void TestAppShell::saveAsWritesAndRetitles()
+{
+    HandelseFonster* window = newWindow();
+    window->refreshAfterChange(false);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pump.case.quoh"));
+    platform_->queueSaveFile(path);
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileSaveAs")));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(window->document().title, QStringLiteral("pump"));
+    QCOMPARE(window->document().dokumentfil, path);
+    QVERIFY(!window->document().isChanged());
 }
 
 void TestAppShell::saveAsCancelledChangesNothing()
