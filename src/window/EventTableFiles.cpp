@@ -2,7 +2,6 @@
 #include "window/HandelseFonster.h"
 
 #include "document/AnalysisDocument.h"
-#include "platform/Platform.h"
 #include "storage/Import.h"
 #include "storage/TableExport.h"
 #include "window/chpListbox.h"
@@ -43,11 +42,7 @@ bool HandelseFonster::ExporteraTabell(const QString& path)
             cells.append(listbox.cellText(row, column));
         table.rows.append(cells);
     }
-    QString error;
-    if (TableExport::writeFile(path, table, error))
-        return true;
-    Platform::instance().showMessage(this, TableExport::writeFailureMessage(path, error));
-    return false;
+    return TableExport::writeFile(this, path, table);
 }
 
 } // namespace orlev
