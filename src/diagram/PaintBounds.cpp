@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace orlev {
 
@@ -23,10 +25,10 @@ constexpr int kReachPixels = 8;
 
 void include(PaintBounds& bounds, double x, double y, double w, double h)
 {
-    bounds.left = static_cast<int>(std::min({double(bounds.left), x, x + w}));
-    bounds.right = static_cast<int>(std::ceil(std::max({double(bounds.right), x, x + w})));
-    bounds.top = static_cast<int>(std::min({double(bounds.top), y, y + h}));
-    bounds.bottom = static_cast<int>(std::ceil(std::max({double(bounds.bottom), y, y + h})));
+    bounds.left = std::min({bounds.left, x, x + w});
+    bounds.right = std::max({bounds.right, x, x + w});
+    bounds.top = std::min({bounds.top, y, y + h});
+    bounds.bottom = std::max({bounds.bottom, y, y + h});
 }
 
 } // namespace
@@ -34,8 +36,15 @@ void include(PaintBounds& bounds, double x, double y, double w, double h)
 bool PaintBounds::mayShow(int x, int y, double scale, const QSize& surface) const
 {
     const double reach = kReachUnits * scale + kReachPixels;
-    return scale * (right - double(x)) + reach >= 0 && scale * (left - double(x)) - reach <= surface.width()
-        && scale * (bottom - double(y)) + reach >= 0 && scale * (top - double(y)) - reach <= surface.height();
+    return scale * (right - x) + reach >= 0 && scale * (left - x) - reach <= surface.width()
+        && scale * (bottom - y) + reach >= 0 && scale * (top - y) - reach <= surface.height();
+}
+
+bool PaintBounds::mayShowBelow(int x, int y, double scale, const QSize& surface) const
+{
+    PaintBounds unbounded = *this;
+    unbounded.bottom = std::numeric_limits<double>::infinity();
+    return unbounded.mayShow(x, y, scale, surface);
 }
 
 double PaintBoundsFinder::textReach(const QString& boxText, const QString& family, int size)
@@ -55,7 +64,7 @@ double PaintBoundsFinder::textReach(const QString& boxText, const QString& famil
 
 PaintBounds PaintBoundsFinder::of(const Handelse& event, bool withText)
 {
-    PaintBounds bounds{event.Xpos, event.Ypos, event.Xpos, event.Ypos};
+    PaintBounds bounds{double(event.Xpos), double(event.Ypos), double(event.Xpos), double(event.Ypos)};
     auto box = [&](int x, int y, int w, int h, const QString& text, const QString& family, int size) {
         include(bounds, x, y, w, h);
         if (withText)
@@ -101,10 +110,7 @@ bool PaintBoundsFinder::mayShow(const Handelse& event, int x, int y, double scal
     // without building their texts.
     const PaintBounds boxes = of(event, false);
     if (!boxes.mayShow(x, y, scale, surface))
-        return scale * (boxes.right - double(x)) + kReachUnits * scale + kReachPixels >= 0
-            && scale * (boxes.left - double(x)) - kReachUnits * scale - kReachPixels <= surface.width()
-            && scale * (boxes.top - double(y)) - kReachUnits * scale - kReachPixels <= surface.height()
-            && of(event, true).mayShow(x, y, scale, surface);
+        return boxes.mayShowBelow(x, y, scale, surface) && of(event, true).mayShow(x, y, scale, surface);
     return true;
 }
 

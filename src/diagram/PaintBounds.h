@@ -13,14 +13,16 @@ class Handelse;
 // its box runs on below it: the bottom allows every character a line of its
 // own, which no wrapping exceeds.
 struct PaintBounds {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
 
     // True when anything in these bounds can show on a surface of `surface`
     // pixels with document point (x, y) at its top-left corner.
     bool mayShow(int x, int y, double scale, const QSize& surface) const;
+    // The same with no limit below: whether text running on below could show.
+    bool mayShowBelow(int x, int y, double scale, const QSize& surface) const;
 };
 
 class PaintBoundsFinder {

@@ -3,6 +3,8 @@
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "platform/ScriptedPlatform.h"
+#include "window/EventTableDelegate.h"
+#include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -174,6 +176,24 @@ private slots:
         QTest::keyClick(picture, Qt::Key_Tab, Qt::ShiftModifier); // and round to the last
         QCOMPARE(table().selectedRow(), rows - 1);
         QCOMPARE(picture, QApplication::focusWidget());
+    }
+
+    void switchingViewsEndsCellEditKeepingText()
+    {
+        window->_ViewHelSkarm_Action();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        table().setSelectedRow(0);
+        window->tableHandlers()->RedigeraDennaCell(0, 1);
+        QLineEdit* editor = window->tableHandlers()->delegate()->openEditor();
+        QVERIFY(editor);
+        QVERIFY(table().isEditingCell());
+        editor->setText(QStringLiteral("Pump restarted"));
+        window->SetVy(2);
+        QVERIFY(!table().isEditingCell());
+        QTRY_COMPARE(event(0).namn, QStringLiteral("Pump restarted"));
+        QCOMPARE(table().cellText(0, 1), QStringLiteral("Pump restarted"));
+        QCOMPARE(window->currentViewMode(), ViewMode::SideBySide);
     }
 
     void stepsOnEmptyTableSelectNothing()
