@@ -8,6 +8,7 @@
 namespace orlev {
 void benchDiagram();
 void benchWindow();
+void benchStorage();
 }
 
 int main(int argc, char** argv)
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     const Entry entries[] = {
         {"diagram", orlev::benchDiagram},
         {"window", orlev::benchWindow},
+        {"storage", orlev::benchStorage},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

@@ -19,6 +19,7 @@ constexpr int kCompressionLevel = 1;
 
 void storeState(AnalysisDocument& doc, QByteArray packed)
 {
+    packed.squeeze(); // the compressor's working room is not kept with the state
     const int last = doc.undoStateCount() - 1;
     if (doc.undoPoint == last) {
         doc.undoStates.push_back(std::move(packed));

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
+#include "window/GuardedCall.h"
 #include "window/HandelseToolbar.h"
 
 #include <QAction>
@@ -111,9 +112,14 @@ void installWindowCommands(HandelseFonster& window)
     auto* toolbar = new HandelseToolbar(&window);
     window.addToolBar(Qt::TopToolBarArea, toolbar);
     QObject::connect(toolbar, &HandelseToolbar::itemPressed, &window,
-                     &HandelseFonster::HandelseToolbar1_Action);
+                     [&window](const QString& item) {
+                         runGuarded(&window, [&] { window.HandelseToolbar1_Action(item); });
+                     });
     QObject::connect(toolbar, &HandelseToolbar::dropDownChosen, &window,
-                     &HandelseFonster::HandelseToolbar1_DropDownMenuAction);
+                     [&window](const QString& entry) {
+                         runGuarded(&window,
+                                    [&] { window.HandelseToolbar1_DropDownMenuAction(entry); });
+                     });
     enableBuiltToolbarItems(*toolbar, *menus);
 }
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,9 @@ private slots:
     void editPartWithoutSelectionBeeps();
     void createTextDocumentOpensReport();
     void closeCommandClosesTheWindow();
+
+    void quitAsksEachWindowAndStopsOnCancel();
+    void closingTheLastDocumentWindowQuits();
 
     void toolbarButtonsDoWhatTheirTwinsDo();
     void toolbarItemsOfUnbuiltCommandsAreDisabled();
@@ -427,6 +431,49 @@ void TestAppShell::closeCommandClosesTheWindow()
     flushDeletes();
     QVERIFY(window.isNull());
     QVERIFY(app_->documentWindows().isEmpty());
+}
+
+void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
+{
+    QPointer<HandelseFonster> first = newWindow();
+    QPointer<HandelseFonster> second = newWindow();
+    second->refreshAfterChange(false);
+    platform_->queueDialogResult(0); // Cancel in the save question
+    QVERIFY(app_->_FileQuit_Action());
+    flushDeletes();
+    QVERIFY(first && first->isVisible());
+    QVERIFY(second && second->isVisible());
+    QCOMPARE(platform_->dialogsRun.size(), 1);
+
+    second->document().setChanged(false);
+    QVERIFY(app_->_FileQuit_Action());
+    flushDeletes();
+    QVERIFY(first.isNull());
+    QVERIFY(second.isNull());
+    QTest::qWait(10);
+}
+
+void TestAppShell::closingTheLastDocumentWindowQuits()
+{
+    HandelseFonster* first = newWindow();
+    HandelseFonster* second = newWindow();
+    // The About window does not keep the application running on its own.
+    AboutFonster::AboutFonsterInstance();
+    bool stillRunningAfterFirst = false;
+    QTimer::singleShot(0, first, [&] {
+        first->close();
+        QTimer::singleShot(0, second, [&] {
+            stillRunningAfterFirst = true;
+            second->close();
+        });
+    });
+    // A safety net: fail instead of hanging when closing does not quit.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    safety.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(stillRunningAfterFirst);
 }
 
 void TestAppShell::toolbarButtonsDoWhatTheirTwinsDo()
