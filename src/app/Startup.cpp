@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/InstanceChannel.h"
 #include "strings/Translations.h"
+#include "window/GuardedCall.h"
 #include "window/HandelseFonster.h"
 
 #include <QApplication>
@@ -31,12 +32,14 @@ int runApplication(int argc, char* argv[])
     App app;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &app,
                      [&app](const QStringList& handedOver) {
-                         app.openRequested(handedOver);
-                         const QList<HandelseFonster*> windows = app.documentWindows();
-                         if (!windows.isEmpty()) {
-                             windows.last()->raise();
-                             windows.last()->activateWindow();
-                         }
+                         runGuarded(nullptr, [&] {
+                             app.openRequested(handedOver);
+                             const QList<HandelseFonster*> windows = app.documentWindows();
+                             if (!windows.isEmpty()) {
+                                 windows.last()->raise();
+                                 windows.last()->activateWindow();
+                             }
+                         });
                      });
     app.Event_Open();
     app.openRequested(files);

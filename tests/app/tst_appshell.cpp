@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,8 +83,12 @@ private slots:
     void exportTableProposesNameAndBeepsOnCancel();
     void exportTableWritesTheFile();
     void editPartWithoutSelectionBeeps();
+    void outputAndSpacingCommandsReachTheirWork();
     void createTextDocumentOpensReport();
     void closeCommandClosesTheWindow();
+
+    void quitAsksEachWindowAndStopsOnCancel();
+    void closingTheLastDocumentWindowQuits();
 
     void toolbarButtonsDoWhatTheirTwinsDo();
     void toolbarItemsOfUnbuiltCommandsAreDisabled();
@@ -205,11 +210,14 @@ void TestAppShell::bindingsFollowTheTable()
 {
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
-    QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "ElementRedigeraElement",
-                                 "FileExporteraTabell", "FileExporteraText", "ViewHelSkarm",
-                                 "ViewVSplit", "ViewHSplit", "ViewZoomain", "ViewZoomut",
-                                 "ViewVerkligStorlek", "ViewVisautskriftsyta", "EditRedo",
-                                 "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"}));
+    QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
+                                 "ElementRedigeraElement", "FileExporteraTabell",
+                                 "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
+                                 "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
+                                 "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
+                                 "AnalysdelIhop", "EditKopieraFonsterBild", "FileExportBilddelar",
+                                 "EditRedo", "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO",
+                                 "ViewShowT"}));
 }
 
 void TestAppShell::unbuiltCommandsAreDisabled()
@@ -217,12 +225,9 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"FileExporteraBild", "ElementNyHandelse", "ElementNyOrsak",
-                              "ElementNyBarriar", "ElementNyAvvikelse", "Preferences",
-                              "EditCut", "EditPaste", "FilePageSetup", "FilePrint",
-                              "AnalysdelGles", "AnalysdelIhop", "EditKopieraFonsterBild",
-                              "ElementNyText", "FileExportBilddelar", "EditClear",
-                              "EditPasteUtseende", "EditCopy"};
+    const QStringList unbuilt{"ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+                              "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
+                              "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
         QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
@@ -410,6 +415,39 @@ void TestAppShell::editPartWithoutSelectionBeeps()
     QVERIFY(platform_->dialogsRun.isEmpty());
 }
 
+void TestAppShell::outputAndSpacingCommandsReachTheirWork()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    const DocumentSettings& settings = window->document().DokumentParametrar;
+
+    QVERIFY(menus->dispatch(QStringLiteral("AnalysdelGles")));
+    QCOMPARE(settings.distans(), 80);
+    QCOMPARE(settings.gridSize(), 26);
+    QVERIFY(window->document().canUndo());
+    QVERIFY(menus->dispatch(QStringLiteral("AnalysdelIhop")));
+    QCOMPARE(settings.distans(), 54);
+    QCOMPARE(settings.gridSize(), 20);
+
+    QVERIFY(menus->dispatch(QStringLiteral("FilePageSetup")));
+    QCOMPARE(platform_->pageSetupDialogs, 1);
+    // Printing without a stored page setup asks for one first; Cancel ends it.
+    QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
+    QCOMPARE(platform_->pageSetupDialogs, 2);
+    QCOMPARE(platform_->printDialogs, 0);
+    QVERIFY(!app_->IsPrinting);
+
+    QVERIFY(menus->dispatch(QStringLiteral("EditKopieraFonsterBild")));
+    QVERIFY(!platform_->clipboardPicture.isNull());
+
+    // Export Picture asks where to save; Cancel beeps.
+    platform_->queueSaveFile(QString());
+    QVERIFY(menus->dispatch(QStringLiteral("FileExporteraBild")));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    QVERIFY(menus->dispatch(QStringLiteral("FileExportBilddelar")));
+    QCOMPARE(platform_->pageSetupDialogs, 3);
+}
+
 void TestAppShell::createTextDocumentOpensReport()
 {
     HandelseFonster* window = newWindow();
@@ -427,6 +465,49 @@ void TestAppShell::closeCommandClosesTheWindow()
     flushDeletes();
     QVERIFY(window.isNull());
     QVERIFY(app_->documentWindows().isEmpty());
+}
+
+void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
+{
+    QPointer<HandelseFonster> first = newWindow();
+    QPointer<HandelseFonster> second = newWindow();
+    second->refreshAfterChange(false);
+    platform_->queueDialogResult(0); // Cancel in the save question
+    QVERIFY(app_->_FileQuit_Action());
+    flushDeletes();
+    QVERIFY(first && first->isVisible());
+    QVERIFY(second && second->isVisible());
+    QCOMPARE(platform_->dialogsRun.size(), 1);
+
+    second->document().setChanged(false);
+    QVERIFY(app_->_FileQuit_Action());
+    flushDeletes();
+    QVERIFY(first.isNull());
+    QVERIFY(second.isNull());
+    QTest::qWait(10);
+}
+
+void TestAppShell::closingTheLastDocumentWindowQuits()
+{
+    HandelseFonster* first = newWindow();
+    HandelseFonster* second = newWindow();
+    // The About window does not keep the application running on its own.
+    AboutFonster::AboutFonsterInstance();
+    bool stillRunningAfterFirst = false;
+    QTimer::singleShot(0, first, [&] {
+        first->close();
+        QTimer::singleShot(0, second, [&] {
+            stillRunningAfterFirst = true;
+            second->close();
+        });
+    });
+    // A safety net: fail instead of hanging when closing does not quit.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    safety.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(stillRunningAfterFirst);
 }
 
 void TestAppShell::toolbarButtonsDoWhatTheirTwinsDo()
@@ -459,10 +540,10 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
-    for (QAction* item : {toolbar->PrintItem, toolbar->CutItem, toolbar->CopyItem,
-                          toolbar->PasteItem, toolbar->AddItem})
+    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem, toolbar->AddItem})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->UndoItem,
+    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem,
+                          toolbar->PrintItem, toolbar->UndoItem,
                           toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace orlev;
@@ -60,6 +61,23 @@ QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Shows pop-up menus for real, as the desktop does, and chooses an item
+// from inside the menu's own event loop.
+class RealPopupPlatform : public ScriptedPlatform {
+public:
+    QString choice;
+    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) override
+    {
+        QTimer::singleShot(0, &menu, [this, &menu] {
+            for (QAction* action : menu.actions())
+                if (action->text() == choice)
+                    menu.setActiveAction(action);
+            QTest::keyClick(&menu, Qt::Key_Return);
+        });
+        return menu.exec(globalPos);
+    }
+};
+
 QRgb pixelAt(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) & 0xFFFFFF;
@@ -98,9 +116,19 @@ class TableEditingTest : public QObject {
     }
 
 private slots:
-    void init()
+    void init() { openWindowWith(new ScriptedPlatform); }
+
+    void cleanup()
     {
-        platform = new ScriptedPlatform;
+        delete window;
+        delete platform;
+    }
+
+private:
+    // A shown window with the table alone, holding the sample analysis.
+    void openWindowWith(ScriptedPlatform* scripted)
+    {
+        platform = scripted;
         platform->installAsCurrent();
         window = new HandelseFonster;
         window->_ViewHelSkarm_Action(); // the table alone
@@ -110,12 +138,7 @@ private slots:
         window->FyllTabellen();
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
-
+private slots:
     // ---- Cell editing ------------------------------------------------------
 
     void everyEditableCellCommitsOneUndoState_data()
@@ -182,6 +205,20 @@ private slots:
             QCOMPARE(table().cellText(row, column), stored);
     }
 
+    void clickingAnotherRowCommitsTheEdit()
+    {
+        Handelse& first = *doc().Handelserna.at(0);
+        Handelse& second = *doc().Handelserna.at(1);
+        const int statesBefore = doc().undoStateCount();
+        typeIntoCell("E1", 1, "Pump halted");
+        clickCell(rowOf(table(), "E2"), 0);
+        QTRY_VERIFY(!editing());
+        QCOMPARE(first.namn, QString("Pump halted"));
+        QCOMPARE(doc().undoStateCount(), statesBefore + 1);
+        QCOMPARE(doc().valtElement, static_cast<QUORObjekt*>(&second));
+        QCOMPARE(table().selectedRow(), rowOf(table(), "E2"));
+    }
+
     void editFitsTheElementAndLaysOutAgain()
     {
         Handelse& event = *doc().Handelserna.at(1);
@@ -219,6 +256,21 @@ private slots:
         table().endCellEdit();
         QCOMPARE(barrier.typ, type);
         QCOMPARE(table().cellText(rowOf(table(), "   E2-B"), 3), shown);
+    }
+
+    void realPopUpKeepsTheEditorOpen()
+    {
+        cleanup();
+        auto* real = new RealPopupPlatform;
+        real->choice = "Functional";
+        openWindowWith(real);
+        Barriar& barrier = *doc().Handelserna.at(1)->Barriaren;
+        clickCell(rowOf(table(), "   E2-B"), 3);
+        QVERIFY(editing());
+        QCOMPARE(editor()->text(), QString("Functional"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QTRY_VERIFY(!editing());
+        QCOMPARE(barrier.typ, 0);
     }
 
     void otherBarrierColumnsHaveNoPopUp()
