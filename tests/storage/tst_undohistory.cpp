@@ -7,6 +7,7 @@
 #include "storage/UndoHistory.h"
 
 #include "SampleAnalysis.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,6 @@
 using namespace orlev;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A document as a freshly opened window has it.
 std::unique_ptr<AnalysisDocument> newDocument()
@@ -143,9 +138,9 @@ void TestUndoHistory::sequence()
     DokFromXML(fromState, doc->undoState(doc->undoPoint));
     QCOMPARE(titles(fromState), shown);
     AnalysisDocument fromAutosave;
-    DokFromXML(fromAutosave, QString::fromUtf8(fileBytes(doc->autosparfil)));
+    DokFromXML(fromAutosave, QString::fromUtf8(test::fileBytes(doc->autosparfil)));
     QCOMPARE(titles(fromAutosave), autosaved);
-    QCOMPARE(QString::fromUtf8(fileBytes(doc->autosparfil)),
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)),
              doc->undoState(doc->undoStateCount() - 1));
     QVERIFY(platform_->messages.isEmpty());
 }
@@ -227,7 +222,7 @@ void TestUndoHistory::autosaveNamesStayApart()
     QCOMPARE(QFileInfo(c->autosparfil).fileName(),
              QStringLiteral("autosaved_ORLEV-data_20170410090503_3.quoh"));
     change(*b);
-    QVERIFY(fileBytes(a->autosparfil) != fileBytes(b->autosparfil));
+    QVERIFY(test::fileBytes(a->autosparfil) != test::fileBytes(b->autosparfil));
     const QString bPath = b->autosparfil;
     b.reset(); // the document ends without closing: its file stays, its lock goes
     QVERIFY(QFile::exists(bPath));
@@ -246,7 +241,7 @@ void TestUndoHistory::staleFileIsNotOverwritten()
     }
     auto doc = newDocument();
     QVERIFY(doc->autosparfil != stale);
-    QCOMPARE(fileBytes(stale), QByteArray("left behind"));
+    QCOMPARE(test::fileBytes(stale), QByteArray("left behind"));
 }
 
 void TestUndoHistory::noDocumentsFolder()
