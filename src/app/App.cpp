@@ -100,12 +100,17 @@ bool App::recoverInto(const QString& path)
     // A clean read of an autosave file leaves recovered work: marked changed
     // and without a document file, so Save asks where it goes.
     const bool clean = document.isChanged() && document.dokumentfil.isEmpty();
-    if (clean) {
-        document.title = DynStrings::strUntitled();
-        document.notifyStateChanged();
-    } else {
+    if (!clean && document.Handelserna.empty()) {
+        // Nothing could be taken from the file: no window for it.
+        document.setChanged(false);
         window->close();
+        return false;
     }
+    // What could be read (all of it, or all but what had to be repaired)
+    // stays open as unsaved work under a plain name.
+    document.title = DynStrings::strUntitled();
+    document.setChanged(true);
+    document.notifyStateChanged();
     return clean;
 }
 
@@ -117,9 +122,11 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
     const QStringList files = collectAutosaveFiles(Platform::instance().documentsFolder());
     for (const QString& path : files) {
         const int before = windows_.size();
-        if (recoverInto(path)) {
-            QFile::remove(path);
+        const bool clean = recoverInto(path);
+        if (windows_.size() > before && windows_.at(before) && windows_.at(before)->isVisible())
             recovered << windows_.at(before);
+        if (clean) {
+            QFile::remove(path);
         } else {
             Platform::instance().showMessage(nullptr, DynStrings::strErrorRecoveryKept()
                                                           + QLatin1Char(' ')

@@ -37,7 +37,8 @@ public:
     void OpenDocument(const QString& path) { Event_OpenDocument(path); }
 
     // Reopens every autosave file left in the Documents folder by a window
-    // that never closed; returns the windows it opened.
+    // that never closed; returns the windows it opened. A file that could not
+    // be read cleanly is kept, and the user is told.
     QList<HandelseFonster*> recoverAutosavedDocuments();
     // The documents a launch asked for: each file in its own window, or a
     // new empty document when there are none.
@@ -57,7 +58,8 @@ public:
 
 private:
     HandelseFonster* makeWindow();
-    // Reads the autosave file into a new window; true when it was read cleanly.
+    // Reads the autosave file into a new window, which stays open when
+    // anything could be read; true when it was read cleanly.
     bool recoverInto(const QString& path);
 
     QList<QPointer<HandelseFonster>> windows_;

@@ -80,9 +80,11 @@ int Barriar::labelLimit() const
 int Barriar::GetLabelWrapWidth() const
 {
     // A label narrower than its limit keeps its own lines: wrapping it at
-    // its width with the fraction dropped would break its last word.
+    // its width with the fraction dropped would break its last word. The
+    // stored limit is such a width once a drawing has recorded it, so the
+    // dropped fraction still counts as fitting.
     const int limit = labelLimit();
-    return currentLabelMeasure().width <= limit ? 0 : std::max(limit, 1);
+    return currentLabelMeasure().width < limit + 1.0 ? 0 : std::max(limit, 1);
 }
 
 void Barriar::UpdateLabelRect()

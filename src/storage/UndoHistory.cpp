@@ -73,6 +73,20 @@ void showCurrentState(AnalysisDocument& doc)
     DokFromXML(doc, doc.undoState(doc.undoPoint));
 }
 
+// Moves one state back (-1) or forward (+1), or beeps at the end of the history.
+void stepThroughHistory(AnalysisDocument& doc, int direction)
+{
+    const bool possible = direction < 0 ? doc.canUndo() : doc.canRedo();
+    if (possible) {
+        doc.undoPoint += direction;
+        showCurrentState(doc);
+    } else {
+        Platform::instance().beep();
+    }
+    doc.setChanged(true);
+    doc.notifyStateChanged();
+}
+
 } // namespace
 
 void UndoSaveState(AnalysisDocument& doc)
@@ -94,26 +108,12 @@ void UndoSaveState(AnalysisDocument& doc)
 
 void UndoPrevState(AnalysisDocument& doc)
 {
-    if (doc.canUndo()) {
-        doc.undoPoint -= 1;
-        showCurrentState(doc);
-    } else {
-        Platform::instance().beep();
-    }
-    doc.setChanged(true);
-    doc.notifyStateChanged();
+    stepThroughHistory(doc, -1);
 }
 
 void UndoNextState(AnalysisDocument& doc)
 {
-    if (doc.canRedo()) {
-        doc.undoPoint += 1;
-        showCurrentState(doc);
-    } else {
-        Platform::instance().beep();
-    }
-    doc.setChanged(true);
-    doc.notifyStateChanged();
+    stepThroughHistory(doc, +1);
 }
 
 void RestartUndoHistory(AnalysisDocument& doc)

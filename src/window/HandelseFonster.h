@@ -171,6 +171,13 @@ public:
     bool _FileSaveAs_Action();
     bool _FileExporteraTabell_Action();
     bool _FileExporteraText_Action();
+    bool _FileExporteraBild_Action();
+    bool _FileExportBilddelar_Action();
+    bool _EditKopieraFonsterBild_Action();
+    bool _FilePageSetup_Action();
+    bool _FilePrint_Action();
+    bool _AnalysdelGles_Action();
+    bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();

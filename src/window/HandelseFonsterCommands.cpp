@@ -4,7 +4,11 @@
 
 #include "app/FileTypes.h"
 #include "app/HMenuBar.h"
+#include "app/App.h"
+#include "diagram/PictureExport.h"
+#include "diagram/PrintSetup.h"
 #include "diagram/RunningTextReport.h"
+#include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
@@ -15,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 
 namespace orlev {
 
@@ -28,13 +33,13 @@ struct Binding {
 };
 
 // The window's commands in binding order. Those without a handler belong to
-// parts of the program not built yet (element editors and commands, picture
-// export, printing, preferences): their items show but stay disabled.
+// parts of the program not built yet (element editors and element commands,
+// preferences): their items show but stay disabled.
 const Binding kBindings[] = {
     {"FileSave", &HandelseFonster::_FileSave_Action},
     {"FileClose", &HandelseFonster::_FileClose_Action},
     {"FileSaveAs", &HandelseFonster::_FileSaveAs_Action},
-    {"FileExporteraBild", nullptr},
+    {"FileExporteraBild", &HandelseFonster::_FileExporteraBild_Action},
     {"ElementNyHandelse", nullptr},
     {"ElementNyOrsak", nullptr},
     {"ElementNyBarriar", nullptr},
@@ -49,18 +54,18 @@ const Binding kBindings[] = {
     {"ElementJusteraPositioner", nullptr},
     {"EditCut", nullptr},
     {"EditPaste", nullptr},
-    {"FilePageSetup", nullptr},
-    {"FilePrint", nullptr},
+    {"FilePageSetup", &HandelseFonster::_FilePageSetup_Action},
+    {"FilePrint", &HandelseFonster::_FilePrint_Action},
     {"ViewZoomain", &HandelseFonster::_ViewZoomain_Action},
     {"ViewZoomut", &HandelseFonster::_ViewZoomut_Action},
     {"ElementJusteraStorlek", nullptr},
     {"ViewVerkligStorlek", &HandelseFonster::_ViewVerkligStorlek_Action},
     {"ViewVisautskriftsyta", &HandelseFonster::_ViewVisautskriftsyta_Action},
-    {"AnalysdelGles", nullptr},
-    {"AnalysdelIhop", nullptr},
-    {"EditKopieraFonsterBild", nullptr},
+    {"AnalysdelGles", &HandelseFonster::_AnalysdelGles_Action},
+    {"AnalysdelIhop", &HandelseFonster::_AnalysdelIhop_Action},
+    {"EditKopieraFonsterBild", &HandelseFonster::_EditKopieraFonsterBild_Action},
     {"ElementNyText", nullptr},
-    {"FileExportBilddelar", nullptr},
+    {"FileExportBilddelar", &HandelseFonster::_FileExportBilddelar_Action},
     {"EditRedo", &HandelseFonster::_EditRedo_Action},
     {"EditUndo", &HandelseFonster::_EditUndo_Action},
     {"EditClear", nullptr},
@@ -194,6 +199,58 @@ bool HandelseFonster::_FileExporteraTabell_Action()
 bool HandelseFonster::_FileExporteraText_Action()
 {
     RunningTextReport::SkapaLopText(document());
+    return true;
+}
+
+bool HandelseFonster::_FileExporteraBild_Action()
+{
+    PictureExport::exportWholePicture(this, document());
+    return true;
+}
+
+bool HandelseFonster::_FileExportBilddelar_Action()
+{
+    PictureExport::exportInParts(this, document());
+    return true;
+}
+
+bool HandelseFonster::_EditKopieraFonsterBild_Action()
+{
+    PictureExport::copyWindow(document(), huvudbilden()->size(),
+                              QPoint(hScroll()->value(), vScroll()->value()));
+    return true;
+}
+
+bool HandelseFonster::_FilePageSetup_Action()
+{
+    SetupPrinterSetup();
+    return true;
+}
+
+bool HandelseFonster::_FilePrint_Action()
+{
+    App* app = GetApp();
+    if (app)
+        app->IsPrinting = true;
+    PrintSetup::mFilePrint(this, document());
+    if (app)
+        app->IsPrinting = false;
+    return true;
+}
+
+bool HandelseFonster::_AnalysdelGles_Action()
+{
+    moreSpaceBetweenEvents(document());
+    SetScrollValues();
+    UndoSaveState();
+    return true;
+}
+
+bool HandelseFonster::_AnalysdelIhop_Action()
+{
+    lessSpaceBetweenEvents(document());
+    SetScrollValues();
+    UndoSaveState();
     return true;
 }
 

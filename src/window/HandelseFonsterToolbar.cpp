@@ -60,6 +60,8 @@ void HandelseFonster::HandelseToolbar1_Action(const QString& itemName)
     } else if (itemName == QLatin1String("NewItem")) {
         if (app)
             app->NewDocument();
+    } else if (itemName == QLatin1String("PrintItem")) {
+        _FilePrint_Action();
     } else if (itemName == QLatin1String("UndoItem")) {
         UndoPrevState();
     } else if (itemName == QLatin1String("RedoItem")) {
@@ -69,7 +71,7 @@ void HandelseFonster::HandelseToolbar1_Action(const QString& itemName)
     } else if (itemName == QLatin1String("ZOutItem")) {
         _ViewZoomut_Action();
     }
-    // Cut, Copy, Paste and Print are disabled until their work is built;
+    // Cut, Copy and Paste are disabled until the element commands are built;
     // dividers and AddItem itself do nothing.
 }
 

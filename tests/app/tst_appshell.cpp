@@ -83,6 +83,7 @@ private slots:
     void exportTableProposesNameAndBeepsOnCancel();
     void exportTableWritesTheFile();
     void editPartWithoutSelectionBeeps();
+    void outputAndSpacingCommandsReachTheirWork();
     void createTextDocumentOpensReport();
     void closeCommandClosesTheWindow();
 
@@ -209,11 +210,14 @@ void TestAppShell::bindingsFollowTheTable()
 {
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
-    QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "ElementRedigeraElement",
-                                 "FileExporteraTabell", "FileExporteraText", "ViewHelSkarm",
-                                 "ViewVSplit", "ViewHSplit", "ViewZoomain", "ViewZoomut",
-                                 "ViewVerkligStorlek", "ViewVisautskriftsyta", "EditRedo",
-                                 "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"}));
+    QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
+                                 "ElementRedigeraElement", "FileExporteraTabell",
+                                 "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
+                                 "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
+                                 "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
+                                 "AnalysdelIhop", "EditKopieraFonsterBild", "FileExportBilddelar",
+                                 "EditRedo", "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO",
+                                 "ViewShowT"}));
 }
 
 void TestAppShell::unbuiltCommandsAreDisabled()
@@ -221,12 +225,9 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"FileExporteraBild", "ElementNyHandelse", "ElementNyOrsak",
-                              "ElementNyBarriar", "ElementNyAvvikelse", "Preferences",
-                              "EditCut", "EditPaste", "FilePageSetup", "FilePrint",
-                              "AnalysdelGles", "AnalysdelIhop", "EditKopieraFonsterBild",
-                              "ElementNyText", "FileExportBilddelar", "EditClear",
-                              "EditPasteUtseende", "EditCopy"};
+    const QStringList unbuilt{"ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+                              "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
+                              "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
         QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
@@ -414,6 +415,39 @@ void TestAppShell::editPartWithoutSelectionBeeps()
     QVERIFY(platform_->dialogsRun.isEmpty());
 }
 
+void TestAppShell::outputAndSpacingCommandsReachTheirWork()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    const DocumentSettings& settings = window->document().DokumentParametrar;
+
+    QVERIFY(menus->dispatch(QStringLiteral("AnalysdelGles")));
+    QCOMPARE(settings.distans(), 80);
+    QCOMPARE(settings.gridSize(), 26);
+    QVERIFY(window->document().canUndo());
+    QVERIFY(menus->dispatch(QStringLiteral("AnalysdelIhop")));
+    QCOMPARE(settings.distans(), 54);
+    QCOMPARE(settings.gridSize(), 20);
+
+    QVERIFY(menus->dispatch(QStringLiteral("FilePageSetup")));
+    QCOMPARE(platform_->pageSetupDialogs, 1);
+    // Printing without a stored page setup asks for one first; Cancel ends it.
+    QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
+    QCOMPARE(platform_->pageSetupDialogs, 2);
+    QCOMPARE(platform_->printDialogs, 0);
+    QVERIFY(!app_->IsPrinting);
+
+    QVERIFY(menus->dispatch(QStringLiteral("EditKopieraFonsterBild")));
+    QVERIFY(!platform_->clipboardPicture.isNull());
+
+    // Export Picture asks where to save; Cancel beeps.
+    platform_->queueSaveFile(QString());
+    QVERIFY(menus->dispatch(QStringLiteral("FileExporteraBild")));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    QVERIFY(menus->dispatch(QStringLiteral("FileExportBilddelar")));
+    QCOMPARE(platform_->pageSetupDialogs, 3);
+}
+
 void TestAppShell::createTextDocumentOpensReport()
 {
     HandelseFonster* window = newWindow();
@@ -506,10 +540,10 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
-    for (QAction* item : {toolbar->PrintItem, toolbar->CutItem, toolbar->CopyItem,
-                          toolbar->PasteItem, toolbar->AddItem})
+    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem, toolbar->AddItem})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->UndoItem,
+    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem,
+                          toolbar->PrintItem, toolbar->UndoItem,
                           toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }

@@ -37,6 +37,7 @@ private slots:
     void otherNamesAreLeftAlone();
     void shortestNameIsRecovered();
     void damagedAutosaveIsKeptWithMessage();
+    void repairedAutosaveStaysOpenAndIsKept();
     void fileOfARunningWindowIsSkipped();
     void recoveredWorkAsksWhereToSave();
     void noDocumentsFolderRecoversNothing();
@@ -148,12 +149,25 @@ void TestRecovery::damagedAutosaveIsKeptWithMessage()
 {
     place(QStringLiteral("damaged/not-xml.quoh"), kFirst);
     QVERIFY(app_->recoverAutosavedDocuments().isEmpty());
+    QVERIFY(app_->documentWindows().isEmpty());
     QVERIFY(folderEntries().contains(kFirst));
     QVERIFY(!platform_->messages.isEmpty());
     QVERIFY(platform_->messages.last().startsWith(DynStrings::strErrorRecoveryKept()));
     QVERIFY(platform_->messages.last().contains(kFirst));
     // A second start finds the damaged file again; nothing was lost.
     QCOMPARE(collectAutosaveFiles(documents()).size(), 1);
+}
+
+void TestRecovery::repairedAutosaveStaysOpenAndIsKept()
+{
+    place(QStringLiteral("damaged/control-character.quoh"), kFirst);
+    const QList<HandelseFonster*> windows = app_->recoverAutosavedDocuments();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(int(windows.first()->document().Handelserna.size()), 1);
+    QVERIFY(windows.first()->document().isChanged());
+    QVERIFY(windows.first()->document().dokumentfil.isEmpty());
+    QVERIFY(folderEntries().contains(kFirst));
+    QVERIFY(platform_->messages.last().startsWith(DynStrings::strErrorRecoveryKept()));
 }
 
 void TestRecovery::fileOfARunningWindowIsSkipped()

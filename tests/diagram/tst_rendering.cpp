@@ -9,6 +9,7 @@
 #include "diagram/PageSetupText.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
+#include "model/BoxText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -130,6 +131,7 @@ private slots:
     void timeLineArrows();
     void barrierForms_data();
     void barrierForms();
+    void barrierLabelRecorded();
     void deviationBoxesAndLines();
     void causeConnectorLines();
     void selectionFrame();
@@ -237,6 +239,36 @@ void TestRendering::barrierForms()
     // An empty label records an empty rectangle under the bar.
     QCOMPARE(barrier.textensYtaW, 0);
     QCOMPARE(barrier.textensYtaY, 70 + 40 + 5);
+}
+
+// Every drawing records the label's rectangle, measured at the unscaled
+// font size, so the zoom does not change it.
+void TestRendering::barrierLabelRecorded()
+{
+    Picture p;
+    Handelse& e = p.event(60, 20, 120, 30);
+    Barriar& barrier = addBarrier(e, QStringLiteral("Alarm"));
+    setBox(barrier, 114, 70, 12, 40);
+    barrier.fastVidd = false;
+    barrier.textensYtaW = 200; // the limit a user left; the text is narrower
+    p.render(0, 0, 1.0);
+    const QRect atOne(barrier.textensYtaX, barrier.textensYtaY, barrier.textensYtaW, barrier.textensYtaH);
+    const int textWidth = static_cast<int>(measureTextWidth(barrier.GetLabelText(), barrier.rutFont,
+                                                            barrier.fontSize, false));
+    QCOMPARE(atOne.width(), textWidth);
+    QCOMPARE(atOne.x(), static_cast<int>(120 - textWidth / 2.0));
+    QCOMPARE(atOne.y(), 70 + 40 + 5);
+    QVERIFY(atOne.height() > 0);
+    p.render(0, 0, 2.0);
+    QCOMPARE(QRect(barrier.textensYtaX, barrier.textensYtaY, barrier.textensYtaW, barrier.textensYtaH),
+             atOne);
+
+    // A fixed-width label longer than its event is as wide as the event.
+    barrier.fastVidd = true;
+    barrier.namn = QStringLiteral("A label far wider than the event it stands under");
+    p.render(0, 0, 1.25);
+    QCOMPARE(barrier.textensYtaW, 120);
+    QCOMPARE(barrier.textensYtaX, 60);
 }
 
 void TestRendering::deviationBoxesAndLines()

@@ -1,3 +1,4 @@
+#include "TableSamples.h"
 #include "TestSupport.h"
 
 #include "document/AnalysisDocument.h"
@@ -11,51 +12,24 @@
 
 using namespace orlev;
 
-class OpenDocumentTest : public QObject {
+class OpenDocumentTest : public test::WindowTestCase {
     Q_OBJECT
 
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
-
-    chpListbox& table() { return *window->huvudtabellen(); }
-    AnalysisDocument& doc() { return window->document(); }
-
-    QStringList identifiers()
-    {
-        QStringList ids;
-        for (int r = 0; r < table().rowCount(); ++r)
-            ids.append(table().cellText(r, 0));
-        return ids;
-    }
-
-    QStringList headings()
-    {
-        QStringList texts;
-        for (int column = 0; column < table().columnCount(); ++column)
-            texts.append(table().heading(column));
-        return texts;
-    }
 
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->ReadFile(test::dataPath("documents/complete.quoh"));
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void rowsFollowTheDocument()
     {
-        QCOMPARE(identifiers(),
+        QCOMPARE(test::tableIdentifiers(table()),
                  (QStringList{"E1", "   E1-T1", "   E1-T2", "   E1-D", "   E1-B", "   E1-C1", "   E1-C1.1",
                               "   E1-C1.2", "   E1-C1.2.1", "   E1-C2", "E2", "   E2-D", "   E2-B", "E3"}));
         QVERIFY(!doc().isChanged());
@@ -70,7 +44,7 @@ private slots:
         QCOMPARE(table().cellText(0, 5), QStringLiteral("03:12"));
         QCOMPARE(table().cellText(0, 7), QStringLiteral("R-1"));
         table().setSelectedRow(0);
-        QCOMPARE(headings(),
+        QCOMPARE(test::tableHeadings(table()),
                  (QStringList{"IDNR", "Title", "Description", "Shift", "Who was involved?",
                               "When did it happen?", "Where did it happen?", "Reference"}));
     }

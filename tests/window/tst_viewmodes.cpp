@@ -1,3 +1,4 @@
+#include "TableSamples.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
@@ -26,11 +27,8 @@ QRect shownRect(const QWidget* control)
 
 Q_DECLARE_METATYPE(Expected)
 
-class ViewModesTest : public QObject {
+class ViewModesTest : public test::WindowTestCase {
     Q_OBJECT
-
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
 
     void resizeContent(int width, int height)
     {
@@ -63,19 +61,13 @@ class ViewModesTest : public QObject {
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         resizeContent(800, 600);
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void newWindowShowsPictureAlone()
     {

@@ -1,3 +1,4 @@
+#include "TableSamples.h"
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
@@ -10,14 +11,10 @@
 
 using namespace orlev;
 
-class WindowLifeTest : public QObject {
+class WindowLifeTest : public test::WindowTestCase {
     Q_OBJECT
 
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
     QStringList questions;
-
-    AnalysisDocument& doc() { return window->document(); }
 
     // Answers the next save question with the dialog result `resultCode`,
     // noting the question and the button captions.
@@ -35,18 +32,12 @@ class WindowLifeTest : public QObject {
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
         window->show();
         questions.clear();
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void newWindowOpensUnchanged()
     {
