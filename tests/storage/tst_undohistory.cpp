@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace orlev;
@@ -62,6 +63,7 @@ private slots:
     void staleFileIsNotOverwritten();
     void noDocumentsFolder();
     void discardDeletesFileAndLock();
+    void lockOfEndedProcessDoesNotCount();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -228,6 +230,12 @@ void TestUndoHistory::autosaveNamesStayApart()
     QVERIFY(QFile::exists(bPath));
     QVERIFY(!Autosave::isInUse(bPath));
     QVERIFY(Autosave::isInUse(a->autosparfil));
+    // Recovery may delete work left behind, never a live document's file.
+    QVERIFY(!Autosave::removeLeftBehind(a->autosparfil));
+    QVERIFY(QFile::exists(a->autosparfil));
+    QVERIFY(Autosave::removeLeftBehind(bPath));
+    QVERIFY(!QFile::exists(bPath));
+    QVERIFY(!QFile::exists(Autosave::lockPathFor(bPath)));
 }
 
 void TestUndoHistory::staleFileIsNotOverwritten()
@@ -265,6 +273,23 @@ void TestUndoHistory::discardDeletesFileAndLock()
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QFile::exists(Autosave::lockPathFor(path)));
     QVERIFY(doc->autosparfil.isEmpty());
+}
+
+// A run that crashed leaves its lock file naming a process that is gone.
+void TestUndoHistory::lockOfEndedProcessDoesNotCount()
+{
+    const QString path = QDir(platform_->documentsFolder())
+                             .filePath(QStringLiteral("autosaved_ORLEV-data_20200101000000.quoh"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile lock(Autosave::lockPathFor(path));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    QVERIFY(!Autosave::isInUse(path));
+    QVERIFY(Autosave::removeLeftBehind(path));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestUndoHistory)
