@@ -536,7 +536,9 @@ void TextReader::startPreferenceBlock(QStringView name)
 void TextReader::applyPreferenceEntry(QStringView name, bool hasText, const QString& text)
 {
     if (prefBlock_ == PrefBlock::Settings) {
-        if (hasText)
+        // Keys are plain names. One with a namespace prefix could not be
+        // written back without its declaration, so it is not taken.
+        if (hasText && !name.contains(QLatin1Char(':')))
             s_.settings.setText(name.toString(), text);
         return;
     }
