@@ -534,6 +534,9 @@ void TestAppShell::toolbarButtonsDoWhatTheirTwinsDo()
     platform_->queueSaveFile(QString());
     toolbar->SaveItem->trigger();
     QCOMPARE(platform_->saveFileProposals.size(), 1);
+    // Print asks for the page setup first, as File > Print… does.
+    toolbar->PrintItem->trigger();
+    QCOMPARE(platform_->pageSetupDialogs, 1);
 }
 
 void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
