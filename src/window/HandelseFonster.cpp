@@ -2,6 +2,7 @@
 
 #include "app/MessageDialog.h"
 #include "diagram/PictureView.h"
+#include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
@@ -52,6 +53,8 @@ HandelseFonster::HandelseFonster(QWidget* parent)
     };
     document_->hooks.afterOpen = [this] {
         FyllTabellen();
+        // Stored heights were measured with the file's own flags and fonts.
+        FitHeightsToText(*document_);
         JusteraAllasPositioner();
         SetScrollValues();
     };
