@@ -11,6 +11,8 @@
 #include "strings/DynStrings.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -56,6 +58,11 @@ AboutFonster* AboutFonster::AboutFonsterInstance()
     return instance;
 }
 
+AboutFonster* AboutFonster::openWindow()
+{
+    return openInstance();
+}
+
 AboutFonster::AboutFonster()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint)
@@ -69,6 +76,11 @@ AboutFonster::AboutFonster()
     CreateControls();
     AddMenuHandlers();
     Event_Open();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed(QPoint(), size());
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
 }
 
 void AboutFonster::CreateControls()
@@ -116,7 +128,6 @@ void AboutFonster::CreateControls()
     Canvas1 = new QLabel(logoRuta);
     Canvas1->setGeometry(175, 3, 150, 42);
     Canvas1->setPixmap(makerLogo());
-    Canvas1->setEnabled(false);
     Canvas1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     ikonbild = new QLabel(this);
@@ -125,8 +136,7 @@ void AboutFonster::CreateControls()
     ikonbild->setFocusPolicy(Qt::NoFocus);
 
     Label1 = makeLabel(this,
-                       QStringLiteral("Toolbar icons: the desktop's icon theme, "
-                                      "with pictures drawn for ORLEV where it has none."),
+                       QStringLiteral("Toolbar icons: the desktop's icon theme, or drawn for ORLEV."),
                        QRect(20, 256, 460, 20));
     QFont smallFont = Label1->font();
     smallFont.setPointSize(8);

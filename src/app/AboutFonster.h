@@ -20,6 +20,8 @@ public:
 
     // The open About window, or a new one (shown) when none is open.
     static AboutFonster* AboutFonsterInstance();
+    // The open About window, or nullptr.
+    static AboutFonster* openWindow();
 
     // The start-up splash: no dismiss button; closes itself after 2 seconds.
     void Flash();

@@ -154,13 +154,17 @@ void HMenuBar::refresh()
         else if (!owner_)
             action->setEnabled(false);
     }
-    if (stateUpdater_ && owner_)
+    // A hidden window (closed, or being destroyed) has no menu state to show
+    // and may no longer hold what its updater reads; it is brought up to date
+    // when it is shown and activated.
+    if (stateUpdater_ && owner_ && owner_->isVisible())
         stateUpdater_();
 }
 
 bool HMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == owner_ && event->type() == QEvent::WindowActivate)
+    if (watched == owner_
+        && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
         refresh();
     return QMenuBar::eventFilter(watched, event);
 }

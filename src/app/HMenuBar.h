@@ -43,8 +43,9 @@ public:
     // the keyboard focus.
     void bindForControl(QWidget* control, const QString& name, Handler handler);
 
-    // Called after the automatic enabling on every refresh: sets the items
-    // the window manages itself (check marks, Undo and Redo).
+    // Called after the automatic enabling on every refresh while the owner is
+    // visible: sets the items the window manages itself (check marks, Undo
+    // and Redo).
     void setStateUpdater(std::function<void()> updater);
 
     // True when a handler for `name` is reachable in the current context.

@@ -1,9 +1,13 @@
 #include "app/Startup.h"
 
-#include <QApplication>
-#include <QMainWindow>
-
+#include "app/AboutFonster.h"
+#include "app/App.h"
+#include "app/InstanceChannel.h"
 #include "strings/Translations.h"
+#include "window/GuardedCall.h"
+#include "window/HandelseFonster.h"
+
+#include <QApplication>
 
 namespace orlev {
 
@@ -11,13 +15,37 @@ int runApplication(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORLEV"));
+    // The files named on the command line (Qt has taken its own options out).
+    const QStringList files = application.arguments().mid(1);
+
+    // A second launch gives its files to the instance that runs and ends.
+    const QString channelName = InstanceChannel::defaultName();
+    if (InstanceChannel::handOver(channelName, files))
+        return 0;
+    InstanceChannel channel;
+    channel.listen(channelName);
+
     // Texts are looked up afresh each time, so the translation must be in
     // place before the first window or menu is built.
     loadTranslations(application, defaultTranslationFolder());
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ORLEV"));
-    window.resize(800, 600);
-    window.show();
+
+    App app;
+    QObject::connect(&channel, &InstanceChannel::filesReceived, &app,
+                     [&app](const QStringList& handedOver) {
+                         runGuarded(nullptr, [&] {
+                             app.openRequested(handedOver);
+                             const QList<HandelseFonster*> windows = app.documentWindows();
+                             if (!windows.isEmpty()) {
+                                 windows.last()->raise();
+                                 windows.last()->activateWindow();
+                             }
+                         });
+                     });
+    app.Event_Open();
+    app.openRequested(files);
+    // The splash stays in front of the windows that opened behind it.
+    if (AboutFonster* splash = AboutFonster::openWindow())
+        splash->bringToFront();
     return application.exec();
 }
 

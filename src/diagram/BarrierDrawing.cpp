@@ -136,10 +136,9 @@ void Barriar::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOpt
     const QRect eventBox = mapBox(owner->Xpos, owner->Ypos, owner->w, owner->h, x0, y0, s);
     const int labelWidth = truncateTowardZero(std::min(limit, textWidth) * s);
     const int labelX = eventBox.x() + roundHalfAway(eventBox.width() / 2.0) - roundHalfAway(labelWidth / 2.0);
-    // A text that fits its limit stays on its lines; only a longer one wraps.
-    const double wrap = textWidth <= limit ? 0.0 : std::max(1.0, std::min(limit, textWidth));
+    // Wrapped exactly as the label's recorded height was measured.
     drawBoxText(g, {GetRutText(), rutFont, fontSize, colourOf(textColor), false}, labelX,
-                r.y() + r.height(), wrap, 0, s);
+                r.y() + r.height(), GetLabelWrapWidth(), 0, s);
 
     UpdateLabelRect();
 

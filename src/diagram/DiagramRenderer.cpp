@@ -3,6 +3,7 @@
 #include "app/ArrowLine.h"
 #include "app/Rounding.h"
 #include "diagram/DrawingTools.h"
+#include "diagram/PaintBounds.h"
 #include "diagram/PageSetupText.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -27,11 +28,6 @@ namespace {
 // Arrow styles of the arrow leading into an event.
 constexpr int kNoArrow = 2;
 constexpr int kDottedArrow = 1;
-
-// Pixels an element's drawing may reach beyond its boxes: the barrier's
-// arrow (25 units), selection frames (6 units and their pen) and pens.
-constexpr double kReachUnits = 40;
-constexpr int kReachPixels = 8;
 
 QSize surfaceOf(QPainter& g, QSize surface)
 {
@@ -87,15 +83,26 @@ struct ArrowPen {
     int height = 0; // Round(scale x "annanLinjeStorlek")
 };
 
-ArrowPen arrowPen(const DocumentSettings& settings, double scale)
-{
-    const float s = static_cast<float>(scale);
+// The display settings one drawing uses, read when the drawing starts:
+// nothing changes them while it runs.
+struct DrawingSettings {
     ArrowPen pen;
-    pen.colour = colourOf(settings.linjeColor());
-    pen.width = roundHalfAway(s * static_cast<float>(settings.huvudLinjeStorlek()));
-    pen.height = roundHalfAway(s * static_cast<float>(settings.annanLinjeStorlek()));
-    return pen;
-}
+    double distans = 0;
+    DrawOptions shown;
+
+    DrawingSettings(const DocumentSettings& settings, double scale)
+    {
+        const float s = static_cast<float>(scale);
+        pen.colour = colourOf(settings.linjeColor());
+        pen.width = roundHalfAway(s * static_cast<float>(settings.huvudLinjeStorlek()));
+        pen.height = roundHalfAway(s * static_cast<float>(settings.annanLinjeStorlek()));
+        distans = settings.real(SettingKey::Distans);
+        shown.visaAvvikelse = settings.visaAvvikelser();
+        shown.visaBarriar = settings.visaBarriarer();
+        shown.visaOrsaker = settings.visaOrsaker();
+        shown.visaTextrutor = settings.visaTextrutor();
+    }
+};
 
 bool segmentMayShow(int x1, int y1, int x2, int y2, int reach, const QSize& surface)
 {
@@ -116,16 +123,15 @@ void arrowLine(QPainter& g, const ArrowPen& pen, int x1, int y1, int x2, int y2,
     DrawArrowLine(g, x1, y1, x2, y2, 3 * pen.width);
 }
 
-void drawTimeLine(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
-                  const QSize& surface)
+void drawTimeLine(QPainter& g, const AnalysisDocument& document, const DrawingSettings& settings,
+                  int x, int y, double scale, const QSize& surface)
 {
-    const DocumentSettings& settings = document.DokumentParametrar;
+    const ArrowPen& pen = settings.pen;
+    const int P = pen.width;
     int style = kNoArrow;
     QPoint tail(0, 0);
     bool first = true;
     for (const auto& event : document.Handelserna) {
-        const ArrowPen pen = arrowPen(settings, scale);
-        const int P = pen.width;
         if (!first)
             style = event->typ;
         first = false;
@@ -134,7 +140,7 @@ void drawTimeLine(QPainter& g, const AnalysisDocument& document, int x, int y, d
         const int hy = mapPoint(headDoc.y(), y, scale);
         const int startX = tail.x() - roundHalfAway(P / 2.0);
         if (style == kDottedArrow) {
-            const int shortLength = mapLength(roundHalfAway(settings.real(SettingKey::Distans) / 3.0), scale);
+            const int shortLength = mapLength(roundHalfAway(settings.distans / 3.0), scale);
             arrowLine(g, pen, startX, tail.y(), tail.x() + shortLength, tail.y(), surface);
             hx = mapPoint(event->Xpos, x, scale);
             const int b = hx - P;
@@ -153,76 +159,19 @@ void drawTimeLine(QPainter& g, const AnalysisDocument& document, int x, int y, d
     }
 }
 
-void drawEvents(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
-                const QSize& surface)
+void drawEvents(QPainter& g, const AnalysisDocument& document, const DrawingSettings& settings,
+                int x, int y, double scale, const QSize& surface)
 {
-    const DocumentSettings& settings = document.DokumentParametrar;
+    PaintBoundsFinder bounds;
     for (const auto& event : document.Handelserna) {
-        if (!diagram::boundsMayShow(diagram::eventPaintBounds(*event), x, y, scale, surface))
+        if (!bounds.mayShow(*event, x, y, scale, surface))
             continue;
-        const ArrowPen pen = arrowPen(settings, scale);
-        setConnectorPen(g, pen.colour, pen.height);
-        DrawOptions options;
-        options.visaAvvikelse = settings.visaAvvikelser();
-        options.visaBarriar = settings.visaBarriarer();
-        options.visaOrsaker = settings.visaOrsaker();
-        options.visaTextrutor = settings.visaTextrutor();
-        event->RitaMig(g, x, y, scale, options);
+        setConnectorPen(g, settings.pen.colour, settings.pen.height);
+        event->RitaMig(g, x, y, scale, settings.shown);
     }
-}
-
-// Bounds as (left, top, right) of a box, whatever the sign of its size.
-void include(diagram::PaintBounds& bounds, int x, int y, int w, int h)
-{
-    bounds.left = std::min({bounds.left, x, x + w});
-    bounds.right = std::max({bounds.right, x, x + w});
-    bounds.top = std::min({bounds.top, y, y + h});
-}
-
-void includeCause(diagram::PaintBounds& bounds, const Orsak& cause)
-{
-    include(bounds, cause.Xpos, cause.Ypos, cause.w, cause.h);
-    for (const auto& sub : cause.Orsaker)
-        includeCause(bounds, *sub);
 }
 
 } // namespace
-
-namespace diagram {
-
-PaintBounds eventPaintBounds(const Handelse& event)
-{
-    PaintBounds bounds{event.Xpos, event.Ypos, event.Xpos};
-    include(bounds, event.Xpos, event.Ypos, event.w, event.h);
-    if (const Avvikelse* deviation = event.Avvikelsen.get()) {
-        include(bounds, deviation->Xpos, deviation->Ypos, deviation->w, deviation->h);
-        include(bounds, deviation->Xpos2, deviation->Ypos2, deviation->w2, deviation->h2);
-    }
-    if (const Barriar* barrier = event.Barriaren.get()) {
-        include(bounds, barrier->Xpos, barrier->Ypos, barrier->w, barrier->h);
-        // The label is centred under the event, at most as wide as the event
-        // (fixed width) or as its stored width limit.
-        const int half = (barrier->fastVidd ? std::abs(event.w) : std::abs(barrier->textensYtaW)) / 2 + 1;
-        const int centre = event.Xpos + event.w / 2;
-        include(bounds, centre - half, barrier->Ypos, 2 * half, 0);
-    }
-    for (const auto& cause : event.Orsaker)
-        includeCause(bounds, *cause);
-    for (const auto& text : event.Fritexter)
-        include(bounds, text->GetDocumentX(), text->GetDocumentY(), text->w, text->h);
-    return bounds;
-}
-
-bool boundsMayShow(const PaintBounds& bounds, int x, int y, double scale, const QSize& surface)
-{
-    const double reach = kReachUnits * scale + kReachPixels;
-    const double left = scale * (bounds.left - x) - reach;
-    const double right = scale * (bounds.right - x) + reach;
-    const double top = scale * (bounds.top - y) - reach;
-    return right >= 0 && left <= surface.width() && top <= surface.height();
-}
-
-} // namespace diagram
 
 void RitaDennaYta(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
                   QSize surface)
@@ -237,8 +186,9 @@ void RitaDennaYta(QPainter& g, const AnalysisDocument& document, int x, int y, d
     if (!(scale > 0) || !std::isfinite(scale))
         return;
     drawPageGrid(g, document, x, y, scale, surface);
-    drawTimeLine(g, document, x, y, scale, surface);
-    drawEvents(g, document, x, y, scale, surface);
+    const DrawingSettings settings(document.DokumentParametrar, scale);
+    drawTimeLine(g, document, settings, x, y, scale, surface);
+    drawEvents(g, document, settings, x, y, scale, surface);
 }
 
 } // namespace orlev

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -8,7 +7,6 @@ class QPainter;
 namespace orlev {
 
 class AnalysisDocument;
-class Handelse;
 
 // The one routine that draws the analysis diagram, for every surface: the
 // picture view, printed pages, exported pictures and parts, and the
@@ -25,21 +23,4 @@ class Handelse;
 void RitaDennaYta(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
                   QSize surface = QSize());
 
-namespace diagram {
-
-// Left, top and right edges (document units) of everything an event draws
-// with its attachments, found without measuring text: the bottom is not
-// bounded because text that does not fit its box runs on below it.
-struct PaintBounds {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-};
-PaintBounds eventPaintBounds(const Handelse& event);
-
-// True when an event with these bounds can show on a surface of `surface`
-// pixels at origin (x, y) and `scale`.
-bool boundsMayShow(const PaintBounds& bounds, int x, int y, double scale, const QSize& surface);
-
-} // namespace diagram
 } // namespace orlev

@@ -35,7 +35,40 @@ int positiveOrLimit(std::int64_t value)
     return kSpacingStep;
 }
 
+// The element's own sizing with its width held, so only its height follows
+// its text (a box without automatic height keeps that too).
+void fitHeight(QUORObjekt& element)
+{
+    const bool fixedWidth = element.fastVidd;
+    element.fastVidd = false;
+    element.JusteraMinStorlek();
+    element.fastVidd = fixedWidth;
+}
+
+void fitCauseHeights(Orsak& cause)
+{
+    const bool fixedWidth = cause.fastVidd;
+    cause.fastVidd = false;
+    cause.QUORObjekt::JusteraMinStorlek(); // this box only: the tree is walked here
+    cause.fastVidd = fixedWidth;
+    for (const auto& sub : cause.Orsaker)
+        fitCauseHeights(*sub);
+}
+
 } // namespace
+
+void FitHeightsToText(AnalysisDocument& document)
+{
+    for (const auto& event : document.Handelserna) {
+        fitHeight(*event);
+        for (const auto& cause : event->Orsaker)
+            fitCauseHeights(*cause);
+        if (event->HarAvvikelse())
+            fitHeight(*event->Avvikelsen);
+        for (const auto& text : event->Fritexter)
+            fitHeight(*text);
+    }
+}
 
 void JusteraAllasStorlek(AnalysisDocument& document)
 {

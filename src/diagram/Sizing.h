@@ -9,6 +9,13 @@ class AnalysisDocument;
 // Changes no position; the caller lays the diagram out afterwards.
 void JusteraAllasStorlek(AnalysisDocument& document);
 
+// Heights that follow the text the boxes show now, widths as they are: each
+// box with automatic height (events, causes, both deviation boxes) and every
+// text box. A document read from a file gets these after its display flags
+// are set, so no box is shorter than the text drawn in it, whatever the
+// stored heights. Bars keep their sizes.
+void FitHeightsToText(AnalysisDocument& document);
+
 // "More Space Between Events": "Distans" grows by "gridSize" and "gridSize"
 // by 6, then the diagram is laid out again. The caller follows with its
 // scroll update and undo state.

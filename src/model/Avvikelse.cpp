@@ -1,6 +1,7 @@
 #include "model/Avvikelse.h"
 
 #include "app/Rounding.h"
+#include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 #include "strings/DynStrings.h"
 
@@ -11,30 +12,6 @@ namespace orlev {
 namespace {
 
 constexpr int kDeviationFlagCount = 7;
-
-bool inRange(int value, int low, int high)
-{
-    return low <= value && value <= high;
-}
-
-// One box of a deviation as a rectangle, for the tests both boxes share.
-struct Box {
-    int x, y, w, h;
-    bool contains(int px, int py) const { return inRange(px, x, x + w) && inRange(py, y, y + h); }
-    bool widthGrip(int px, int py) const
-    {
-        return inRange(px, x + w - QUORObjekt::kGripDepth, x + w) && inRange(py, y, y + h);
-    }
-    bool heightGrip(int px, int py) const
-    {
-        return inRange(px, x, x + w) && inRange(py, y + h - QUORObjekt::kGripDepth, y + h);
-    }
-    bool cornerGrip(int px, int py) const
-    {
-        return inRange(px, x + w - QUORObjekt::kGripDepth, x + w)
-            && inRange(py, y + h - QUORObjekt::kGripDepth, y + h);
-    }
-};
 
 // A deviation box text: identifier line with the title, the outcome (also
 // when empty), then the description.
@@ -124,11 +101,11 @@ QPoint Avvikelse::GetLinkPunkt2() const
 QUORObjekt* Avvikelse::PointInsideMe(int x, int y)
 {
     andraRutanMarkerad = false;
-    if (Box{Xpos, Ypos, w, h}.contains(x, y))
+    if (BoxRect{Xpos, Ypos, w, h}.contains(x, y))
         return this;
     if (!RitaAndraRutan())
         return nullptr;
-    if (Box{Xpos2, Ypos2, w2, h2}.contains(x, y)) {
+    if (BoxRect{Xpos2, Ypos2, w2, h2}.contains(x, y)) {
         andraRutanMarkerad = true;
         return this;
     }
@@ -137,20 +114,20 @@ QUORObjekt* Avvikelse::PointInsideMe(int x, int y)
 
 bool Avvikelse::PointInsideChangeWidth(int x, int y) const
 {
-    return Box{Xpos, Ypos, w, h}.widthGrip(x, y)
-        || (RitaAndraRutan() && Box{Xpos2, Ypos2, w2, h2}.widthGrip(x, y));
+    return BoxRect{Xpos, Ypos, w, h}.widthGrip(x, y)
+        || (RitaAndraRutan() && BoxRect{Xpos2, Ypos2, w2, h2}.widthGrip(x, y));
 }
 
 bool Avvikelse::PointInsideChangeHeight(int x, int y) const
 {
-    return Box{Xpos, Ypos, w, h}.heightGrip(x, y)
-        || (RitaAndraRutan() && Box{Xpos2, Ypos2, w2, h2}.heightGrip(x, y));
+    return BoxRect{Xpos, Ypos, w, h}.heightGrip(x, y)
+        || (RitaAndraRutan() && BoxRect{Xpos2, Ypos2, w2, h2}.heightGrip(x, y));
 }
 
 bool Avvikelse::PointInsideChangeSize(int x, int y) const
 {
-    return Box{Xpos, Ypos, w, h}.cornerGrip(x, y)
-        || (RitaAndraRutan() && Box{Xpos2, Ypos2, w2, h2}.cornerGrip(x, y));
+    return BoxRect{Xpos, Ypos, w, h}.cornerGrip(x, y)
+        || (RitaAndraRutan() && BoxRect{Xpos2, Ypos2, w2, h2}.cornerGrip(x, y));
 }
 
 QPoint Avvikelse::GetMinPoint() const

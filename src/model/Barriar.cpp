@@ -2,6 +2,7 @@
 
 #include "app/Rounding.h"
 #include "model/Avvikelse.h"
+#include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 #include "model/Handelse.h"
 
@@ -10,11 +11,6 @@
 namespace orlev {
 
 namespace {
-
-bool inRange(int value, int low, int high)
-{
-    return low <= value && value <= high;
-}
 
 // The extent measure adds this to the label's width and wraps 6 narrower.
 constexpr int kLabelMeasureMargin = 12;
@@ -80,9 +76,11 @@ int Barriar::labelLimit() const
 int Barriar::GetLabelWrapWidth() const
 {
     // A label narrower than its limit keeps its own lines: wrapping it at
-    // its width with the fraction dropped would break its last word.
+    // its width with the fraction dropped would break its last word. The
+    // stored limit is such a width once a drawing has recorded it, so the
+    // dropped fraction still counts as fitting.
     const int limit = labelLimit();
-    return currentLabelMeasure().width <= limit ? 0 : std::max(limit, 1);
+    return currentLabelMeasure().width < limit + 1.0 ? 0 : std::max(limit, 1);
 }
 
 void Barriar::UpdateLabelRect()
@@ -138,13 +136,11 @@ int Barriar::labelHeightAt(int wrapWidth) const
 
 QUORObjekt* Barriar::PointInsideMe(int x, int y)
 {
-    if (inRange(x, Xpos, Xpos + w) && inRange(y, Ypos, Ypos + h))
+    if (BoxRect{Xpos, Ypos, w, h}.contains(x, y))
         return this;
     const QRect label = GetLabelRect();
-    if (inRange(x, label.x(), label.x() + label.width())
-        && inRange(y, label.y(), label.y() + label.height()))
-        return this;
-    return nullptr;
+    return BoxRect{label.x(), label.y(), label.width(), label.height()}.contains(x, y) ? this
+                                                                                     : nullptr;
 }
 
 bool Barriar::PointInsideChangeWidth(int x, int y) const

@@ -1,15 +1,17 @@
 #include "model/Fritext.h"
 
 #include "app/Rounding.h"
+#include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 
 namespace orlev {
 
 namespace {
 
-bool inRange(int value, int low, int high)
+// The text box's rectangle in document coordinates.
+BoxRect documentBox(const Fritext& text)
 {
-    return low <= value && value <= high;
+    return {text.GetDocumentX(), text.GetDocumentY(), text.w, text.h};
 }
 
 } // namespace
@@ -54,16 +56,12 @@ void Fritext::PlaceraMig(int value)
 
 QUORObjekt* Fritext::PointInsideMe(int x, int y)
 {
-    const int left = GetDocumentX();
-    const int top = GetDocumentY();
-    return inRange(x, left, left + w) && inRange(y, top, top + h) ? this : nullptr;
+    return documentBox(*this).contains(x, y) ? this : nullptr;
 }
 
 bool Fritext::PointInsideChangeWidth(int x, int y) const
 {
-    const int right = GetDocumentX() + w;
-    const int top = GetDocumentY();
-    return inRange(x, right - kGripDepth, right) && inRange(y, top, top + h);
+    return documentBox(*this).widthGrip(x, y);
 }
 
 // The height always follows the text, so a text box offers no height grip.
@@ -79,12 +77,14 @@ bool Fritext::PointInsideChangeSize(int, int) const
 
 QPoint Fritext::GetMinPoint() const
 {
-    return {GetDocumentX(), GetDocumentY()};
+    const BoxRect box = documentBox(*this);
+    return {box.x, box.y};
 }
 
 QPoint Fritext::GetMaxPoint() const
 {
-    return {GetDocumentX() + w, GetDocumentY() + h};
+    const BoxRect box = documentBox(*this);
+    return {box.right(), box.bottom()};
 }
 
 void Fritext::FlyttaMig(int x, int y, bool /*withChildren*/)

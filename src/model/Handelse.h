@@ -23,7 +23,7 @@ public:
     static constexpr int kEventWidth = 120;    // minMaxVidd of an event
     static constexpr int kArrowOffset = 12;    // anchor line below the top when top-aligned
     static constexpr int kArrowHeadGap = 3;    // arrow head stops this far left of the box
-    static constexpr int kCauseGap = 6;        // gap between neighbouring cause subtrees
+    static constexpr int kCauseGap = 6;        // gap between neighbouring cause subtrees (Orsak's)
 
     // `owner` is the previous event, or none for the first.
     explicit Handelse(const QString& title, QUORObjekt* owner = nullptr);

@@ -179,14 +179,11 @@ void Handelse::FlyttaMig(int x, int y, bool withChildren)
         orsak->FlyttaMig(orsak->Xpos + dx, orsak->Ypos + dy, withChildren);
 }
 
+static_assert(Handelse::kCauseGap == Orsak::kCauseGap, "one gap between cause subtrees");
+
 int Handelse::GetBredasteVidd() const
 {
-    if (Orsaker.empty())
-        return w;
-    int sum = kCauseGap * (static_cast<int>(Orsaker.size()) - 1);
-    for (const auto& orsak : Orsaker)
-        sum += orsak->GetBredasteVidd();
-    return std::max(sum, w);
+    return causeRowWidth(w, Orsaker);
 }
 
 } // namespace orlev

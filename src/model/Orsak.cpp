@@ -114,14 +114,32 @@ QPoint Orsak::GetLinkPunkt() const
     return {Xpos + roundHalfAway(w / 2.0), Ypos + h};
 }
 
+int causeRowWidth(int ownWidth, const std::vector<std::unique_ptr<Orsak>>& causes)
+{
+    if (causes.empty())
+        return ownWidth;
+    int sum = Orsak::kCauseGap * (static_cast<int>(causes.size()) - 1);
+    for (const auto& cause : causes)
+        sum += cause->GetBredasteVidd();
+    return std::max(ownWidth, sum);
+}
+
+void placeCauseRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop,
+                   int spacing)
+{
+    int offset = 0;
+    for (const auto& cause : causes) {
+        const int slot = cause->GetBredasteVidd();
+        cause->Xpos = truncateTowardZero(left + offset + (slot - cause->w) / 2.0);
+        cause->Ypos = ownerTop - cause->h - spacing;
+        cause->PlaceraMig(spacing);
+        offset += slot + Orsak::kCauseGap;
+    }
+}
+
 int Orsak::GetBredasteVidd() const
 {
-    if (Orsaker.empty())
-        return w;
-    int sum = kCauseGap * (static_cast<int>(Orsaker.size()) - 1);
-    for (const auto& sub : Orsaker)
-        sum += sub->GetBredasteVidd();
-    return std::max(w, sum);
+    return causeRowWidth(w, Orsaker);
 }
 
 void Orsak::PlaceraMig(int spacing)
@@ -132,15 +150,7 @@ void Orsak::PlaceraMig(int spacing)
     }
     if (Orsaker.empty())
         return;
-    const int left = roundHalfAway(Xpos + w / 2.0 - GetBredasteVidd() / 2.0);
-    int offset = 0;
-    for (const auto& sub : Orsaker) {
-        const int slot = sub->GetBredasteVidd();
-        sub->Xpos = truncateTowardZero(left + offset + (slot - sub->w) / 2.0);
-        sub->Ypos = Ypos - sub->h - spacing;
-        sub->PlaceraMig(spacing);
-        offset += slot + kCauseGap;
-    }
+    placeCauseRow(Orsaker, roundHalfAway(Xpos + w / 2.0 - GetBredasteVidd() / 2.0), Ypos, spacing);
 }
 
 void Orsak::FlyttaMig(int x, int y, bool withChildren)

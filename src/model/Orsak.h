@@ -68,4 +68,15 @@ public:
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 };
 
+// The width of a row of cause subtrees set side by side `Orsak::kCauseGap`
+// apart, and at least `ownWidth` (the width of the element they stand on).
+int causeRowWidth(int ownWidth, const std::vector<std::unique_ptr<Orsak>>& causes);
+
+// Sets a row of causes side by side from `left`: each stands centred in a
+// slot as wide as its subtree (the half unit dropped toward zero), slots
+// `Orsak::kCauseGap` apart, its bottom edge `spacing` above `ownerTop`;
+// then each lays out its own subtree.
+void placeCauseRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop,
+                   int spacing);
+
 } // namespace orlev

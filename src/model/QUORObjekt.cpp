@@ -2,6 +2,7 @@
 
 #include "app/ControlCharacters.h"
 #include "app/TextMetrics.h"
+#include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 #include "model/Orsak.h"
 #include "strings/DynStrings.h"
@@ -125,34 +126,24 @@ void QUORObjekt::SetChild(QUORObjekt* /*newChild*/) {}
 
 // ---- Geometry ----------------------------------------------------------------
 
-namespace {
-
-bool inRange(int value, int low, int high)
-{
-    return low <= value && value <= high;
-}
-
-} // namespace
-
 QUORObjekt* QUORObjekt::PointInsideMe(int x, int y)
 {
-    return inRange(x, Xpos, Xpos + w) && inRange(y, Ypos, Ypos + h) ? this : nullptr;
+    return BoxRect{Xpos, Ypos, w, h}.contains(x, y) ? this : nullptr;
 }
 
 bool QUORObjekt::PointInsideChangeWidth(int x, int y) const
 {
-    return inRange(x, Xpos + w - kGripDepth, Xpos + w) && inRange(y, Ypos, Ypos + h);
+    return BoxRect{Xpos, Ypos, w, h}.widthGrip(x, y);
 }
 
 bool QUORObjekt::PointInsideChangeHeight(int x, int y) const
 {
-    return inRange(x, Xpos, Xpos + w) && inRange(y, Ypos + h - kGripDepth, Ypos + h);
+    return BoxRect{Xpos, Ypos, w, h}.heightGrip(x, y);
 }
 
 bool QUORObjekt::PointInsideChangeSize(int x, int y) const
 {
-    return inRange(x, Xpos + w - kGripDepth, Xpos + w)
-        && inRange(y, Ypos + h - kGripDepth, Ypos + h);
+    return BoxRect{Xpos, Ypos, w, h}.cornerGrip(x, y);
 }
 
 QPoint QUORObjekt::GetMinPoint() const

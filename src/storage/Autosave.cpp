@@ -82,6 +82,16 @@ bool write(const QString& path, const QByteArray& text, QString* error)
     return false;
 }
 
+bool removeLeftBehind(const QString& autosavePath)
+{
+    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
+    if (!lock->tryLock(0))
+        return false;
+    const bool removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath);
+    lock->unlock(); // removes the lock file
+    return removed;
+}
+
 void discard(AnalysisDocument& document)
 {
     if (!document.autosparfil.isEmpty())

@@ -40,6 +40,10 @@ QString create(const QString& folder, const QDateTime& moment,
 // could not be written (the previous content then stays).
 bool write(const QString& path, const QByteArray& text, QString* error);
 
+// Deletes an autosave file left behind by an earlier run, with its stale lock
+// file; false (nothing deleted) while a running process holds it.
+bool removeLeftBehind(const QString& autosavePath);
+
 // Deletes the document's autosave file and releases its lock (closing a
 // document window).
 void discard(AnalysisDocument& document);

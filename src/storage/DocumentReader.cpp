@@ -16,10 +16,11 @@
 #include "storage/WrittenForms.h"
 #include "strings/DynStrings.h"
 
-#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <optional>
 
 namespace orlev {
@@ -37,9 +38,13 @@ enum class Field {
     Linesize2, Backcolor2, Framecolor2, Textcolor2
 };
 
-const QHash<QString, Field>& fieldNames()
+// The field of a name, found without making a text of the name: every
+// element of a document passes through here.
+std::optional<Field> fieldNamed(QStringView name)
 {
-    static const QHash<QString, Field> names = {
+    using Entry = std::pair<QString, Field>;
+    static const std::vector<Entry> names = [] {
+        std::vector<Entry> list = {
         {namnTag, Field::Namn}, {beskrivningTag, Field::Beskrivning}, {typTag, Field::Typ},
         {xposTag, Field::Xpos}, {yposTag, Field::Ypos}, {maxviddTag, Field::Maxvidd},
         {autoposTag, Field::Autopos}, {autohojdTag, Field::Autohojd},
@@ -57,8 +62,17 @@ const QHash<QString, Field>& fieldNames()
         {rutfont2Tag, Field::Rutfont2}, {fontsize2Tag, Field::Fontsize2},
         {linesize2Tag, Field::Linesize2}, {backcolor2Tag, Field::Backcolor2},
         {framecolor2Tag, Field::Framecolor2}, {textcolor2Tag, Field::Textcolor2},
-    };
-    return names;
+        };
+        std::sort(list.begin(), list.end(),
+                  [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        return list;
+    }();
+    const auto found = std::lower_bound(
+        names.begin(), names.end(), name,
+        [](const Entry& entry, QStringView key) { return QStringView(entry.first) < key; });
+    if (found == names.end() || QStringView(found->first) != name)
+        return std::nullopt;
+    return found->second;
 }
 
 void setInt(int& target, const QString& text)
@@ -211,13 +225,13 @@ private:
 
     void startElement();
     void endElement();
-    void startRootChild(const QString& name);
+    void startRootChild(QStringView name);
     void readDocumentInformation();
     void startRecord(Kind kind);
     void finishRecord();
-    void applyField(const QString& name, const QString& text);
-    void startPreferenceBlock(const QString& name);
-    void applyPreferenceEntry(const QString& name, bool hasText, const QString& text);
+    void applyField(QStringView name, const QString& text);
+    void startPreferenceBlock(QStringView name);
+    void applyPreferenceEntry(QStringView name, bool hasText, const QString& text);
     void checkCount(int expected, const QString& holder);
     void attachCause();
 
@@ -297,7 +311,7 @@ bool TextReader::run()
 
 void TextReader::startElement()
 {
-    const QString name = xml_.qualifiedName().toString();
+    const QStringView name = xml_.qualifiedName();
     if (depth_ == 2) {
         startRootChild(name);
     } else if (depth_ == 3 && block_ == Block::Record) {
@@ -319,7 +333,7 @@ void TextReader::startElement()
 
 void TextReader::endElement()
 {
-    const QString name = xml_.qualifiedName().toString();
+    const QStringView name = xml_.qualifiedName();
     const bool hasText = collecting_ && !text_.isEmpty();
     const QString text = hasText ? WrittenForms::withoutXmlIllegal(text_) : QString();
     if (depth_ == 2) {
@@ -350,17 +364,20 @@ void TextReader::endElement()
     }
 }
 
-void TextReader::startRootChild(const QString& name)
+void TextReader::startRootChild(QStringView name)
 {
-    static const QHash<QString, Kind> records = {
-        {handelseRecord, Kind::Event}, {orsakRecord, Kind::Cause},
-        {barriarRecord, Kind::Barrier}, {avvikelseRecord, Kind::Deviation},
-        {fritextRecord, Kind::TextBox}};
-    const auto record = records.constFind(name);
-    if (record != records.constEnd()) {
-        block_ = Block::Record;
-        startRecord(record.value());
-    } else if (name == preferencesTag) {
+    static const std::pair<const QString*, Kind> records[] = {
+        {&handelseRecord, Kind::Event}, {&orsakRecord, Kind::Cause},
+        {&barriarRecord, Kind::Barrier}, {&avvikelseRecord, Kind::Deviation},
+        {&fritextRecord, Kind::TextBox}};
+    for (const auto& [recordName, kind] : records) {
+        if (name == *recordName) {
+            block_ = Block::Record;
+            startRecord(kind);
+            return;
+        }
+    }
+    if (name == preferencesTag) {
         block_ = Block::Preferences;
     } else if (name == dokumentinformationTag) {
         block_ = Block::Other;
@@ -368,7 +385,7 @@ void TextReader::startRootChild(const QString& name)
     } else {
         block_ = Block::Other;
         if (reportUnknown_) {
-            s_.messages.append(QStringLiteral("node ") + name);
+            s_.messages.append(QStringLiteral("node ") + name.toString());
             reportUnknown_ = false;
         }
     }
@@ -439,14 +456,14 @@ void TextReader::startRecord(Kind kind)
     element_->IDNRStr = idnr;
 }
 
-void TextReader::applyField(const QString& name, const QString& text)
+void TextReader::applyField(QStringView name, const QString& text)
 {
     if (!element_)
         return;
-    const auto found = fieldNames().constFind(name);
-    if (found == fieldNames().constEnd())
+    const std::optional<Field> found = fieldNamed(name);
+    if (!found)
         return;
-    const Field field = found.value();
+    const Field field = *found;
     if (applyCommonField(*element_, field, text))
         return;
     switch (kind_) {
@@ -497,7 +514,7 @@ void TextReader::attachCause()
     attachPoint_ = cause;
 }
 
-void TextReader::startPreferenceBlock(const QString& name)
+void TextReader::startPreferenceBlock(QStringView name)
 {
     static const QStringList arrays = {
         QStringLiteral("AKolumnRitas"), QStringLiteral("BKolumnRitas"),
@@ -510,17 +527,19 @@ void TextReader::startPreferenceBlock(const QString& name)
         prefBlock_ = PrefBlock::Array;
     else
         prefBlock_ = PrefBlock::None;
-    arrayName_ = name;
+    arrayName_ = name.toString();
     entryIndex_ = 0;
     countMessageAt_ = s_.messages.size();
     declaredCount_ = WrittenForms::toInt(xml_.attributes().value(countAttribute).toString());
 }
 
-void TextReader::applyPreferenceEntry(const QString& name, bool hasText, const QString& text)
+void TextReader::applyPreferenceEntry(QStringView name, bool hasText, const QString& text)
 {
     if (prefBlock_ == PrefBlock::Settings) {
-        if (hasText)
-            s_.settings.setText(name, text);
+        // Keys are plain names. One with a namespace prefix could not be
+        // written back without its declaration, so it is not taken.
+        if (hasText && !name.contains(QLatin1Char(':')))
+            s_.settings.setText(name.toString(), text);
         return;
     }
     const int k = entryIndex_;

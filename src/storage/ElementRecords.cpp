@@ -1,7 +1,8 @@
 // The XML records of the element kinds: the common part every kind shares,
-// and each kind's own children after it. The document writer collects them
-// flat under the document's root; the reader (DocumentReader.cpp) turns them
-// back into elements.
+// then each kind's own children. The document keeps them flat under its root:
+// ownership follows from their order and from "parentID".
+
+#include "storage/ElementRecords.h"
 
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -10,108 +11,199 @@
 #include "model/Orsak.h"
 #include "model/QUORObjekt.h"
 #include "storage/RecordFields.h"
-#include "storage/RecordWriting.h"
 #include "storage/WrittenForms.h"
+#include "storage/XmlSink.h"
+
+#include <functional>
 
 namespace orlev {
 
 using namespace RecordFields;
 
-using namespace RecordWriting;
+namespace {
+
+void writeInt(XmlSink& sink, const QString& name, int value)
+{
+    sink.textElement(name, WrittenForms::fromInt(value));
+}
+
+void writeBool(XmlSink& sink, const QString& name, bool value)
+{
+    sink.textElement(name, WrittenForms::fromBool(value));
+}
+
+void writeColour(XmlSink& sink, const QString& name, quint32 value)
+{
+    sink.textElement(name, WrittenForms::fromColour(value));
+}
+
+void writeCommonFields(const QUORObjekt& e, XmlSink& sink)
+{
+    sink.textElement(namnTag, e.namn);
+    if (e.parent)
+        sink.textElement(parentIDTag, e.parent->IDNRStr);
+    if (e.child)
+        sink.textElement(childIDTag, e.child->IDNRStr);
+    sink.textElement(beskrivningTag, e.beskrivning);
+    writeInt(sink, typTag, e.typ);
+    writeBool(sink, autoposTag, e.automatiskPlacering);
+    writeBool(sink, autohojdTag, e.autoHojd);
+    writeBool(sink, fastviddTag, e.fastVidd);
+    writeInt(sink, xposTag, e.Xpos);
+    writeInt(sink, yposTag, e.Ypos);
+    writeInt(sink, maxviddTag, e.minMaxVidd);
+    writeInt(sink, fontsizeTag, e.fontSize);
+    sink.textElement(rutfontTag, e.rutFont);
+    writeInt(sink, hTag, e.h);
+    writeInt(sink, wTag, e.w);
+    writeInt(sink, linesizeTag, e.lineSize);
+    writeColour(sink, backcolorTag, e.backColor);
+    writeColour(sink, framecolorTag, e.frameColor);
+    writeColour(sink, textcolorTag, e.textColor);
+    writeInt(sink, textensYtaHTag, e.textensYtaH);
+    writeInt(sink, textensYtaWTag, e.textensYtaW);
+    writeInt(sink, textensYtaXTag, e.textensYtaX);
+    writeInt(sink, textensYtaYTag, e.textensYtaY);
+}
+
+void writeEventFields(const Handelse& e, XmlSink& sink)
+{
+    sink.startElement(kolumnerTag);
+    sink.attribute(countAttribute, WrittenForms::fromInt(2 * e.Kolumner.count()));
+    for (int i = 0; i < e.Kolumner.count(); ++i) {
+        sink.textElement(kolumnnamnTag, e.Kolumner.keyAt(i));
+        sink.textElement(kolumndataTag, e.Kolumner.valueAt(i));
+    }
+    sink.endElement();
+    writeInt(sink, radTag, e.rad);
+}
+
+void writeDeviationFields(const Avvikelse& a, XmlSink& sink)
+{
+    sink.textElement(forvantatutfallTag, a.forvantatUtfall);
+    sink.textElement(verkligtutfallTag, a.verkligtUtfall);
+    writeInt(sink, xpos2Tag, a.Xpos2);
+    writeInt(sink, ypos2Tag, a.Ypos2);
+    writeInt(sink, h2Tag, a.h2);
+    writeInt(sink, w2Tag, a.w2);
+    writeBool(sink, autoposTag, a.automatiskPlacering);
+    sink.textElement(namn2Tag, a.namn2);
+    sink.textElement(beskrivning2Tag, a.beskrivning2);
+    writeInt(sink, fontsize2Tag, a.fontSize2);
+    sink.textElement(rutfont2Tag, a.rutFont2);
+    writeInt(sink, linesize2Tag, a.lineSize2);
+    writeColour(sink, backcolor2Tag, a.backColor2);
+    writeColour(sink, framecolor2Tag, a.frameColor2);
+    writeColour(sink, textcolor2Tag, a.textColor2);
+}
+
+const QString& recordName(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Event: return handelseRecord;
+    case ElementKind::Deviation: return avvikelseRecord;
+    case ElementKind::Barrier: return barriarRecord;
+    case ElementKind::Cause: return orsakRecord;
+    case ElementKind::TextBox: break;
+    }
+    return fritextRecord;
+}
+
+void writeRecordAs(const QUORObjekt& e, const QString& name, XmlSink& sink)
+{
+    sink.startElement(name);
+    sink.attribute(idnrAttribute, e.IDNRStr);
+    writeCommonFields(e, sink);
+    if (name == handelseRecord)
+        writeEventFields(static_cast<const Handelse&>(e), sink);
+    else if (name == avvikelseRecord)
+        writeDeviationFields(static_cast<const Avvikelse&>(e), sink);
+    else if (name == orsakRecord)
+        sink.textElement(faktorTag, static_cast<const Orsak&>(e).faktor);
+    sink.endElement();
+}
+
+// One element's record(s) as DOM elements of `doc`.
+QList<QDomElement> domRecords(QDomDocument& doc, const std::function<void(XmlSink&)>& write)
+{
+    DomSink sink(doc);
+    write(sink);
+    return sink.topLevel();
+}
+
+QDomElement domRecord(QDomDocument& doc, const QUORObjekt& e)
+{
+    return domRecords(doc, [&](XmlSink& sink) { ElementRecords::writeRecord(e, sink); }).value(0);
+}
+
+} // namespace
+
+namespace ElementRecords {
+
+void writeCommonRecord(const QUORObjekt& element, XmlSink& sink)
+{
+    sink.startElement(QStringLiteral("element"));
+    sink.attribute(idnrAttribute, element.IDNRStr);
+    writeCommonFields(element, sink);
+    sink.endElement();
+}
+
+void writeRecord(const QUORObjekt& element, XmlSink& sink)
+{
+    writeRecordAs(element, recordName(element.kind()), sink);
+}
+
+void writeCauseTree(const Orsak& cause, XmlSink& sink)
+{
+    writeRecordAs(cause, orsakRecord, sink);
+    for (const auto& sub : cause.Orsaker)
+        writeCauseTree(*sub, sink);
+}
+
+void writeEventRecords(const Handelse& event, XmlSink& sink)
+{
+    writeRecordAs(event, handelseRecord, sink);
+    for (const auto& cause : event.Orsaker)
+        writeCauseTree(*cause, sink);
+    if (event.HarBarriar())
+        writeRecordAs(*event.Barriaren, barriarRecord, sink);
+    if (event.HarAvvikelse())
+        writeRecordAs(*event.Avvikelsen, avvikelseRecord, sink);
+    for (const auto& text : event.Fritexter)
+        writeRecordAs(*text, fritextRecord, sink);
+}
+
+} // namespace ElementRecords
 
 QDomElement QUORObjekt::GetXML(QDomDocument& doc) const
 {
-    QDomElement record = doc.createElement(QStringLiteral("element"));
-    appendText(doc, record, namnTag, namn);
-    if (parent)
-        appendText(doc, record, parentIDTag, parent->IDNRStr);
-    if (child)
-        appendText(doc, record, childIDTag, child->IDNRStr);
-    appendText(doc, record, beskrivningTag, beskrivning);
-    appendInt(doc, record, typTag, typ);
-    appendBool(doc, record, autoposTag, automatiskPlacering);
-    appendBool(doc, record, autohojdTag, autoHojd);
-    appendBool(doc, record, fastviddTag, fastVidd);
-    appendInt(doc, record, xposTag, Xpos);
-    appendInt(doc, record, yposTag, Ypos);
-    appendInt(doc, record, maxviddTag, minMaxVidd);
-    appendInt(doc, record, fontsizeTag, fontSize);
-    appendText(doc, record, rutfontTag, rutFont);
-    appendInt(doc, record, hTag, h);
-    appendInt(doc, record, wTag, w);
-    appendInt(doc, record, linesizeTag, lineSize);
-    appendColour(doc, record, backcolorTag, backColor);
-    appendColour(doc, record, framecolorTag, frameColor);
-    appendColour(doc, record, textcolorTag, textColor);
-    appendInt(doc, record, textensYtaHTag, textensYtaH);
-    appendInt(doc, record, textensYtaWTag, textensYtaW);
-    appendInt(doc, record, textensYtaXTag, textensYtaX);
-    appendInt(doc, record, textensYtaYTag, textensYtaY);
-    record.setAttribute(idnrAttribute, WrittenForms::withoutXmlIllegal(IDNRStr));
-    return record;
+    return domRecords(doc, [&](XmlSink& sink) { ElementRecords::writeCommonRecord(*this, sink); })
+        .value(0);
 }
 
 QDomElement Handelse::GetXML(QDomDocument& doc) const
 {
-    QDomElement record = QUORObjekt::GetXML(doc);
-    record.setTagName(handelseRecord);
-    QDomElement columns = doc.createElement(kolumnerTag);
-    columns.setAttribute(countAttribute, WrittenForms::fromInt(2 * Kolumner.count()));
-    for (int i = 0; i < Kolumner.count(); ++i) {
-        appendText(doc, columns, kolumnnamnTag, Kolumner.keyAt(i));
-        appendText(doc, columns, kolumndataTag, Kolumner.valueAt(i));
-    }
-    record.appendChild(columns);
-    appendInt(doc, record, radTag, rad);
-    return record;
+    return domRecord(doc, *this);
 }
 
 QDomElement Avvikelse::GetXML(QDomDocument& doc) const
 {
-    QDomElement record = QUORObjekt::GetXML(doc);
-    record.setTagName(avvikelseRecord);
-    appendText(doc, record, forvantatutfallTag, forvantatUtfall);
-    appendText(doc, record, verkligtutfallTag, verkligtUtfall);
-    appendInt(doc, record, xpos2Tag, Xpos2);
-    appendInt(doc, record, ypos2Tag, Ypos2);
-    appendInt(doc, record, h2Tag, h2);
-    appendInt(doc, record, w2Tag, w2);
-    appendBool(doc, record, autoposTag, automatiskPlacering);
-    appendText(doc, record, namn2Tag, namn2);
-    appendText(doc, record, beskrivning2Tag, beskrivning2);
-    appendInt(doc, record, fontsize2Tag, fontSize2);
-    appendText(doc, record, rutfont2Tag, rutFont2);
-    appendInt(doc, record, linesize2Tag, lineSize2);
-    appendColour(doc, record, backcolor2Tag, backColor2);
-    appendColour(doc, record, framecolor2Tag, frameColor2);
-    appendColour(doc, record, textcolor2Tag, textColor2);
-    return record;
+    return domRecord(doc, *this);
 }
 
 QDomElement Barriar::GetXML(QDomDocument& doc) const
 {
-    QDomElement record = QUORObjekt::GetXML(doc);
-    record.setTagName(barriarRecord);
-    return record;
+    return domRecord(doc, *this);
 }
 
 QDomElement Fritext::GetXML(QDomDocument& doc) const
 {
-    QDomElement record = QUORObjekt::GetXML(doc);
-    record.setTagName(fritextRecord);
-    return record;
+    return domRecord(doc, *this);
 }
 
 QList<QDomElement> Orsak::GetAllXML(QDomDocument& doc) const
 {
-    QList<QDomElement> records;
-    QDomElement own = GetXML(doc);
-    own.setTagName(orsakRecord);
-    appendText(doc, own, faktorTag, faktor);
-    records.append(own);
-    for (const auto& sub : Orsaker)
-        records.append(sub->GetAllXML(doc));
-    return records;
+    return domRecords(doc, [&](XmlSink& sink) { ElementRecords::writeCauseTree(*this, sink); });
 }
 
 } // namespace orlev

@@ -1,5 +1,6 @@
 #include "storage/Import.h"
 
+#include "diagram/OutputFiles.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -11,7 +12,6 @@
 #include "storage/WrittenForms.h"
 #include "strings/DynStrings.h"
 
-#include <QFileInfo>
 
 namespace orlev::Import {
 
@@ -122,18 +122,12 @@ QString summaryMessage(int rows, int columns)
         + DynStrings::strDiaImport2();
 }
 
-QString readFailureMessage(const QString& path, const QString& reason)
-{
-    return QStringLiteral("The file \"%1\" could not be imported: %2")
-        .arg(QFileInfo(path).fileName(), reason);
-}
-
 bool importFile(AnalysisDocument& document, const QString& path, QWidget* parent)
 {
     QString text;
     QString error;
     if (!ImportText::readFile(path, text, error)) {
-        Platform::instance().showMessage(parent, readFailureMessage(path, error));
+        OutputFiles::reportFailure(parent, DynStrings::strErrorOpenRead(), path, error);
         return false;
     }
     const QStringList lines = ImportText::lines(text);

@@ -43,8 +43,5 @@ QString summaryMessage(int rows, int columns);
 // it was and returns false. Layout, table and undo state are the caller's.
 bool importFile(AnalysisDocument& document, const QString& path, QWidget* parent);
 
-// The message shown when an import file cannot be read.
-QString readFailureMessage(const QString& path, const QString& reason);
-
 } // namespace Import
 } // namespace orlev

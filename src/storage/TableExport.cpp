@@ -1,8 +1,8 @@
 #include "storage/TableExport.h"
 
-#include <QFileInfo>
+#include "diagram/OutputFiles.h"
+
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace orlev::TableExport {
 
@@ -57,26 +57,9 @@ QByteArray fileContent(const Table& table)
     return text.toUtf8();
 }
 
-bool writeFile(const QString& path, const Table& table, QString& error)
+bool writeFile(QWidget* parent, const QString& path, const Table& table)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const QByteArray content = fileContent(table);
-    if (file.write(content) != content.size() || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
-}
-
-QString writeFailureMessage(const QString& path, const QString& reason)
-{
-    return QStringLiteral("The table could not be saved as \"%1\": %2")
-        .arg(QFileInfo(path).fileName(), reason);
+    return OutputFiles::writeBytes(parent, path, fileContent(table));
 }
 
 } // namespace orlev::TableExport

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace orlev {
 
 // The event table written as semicolon-separated text: one heading line,
@@ -29,11 +31,8 @@ QString cellText(const QString& cell);
 QByteArray fileContent(const Table& table);
 
 // Writes the file, replacing any file of that name only once the whole
-// content is written. On failure returns false with the reason in `error`.
-bool writeFile(const QString& path, const Table& table, QString& error);
-
-// The message shown when the table could not be written.
-QString writeFailureMessage(const QString& path, const QString& reason);
+// content is written. On failure tells the user why and returns false.
+bool writeFile(QWidget* parent, const QString& path, const Table& table);
 
 } // namespace TableExport
 } // namespace orlev

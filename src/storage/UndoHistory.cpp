@@ -19,6 +19,7 @@ constexpr int kCompressionLevel = 1;
 
 void storeState(AnalysisDocument& doc, QByteArray packed)
 {
+    packed.squeeze(); // the compressor's working room is not kept with the state
     const int last = doc.undoStateCount() - 1;
     if (doc.undoPoint == last) {
         doc.undoStates.push_back(std::move(packed));
@@ -72,6 +73,20 @@ void showCurrentState(AnalysisDocument& doc)
     DokFromXML(doc, doc.undoState(doc.undoPoint));
 }
 
+// Moves one state back (-1) or forward (+1), or beeps at the end of the history.
+void stepThroughHistory(AnalysisDocument& doc, int direction)
+{
+    const bool possible = direction < 0 ? doc.canUndo() : doc.canRedo();
+    if (possible) {
+        doc.undoPoint += direction;
+        showCurrentState(doc);
+    } else {
+        Platform::instance().beep();
+    }
+    doc.setChanged(true);
+    doc.notifyStateChanged();
+}
+
 } // namespace
 
 void UndoSaveState(AnalysisDocument& doc)
@@ -93,26 +108,12 @@ void UndoSaveState(AnalysisDocument& doc)
 
 void UndoPrevState(AnalysisDocument& doc)
 {
-    if (doc.canUndo()) {
-        doc.undoPoint -= 1;
-        showCurrentState(doc);
-    } else {
-        Platform::instance().beep();
-    }
-    doc.setChanged(true);
-    doc.notifyStateChanged();
+    stepThroughHistory(doc, -1);
 }
 
 void UndoNextState(AnalysisDocument& doc)
 {
-    if (doc.canRedo()) {
-        doc.undoPoint += 1;
-        showCurrentState(doc);
-    } else {
-        Platform::instance().beep();
-    }
-    doc.setChanged(true);
-    doc.notifyStateChanged();
+    stepThroughHistory(doc, +1);
 }
 
 void RestartUndoHistory(AnalysisDocument& doc)

@@ -48,7 +48,17 @@ void EventTableDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
     const QString text = lineEdit->text();
     if (text == index.data(Qt::DisplayRole).toString())
         return;
-    commit_(index.row(), index.column(), text);
+    pending_ = Commit{index.row(), index.column(), text};
+}
+
+void EventTableDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    QStyledItemDelegate::destroyEditor(editor, index);
+    if (!pending_)
+        return;
+    const Commit commit = *pending_;
+    pending_.reset();
+    commit_(commit.row, commit.column, commit.text);
 }
 
 } // namespace orlev

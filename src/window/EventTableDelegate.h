@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <optional>
 
 
 namespace orlev {
@@ -16,6 +17,10 @@ namespace orlev {
 // in-place edit reaches the document: a committed editor text goes to the
 // commit handler, never into the table's item, so nothing the program writes
 // into the table while filling it can pass for an edit.
+//
+// The handler runs once the table has closed the editor (when the editor is
+// handed back for destruction), because it refills the table, and the table
+// must not lose the row of an editor it is still closing.
 class EventTableDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -34,6 +39,7 @@ public:
     // cell's text; the table's item itself is left as it is.
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
     // The in-place editor last opened, while it exists.
     QLineEdit* openEditor() const { return openEditor_; }
@@ -42,6 +48,13 @@ private:
     ColoursSource colours_;
     CommitHandler commit_;
     mutable QPointer<QLineEdit> openEditor_;
+
+    struct Commit {
+        int row = 0;
+        int column = 0;
+        QString text;
+    };
+    mutable std::optional<Commit> pending_;
 };
 
 } // namespace orlev

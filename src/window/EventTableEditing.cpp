@@ -41,23 +41,27 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     QTableWidgetItem* cell = listbox.item(row, column);
     if (!cell)
         return;
+    // The barrier types pop up before the editor opens: a pop-up takes the
+    // focus, and an open editor that loses the focus closes. The outcome is
+    // the same: an open editor holding the chosen type, or its own text.
+    QString chosenType;
+    if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement))
+        chosenType = chooseBarrierType();
     cell->setFlags(cell->flags() | Qt::ItemIsEditable);
     listbox.editItem(cell);
-    if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement))
-        popUpBarrierTypes();
+    QLineEdit* editor = delegate_->openEditor();
+    if (editor && !chosenType.isEmpty())
+        editor->setText(chosenType);
 }
 
-void EventTableHandlers::popUpBarrierTypes()
+QString EventTableHandlers::chooseBarrierType()
 {
     QMenu menu(QStringLiteral("Barriärtyp"));
     menu.addAction(DynStrings::strBFungerande());
     menu.addAction(DynStrings::strBBrusten());
     menu.addAction(DynStrings::strBSaknad());
     const QAction* chosen = Platform::instance().runPopupMenu(menu, QCursor::pos());
-    // The editor stays open either way; the edit is committed as usual.
-    QLineEdit* editor = delegate_->openEditor();
-    if (chosen && editor)
-        editor->setText(chosen->text());
+    return chosen ? chosen->text() : QString();
 }
 
 void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QString& text)

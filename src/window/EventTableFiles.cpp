@@ -1,9 +1,7 @@
 // The window's text import and table export.
 #include "window/HandelseFonster.h"
 
-#include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
-#include "platform/Platform.h"
 #include "storage/Import.h"
 #include "storage/TableExport.h"
 #include "window/chpListbox.h"
@@ -17,12 +15,12 @@ bool HandelseFonster::ImportFile(const QString& path)
     if (path.isEmpty())
         return false;
     AnalysisDocument& doc = document();
-    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
-    doc.notifyStateChanged();
     if (!Import::importFile(doc, path, this))
         return false;
+    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
+    doc.notifyStateChanged();
     FyllTabellen();
-    JusteraAllasStorlek(doc);
+    JusteraAllasStorlek();
     JusteraAllasPositioner();
     SetScrollValues();
     // The imported analysis is recorded at once: the window is marked changed
@@ -44,11 +42,7 @@ bool HandelseFonster::ExporteraTabell(const QString& path)
             cells.append(listbox.cellText(row, column));
         table.rows.append(cells);
     }
-    QString error;
-    if (TableExport::writeFile(path, table, error))
-        return true;
-    Platform::instance().showMessage(this, TableExport::writeFailureMessage(path, error));
-    return false;
+    return TableExport::writeFile(this, path, table);
 }
 
 } // namespace orlev

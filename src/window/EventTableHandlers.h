@@ -67,7 +67,8 @@ private:
     explicit EventTableHandlers(HandelseFonster& window);
     chpListbox& table() const;
     void showContextMenu(const QPoint& position);
-    void popUpBarrierTypes();
+    // Pops up the three barrier types; the chosen name, or empty when dismissed.
+    QString chooseBarrierType();
     // Paints the stripes and rules of the empty row places below the last row.
     void paintEmptyRowPlaces();
 

@@ -75,7 +75,6 @@ Orsak* findCause(const std::vector<std::unique_ptr<Orsak>>& causes, const QStrin
 
 QList<QStringList> build(const AnalysisDocument& doc)
 {
-    const int columns = EventTableColumns::columnCount(doc);
     const int eventColumns = 3 + static_cast<int>(EventTableColumns::shownValueColumns(doc).size());
     QList<QStringList> rows;
     for (const auto& event : doc.Handelserna) {
@@ -93,7 +92,6 @@ QList<QStringList> build(const AnalysisDocument& doc)
         for (const auto& cause : event->Orsaker)
             appendCauseRows(doc, *cause, rows);
     }
-    Q_UNUSED(columns);
     return rows;
 }
 

@@ -1,6 +1,8 @@
 #include "window/HandelseFonster.h"
 
 #include "app/MessageDialog.h"
+#include "diagram/PictureView.h"
+#include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
@@ -11,7 +13,6 @@
 #include "window/chpListbox.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -52,6 +53,8 @@ HandelseFonster::HandelseFonster(QWidget* parent)
     };
     document_->hooks.afterOpen = [this] {
         FyllTabellen();
+        // Stored heights were measured with the file's own flags and fonts.
+        FitHeightsToText(*document_);
         JusteraAllasPositioner();
         SetScrollValues();
     };
@@ -62,8 +65,12 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 
 HandelseFonster::~HandelseFonster()
 {
-    // The controls go before the document they show.
+    // The controls go before the document they show, and tell this window
+    // nothing on their way out.
     document_->hooks = {};
+    for (QObject* control : viewArea_->children())
+        control->disconnect(this);
+    viewArea_->disconnect(this);
     delete viewArea_;
     viewArea_ = nullptr;
 }
@@ -89,7 +96,8 @@ void HandelseFonster::_CreateControls0()
     huvudtabellen_->setGeometry(0, 0, 800, 600);
     tableHandlers_ = EventTableHandlers::install(*this);
 
-    huvudbilden_ = new QWidget(area);
+    huvudbilden_ = new PictureView(area);
+    huvudbilden_->setDocument(document_.get());
     huvudbilden_->setObjectName(QStringLiteral("huvudbilden"));
     huvudbilden_->setGeometry(0, 0, 780, 580);
     huvudbilden_->setFocusPolicy(Qt::ClickFocus);
@@ -174,18 +182,9 @@ bool HandelseFonster::askToSaveBeforeClose(bool quitting)
         return false;
     if (answer != dialogFonster::kOK)
         return true;
-    QString target = document_->dokumentfil;
-    if (target.isEmpty()) {
-        const QString proposal =
-            QDir(Platform::instance().documentsFolder()).filePath(document_->title + QStringLiteral(".quoh"));
-        target = Platform::instance().chooseSaveFile(this, strMenuFileSaveAs(), proposal,
-                                                     QStringLiteral("ORLEV document (*.quoh)"));
-        if (target.isEmpty())
-            return true;
-    }
-    // A failed write was reported by the writer; keeping the window open
-    // keeps the unsaved work.
-    return !WriteToFile(target);
+    // Saving asks for a file when the document has none; a cancelled choice
+    // or a failed write (already reported) keeps the window and its work.
+    return !mFileSave();
 }
 
 bool HandelseFonster::closeForQuit()

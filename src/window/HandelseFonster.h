@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/PictureView.h"
 #include "window/ViewGeometry.h"
 
 #include <QMainWindow>
@@ -14,6 +15,7 @@ namespace orlev {
 
 class AnalysisDocument;
 class EventTableHandlers;
+class HMenuBar;
 class QUORObjekt;
 class SplitHandle;
 class chpListbox;
@@ -49,7 +51,7 @@ public:
 
     // ---- Controls --------------------------------------------------------
     chpListbox* huvudtabellen() const { return huvudtabellen_; }
-    QWidget* huvudbilden() const { return huvudbilden_; }
+    PictureView* huvudbilden() const { return huvudbilden_; }
     QScrollBar* hScroll() const { return hScroll_; }
     QScrollBar* vScroll() const { return vScroll_; }
     SplitHandle* eastwestAdjuster() const { return eastwestAdjuster_; }
@@ -74,12 +76,19 @@ public:
     void RenumberAll();
     QString DokToXML() const;
     bool DokFromXML(const QString& xml);
+    // Opens a document file into this (new) window; a document of the
+    // sibling product closes the window.
     void ReadFile(const QString& path);
+    // Writes the document; false after a failure that was reported.
     bool WriteToFile(const QString& path);
+    // Saves to the document's file, asking for one when it has none; false
+    // when cancelled or failed.
+    bool mFileSave();
     void UndoSaveState();
     void UndoPrevState();
     void UndoNextState();
     void JusteraAllasPositioner();
+    void JusteraAllasStorlek();
     void AnpassaPositionSetYtterstaPunkten();
     void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
@@ -137,9 +146,6 @@ public:
     bool _ViewShowO_Action();
     bool _ViewShowT_Action();
     bool _ViewVisautskriftsyta_Action();
-    // Side-by-side and above-under, offered in the View menu.
-    bool _ViewSide_Action() { return _ViewVSplit_Action(); }
-    bool _ViewAbove_Action() { return _ViewHSplit_Action(); }
 
     // The text the "ViewHelSkarm" item shows in every window: "Show Table"
     // until a window has shown its table, "Hide Table" after.
@@ -154,6 +160,30 @@ public:
     double zoom() const;
     // Asks the picture to repaint with the current zoom and scroll origin.
     void repaintPicture();
+
+    // ---- Menu commands and toolbar (HandelseFonsterCommands.cpp) -----------
+    // Binds the window's command names to its handlers in `menus`.
+    void AddMenuHandlers(HMenuBar& menus);
+    // Check marks of the View menu, Undo and Redo from this window's state.
+    void Event_EnableMenuItems();
+    bool _FileSave_Action();
+    bool _FileClose_Action();
+    bool _FileSaveAs_Action();
+    bool _FileExporteraTabell_Action();
+    bool _FileExporteraText_Action();
+    bool _FileExporteraBild_Action();
+    bool _FileExportBilddelar_Action();
+    bool _EditKopieraFonsterBild_Action();
+    bool _FilePageSetup_Action();
+    bool _FilePrint_Action();
+    bool _AnalysdelGles_Action();
+    bool _AnalysdelIhop_Action();
+    bool _ElementRedigeraElement_Action();
+    bool _EditUndo_Action();
+    bool _EditRedo_Action();
+    // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).
+    void HandelseToolbar1_Action(const QString& itemName);
+    void HandelseToolbar1_DropDownMenuAction(const QString& entryText);
 
 signals:
     // The text of the "ViewHelSkarm" item changed (it is shared by all windows).
@@ -172,6 +202,7 @@ private:
     void applyViewGeometry();
     void updateTitle();
     bool askToSaveBeforeClose(bool quitting);
+    void closeAfterForeignDocument();
     void setZoom(double zoom);
     void applyZoomStep(const ZoomStep& step);
     bool toggleDisplayFlag(const QString& key);
@@ -180,7 +211,7 @@ private:
     QWidget* viewArea_ = nullptr;
     chpListbox* huvudtabellen_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;
-    QWidget* huvudbilden_ = nullptr;
+    PictureView* huvudbilden_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     SplitHandle* eastwestAdjuster_ = nullptr;

@@ -2,10 +2,19 @@
 // diagram operations, and the tail every change runs.
 #include "window/HandelseFonster.h"
 
+#include "diagram/DisplaySettings.h"
+#include "diagram/Layout.h"
+#include "diagram/Sizing.h"
+#include "diagram/PictureView.h"
+#include "diagram/PrintSetup.h"
 #include "document/AnalysisDocument.h"
+#include "storage/Autosave.h"
+#include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
+#include "storage/UndoHistory.h"
 
-#include <QFile>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace orlev {
 
@@ -22,47 +31,78 @@ QString HandelseFonster::DokToXML() const
 bool HandelseFonster::DokFromXML(const QString& xml)
 {
     const ReadOutcome outcome = orlev::DokFromXML(*document_, xml);
+    if (outcome == ReadOutcome::ForeignProduct)
+        closeAfterForeignDocument();
     return outcome == ReadOutcome::Read || outcome == ReadOutcome::Repaired;
 }
 
-void HandelseFonster::ReadFile(const QString&)
+void HandelseFonster::ReadFile(const QString& path)
 {
-    // INTERIM
+    if (orlev::ReadFile(*document_, path) == OpenOutcome::ForeignProduct)
+        closeAfterForeignDocument();
+}
+
+void HandelseFonster::closeAfterForeignDocument()
+{
+    // Nothing of it was kept: the window goes without asking.
+    document_->setChanged(false);
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 bool HandelseFonster::WriteToFile(const QString& path)
 {
-    // INTERIM
-    document_->dokumentfil = path;
-    document_->setChanged(false);
-    return true;
+    return orlev::WriteToFile(*document_, path);
+}
+
+bool HandelseFonster::mFileSave()
+{
+    return orlev::mFileSave(*document_);
 }
 
 void HandelseFonster::UndoSaveState()
 {
-    // INTERIM
-    document_->setChanged(true);
+    orlev::UndoSaveState(*document_);
 }
 
-void HandelseFonster::UndoPrevState() {}
-void HandelseFonster::UndoNextState() {}
+void HandelseFonster::UndoPrevState()
+{
+    orlev::UndoPrevState(*document_);
+}
 
-void HandelseFonster::JusteraAllasPositioner() {}
+void HandelseFonster::UndoNextState()
+{
+    orlev::UndoNextState(*document_);
+}
+
+void HandelseFonster::JusteraAllasPositioner()
+{
+    orlev::JusteraAllasPositioner(*document_);
+}
+
+void HandelseFonster::JusteraAllasStorlek()
+{
+    orlev::JusteraAllasStorlek(*document_);
+}
 
 void HandelseFonster::AnpassaPositionSetYtterstaPunkten()
 {
-    // INTERIM
-    document_->ytterstaPunkten[0] = document_->DokumentParametrar.distans();
-    document_->ytterstaPunkten[1] = document_->DokumentParametrar.gridSize();
+    orlev::AnpassaPositionSetYtterstaPunkten(*document_);
 }
 
-void HandelseFonster::SetAllRitaPara() {}
-void HandelseFonster::SetupPrinterSetup() {}
+void HandelseFonster::SetAllRitaPara()
+{
+    orlev::SetAllRitaPara(*document_);
+}
+
+void HandelseFonster::SetupPrinterSetup()
+{
+    PrintSetup::SetupPrinterSetup(this, *document_);
+    repaintPicture();
+}
 
 void HandelseFonster::Event_Close()
 {
-    if (!document_->autosparfil.isEmpty())
-        QFile::remove(document_->autosparfil);
+    Autosave::discard(*document_);
 }
 
 void HandelseFonster::refreshAfterChange(bool structuralChange)
@@ -77,6 +117,7 @@ void HandelseFonster::refreshAfterChange(bool structuralChange)
 
 void HandelseFonster::repaintPicture()
 {
+    huvudbilden_->setOrigin(hScroll_->value(), vScroll_->value());
     huvudbilden_->update();
 }
 

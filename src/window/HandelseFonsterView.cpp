@@ -1,6 +1,7 @@
 // View modes, split handles, zoom and scrolling of the document window.
 #include "window/HandelseFonster.h"
 
+#include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
@@ -152,7 +153,8 @@ bool HandelseFonster::_ViewVisautskriftsyta_Action()
 
 double HandelseFonster::zoom() const
 {
-    return usableZoom(document_->DokumentParametrar.real(SettingKey::bildSkala));
+    // The picture draws at the same zoom.
+    return usableZoom(document_->DokumentParametrar.bildSkala());
 }
 
 void HandelseFonster::setZoom(double value)

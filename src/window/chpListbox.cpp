@@ -112,7 +112,7 @@ void chpListbox::setColumnWidthsText(const QString& widths)
 
 void chpListbox::endCellEdit()
 {
-    if (state() != QAbstractItemView::EditingState)
+    if (!isEditingCell())
         return;
     QWidget* editor = QApplication::focusWidget();
     if (!editor || !viewport()->isAncestorOf(editor))

@@ -42,6 +42,8 @@ public:
     // beyond the last column, leave the width as it is.
     void setColumnWidthsText(const QString& widths);
 
+    // True while a cell's in-place editor is open.
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
     // Ends an in-place edit in progress, committing its text; nothing happens
     // when no cell is being edited.
     void endCellEdit();

@@ -1,4 +1,5 @@
 #include "app/AutosaveRecovery.h"
+#include "storage/Autosave.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ void TestAutosaveNames::names()
 {
     QFETCH(QString, name);
     QFETCH(bool, autosave);
-    QCOMPARE(isAutosaveFileName(name), autosave);
+    QCOMPARE(Autosave::isAutosaveName(name), autosave);
 }
 
 void TestAutosaveNames::collectsInListingOrderSkippingHeldFiles()
@@ -61,10 +62,10 @@ void TestAutosaveNames::collectsInListingOrderSkippingHeldFiles()
         touch(dir.filePath(QString::fromLatin1(name)));
 
     // A window of a running instance holds its file's lock.
-    QLockFile held(autosaveLockPath(dir.filePath(QStringLiteral("autosaved_ORLEV-data_held.quoh"))));
+    QLockFile held(Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_held.quoh"))));
     QVERIFY(held.tryLock(0));
     // A crashed instance left its lock behind: no process holds it any more.
-    QFile stale(autosaveLockPath(dir.filePath(QStringLiteral("autosaved_ORLEV-data_stale.quoh"))));
+    QFile stale(Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_stale.quoh"))));
     QVERIFY(stale.open(QIODevice::WriteOnly));
     stale.write("2147483646\norlev\n" + QHostInfo::localHostName().toUtf8() + "\n");
     stale.close();

@@ -4,6 +4,7 @@
 #include "platform/ScriptedPlatform.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -24,6 +25,7 @@ private slots:
     void itemCounts();
     void lookupByName();
     void standardBindingsFollowTheWrittenShortcut();
+    void noKeyRunsTwoCommands();
     void noWindowOnlyApplicationCommandsAct();
     void windowBindingsEnableTheirItems();
     void focusedControlTakesTheCommandFirst();
@@ -189,6 +191,19 @@ void TestMenuBar::standardBindingsFollowTheWrittenShortcut()
              QKeySequence(QStringLiteral("Ctrl+Q")));
 }
 
+void TestMenuBar::noKeyRunsTwoCommands()
+{
+    HMenuBar bar;
+    QHash<QKeySequence, QString> owners;
+    for (QAction* action : bar.allItems()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            QVERIFY2(!owners.contains(key),
+                     qPrintable(key.toString() + " " + owners.value(key) + " " + action->objectName()));
+            owners.insert(key, action->objectName());
+        }
+    }
+}
+
 void TestMenuBar::noWindowOnlyApplicationCommandsAct()
 {
     int calls = 0;
@@ -212,6 +227,7 @@ void TestMenuBar::windowBindingsEnableTheirItems()
     QMainWindow window;
     auto* bar = new HMenuBar(&window);
     window.setMenuBar(bar);
+    window.show();
     QVERIFY(!bar->item(QStringLiteral("FileSave"))->isEnabled());
     int saves = 0;
     bar->windowCommands().bind(QStringLiteral("FileSave"), [&saves] { ++saves; return true; });

@@ -9,6 +9,7 @@
 #include "diagram/PageSetupText.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
+#include "model/BoxText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -57,6 +58,22 @@ struct Picture {
         return raw;
     }
 
+    // The picture view's painting at `zoom` from origin (0, 0) during `drag`.
+    QImage paintView(const DragState& drag, double zoom, bool shift = false)
+    {
+        doc.DokumentParametrar.setReal(SettingKey::bildSkala, zoom);
+        PictureView view;
+        view.resize(400, 200);
+        view.setDocument(&doc);
+        view.setShiftQuery([shift] { return shift; });
+        view.setDragState(drag);
+        QImage image(view.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        view.paintPicture(painter);
+        painter.end();
+        return image;
+    }
+
     QImage render(int x = 0, int y = 0, double scale = 1.0, QSize size = QSize(500, 300))
     {
         QImage image(size, QImage::Format_RGB32);
@@ -80,6 +97,20 @@ bool near(const QImage& image, int x, int y, QRgb rgb, int radius = 1)
     return false;
 }
 
+// A drag under way from `first` to `now` (picture pixels).
+DragState dragging(QPoint first, QPoint now, bool width = false, bool height = false)
+{
+    DragState drag;
+    drag.isDragging = true;
+    drag.isChangingWidth = width;
+    drag.isChangingHeight = height;
+    drag.firstX = first.x();
+    drag.firstY = first.y();
+    drag.mPosX = now.x();
+    drag.mPosY = now.y();
+    return drag;
+}
+
 QString hex(QRgb rgb)
 {
     return QString::number(rgb, 16);
@@ -100,6 +131,7 @@ private slots:
     void timeLineArrows();
     void barrierForms_data();
     void barrierForms();
+    void barrierLabelRecorded();
     void deviationBoxesAndLines();
     void causeConnectorLines();
     void selectionFrame();
@@ -107,6 +139,7 @@ private slots:
     void pageGrid();
     void scaleAndOrigin();
     void partialPictureEqualsCrop();
+    void overflowingTextIsNotSkipped();
     void degenerateValuesDrawSafely();
 
     void widthPreview();
@@ -206,6 +239,36 @@ void TestRendering::barrierForms()
     // An empty label records an empty rectangle under the bar.
     QCOMPARE(barrier.textensYtaW, 0);
     QCOMPARE(barrier.textensYtaY, 70 + 40 + 5);
+}
+
+// Every drawing records the label's rectangle, measured at the unscaled
+// font size, so the zoom does not change it.
+void TestRendering::barrierLabelRecorded()
+{
+    Picture p;
+    Handelse& e = p.event(60, 20, 120, 30);
+    Barriar& barrier = addBarrier(e, QStringLiteral("Alarm"));
+    setBox(barrier, 114, 70, 12, 40);
+    barrier.fastVidd = false;
+    barrier.textensYtaW = 200; // the limit a user left; the text is narrower
+    p.render(0, 0, 1.0);
+    const QRect atOne(barrier.textensYtaX, barrier.textensYtaY, barrier.textensYtaW, barrier.textensYtaH);
+    const int textWidth = static_cast<int>(measureTextWidth(barrier.GetLabelText(), barrier.rutFont,
+                                                            barrier.fontSize, false));
+    QCOMPARE(atOne.width(), textWidth);
+    QCOMPARE(atOne.x(), static_cast<int>(120 - textWidth / 2.0));
+    QCOMPARE(atOne.y(), 70 + 40 + 5);
+    QVERIFY(atOne.height() > 0);
+    p.render(0, 0, 2.0);
+    QCOMPARE(QRect(barrier.textensYtaX, barrier.textensYtaY, barrier.textensYtaW, barrier.textensYtaH),
+             atOne);
+
+    // A fixed-width label longer than its event is as wide as the event.
+    barrier.fastVidd = true;
+    barrier.namn = QStringLiteral("A label far wider than the event it stands under");
+    p.render(0, 0, 1.25);
+    QCOMPARE(barrier.textensYtaW, 120);
+    QCOMPARE(barrier.textensYtaX, 60);
 }
 
 void TestRendering::deviationBoxesAndLines()
@@ -350,6 +413,31 @@ void TestRendering::partialPictureEqualsCrop()
     }
 }
 
+// Text that does not fit its box runs on below it, and still shows when the
+// box itself lies above the surface.
+void TestRendering::overflowingTextIsNotSkipped()
+{
+    Picture p;
+    Handelse& e = p.event(20, 20, 120, 20);
+    e.SetRitas(2, true);
+    e.fontSize = 20;
+    e.beskrivning = QStringLiteral("A description far too long for a box only twenty units high, "
+                                   "so that it runs on well below the bottom edge of its box.");
+    const QImage full = p.render(0, 0, 1.0, QSize(300, 300));
+    const QRect part(0, 120, 200, 100); // beyond any margin the skipping allows for boxes
+    QImage image(part.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    RitaDennaYta(painter, p.doc, part.x(), part.y(), 1.0);
+    painter.end();
+    QCOMPARE(image, full.copy(part));
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; ++y) {
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = image.pixel(x, y) != kBackground;
+    }
+    QVERIFY(inked);
+}
+
 void TestRendering::degenerateValuesDrawSafely()
 {
     Picture p;
@@ -391,22 +479,9 @@ void TestRendering::widthPreview()
     Picture p;
     Handelse& e = p.event(60, 20, 120, 30);
     e.autoHojd = false;
-    p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.25);
     p.doc.setSelection(&e);
-    PictureView view;
-    view.resize(400, 200);
-    view.setDocument(&p.doc);
-    DragState drag;
-    drag.isDragging = true;
-    drag.isChangingWidth = true;
-    drag.firstX = 100;
-    drag.mPosX = 110; // 10 pixels at 1.25: 8 units wider, 128 units drawn 160 pixels wide
-    view.setDragState(drag);
-    QImage image(view.size(), QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        view.paintPicture(painter);
-    }
+    // 10 pixels at zoom 1.25: 8 units wider, 128 units drawn 160 pixels wide.
+    QImage image = p.paintView(dragging({100, 0}, {110, 0}, true), 1.25);
     // Outline from pixel 75 (x 60) to 75 + 160, 3 pixels inside; height Round(1.25 x 30) = 38.
     QCOMPARE_PIXEL(image, 76, 40, kPreview);
     QCOMPARE_PIXEL(image, 233, 40, kPreview);
@@ -414,15 +489,15 @@ void TestRendering::widthPreview()
     QCOMPARE_PIXEL(image, 150, 25, kPreview);
     QCOMPARE_PIXEL(image, 150, 62, kPreview);
 
-    // A narrowing below 30 units stops at 30.
-    drag.mPosX = 100 - 200;
-    view.setDragState(drag);
-    {
-        QPainter painter(&image);
-        view.paintPicture(painter);
-    }
-    QCOMPARE_PIXEL(image, 75 + 38 - 1, 40, kPreview); // Round(1.25 x 30) = 38 wide
+    // A narrowing below 30 units stops at 30, drawn Round(1.25 x 30) = 38 wide.
+    image = p.paintView(dragging({100, 0}, {-100, 0}, true), 1.25);
+    QCOMPARE_PIXEL(image, 75 + 38 - 1, 40, kPreview);
     QCOMPARE_PIXEL(image, 75 + 38 + 1, 40, kEventFill);
+
+    // The height grip: 20 pixels down at zoom 1 makes the outline 50 high.
+    image = p.paintView(dragging({0, 100}, {0, 120}, false, true), 1.0);
+    QCOMPARE_PIXEL(image, 100, 69, kPreview);
+    QCOMPARE_PIXEL(image, 100, 71, kBackground);
 }
 
 void TestRendering::movePreviewSnapsWithShift_data()
@@ -439,23 +514,8 @@ void TestRendering::movePreviewSnapsWithShift()
     QFETCH(QPoint, corner);
     Picture p;
     Handelse& e = p.event(100, 20, 120, 30);
-    p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.0);
     p.doc.setSelection(&e);
-    PictureView view;
-    view.resize(400, 200);
-    view.setDocument(&p.doc);
-    view.setShiftQuery([shift] { return shift; });
-    DragState drag;
-    drag.isDragging = true;
-    drag.firstX = 150;
-    drag.firstY = 30;
-    drag.mPosX = 163;
-    drag.mPosY = 37;
-    view.setDragState(drag);
-    QImage image(view.size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    view.paintPicture(painter);
-    painter.end();
+    const QImage image = p.paintView(dragging({150, 30}, {163, 37}), 1.0, shift);
     QCOMPARE_PIXEL(image, corner.x(), corner.y() + 15, kPreview);
     QCOMPARE_PIXEL(image, corner.x() + 119, corner.y() + 15, kPreview);
     // The pointer is over the dragged event itself: its own outline is drawn too.
@@ -469,25 +529,17 @@ void TestRendering::textBoxPreviewShowsItsEventAndTarget()
     Handelse& second = p.event(200, 20, 100, 30);
     Fritext& text = addTextBox(first, QStringLiteral("note"));
     setBox(text, 0, 60, 80, 30); // relative to its event
-    p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.0);
     p.doc.setSelection(&text);
-    PictureView view;
-    view.resize(400, 200);
-    view.setDocument(&p.doc);
-    DragState drag;
-    drag.isDragging = true;
-    drag.firstX = 30;
-    drag.firstY = 90;
-    drag.mPosX = 230; // over the second event
-    drag.mPosY = 30;
-    view.setDragState(drag);
-    QImage image(view.size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    view.paintPicture(painter);
-    painter.end();
-    QCOMPARE_PIXEL(image, 21, 35, kPreview);       // the text box's own event
-    QCOMPARE_PIXEL(image, 221, 35, kPreview);      // the moved box at (220, 20)
+    const QImage image = p.paintView(dragging({30, 90}, {230, 30}), 1.0); // over the second event
+    QCOMPARE_PIXEL(image, 21, 35, kPreview);              // the text box's own event
+    QCOMPARE_PIXEL(image, 221, 35, kPreview);             // the moved box at (220, 20)
     QCOMPARE_PIXEL(image, second.Xpos + 1, 45, kPreview); // the event under the pointer
+
+    // A cause dragged by its body shows no preview.
+    Orsak& cause = addCause(first, QStringLiteral("C"));
+    setBox(cause, 20, 100, 100, 30);
+    p.doc.setSelection(&cause);
+    QCOMPARE(p.paintView(dragging({30, 110}, {230, 30}), 1.0), p.render(0, 0, 1.0, QSize(400, 200)));
 }
 
 void TestRendering::noPreviewWithoutDrag()

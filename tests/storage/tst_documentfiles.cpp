@@ -26,12 +26,6 @@ Q_DECLARE_METATYPE(orlev::OpenOutcome)
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -103,8 +97,8 @@ void TestDocumentFiles::openingAFile()
     QCOMPARE(doc->Handelserna.size(), size_t(3));
     QCOMPARE(doc->Handelserna[0]->child, doc->Handelserna[1].get());
     // The autosave file holds the loaded document.
-    QCOMPARE(QString::fromUtf8(fileBytes(doc->autosparfil)), doc->undoState(0));
-    QCOMPARE(fileBytes(doc->autosparfil), documentXmlText(*doc));
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(0));
+    QCOMPARE(test::fileBytes(doc->autosparfil), documentXmlText(*doc));
     QVERIFY(platform_->messages.isEmpty());
 }
 
@@ -169,7 +163,7 @@ void TestDocumentFiles::everyDamagedDocument()
     QFETCH(QString, path);
     const QString copy = dir_->filePath(QFileInfo(path).fileName());
     QVERIFY(QFile::copy(path, copy));
-    const QByteArray before = fileBytes(copy);
+    const QByteArray before = test::fileBytes(copy);
 
     auto doc = newDocument();
     const OpenOutcome outcome = ReadFile(*doc, copy);
@@ -184,7 +178,7 @@ void TestDocumentFiles::everyDamagedDocument()
         QVERIFY(!mFileSave(*doc));
         QCOMPARE(platform_->saveFileProposals.size(), 1);
     }
-    QCOMPARE(fileBytes(copy), before);
+    QCOMPARE(test::fileBytes(copy), before);
 }
 
 void TestDocumentFiles::saveNewDocument()
@@ -202,12 +196,12 @@ void TestDocumentFiles::saveNewDocument()
     QCOMPARE(doc->title, QStringLiteral("Plan"));
     QCOMPARE(doc->dokumentfil, plan);
     QVERIFY(!doc->isChanged());
-    QCOMPARE(fileBytes(plan), documentXmlText(*doc));
+    QCOMPARE(test::fileBytes(plan), documentXmlText(*doc));
     // The next Save writes to that file without a dialog.
     doc->Handelserna[0]->namn = QStringLiteral("renamed");
     QVERIFY(mFileSave(*doc));
     QCOMPARE(platform_->saveFileProposals.size(), 1);
-    QVERIFY(fileBytes(plan).contains("renamed"));
+    QVERIFY(test::fileBytes(plan).contains("renamed"));
 }
 
 void TestDocumentFiles::saveCancelled()
@@ -240,7 +234,7 @@ void TestDocumentFiles::saveTwiceGivesSameBytes()
     const QString b = dir_->filePath(QStringLiteral("b.quoh"));
     QVERIFY(WriteToFile(doc, a));
     QVERIFY(WriteToFile(doc, b));
-    QCOMPARE(fileBytes(a), fileBytes(b));
+    QCOMPARE(test::fileBytes(a), test::fileBytes(b));
     QCOMPARE(doc.dokumentfil, b); // the newest target is the document's file
     QVERIFY(!WriteToFile(doc, QString()));
     QCOMPARE(doc.dokumentfil, b);
@@ -279,14 +273,14 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
     const QString path = folder + QStringLiteral("/doc.quoh");
     auto doc = newDocument();
     QVERIFY(WriteToFile(*doc, path));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = test::fileBytes(path);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     doc->AddHandelse(std::make_unique<Handelse>(QStringLiteral("new"), nullptr), -1);
     UndoSaveState(*doc);
     QVERIFY(!mFileSave(*doc));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner);
-    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(test::fileBytes(path), before);
     QVERIFY(doc->isChanged());
 }
 

@@ -59,6 +59,7 @@ private slots:
     void readReplacesEventsKeepsTheRest();
     void toleratedRecords();
     void toleratedColumns();
+    void prefixedNamesAreNotOurs();
     void damaged_data();
     void damaged();
     void repairRemovesOnlyIllegalCharacters();
@@ -275,6 +276,24 @@ void TestDocumentReader::toleratedColumns()
     const Handelse& h2 = *doc.Handelserna[1];
     QCOMPARE(h2.Kolumner.value(QStringLiteral("Unknown column")), QStringLiteral("kept"));
     QCOMPARE(h2.Kolumner.value(QString()), QString()); // a pair without a name sets nothing
+}
+
+void TestDocumentReader::prefixedNamesAreNotOurs()
+{
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("tolerated/namespaced-setting.quoh")))),
+             ReadOutcome::Read);
+    QCOMPARE(platform_->messages, QStringList({QStringLiteral("node a:handelse")}));
+    QCOMPARE(doc.DokumentParametrar.count(), 21);
+    QCOMPARE(doc.DokumentParametrar.gridSize(), 20);
+    QCOMPARE(doc.DokumentParametrar.distans(), 66);
+    QCOMPARE(doc.Handelserna.size(), size_t(1));
+    QCOMPARE(doc.Handelserna[0]->namn, QStringLiteral("First"));
+    // What was read writes out to a text that reads back cleanly.
+    platform_->messages.clear();
+    AnalysisDocument again;
+    QCOMPARE(DokFromXML(again, QString::fromUtf8(documentXmlText(doc))), ReadOutcome::Read);
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 void TestDocumentReader::damaged_data()

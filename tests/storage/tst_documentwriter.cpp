@@ -2,6 +2,7 @@
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Handelse.h"
+#include "document/DocumentSettings.h"
 #include "storage/DocumentXml.h"
 
 #include "SampleAnalysis.h"
@@ -42,6 +43,7 @@ private slots:
     void valueForms();
     void writingChangesNothingAndRepeats();
     void illegalCharactersNeverReachTheFile();
+    void textAndTreeAgree();
 
 private:
     std::unique_ptr<AnalysisDocument> doc_;
@@ -221,6 +223,25 @@ void TestDocumentWriter::illegalCharactersNeverReachTheFile()
     QCOMPARE(recordWithId(reparsed.documentElement(), QStringLiteral("H1"))
                  .firstChildElement(QStringLiteral("namn")).text(),
              QStringLiteral("badtitle end\tok"));
+}
+
+// The text of files and undo states is written without building a tree; it
+// must hold exactly the tree DokToXML builds.
+void TestDocumentWriter::textAndTreeAgree()
+{
+    doc_->DokumentParametrar.setText(SettingKey::utskriftsInstallning,
+                                     QStringLiteral("a \"quoted\" <setup>\n\tline\r"));
+    doc_->Handelserna[0]->IDNRStr = QStringLiteral("H1 & \"odd\"\t");
+    doc_->Handelserna[1]->beskrivning = QStringLiteral("cr\r\nlf > gt ]]> end");
+    const QString tree = xml_.toString(); // before the changes: must differ
+    const QString text = QString::fromUtf8(documentXmlText(*doc_));
+    QVERIFY(test::canonicalXml(text) != test::canonicalXml(tree));
+    QCOMPARE(test::canonicalXml(text), test::canonicalXml(DokToXML(*doc_).toString()));
+    QDomDocument reparsed;
+    QVERIFY(reparsed.setContent(text));
+    QCOMPARE(reparsed.documentElement().firstChildElement(QStringLiteral("handelse"))
+                 .attribute(QStringLiteral("idnr")),
+             QStringLiteral("H1 & \"odd\"\t"));
 }
 
 QTEST_MAIN(TestDocumentWriter)

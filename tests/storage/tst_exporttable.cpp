@@ -67,7 +67,6 @@ private slots:
     void cellsSurviveSpreadsheetReader();
     void emptyTableWritesHeadingsOnly();
     void oneColumnHasNoSeparator();
-    void failedWriteGivesReason();
 };
 
 void TestExportTable::knownTableGivesExpectedFile()
@@ -81,8 +80,7 @@ void TestExportTable::knownTableGivesExpectedFile()
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("t_Untitled.csv");
-    QString error;
-    QVERIFY(TableExport::writeFile(path, table, error));
+    QVERIFY(TableExport::writeFile(nullptr, path, table));
     QCOMPARE(readBytes(path), readBytes(test::dataPath("export/table-expected.csv")));
 }
 
@@ -148,16 +146,6 @@ void TestExportTable::oneColumnHasNoSeparator()
     table.headings = {"IDNR"};
     table.rows = {{"E1"}, {"   E1-B"}};
     QCOMPARE(TableExport::fileContent(table), QByteArray("IDNR\nE1\n   E1-B\n"));
-}
-
-void TestExportTable::failedWriteGivesReason()
-{
-    QTemporaryDir dir;
-    TableExport::Table table;
-    table.headings = {"IDNR"};
-    QString error;
-    QVERIFY(!TableExport::writeFile(dir.filePath("missing/folder/t.csv"), table, error));
-    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExportTable)

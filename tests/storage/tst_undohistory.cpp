@@ -7,22 +7,18 @@
 #include "storage/UndoHistory.h"
 
 #include "SampleAnalysis.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace orlev;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A document as a freshly opened window has it.
 std::unique_ptr<AnalysisDocument> newDocument()
@@ -67,6 +63,7 @@ private slots:
     void staleFileIsNotOverwritten();
     void noDocumentsFolder();
     void discardDeletesFileAndLock();
+    void lockOfEndedProcessDoesNotCount();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -143,9 +140,9 @@ void TestUndoHistory::sequence()
     DokFromXML(fromState, doc->undoState(doc->undoPoint));
     QCOMPARE(titles(fromState), shown);
     AnalysisDocument fromAutosave;
-    DokFromXML(fromAutosave, QString::fromUtf8(fileBytes(doc->autosparfil)));
+    DokFromXML(fromAutosave, QString::fromUtf8(test::fileBytes(doc->autosparfil)));
     QCOMPARE(titles(fromAutosave), autosaved);
-    QCOMPARE(QString::fromUtf8(fileBytes(doc->autosparfil)),
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)),
              doc->undoState(doc->undoStateCount() - 1));
     QVERIFY(platform_->messages.isEmpty());
 }
@@ -227,12 +224,18 @@ void TestUndoHistory::autosaveNamesStayApart()
     QCOMPARE(QFileInfo(c->autosparfil).fileName(),
              QStringLiteral("autosaved_ORLEV-data_20170410090503_3.quoh"));
     change(*b);
-    QVERIFY(fileBytes(a->autosparfil) != fileBytes(b->autosparfil));
+    QVERIFY(test::fileBytes(a->autosparfil) != test::fileBytes(b->autosparfil));
     const QString bPath = b->autosparfil;
     b.reset(); // the document ends without closing: its file stays, its lock goes
     QVERIFY(QFile::exists(bPath));
     QVERIFY(!Autosave::isInUse(bPath));
     QVERIFY(Autosave::isInUse(a->autosparfil));
+    // Recovery may delete work left behind, never a live document's file.
+    QVERIFY(!Autosave::removeLeftBehind(a->autosparfil));
+    QVERIFY(QFile::exists(a->autosparfil));
+    QVERIFY(Autosave::removeLeftBehind(bPath));
+    QVERIFY(!QFile::exists(bPath));
+    QVERIFY(!QFile::exists(Autosave::lockPathFor(bPath)));
 }
 
 void TestUndoHistory::staleFileIsNotOverwritten()
@@ -246,7 +249,7 @@ void TestUndoHistory::staleFileIsNotOverwritten()
     }
     auto doc = newDocument();
     QVERIFY(doc->autosparfil != stale);
-    QCOMPARE(fileBytes(stale), QByteArray("left behind"));
+    QCOMPARE(test::fileBytes(stale), QByteArray("left behind"));
 }
 
 void TestUndoHistory::noDocumentsFolder()
@@ -270,6 +273,23 @@ void TestUndoHistory::discardDeletesFileAndLock()
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QFile::exists(Autosave::lockPathFor(path)));
     QVERIFY(doc->autosparfil.isEmpty());
+}
+
+// A run that crashed leaves its lock file naming a process that is gone.
+void TestUndoHistory::lockOfEndedProcessDoesNotCount()
+{
+    const QString path = QDir(platform_->documentsFolder())
+                             .filePath(QStringLiteral("autosaved_ORLEV-data_20200101000000.quoh"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile lock(Autosave::lockPathFor(path));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    QVERIFY(!Autosave::isInUse(path));
+    QVERIFY(Autosave::removeLeftBehind(path));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestUndoHistory)

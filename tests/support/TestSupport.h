@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace orlev::test {
@@ -8,6 +10,13 @@ namespace orlev::test {
 inline QString dataPath(const QString& name)
 {
     return QStringLiteral(ORLEV_TEST_DATA_DIR "/") + name;
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace orlev::test

@@ -6,6 +6,11 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
+#include "platform/ScriptedPlatform.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -55,5 +60,70 @@ inline void fillSampleAnalysis(AnalysisDocument& doc)
     doc.AddHandelse(std::move(second), -1);
     doc.RenumberAll();
 }
+
+// The row whose identifier cell reads `identifier`, or -1.
+inline int identifierRow(const chpListbox& table, const QString& identifier)
+{
+    for (int r = 0; r < table.rowCount(); ++r)
+        if (table.cellText(r, 0) == identifier)
+            return r;
+    return -1;
+}
+
+inline QStringList tableIdentifiers(const chpListbox& table)
+{
+    QStringList identifiers;
+    for (int r = 0; r < table.rowCount(); ++r)
+        identifiers.append(table.cellText(r, 0));
+    return identifiers;
+}
+
+inline QStringList tableHeadings(const chpListbox& table)
+{
+    QStringList texts;
+    for (int column = 0; column < table.columnCount(); ++column)
+        texts.append(table.heading(column));
+    return texts;
+}
+
+inline QStringList tableRow(const chpListbox& table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table.columnCount(); ++column)
+        cells.append(table.cellText(row, column));
+    return cells;
+}
+
+// Base of the window tests: a scripted platform and one new document window,
+// made by startWindow() for each test and gone after stopWindow().
+class WindowTestCase : public QObject {
+protected:
+    void startWindow()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        platform_->installAsCurrent();
+        window_ = std::make_unique<HandelseFonster>();
+        platform = platform_.get();
+        window = window_.get();
+    }
+
+    void stopWindow()
+    {
+        window = nullptr;
+        platform = nullptr;
+        window_.reset();
+        platform_.reset();
+    }
+
+    chpListbox& table() { return *window->huvudtabellen(); }
+    AnalysisDocument& doc() { return window->document(); }
+
+    ScriptedPlatform* platform = nullptr;
+    HandelseFonster* window = nullptr;
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<HandelseFonster> window_;
+};
 
 } // namespace orlev::test

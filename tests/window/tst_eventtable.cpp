@@ -13,30 +13,6 @@ using namespace orlev;
 
 namespace {
 
-QStringList headings(const chpListbox& table)
-{
-    QStringList texts;
-    for (int column = 0; column < table.columnCount(); ++column)
-        texts.append(table.heading(column));
-    return texts;
-}
-
-QStringList row(const chpListbox& table, int r)
-{
-    QStringList cells;
-    for (int column = 0; column < table.columnCount(); ++column)
-        cells.append(table.cellText(r, column));
-    return cells;
-}
-
-int rowOf(const chpListbox& table, const QString& identifier)
-{
-    for (int r = 0; r < table.rowCount(); ++r)
-        if (table.cellText(r, 0) == identifier)
-            return r;
-    return -1;
-}
-
 QStringList standardEventHeadings()
 {
     return {"IDNR", "Title", "Description", "What happened?", "Who was involved?",
@@ -45,14 +21,9 @@ QStringList standardEventHeadings()
 
 } // namespace
 
-class EventTableTest : public QObject {
+class EventTableTest : public test::WindowTestCase {
     Q_OBJECT
 
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
-
-    chpListbox& table() { return *window->huvudtabellen(); }
-    AnalysisDocument& doc() { return window->document(); }
 
     void openSample()
     {
@@ -63,16 +34,10 @@ class EventTableTest : public QObject {
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void newWindowHasEmptyTableWithDefaultWidths()
     {
@@ -89,13 +54,10 @@ private slots:
     void rowsFollowDocumentOrder()
     {
         openSample();
-        QStringList identifiers;
-        for (int r = 0; r < table().rowCount(); ++r)
-            identifiers.append(table().cellText(r, 0));
         const QStringList expected{"E1",          "E2",           "   E2-T1",   "   E2-T2",
                                    "   E2-D",     "   E2-B",      "   E2-C1",   "   E2-C1.1",
                                    "   E2-C1.1.1", "   E2-C1.2",  "   E2-C2"};
-        QCOMPARE(identifiers, expected);
+        QCOMPARE(test::tableIdentifiers(table()), expected);
     }
 
     void cellsShowTheirFields_data()
@@ -123,9 +85,9 @@ private slots:
         QFETCH(QString, identifier);
         QFETCH(QStringList, cells);
         openSample();
-        const int r = rowOf(table(), identifier);
+        const int r = test::identifierRow(table(), identifier);
         QVERIFY(r >= 0);
-        QCOMPARE(row(table(), r), cells);
+        QCOMPARE(test::tableRow(table(), r), cells);
     }
 
     void fillAddsNoMissingColumnValues()
@@ -140,7 +102,7 @@ private slots:
         openSample();
         doc().Handelserna.at(1)->Barriaren->typ = 7;
         window->FyllTabellen();
-        QCOMPARE(table().cellText(rowOf(table(), "   E2-B"), 3), QStringLiteral("Error: Barrier Type"));
+        QCOMPARE(table().cellText(test::identifierRow(table(), "   E2-B"), 3), QStringLiteral("Error: Barrier Type"));
     }
 
     void tabOrSeparatorInCauseFieldsStaysInItsCell()
@@ -153,7 +115,7 @@ private slots:
         const int rowsBefore = table().rowCount();
         window->FyllTabellen();
         QCOMPARE(table().rowCount(), rowsBefore);
-        const int r = rowOf(table(), "   E2-C2");
+        const int r = test::identifierRow(table(), "   E2-C2");
         QCOMPARE(table().cellText(r, 1), QStringLiteral("Missed\tservice"));
         QCOMPARE(table().cellText(r, 2), QStringLiteral("OneChr(29)Two"));
         QCOMPARE(table().cellText(r, 3), QStringLiteral("Organi\tsation"));
@@ -180,7 +142,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, expected);
         window->SetKolumnNamnen(kind);
-        QCOMPARE(headings(table()), expected);
+        QCOMPARE(test::tableHeadings(table()), expected);
     }
 
     void userColumnFirstOrLast_data()
@@ -213,8 +175,8 @@ private slots:
         doc().DokumentParametrar.setBool(SettingKey::extraKolumnerSist, last);
         window->SetKolumnNamnen("H");
         window->FyllTabellen();
-        QCOMPARE(headings(table()), expectedHeadings);
-        QCOMPARE(row(table(), 0), expectedEventRow);
+        QCOMPARE(test::tableHeadings(table()), expectedHeadings);
+        QCOMPARE(test::tableRow(table(), 0), expectedEventRow);
     }
 
     void switchedOffColumnsKeepFiveColumns()
@@ -224,10 +186,10 @@ private slots:
             doc().HKolumnAktiv[j] = false;
         QCOMPARE(window->CheckKolumnAntal(), 3);
         window->SetKolumnNamnen("H");
-        QCOMPARE(headings(table()), (QStringList{"IDNR", "Title", "Description", " ", " "}));
+        QCOMPARE(test::tableHeadings(table()), (QStringList{"IDNR", "Title", "Description", " ", " "}));
         window->FyllTabellen();
         // Five columns: the deviation's last two values are not shown.
-        QCOMPARE(row(table(), rowOf(table(), "   E2-D")),
+        QCOMPARE(test::tableRow(table(), test::identifierRow(table(), "   E2-D")),
                  (QStringList{"   E2-D", "Expected title", "Expected description", "Valve opens", "Real title"}));
     }
 
@@ -264,17 +226,11 @@ private slots:
         openSample();
         window->_ViewHelSkarm_Action();
         window->show();
-        const QStringList before = [this] {
-            QStringList ids;
-            for (int r = 0; r < table().rowCount(); ++r)
-                ids.append(table().cellText(r, 0));
-            return ids;
-        }();
+        const QStringList before = test::tableIdentifiers(table());
         QHeaderView* header = table().horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
-        for (int r = 0; r < table().rowCount(); ++r)
-            QCOMPARE(table().cellText(r, 0), before.at(r));
+        QCOMPARE(test::tableIdentifiers(table()), before);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "platform/ScriptedPlatform.h"
+#include "window/EventTableDelegate.h"
+#include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -10,26 +12,9 @@
 
 using namespace orlev;
 
-namespace {
-
-int rowOf(const chpListbox& table, const QString& identifier)
-{
-    for (int r = 0; r < table.rowCount(); ++r)
-        if (table.cellText(r, 0) == identifier)
-            return r;
-    return -1;
-}
-
-} // namespace
-
-class TableSelectionTest : public QObject {
+class TableSelectionTest : public test::WindowTestCase {
     Q_OBJECT
 
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
-
-    chpListbox& table() { return *window->huvudtabellen(); }
-    AnalysisDocument& doc() { return window->document(); }
     Handelse& event(int index) { return *doc().Handelserna.at(index); }
 
     void clickRow(int r)
@@ -41,18 +26,12 @@ class TableSelectionTest : public QObject {
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
         test::fillSampleAnalysis(doc());
         window->FyllTabellen();
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void rowGivesItsElement_data()
     {
@@ -71,7 +50,7 @@ private slots:
     {
         QFETCH(QString, identifier);
         QFETCH(QString, storedId);
-        const QUORObjekt* element = window->GetDetta(rowOf(table(), identifier));
+        const QUORObjekt* element = window->GetDetta(test::identifierRow(table(), identifier));
         QVERIFY(element);
         QCOMPARE(element->IDNRStr, storedId);
     }
@@ -103,7 +82,7 @@ private slots:
         window->_ViewHelSkarm_Action();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const int r = rowOf(table(), "   E2-C1");
+        const int r = test::identifierRow(table(), "   E2-C1");
         clickRow(r);
         QCOMPARE(table().selectedRow(), r);
         Orsak* cause = event(1).Orsaker.at(0).get();
@@ -111,7 +90,7 @@ private slots:
         QVERIFY(cause->markeratElement);
         QCOMPARE(table().heading(3), QStringLiteral("Factor"));
 
-        clickRow(rowOf(table(), "   E2-D"));
+        clickRow(test::identifierRow(table(), "   E2-D"));
         QVERIFY(!cause->markeratElement);
         QVERIFY(event(1).Avvikelsen->markeratElement);
         QCOMPARE(table().heading(1), QStringLiteral("Title (Expected…)"));
@@ -122,7 +101,7 @@ private slots:
         Barriar* barrier = event(1).Barriaren.get();
         doc().valtElement = barrier;
         window->SetTabellSelection();
-        QCOMPARE(table().selectedRow(), rowOf(table(), "   E2-B"));
+        QCOMPARE(table().selectedRow(), test::identifierRow(table(), "   E2-B"));
         QCOMPARE(table().heading(3), QStringLiteral("Type"));
         QVERIFY(barrier->markeratElement);
 
@@ -133,13 +112,13 @@ private slots:
 
     void refillKeepsSelection()
     {
-        table().setSelectedRow(rowOf(table(), "   E2-T1"));
+        table().setSelectedRow(test::identifierRow(table(), "   E2-T1"));
         QUORObjekt* textBox = doc().valtElement;
         QVERIFY(textBox);
         window->FyllTabellen();
         QCOMPARE(doc().valtElement, textBox);
         QVERIFY(textBox->markeratElement);
-        QCOMPARE(table().selectedRow(), rowOf(table(), "   E2-T1"));
+        QCOMPARE(table().selectedRow(), test::identifierRow(table(), "   E2-T1"));
     }
 
     void clearingRowClearsSelection()
@@ -174,6 +153,24 @@ private slots:
         QTest::keyClick(picture, Qt::Key_Tab, Qt::ShiftModifier); // and round to the last
         QCOMPARE(table().selectedRow(), rows - 1);
         QCOMPARE(picture, QApplication::focusWidget());
+    }
+
+    void switchingViewsEndsCellEditKeepingText()
+    {
+        window->_ViewHelSkarm_Action();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        table().setSelectedRow(0);
+        window->tableHandlers()->RedigeraDennaCell(0, 1);
+        QLineEdit* editor = window->tableHandlers()->delegate()->openEditor();
+        QVERIFY(editor);
+        QVERIFY(table().isEditingCell());
+        editor->setText(QStringLiteral("Pump restarted"));
+        window->SetVy(2);
+        QVERIFY(!table().isEditingCell());
+        QTRY_COMPARE(event(0).namn, QStringLiteral("Pump restarted"));
+        QCOMPARE(table().cellText(0, 1), QStringLiteral("Pump restarted"));
+        QCOMPARE(window->currentViewMode(), ViewMode::SideBySide);
     }
 
     void stepsOnEmptyTableSelectNothing()

@@ -1,3 +1,4 @@
+#include "TableSamples.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
@@ -26,11 +27,8 @@ QRect shownRect(const QWidget* control)
 
 Q_DECLARE_METATYPE(Expected)
 
-class ViewModesTest : public QObject {
+class ViewModesTest : public test::WindowTestCase {
     Q_OBJECT
-
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
 
     void resizeContent(int width, int height)
     {
@@ -63,19 +61,13 @@ class ViewModesTest : public QObject {
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         resizeContent(800, 600);
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void newWindowShowsPictureAlone()
     {
@@ -209,7 +201,7 @@ private slots:
         QCOMPARE(texts.count(), 2);
 
         // From a split view "Show Table" leads to the picture alone.
-        window->_ViewSide_Action();
+        window->_ViewVSplit_Action();
         QVERIFY(window->visaTabell);
         window->_ViewHelSkarm_Action();
         QCOMPARE(window->currentViewMode(), ViewMode::Single);
@@ -223,7 +215,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         window->SetVy(1);
         QCOMPARE(QApplication::focusWidget(), window->huvudbilden());
-        window->_ViewAbove_Action();
+        window->_ViewHSplit_Action();
         QCOMPARE(QApplication::focusWidget(), window->huvudtabellen());
     }
 
@@ -254,6 +246,25 @@ private slots:
         QVERIFY(!settings.boolean(key));
         QVERIFY(!window->document().isChanged());
         QCOMPARE(window->document().undoStateCount(), states);
+    }
+
+    void printableAreaAsksForPageSetupOnlyWhenNoneStored()
+    {
+        DocumentSettings& settings = window->document().DokumentParametrar;
+        QVERIFY(window->_ViewVisautskriftsyta_Action()); // on, no setup: asks; cancelled
+        QCOMPARE(platform->pageSetupDialogs, 1);
+        QVERIFY(settings.visaUtskriftsYta());
+        QCOMPARE(settings.utskriftsInstallning(), QStringLiteral("nil"));
+        window->_ViewVisautskriftsyta_Action(); // off: never asks
+        QCOMPARE(platform->pageSetupDialogs, 1);
+        platform->queuePageSetup([](QPrinter&) { return true; });
+        window->_ViewVisautskriftsyta_Action(); // on again: asks, and the setup is kept
+        QCOMPARE(platform->pageSetupDialogs, 2);
+        QVERIFY(settings.utskriftsInstallning() != QStringLiteral("nil"));
+        window->_ViewVisautskriftsyta_Action();
+        window->_ViewVisautskriftsyta_Action(); // a stored setup: no question
+        QCOMPARE(platform->pageSetupDialogs, 2);
+        QVERIFY(!window->document().isChanged());
     }
 
     void pureGeometryNeverGoesNegative()

@@ -1,3 +1,4 @@
+#include "TableSamples.h"
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
@@ -10,14 +11,10 @@
 
 using namespace orlev;
 
-class WindowLifeTest : public QObject {
+class WindowLifeTest : public test::WindowTestCase {
     Q_OBJECT
 
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
     QStringList questions;
-
-    AnalysisDocument& doc() { return window->document(); }
 
     // Answers the next save question with the dialog result `resultCode`,
     // noting the question and the button captions.
@@ -35,18 +32,12 @@ class WindowLifeTest : public QObject {
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
         window->show();
         questions.clear();
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void newWindowOpensUnchanged()
     {
@@ -57,10 +48,21 @@ private slots:
         QCOMPARE(doc().DokumentParametrar.count(), 21);
     }
 
+    void newWindowHoldsOneUndoStateAndAnAutosaveFile()
+    {
+        QCOMPARE(doc().undoStateCount(), 1);
+        QCOMPARE(doc().undoPoint, 0);
+        QVERIFY(!doc().canUndo());
+        QVERIFY(QFile::exists(doc().autosparfil));
+        QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
+    }
+
     void unchangedWindowClosesWithoutQuestion()
     {
+        const QString autosave = doc().autosparfil;
         QVERIFY(window->close());
         QVERIFY(platform->dialogsRun.isEmpty());
+        QVERIFY(!QFile::exists(autosave));
     }
 
     void changedWindowAsks_data()
@@ -77,8 +79,10 @@ private slots:
         QFETCH(int, resultCode);
         QFETCH(bool, closes);
         doc().setChanged(true);
+        const QString autosave = doc().autosparfil;
         answerQuestion(resultCode);
         QCOMPARE(window->close(), closes);
+        QCOMPARE(QFile::exists(autosave), !closes);
         QCOMPARE(questions, (QStringList{"Warning!", "Do you want to save changes before closing?", "Yes",
                                          "Cancel", "No"}));
         QVERIFY(platform->saveFileCaptions.isEmpty());
@@ -103,7 +107,37 @@ private slots:
         answerQuestion(QDialog::Accepted);
         QVERIFY(window->close());
         QVERIFY(platform->saveFileCaptions.isEmpty());
-        QVERIFY(!doc().isChanged());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("<root"));
+    }
+
+    void failedSaveKeepsWindowOpen()
+    {
+        doc().dokumentfil = platform->documentsFolder() + "/no such folder/report.quoh";
+        doc().setChanged(true);
+        answerQuestion(QDialog::Accepted);
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(doc().isChanged());
+        QCOMPARE(platform->messages.size(), 1);
+        QVERIFY(QFile::exists(doc().autosparfil));
+    }
+
+    void siblingProductDocumentClosesTheWindow()
+    {
+        QTemporaryDir folder;
+        QFile sibling(folder.filePath("task.quoh"));
+        QVERIFY(sibling.open(QIODevice::WriteOnly));
+        sibling.write("<?xml version=\"1.0\"?><root><dokumentinformation version=\"x\" creator=\"ZERAD\"/>"
+                      "<preferences/></root>");
+        sibling.close();
+        const QString autosave = doc().autosparfil;
+        window->ReadFile(sibling.fileName());
+        QCOMPARE(platform->messages.size(), 1);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(platform->dialogsRun.isEmpty());
+        QVERIFY(!QFile::exists(autosave));
     }
 
     void yesWithoutFileAsksForOne()
@@ -113,7 +147,7 @@ private slots:
         platform->queueSaveFile(QString()); // the user cancels the save dialog
         QVERIFY(!window->close());
         QCOMPARE(platform->saveFileProposals.size(), 1);
-        QVERIFY(platform->saveFileProposals.first().endsWith("/Untitled.quoh"));
+        QVERIFY(platform->saveFileProposals.first().endsWith("Untitled.quoh"));
         QVERIFY(doc().isChanged());
         QVERIFY(window->isVisible());
 

@@ -1,3 +1,4 @@
+#include "TableSamples.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
@@ -8,11 +9,8 @@
 
 using namespace orlev;
 
-class ZoomScrollTest : public QObject {
+class ZoomScrollTest : public test::WindowTestCase {
     Q_OBJECT
-
-    ScriptedPlatform* platform = nullptr;
-    HandelseFonster* window = nullptr;
 
     DocumentSettings& settings() { return window->document().DokumentParametrar; }
     double storedZoom() { return settings().real(SettingKey::bildSkala); }
@@ -20,20 +18,14 @@ class ZoomScrollTest : public QObject {
 private slots:
     void init()
     {
-        platform = new ScriptedPlatform;
-        platform->installAsCurrent();
-        window = new HandelseFonster;
+        startWindow();
         window->resize(800, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE(window->huvudbilden()->size(), QSize(784, 584));
     }
 
-    void cleanup()
-    {
-        delete window;
-        delete platform;
-    }
+    void cleanup() { stopWindow(); }
 
     void zoomInSequenceStopsAtLargest()
     {

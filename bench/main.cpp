@@ -1,0 +1,37 @@
+// The benchmarks of every area, run one after the other. Each prints its
+// own figures. Name areas on the command line to run only those.
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace orlev {
+void benchDiagram();
+void benchWindow();
+void benchStorage();
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    struct Entry {
+        const char* name;
+        void (*run)();
+    };
+    const Entry entries[] = {
+        {"diagram", orlev::benchDiagram},
+        {"window", orlev::benchWindow},
+        {"storage", orlev::benchStorage},
+    };
+    const QStringList wanted = app.arguments().mid(1);
+    for (const Entry& entry : entries) {
+        if (wanted.isEmpty() || wanted.contains(QString::fromLatin1(entry.name))) {
+            std::printf("== %s\n", entry.name);
+            entry.run();
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

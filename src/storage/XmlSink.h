@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+namespace orlev {
+
+// Where the document writer puts elements: a DOM tree (the records and
+// document that GetXML and DokToXML hand out) or straight into text (files,
+// undo states and the autosave file, without building a tree first). One
+// writer feeds both, so the two forms cannot differ.
+class XmlSink {
+public:
+    virtual ~XmlSink() = default;
+    virtual void startElement(const QString& name) = 0;
+    // Only directly after startElement.
+    virtual void attribute(const QString& name, const QString& value) = 0;
+    virtual void endElement() = 0;
+    // <name>text</name>. Characters XML cannot hold are left out.
+    virtual void textElement(const QString& name, const QString& text) = 0;
+};
+
+// Builds DOM elements in `doc`. Elements started at the top level are
+// appended to `container` when one is given, and collected in topLevel().
+class DomSink : public XmlSink {
+public:
+    explicit DomSink(QDomDocument& doc, QDomNode container = QDomNode());
+    void startElement(const QString& name) override;
+    void attribute(const QString& name, const QString& value) override;
+    void endElement() override;
+    void textElement(const QString& name, const QString& text) override;
+    const QList<QDomElement>& topLevel() const { return topLevel_; }
+
+private:
+    QDomDocument& doc_;
+    QDomNode container_;
+    QList<QDomElement> stack_;
+    QList<QDomElement> topLevel_;
+};
+
+// Writes the UTF-8 text of the document directly, one element per line.
+// Element names are the format's own (and setting keys, which were element
+// names where they came from); texts and attribute values are escaped here.
+class TextSink : public XmlSink {
+public:
+    TextSink();
+    void startElement(const QString& name) override;
+    void attribute(const QString& name, const QString& value) override;
+    void endElement() override;
+    void textElement(const QString& name, const QString& text) override;
+    // Ends the document and hands over its text.
+    QByteArray finish();
+
+private:
+    void closeStartTag();
+    void appendEscaped(const QString& text, bool inAttribute);
+
+    QString text_;
+    QList<QString> open_;      // names of the open elements
+    bool startTagOpen_ = false; // "<name attr=..." written, ">" not yet
+};
+
+} // namespace orlev

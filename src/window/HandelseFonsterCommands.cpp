@@ -1,0 +1,278 @@
+// The document window's menu commands: which names it binds, its own
+// handlers, and the menu state it keeps current.
+#include "window/HandelseFonsterCommands.h"
+
+#include "app/FileTypes.h"
+#include "app/HMenuBar.h"
+#include "app/App.h"
+#include "diagram/PictureExport.h"
+#include "diagram/PrintSetup.h"
+#include "diagram/RunningTextReport.h"
+#include "diagram/Sizing.h"
+#include "document/AnalysisDocument.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+#include "window/HandelseFonster.h"
+#include "window/GuardedCall.h"
+#include "window/HandelseToolbar.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
+
+namespace orlev {
+
+namespace {
+
+using Handler = bool (HandelseFonster::*)();
+
+struct Binding {
+    const char* name;
+    Handler handler; // nullptr: the command's work is not built yet; its item stays disabled
+};
+
+// The window's commands in binding order. Those without a handler belong to
+// parts of the program not built yet (element editors and element commands,
+// preferences): their items show but stay disabled.
+const Binding kBindings[] = {
+    {"FileSave", &HandelseFonster::_FileSave_Action},
+    {"FileClose", &HandelseFonster::_FileClose_Action},
+    {"FileSaveAs", &HandelseFonster::_FileSaveAs_Action},
+    {"FileExporteraBild", &HandelseFonster::_FileExporteraBild_Action},
+    {"ElementNyHandelse", nullptr},
+    {"ElementNyOrsak", nullptr},
+    {"ElementNyBarriar", nullptr},
+    {"ElementNyAvvikelse", nullptr},
+    {"Preferences", nullptr},
+    {"ElementRedigeraElement", &HandelseFonster::_ElementRedigeraElement_Action},
+    {"FileExporteraTabell", &HandelseFonster::_FileExporteraTabell_Action},
+    {"FileExporteraText", &HandelseFonster::_FileExporteraText_Action},
+    {"ViewHelSkarm", &HandelseFonster::_ViewHelSkarm_Action},
+    {"ViewVSplit", &HandelseFonster::_ViewVSplit_Action},
+    {"ViewHSplit", &HandelseFonster::_ViewHSplit_Action},
+    {"ElementJusteraPositioner", nullptr},
+    {"EditCut", nullptr},
+    {"EditPaste", nullptr},
+    {"FilePageSetup", &HandelseFonster::_FilePageSetup_Action},
+    {"FilePrint", &HandelseFonster::_FilePrint_Action},
+    {"ViewZoomain", &HandelseFonster::_ViewZoomain_Action},
+    {"ViewZoomut", &HandelseFonster::_ViewZoomut_Action},
+    {"ElementJusteraStorlek", nullptr},
+    {"ViewVerkligStorlek", &HandelseFonster::_ViewVerkligStorlek_Action},
+    {"ViewVisautskriftsyta", &HandelseFonster::_ViewVisautskriftsyta_Action},
+    {"AnalysdelGles", &HandelseFonster::_AnalysdelGles_Action},
+    {"AnalysdelIhop", &HandelseFonster::_AnalysdelIhop_Action},
+    {"EditKopieraFonsterBild", &HandelseFonster::_EditKopieraFonsterBild_Action},
+    {"ElementNyText", nullptr},
+    {"FileExportBilddelar", &HandelseFonster::_FileExportBilddelar_Action},
+    {"EditRedo", &HandelseFonster::_EditRedo_Action},
+    {"EditUndo", &HandelseFonster::_EditUndo_Action},
+    {"EditClear", nullptr},
+    {"EditPasteUtseende", nullptr},
+    {"EditCopy", nullptr},
+    {"ViewShowA", &HandelseFonster::_ViewShowA_Action},
+    {"ViewShowB", &HandelseFonster::_ViewShowB_Action},
+    {"ViewShowO", &HandelseFonster::_ViewShowO_Action},
+    {"ViewShowT", &HandelseFonster::_ViewShowT_Action},
+};
+
+void setItemChecked(HMenuBar& menus, const char* name, bool checked)
+{
+    if (QAction* item = menus.item(QString::fromLatin1(name)))
+        item->setChecked(checked);
+}
+
+void setItemEnabled(HMenuBar& menus, const char* name, bool enabled)
+{
+    if (QAction* item = menus.item(QString::fromLatin1(name)))
+        item->setEnabled(enabled);
+}
+
+// The folder a save dialog opens in: the document's own, else Documents.
+QString proposedPath(const AnalysisDocument& document, const QString& fileName)
+{
+    const QString folder = document.dokumentfil.isEmpty()
+                               ? Platform::instance().documentsFolder()
+                               : QFileInfo(document.dokumentfil).absolutePath();
+    return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+}
+
+} // namespace
+
+HMenuBar* windowMenus(const HandelseFonster& window)
+{
+    return qobject_cast<HMenuBar*>(window.menuWidget());
+}
+
+void installWindowCommands(HandelseFonster& window)
+{
+    auto* menus = new HMenuBar(&window);
+    window.setMenuBar(menus);
+    window.AddMenuHandlers(*menus);
+    menus->setStateUpdater([&window] { window.Event_EnableMenuItems(); });
+    QObject::connect(&window, &HandelseFonster::documentStateChanged, menus, &HMenuBar::refresh);
+    QObject::connect(&window, &HandelseFonster::viewHelSkarmTextChanged, menus, &HMenuBar::refresh);
+
+    auto* toolbar = new HandelseToolbar(&window);
+    window.addToolBar(Qt::TopToolBarArea, toolbar);
+    QObject::connect(toolbar, &HandelseToolbar::itemPressed, &window,
+                     [&window](const QString& item) {
+                         runGuarded(&window, [&] { window.HandelseToolbar1_Action(item); });
+                     });
+    QObject::connect(toolbar, &HandelseToolbar::dropDownChosen, &window,
+                     [&window](const QString& entry) {
+                         runGuarded(&window,
+                                    [&] { window.HandelseToolbar1_DropDownMenuAction(entry); });
+                     });
+    enableBuiltToolbarItems(*toolbar, *menus);
+}
+
+void HandelseFonster::AddMenuHandlers(HMenuBar& menus)
+{
+    for (const Binding& binding : kBindings) {
+        if (!binding.handler)
+            continue;
+        const Handler handler = binding.handler;
+        menus.windowCommands().bind(QString::fromLatin1(binding.name),
+                                    [this, handler] { return (this->*handler)(); });
+    }
+}
+
+void HandelseFonster::Event_EnableMenuItems()
+{
+    HMenuBar* menus = windowMenus(*this);
+    if (!menus)
+        return;
+    const DocumentSettings& settings = document().DokumentParametrar;
+    setItemChecked(*menus, "ViewShowA", settings.visaAvvikelser());
+    setItemChecked(*menus, "ViewShowB", settings.visaBarriarer());
+    setItemChecked(*menus, "ViewShowO", settings.visaOrsaker());
+    setItemChecked(*menus, "ViewShowT", settings.visaTextrutor());
+    setItemChecked(*menus, "ViewVisautskriftsyta", settings.visaUtskriftsYta());
+    setItemEnabled(*menus, "EditUndo", document().canUndo());
+    setItemEnabled(*menus, "EditRedo", document().canRedo());
+    if (QAction* table = menus->item(QStringLiteral("ViewHelSkarm")))
+        table->setText(viewHelSkarmText());
+}
+
+bool HandelseFonster::_FileSave_Action()
+{
+    mFileSave();
+    return true;
+}
+
+bool HandelseFonster::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+bool HandelseFonster::_FileSaveAs_Action()
+{
+    const QString path = Platform::instance().chooseSaveFile(
+        this, DynStrings::strMenuFileSaveAs(),
+        proposedPath(document(), document().title + QStringLiteral(".quoh")),
+        FileTypes::TextQuor().dialogFilter());
+    if (path.isEmpty())
+        return true;
+    // The changed mark clears only when the document really was written.
+    if (WriteToFile(path))
+        document().setChanged(false);
+    return true;
+}
+
+bool HandelseFonster::_FileExporteraTabell_Action()
+{
+    const QString path = Platform::instance().chooseSaveFile(
+        this, DynStrings::strMenuFileExportTable(),
+        proposedPath(document(), QStringLiteral("t_") + document().title + QStringLiteral(".csv")),
+        FileTypes::TextPlain().dialogFilter());
+    if (path.isEmpty()) {
+        Platform::instance().beep();
+        return true;
+    }
+    ExporteraTabell(path);
+    return true;
+}
+
+bool HandelseFonster::_FileExporteraText_Action()
+{
+    RunningTextReport::SkapaLopText(document());
+    return true;
+}
+
+bool HandelseFonster::_FileExporteraBild_Action()
+{
+    PictureExport::exportWholePicture(this, document());
+    return true;
+}
+
+bool HandelseFonster::_FileExportBilddelar_Action()
+{
+    PictureExport::exportInParts(this, document());
+    return true;
+}
+
+bool HandelseFonster::_EditKopieraFonsterBild_Action()
+{
+    PictureExport::copyWindow(document(), huvudbilden()->size(),
+                              QPoint(hScroll()->value(), vScroll()->value()));
+    return true;
+}
+
+bool HandelseFonster::_FilePageSetup_Action()
+{
+    SetupPrinterSetup();
+    return true;
+}
+
+bool HandelseFonster::_FilePrint_Action()
+{
+    App* app = GetApp();
+    if (app)
+        app->IsPrinting = true;
+    PrintSetup::mFilePrint(this, document());
+    if (app)
+        app->IsPrinting = false;
+    return true;
+}
+
+bool HandelseFonster::_AnalysdelGles_Action()
+{
+    moreSpaceBetweenEvents(document());
+    SetScrollValues();
+    UndoSaveState();
+    return true;
+}
+
+bool HandelseFonster::_AnalysdelIhop_Action()
+{
+    lessSpaceBetweenEvents(document());
+    SetScrollValues();
+    UndoSaveState();
+    return true;
+}
+
+bool HandelseFonster::_ElementRedigeraElement_Action()
+{
+    if (!document().valtElement)
+        Platform::instance().beep();
+    else
+        RedigeraElement(document().valtElement);
+    return true;
+}
+
+bool HandelseFonster::_EditUndo_Action()
+{
+    UndoPrevState();
+    return true;
+}
+
+bool HandelseFonster::_EditRedo_Action()
+{
+    UndoNextState();
+    return true;
+}
+
+} // namespace orlev

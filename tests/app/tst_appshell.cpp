@@ -1,0 +1,555 @@
+#include "app/AboutFonster.h"
+#include "app/App.h"
+#include "app/ClickLabel.h"
+#include "app/HMenuBar.h"
+#include "diagram/LopTextFonster.h"
+#include "document/AnalysisDocument.h"
+#include "platform/ScriptedPlatform.h"
+#include "window/HandelseFonster.h"
+#include "window/HandelseFonsterCommands.h"
+#include "window/HandelseToolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace orlev;
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Closes every top-level window without questions and lets them go.
+void closeEverything()
+{
+    if (App* app = GetApp()) {
+        for (HandelseFonster* window : app->documentWindows())
+            window->document().setChanged(false);
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            widget->close();
+    }
+    flushDeletes();
+}
+
+QStringList enabledCommands(const HMenuBar& bar)
+{
+    QStringList names;
+    for (QAction* action : bar.allItems()) {
+        if (!action->isSeparator() && !action->menu() && action->isEnabled())
+            names << action->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+class TestAppShell : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void versionTextAndSplash();
+    void aboutDuringSplashIsTheSameWindow();
+    void noWindowOnlyApplicationCommandsAct();
+    void newWindowHasMenusAndToolbar();
+    void openCancelledOpensNothing();
+    void importAcceptsAnyFile();
+
+    void bindingsFollowTheTable();
+    void unbuiltCommandsAreDisabled();
+    void viewCommandsReachTheWindow();
+    void checkMarksFollowTheFrontWindow();
+    void shortcutRunsTheCommand();
+    void undoRedoFollowTheHistory();
+    void undoShortcutWorksRightAfterAChange();
+    void saveAsCancelledChangesNothing();
+    void saveAsWritesAndRetitles();
+    void saveWithoutFileAsksForOne();
+    void exportTableProposesNameAndBeepsOnCancel();
+    void exportTableWritesTheFile();
+    void editPartWithoutSelectionBeeps();
+    void outputAndSpacingCommandsReachTheirWork();
+    void createTextDocumentOpensReport();
+    void closeCommandClosesTheWindow();
+
+    void quitAsksEachWindowAndStopsOnCancel();
+    void closingTheLastDocumentWindowQuits();
+
+    void toolbarButtonsDoWhatTheirTwinsDo();
+    void toolbarItemsOfUnbuiltCommandsAreDisabled();
+
+private:
+    HandelseFonster* newWindow();
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<App> app_;
+};
+
+void TestAppShell::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+    app_ = std::make_unique<App>();
+}
+
+void TestAppShell::cleanup()
+{
+    closeEverything();
+    app_.reset();
+    platform_.reset();
+}
+
+HandelseFonster* TestAppShell::newWindow()
+{
+    HandelseFonster* window = app_->Event_NewDocument();
+    QApplication::setActiveWindow(window);
+    return window;
+}
+
+void TestAppShell::versionTextAndSplash()
+{
+    app_->Event_Open();
+    const QString expected = QStringLiteral("Version %1.%2.%3 Build %4 for Linux")
+                                 .arg(ORLEV_VERSION_MAJOR)
+                                 .arg(ORLEV_VERSION_MINOR)
+                                 .arg(ORLEV_VERSION_PATCH)
+                                 .arg(ORLEV_BUILD_NUMBER);
+    QCOMPARE(app_->ProgrammetsVersion, expected);
+    AboutFonster* splash = AboutFonster::openWindow();
+    QVERIFY(splash);
+    QCOMPARE(splash->versionen->text(), expected);
+    QVERIFY(splash->DismissButton->isHidden());
+    QCOMPARE(splash->Countdowner->interval(), 2000);
+    QVERIFY(splash->Countdowner->isActive());
+    // An empty Documents folder reopens nothing.
+    QVERIFY(app_->documentWindows().isEmpty());
+}
+
+void TestAppShell::aboutDuringSplashIsTheSameWindow()
+{
+    app_->Event_Open();
+    QPointer<AboutFonster> splash = AboutFonster::openWindow();
+    HMenuBar bar;
+    bar.item(QStringLiteral("AboutApp"))->trigger();
+    QCOMPARE(AboutFonster::openWindow(), splash.data());
+    QVERIFY(splash->DismissButton->isHidden());
+    splash->Countdowner_Action();
+    flushDeletes();
+    QVERIFY(splash.isNull());
+    bar.item(QStringLiteral("AboutApp"))->trigger();
+    QVERIFY(AboutFonster::openWindow());
+    QVERIFY(!AboutFonster::openWindow()->DismissButton->isHidden());
+}
+
+void TestAppShell::noWindowOnlyApplicationCommandsAct()
+{
+    HMenuBar bar;
+    QCOMPARE(enabledCommands(bar),
+             QStringList({"FileNew", "FileOpen", "FileImport", "FileQuit", "AboutApp"}));
+    bar.item(QStringLiteral("FileSave"))->trigger();
+    QVERIFY(app_->documentWindows().isEmpty());
+    bar.item(QStringLiteral("FileNew"))->trigger();
+    QCOMPARE(app_->documentWindows().size(), 1);
+}
+
+void TestAppShell::newWindowHasMenusAndToolbar()
+{
+    HandelseFonster* window = newWindow();
+    QVERIFY(window->isVisible());
+    QVERIFY(windowMenus(*window));
+    QVERIFY(window->findChild<HandelseToolbar*>());
+    QCOMPARE(window->document().title, QStringLiteral("Untitled"));
+    QVERIFY(!window->document().isChanged());
+}
+
+void TestAppShell::openCancelledOpensNothing()
+{
+    platform_->queueOpenFile(QString());
+    QVERIFY(app_->_FileOpen_Action());
+    QCOMPARE(platform_->openFileCaptions.size(), 1);
+    QVERIFY(app_->documentWindows().isEmpty());
+    platform_->queueOpenFile(QString());
+    QVERIFY(app_->_FileImport_Action());
+    QVERIFY(app_->documentWindows().isEmpty());
+}
+
+void TestAppShell::importAcceptsAnyFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pump events.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Pump;Leaks\nValve;Stuck\n");
+    file.close();
+    platform_->queueOpenFile(path);
+    QVERIFY(app_->_FileImport_Action());
+    QCOMPARE(app_->documentWindows().size(), 1);
+    const AnalysisDocument& document = app_->documentWindows().first()->document();
+    QCOMPARE(int(document.Handelserna.size()), 2);
+    QVERIFY(document.isChanged());
+    // The summary of what is imported was told in the window, not before it.
+    QCOMPARE(platform_->messages.size(), 1);
+}
+
+void TestAppShell::bindingsFollowTheTable()
+{
+    HandelseFonster* window = newWindow();
+    const QStringList bound = windowMenus(*window)->windowCommands().names();
+    QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
+                                 "ElementRedigeraElement", "FileExporteraTabell",
+                                 "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
+                                 "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
+                                 "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
+                                 "AnalysdelIhop", "EditKopieraFonsterBild", "FileExportBilddelar",
+                                 "EditRedo", "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO",
+                                 "ViewShowT"}));
+}
+
+void TestAppShell::unbuiltCommandsAreDisabled()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    menus->refresh();
+    const QStringList unbuilt{"ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+                              "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
+                              "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
+    for (const QString& name : unbuilt) {
+        QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
+        QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
+    }
+    QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraPositioner")));
+    QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraStorlek")));
+    // The application's commands act in a window too.
+    for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave"})
+        QVERIFY2(menus->item(QString::fromLatin1(name))->isEnabled(), name);
+}
+
+void TestAppShell::viewCommandsReachTheWindow()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    const DocumentSettings& settings = window->document().DokumentParametrar;
+
+    menus->item(QStringLiteral("ViewHelSkarm"))->trigger();
+    QVERIFY(window->visaTabell);
+    QCOMPARE(menus->item(QStringLiteral("ViewHelSkarm"))->text(), QStringLiteral("Hide Table"));
+    menus->item(QStringLiteral("ViewHelSkarm"))->trigger();
+    QCOMPARE(menus->item(QStringLiteral("ViewHelSkarm"))->text(), QStringLiteral("Show Table"));
+
+    menus->item(QStringLiteral("ViewVSplit"))->trigger();
+    QCOMPARE(window->currentViewMode(), ViewMode::SideBySide);
+    menus->item(QStringLiteral("ViewHSplit"))->trigger();
+    QCOMPARE(window->currentViewMode(), ViewMode::AboveUnder);
+
+    menus->item(QStringLiteral("ViewZoomain"))->trigger();
+    QCOMPARE(settings.bildSkala(), 1.5625);
+    menus->item(QStringLiteral("ViewZoomut"))->trigger();
+    menus->item(QStringLiteral("ViewZoomut"))->trigger();
+    QCOMPARE(settings.bildSkala(), 1.0);
+    menus->item(QStringLiteral("ViewVerkligStorlek"))->trigger();
+    QCOMPARE(settings.bildSkala(), 1.25);
+
+    struct Toggle { const char* item; bool (DocumentSettings::*value)() const; };
+    const Toggle toggles[] = {
+        {"ViewShowA", &DocumentSettings::visaAvvikelser},
+        {"ViewShowB", &DocumentSettings::visaBarriarer},
+        {"ViewShowO", &DocumentSettings::visaOrsaker},
+        {"ViewShowT", &DocumentSettings::visaTextrutor},
+        {"ViewVisautskriftsyta", &DocumentSettings::visaUtskriftsYta},
+    };
+    for (const Toggle& toggle : toggles) {
+        QAction* item = menus->item(QString::fromLatin1(toggle.item));
+        const bool before = (settings.*toggle.value)();
+        QCOMPARE(item->isChecked(), before);
+        item->trigger();
+        QCOMPARE((settings.*toggle.value)(), !before);
+        QCOMPARE(item->isChecked(), !before);
+    }
+}
+
+void TestAppShell::checkMarksFollowTheFrontWindow()
+{
+    HandelseFonster* first = newWindow();
+    HandelseFonster* second = newWindow();
+    windowMenus(*second)->dispatch(QStringLiteral("ViewShowA"));
+    const bool inFirst = first->document().DokumentParametrar.visaAvvikelser();
+    const bool inSecond = second->document().DokumentParametrar.visaAvvikelser();
+    QVERIFY(inFirst != inSecond);
+    windowMenus(*first)->refresh();
+    windowMenus(*second)->refresh();
+    QCOMPARE(windowMenus(*first)->item(QStringLiteral("ViewShowA"))->isChecked(), inFirst);
+    QCOMPARE(windowMenus(*second)->item(QStringLiteral("ViewShowA"))->isChecked(), inSecond);
+}
+
+void TestAppShell::shortcutRunsTheCommand()
+{
+    HandelseFonster* window = newWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(window->document().DokumentParametrar.bildSkala(), 1.5625);
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+    QVERIFY(window->visaTabell);
+}
+
+void TestAppShell::undoRedoFollowTheHistory()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    QAction* undo = menus->item(QStringLiteral("EditUndo"));
+    QAction* redo = menus->item(QStringLiteral("EditRedo"));
+    auto state = [&] { return QPair<bool, bool>(undo->isEnabled(), redo->isEnabled()); };
+    using S = QPair<bool, bool>;
+    QCOMPARE(state(), S(false, false));
+    // A change recorded anywhere updates the menus at once, no menu opened.
+    window->refreshAfterChange(false);
+    QCOMPARE(state(), S(true, false));
+    undo->trigger();
+    QCOMPARE(state(), S(false, true));
+    redo->trigger();
+    QCOMPARE(state(), S(true, false));
+    window->refreshAfterChange(false);
+    undo->trigger();
+    QCOMPARE(state(), S(true, true));
+    QCOMPARE(platform_->beeps, 0);
+    // The toolbar's buttons stay enabled and beep at the ends of the history.
+    HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    toolbar->RedoItem->trigger();
+    toolbar->RedoItem->trigger();
+    QCOMPARE(platform_->beeps, 1);
+    QVERIFY(toolbar->RedoItem->isEnabled());
+    QCOMPARE(state(), S(true, false));
+}
+
+void TestAppShell::undoShortcutWorksRightAfterAChange()
+{
+    HandelseFonster* window = newWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->refreshAfterChange(false);
+    QCOMPARE(window->document().undoPoint, 1);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->document().undoPoint, 0);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window->document().undoPoint, 1);
+}
+
+void TestAppShell::saveAsWritesAndRetitles()
+{
+    HandelseFonster* window = newWindow();
+    window->refreshAfterChange(false);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pump.case.quoh"));
+    platform_->queueSaveFile(path);
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileSaveAs")));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(window->document().title, QStringLiteral("pump"));
+    QCOMPARE(window->document().dokumentfil, path);
+    QVERIFY(!window->document().isChanged());
+}
+
+void TestAppShell::saveAsCancelledChangesNothing()
+{
+    HandelseFonster* window = newWindow();
+    window->document().setChanged(true);
+    platform_->queueSaveFile(QString());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileSaveAs")));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    QVERIFY(platform_->saveFileProposals.first().endsWith(QStringLiteral("/Untitled.quoh")));
+    QVERIFY(platform_->saveFileFilters.first().contains(QStringLiteral("*.quoh")));
+    QVERIFY(window->document().isChanged());
+    QCOMPARE(window->document().title, QStringLiteral("Untitled"));
+    QVERIFY(window->document().dokumentfil.isEmpty());
+    QCOMPARE(platform_->beeps, 0);
+}
+
+void TestAppShell::saveWithoutFileAsksForOne()
+{
+    HandelseFonster* window = newWindow();
+    platform_->queueSaveFile(QString());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileSave")));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+}
+
+void TestAppShell::exportTableProposesNameAndBeepsOnCancel()
+{
+    HandelseFonster* window = newWindow();
+    const bool changed = window->document().isChanged();
+    platform_->queueSaveFile(QString());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileExporteraTabell")));
+    QVERIFY(platform_->saveFileProposals.first().endsWith(QStringLiteral("/t_Untitled.csv")));
+    QCOMPARE(platform_->beeps, 1);
+    QCOMPARE(window->document().isChanged(), changed);
+}
+
+void TestAppShell::exportTableWritesTheFile()
+{
+    HandelseFonster* window = newWindow();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("table.csv"));
+    platform_->queueSaveFile(path);
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileExporteraTabell")));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(platform_->beeps, 0);
+}
+
+void TestAppShell::editPartWithoutSelectionBeeps()
+{
+    HandelseFonster* window = newWindow();
+    QVERIFY(windowMenus(*window)->item(QStringLiteral("ElementRedigeraElement"))->isEnabled());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("ElementRedigeraElement")));
+    QCOMPARE(platform_->beeps, 1);
+    QVERIFY(platform_->dialogsRun.isEmpty());
+}
+
+void TestAppShell::outputAndSpacingCommandsReachTheirWork()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    const DocumentSettings& settings = window->document().DokumentParametrar;
+
+    QVERIFY(menus->dispatch(QStringLiteral("AnalysdelGles")));
+    QCOMPARE(settings.distans(), 80);
+    QCOMPARE(settings.gridSize(), 26);
+    QVERIFY(window->document().canUndo());
+    QVERIFY(menus->dispatch(QStringLiteral("AnalysdelIhop")));
+    QCOMPARE(settings.distans(), 54);
+    QCOMPARE(settings.gridSize(), 20);
+
+    QVERIFY(menus->dispatch(QStringLiteral("FilePageSetup")));
+    QCOMPARE(platform_->pageSetupDialogs, 1);
+    // Printing without a stored page setup asks for one first; Cancel ends it.
+    QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
+    QCOMPARE(platform_->pageSetupDialogs, 2);
+    QCOMPARE(platform_->printDialogs, 0);
+    QVERIFY(!app_->IsPrinting);
+
+    QVERIFY(menus->dispatch(QStringLiteral("EditKopieraFonsterBild")));
+    QVERIFY(!platform_->clipboardPicture.isNull());
+
+    // Export Picture asks where to save; Cancel beeps.
+    platform_->queueSaveFile(QString());
+    QVERIFY(menus->dispatch(QStringLiteral("FileExporteraBild")));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    QVERIFY(menus->dispatch(QStringLiteral("FileExportBilddelar")));
+    QCOMPARE(platform_->pageSetupDialogs, 3);
+}
+
+void TestAppShell::createTextDocumentOpensReport()
+{
+    HandelseFonster* window = newWindow();
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileExporteraText")));
+    int reports = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        reports += qobject_cast<LopTextFonster*>(widget) && widget->isVisible();
+    QCOMPARE(reports, 1);
+}
+
+void TestAppShell::closeCommandClosesTheWindow()
+{
+    QPointer<HandelseFonster> window = newWindow();
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileClose")));
+    flushDeletes();
+    QVERIFY(window.isNull());
+    QVERIFY(app_->documentWindows().isEmpty());
+}
+
+void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
+{
+    QPointer<HandelseFonster> first = newWindow();
+    QPointer<HandelseFonster> second = newWindow();
+    second->refreshAfterChange(false);
+    platform_->queueDialogResult(0); // Cancel in the save question
+    QVERIFY(app_->_FileQuit_Action());
+    flushDeletes();
+    QVERIFY(first && first->isVisible());
+    QVERIFY(second && second->isVisible());
+    QCOMPARE(platform_->dialogsRun.size(), 1);
+
+    second->document().setChanged(false);
+    QVERIFY(app_->_FileQuit_Action());
+    flushDeletes();
+    QVERIFY(first.isNull());
+    QVERIFY(second.isNull());
+    QTest::qWait(10);
+}
+
+void TestAppShell::closingTheLastDocumentWindowQuits()
+{
+    HandelseFonster* first = newWindow();
+    HandelseFonster* second = newWindow();
+    // The About window does not keep the application running on its own.
+    AboutFonster::AboutFonsterInstance();
+    bool stillRunningAfterFirst = false;
+    QTimer::singleShot(0, first, [&] {
+        first->close();
+        QTimer::singleShot(0, second, [&] {
+            stillRunningAfterFirst = true;
+            second->close();
+        });
+    });
+    // A safety net: fail instead of hanging when closing does not quit.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    safety.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(stillRunningAfterFirst);
+}
+
+void TestAppShell::toolbarButtonsDoWhatTheirTwinsDo()
+{
+    HandelseFonster* window = newWindow();
+    HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    const DocumentSettings& settings = window->document().DokumentParametrar;
+    toolbar->ZInItem->trigger();
+    QCOMPARE(settings.bildSkala(), 1.5625);
+    toolbar->ZOutItem->trigger();
+    QCOMPARE(settings.bildSkala(), 1.25);
+    // Zoom in to the limit: the seventh press beeps and clamps.
+    for (int press = 0; press < 7; ++press)
+        toolbar->ZInItem->trigger();
+    QCOMPARE(platform_->beeps, 1);
+    QCOMPARE(settings.bildSkala(), 5.96046447753906);
+
+    toolbar->NewItem->trigger();
+    QCOMPARE(app_->documentWindows().size(), 2);
+    platform_->queueOpenFile(QString());
+    toolbar->OpenItem->trigger();
+    QCOMPARE(platform_->openFileCaptions.size(), 1);
+    QCOMPARE(app_->documentWindows().size(), 2);
+    platform_->queueSaveFile(QString());
+    toolbar->SaveItem->trigger();
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    // Print asks for the page setup first, as File > Print… does.
+    toolbar->PrintItem->trigger();
+    QCOMPARE(platform_->pageSetupDialogs, 1);
+}
+
+void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
+{
+    HandelseFonster* window = newWindow();
+    HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem, toolbar->AddItem})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem,
+                          toolbar->PrintItem, toolbar->UndoItem,
+                          toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+}
+
+QTEST_MAIN(TestAppShell)
+#include "tst_appshell.moc"

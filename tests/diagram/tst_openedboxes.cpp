@@ -1,0 +1,216 @@
+// A document opened from a file shows every box's text inside its box, even
+// when the file's stored heights are too small for the text the boxes show
+// with the document's display flags; bars and widths keep their stored sizes.
+#include "TestSupport.h"
+
+#include "diagram/Sizing.h"
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "platform/ScriptedPlatform.h"
+#include "window/HandelseFonster.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+using namespace orlev;
+
+namespace {
+
+constexpr quint32 kRed = 0x00FF0000;
+
+// Grey to black pixels are text; the red frames and lines and the white
+// fill are not.
+bool isText(QRgb px)
+{
+    const int r = qRed(px), g = qGreen(px), b = qBlue(px);
+    return std::min({r, g, b}) < 200 && std::abs(r - g) < 40 && std::abs(g - b) < 40;
+}
+
+// Lowest row holding text pixels inside `area`, -1 when none.
+int lowestInk(const QImage& image, const QRect& area)
+{
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.bottom(); y >= clipped.top(); --y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            if (isText(image.pixel(x, y)))
+                return y;
+        }
+    }
+    return -1;
+}
+
+void paintForInk(quint32& back, quint32& frame, quint32& text)
+{
+    back = 0x00FFFFFF;
+    frame = kRed;
+    text = 0x01000000;
+}
+
+// A box to check: its document rectangle and how to draw its element alone.
+struct Box {
+    QString name;
+    QRect rect;
+    std::function<void(QPainter&, double)> draw;
+};
+
+QList<Box> textBoxesOf(AnalysisDocument& doc)
+{
+    QList<Box> boxes;
+    const DrawOptions nothingAttached{false, false, false, false};
+    std::function<void(Orsak&)> addCause = [&](Orsak& cause) {
+        paintForInk(cause.backColor, cause.frameColor, cause.textColor);
+        boxes.append({cause.IDNRStr, QRect(cause.Xpos, cause.Ypos, cause.w, cause.h),
+                      [&cause](QPainter& g, double s) { cause.RitaMig(g, 0, 0, s, DrawOptions{}); }});
+        for (const auto& sub : cause.Orsaker)
+            addCause(*sub);
+    };
+    for (const auto& owned : doc.Handelserna) {
+        Handelse& event = *owned;
+        paintForInk(event.backColor, event.frameColor, event.textColor);
+        boxes.append({event.IDNRStr, QRect(event.Xpos, event.Ypos, event.w, event.h),
+                      [&event, nothingAttached](QPainter& g, double s) {
+                          event.RitaMig(g, 0, 0, s, nothingAttached);
+                      }});
+        for (const auto& cause : event.Orsaker)
+            addCause(*cause);
+        if (Avvikelse* deviation = event.Avvikelsen.get()) {
+            paintForInk(deviation->backColor, deviation->frameColor, deviation->textColor);
+            paintForInk(deviation->backColor2, deviation->frameColor2, deviation->textColor2);
+            auto draw = [deviation](QPainter& g, double s) { deviation->RitaMig(g, 0, 0, s, DrawOptions{}); };
+            if (deviation->RitaForstaRutan())
+                boxes.append({deviation->IDNRStr + " box 1",
+                              QRect(deviation->Xpos, deviation->Ypos, deviation->w, deviation->h), draw});
+            if (deviation->RitaAndraRutan())
+                boxes.append({deviation->IDNRStr + " box 2",
+                              QRect(deviation->Xpos2, deviation->Ypos2, deviation->w2, deviation->h2),
+                              draw});
+        }
+        for (const auto& text : event.Fritexter) {
+            Fritext* note = text.get();
+            note->textColor = 0x01000000;
+            boxes.append({note->IDNRStr,
+                          QRect(note->GetDocumentX(), note->GetDocumentY(), note->w, note->h),
+                          [note](QPainter& g, double s) { note->RitaMig(g, 0, 0, s, DrawOptions{}); }});
+        }
+    }
+    return boxes;
+}
+
+} // namespace
+
+class OpenedBoxesTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPlatform* platform = nullptr;
+    HandelseFonster* window = nullptr;
+
+private slots:
+    void init()
+    {
+        platform = new ScriptedPlatform;
+        platform->installAsCurrent();
+        window = new HandelseFonster;
+    }
+
+    void cleanup()
+    {
+        delete window;
+        delete platform;
+    }
+
+    // The file stores heights of 30 for causes that show two lines with the
+    // document's flags (identifier line, then the factor), an event height
+    // too small for its columns and text-box heights from other fonts.
+    void openedBoxesHoldTheirText_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("zoom 0.8") << 0.8;
+        QTest::newRow("zoom 1.25") << 1.25;
+        QTest::newRow("zoom 2.5") << 2.5;
+    }
+
+    void openedBoxesHoldTheirText()
+    {
+        QFETCH(double, scale);
+        window->ReadFile(test::dataPath("documents/complete.quoh"));
+        AnalysisDocument& doc = window->document();
+        const QList<Box> boxes = textBoxesOf(doc);
+        QVERIFY(boxes.size() >= 12);
+        for (const Box& box : boxes) {
+            const QRect device(20, 20, qRound(box.rect.width() * scale),
+                               qRound(box.rect.height() * scale));
+            QImage image(device.width() + 40, device.height() + qRound(120 * scale), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setPen(QPen(QColor(QRgb(kRed)), 1));
+                // The box's own corner lands at (20, 20).
+                painter.translate(20 - qRound(box.rect.x() * scale), 20 - qRound(box.rect.y() * scale));
+                box.draw(painter, scale);
+            }
+            const int bottom = lowestInk(image, QRect(device.x() + 1, device.y(), device.width() - 2,
+                                                      image.height() - device.y()));
+            if (bottom < 0)
+                continue; // an empty box text
+            QVERIFY2(bottom < device.y() + device.height(),
+                     qPrintable(QStringLiteral("%1: text ends at row %2, box bottom %3")
+                                    .arg(box.name)
+                                    .arg(bottom)
+                                    .arg(device.y() + device.height())));
+        }
+    }
+
+    // Only heights follow the text; widths, fixed-width flags and bars keep
+    // what was stored.
+    void fittingKeepsWidthsAndBars()
+    {
+        AnalysisDocument doc;
+        auto event = std::make_unique<Handelse>(QStringLiteral("A title long enough to wrap twice or more"));
+        Handelse& e = *event;
+        doc.AddHandelse(std::move(event), -1);
+        doc.RenumberAll();
+        e.w = 200; // wider than its fixed width
+        e.h = 10;
+        auto cause = std::make_unique<Orsak>(QStringLiteral("Cause"), &e);
+        cause->w = 170;
+        cause->h = 5;
+        Orsak& c = *cause;
+        e.AddOrsak(std::move(cause));
+        auto sub = std::make_unique<Orsak>(QStringLiteral("Sub-cause"), &c);
+        sub->w = 90;
+        sub->h = 5;
+        Orsak& s = *sub;
+        c.AddOrsak(std::move(sub));
+        e.SetBarriar(std::make_unique<Barriar>(QStringLiteral("Bar"), &e));
+        e.Barriaren->w = 20;
+        e.Barriaren->h = 70;
+        auto manual = std::make_unique<Orsak>(QStringLiteral("Manual"), &e);
+        manual->autoHojd = false;
+        manual->h = 90;
+        Orsak& m = *manual;
+        e.AddOrsak(std::move(manual));
+
+        FitHeightsToText(doc);
+
+        QCOMPARE(e.w, 200);
+        QVERIFY(e.fastVidd);
+        QCOMPARE(c.w, 170);
+        QCOMPARE(s.w, 90);
+        QVERIFY(e.h > 10 && c.h > 5 && s.h > 5);
+        QCOMPARE(e.Barriaren->w, 20);
+        QCOMPARE(e.Barriaren->h, 70);
+        QCOMPARE(m.h, 90);
+    }
+};
+
+QTEST_MAIN(OpenedBoxesTest)
+#include "tst_openedboxes.moc"

@@ -1,0 +1,223 @@
+// A box sized to its text by the model holds the text the drawing puts in
+// it: every kind, separators and empty lines included, at several zooms.
+// The drawn text is found by its pixels; frames are drawn in another colour.
+#include "ModelBuilders.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+using namespace orlev;
+using namespace orlev::test;
+
+namespace {
+
+constexpr quint32 kFrame = 0x00FF0000; // red: not mistaken for text
+constexpr int kCanvas = 700;
+
+// Grey to black pixels are text (black, antialiased); the red frames and
+// lines, also antialiased, and the white fill are not.
+bool isText(QRgb px)
+{
+    const int r = qRed(px), g = qGreen(px), b = qBlue(px);
+    return std::min({r, g, b}) < 200 && std::abs(r - g) < 40 && std::abs(g - b) < 40;
+}
+
+// The text keeps at least this far (document units) from a box's bottom
+// edge: half the margin sizing leaves under the last line.
+constexpr double kClearance = 3;
+
+// The rows and columns of text pixels inside `area` (device pixels).
+struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1;
+    bool any() const { return bottom >= 0; }
+};
+
+Ink inkIn(const QImage& image, const QRect& area)
+{
+    Ink ink;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            if (!isText(image.pixel(x, y)))
+                continue;
+            if (ink.top < 0)
+                ink.top = y;
+            ink.bottom = y;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+void colourBox(QUORObjekt& e)
+{
+    e.frameColor = kFrame;
+    e.backColor = 0x00FFFFFF;
+    e.textColor = 0x01000000;
+}
+
+// A box whose text is checked: its document rectangle and box text.
+struct Checked {
+    QRect documentBox;
+    QString what;
+};
+
+// One case: builds an event (numbered H1) with what it shows, sizes the
+// elements, places them far apart and tells which boxes to check.
+using Build = std::function<QList<Checked>(Handelse&)>;
+
+QList<Checked> causeWithIdentifierAndFactor(Handelse& event)
+{
+    // The identifier line with an empty title, then the factor line.
+    Orsak& cause = addCause(event, QString());
+    Orsak& sub = addCause(cause, QString());
+    event.SetIDNR(1);
+    for (int i = 0; i < 5; ++i)
+        sub.SetRitas(i, i == 0 || i == 2 || i == 3);
+    sub.faktor = QStringLiteral("Organisation");
+    colourBox(sub);
+    sub.JusteraMinStorlek();
+    sub.FlyttaMig(300, 300, false);
+    return {{QRect(sub.Xpos, sub.Ypos, sub.w, sub.h), sub.GetRutText()}};
+}
+
+QList<Checked> causeWithSeparatorInTitleAndWrappedDescription(Handelse& event)
+{
+    Orsak& cause = addCause(event, QStringLiteral("Seal Chr(29)worn"));
+    event.SetIDNR(1);
+    for (int i = 0; i < 5; ++i)
+        cause.SetRitas(i, true);
+    cause.beskrivning = QStringLiteral("An old part that nobody replaced during the last service");
+    cause.faktor = QStringLiteral("Equipment");
+    colourBox(cause);
+    cause.JusteraMinStorlek();
+    cause.FlyttaMig(300, 300, false);
+    return {{QRect(cause.Xpos, cause.Ypos, cause.w, cause.h), cause.GetRutText()}};
+}
+
+QList<Checked> eventWithColumnsAndEmptyLines(Handelse& event)
+{
+    event.namn = QStringLiteral("Pump stopped at night");
+    event.beskrivning = QStringLiteral("The pump and the valve stopped");
+    event.Kolumner.setValue(QStringLiteral("What"), QStringLiteral("Valve closed"));
+    event.Kolumner.setValue(QStringLiteral("Who"), QString());
+    event.Kolumner.setValue(QStringLiteral("When"), QStringLiteral("02:10"));
+    event.Kolumner.setValue(QStringLiteral("Where"), QStringLiteral("Hall B"));
+    event.Kolumner.setValue(QStringLiteral("Ref"), QStringLiteral("R-1"));
+    event.Kolumner.setValue(QStringLiteral("Extra"), QStringLiteral("last column"));
+    event.SetIDNR(1);
+    for (int i = 0; i < 9; ++i)
+        event.SetRitas(i, true);
+    colourBox(event);
+    event.JusteraMinStorlek();
+    event.FlyttaMig(40, 40, false);
+    return {{QRect(event.Xpos, event.Ypos, event.w, event.h), event.GetRutText()}};
+}
+
+QList<Checked> deviationWithEmptyOutcomeLines(Handelse& event)
+{
+    Avvikelse& deviation = addDeviation(event);
+    event.SetIDNR(1);
+    for (int i = 0; i < 7; ++i)
+        deviation.SetRitas(i, true);
+    deviation.beskrivning = QStringLiteral("What really happened");
+    deviation.beskrivning2 = QStringLiteral("What the procedure says");
+    colourBox(deviation);
+    deviation.frameColor2 = kFrame;
+    deviation.JusteraMinStorlek();
+    deviation.FlyttaMig(360, 300, false);
+    deviation.andraRutanMarkerad = true;
+    deviation.FlyttaMig(200, 300, false);
+    deviation.andraRutanMarkerad = false;
+    return {{QRect(deviation.Xpos, deviation.Ypos, deviation.w, deviation.h), deviation.GetRutText()},
+            {QRect(deviation.Xpos2, deviation.Ypos2, deviation.w2, deviation.h2),
+             deviation.GetRutText2()}};
+}
+
+QList<Checked> textBoxOverTwoLines(Handelse& event)
+{
+    Fritext& text = addTextBox(event, QStringLiteral("Second note\nwith two lines"));
+    event.SetIDNR(1);
+    for (int i = 0; i < 5; ++i)
+        text.SetRitas(i, i == 2);
+    colourBox(text);
+    text.JusteraMinStorlek();
+    text.FlyttaMig(300, 300, false);
+    return {{QRect(text.GetDocumentX(), text.GetDocumentY(), text.w, text.h), text.GetRutText()}};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Build)
+
+class TestBoxTextFit : public QObject {
+    Q_OBJECT
+private slots:
+    void sizedBoxHoldsDrawnText_data();
+    void sizedBoxHoldsDrawnText();
+};
+
+void TestBoxTextFit::sizedBoxHoldsDrawnText_data()
+{
+    QTest::addColumn<Build>("build");
+    QTest::addColumn<double>("scale");
+    const QList<QPair<const char*, Build>> cases = {
+        {"cause: identifier, empty title, factor", causeWithIdentifierAndFactor},
+        {"cause: separator in title, wrapped description",
+         causeWithSeparatorInTitleAndWrappedDescription},
+        {"event: columns with empty lines", eventWithColumnsAndEmptyLines},
+        {"deviation: both boxes, empty outcomes", deviationWithEmptyOutcomeLines},
+        {"text box: two lines", textBoxOverTwoLines},
+    };
+    for (const auto& c : cases) {
+        for (double scale : {1.0, 0.5, 0.75, 1.5}) {
+            QTest::addRow("%s at %g", c.first, scale) << c.second << scale;
+        }
+    }
+}
+
+void TestBoxTextFit::sizedBoxHoldsDrawnText()
+{
+    QFETCH(Build, build);
+    QFETCH(double, scale);
+    Handelse event(QStringLiteral("E"), nullptr);
+    event.Xpos = 40;
+    event.Ypos = 40;
+    const QList<Checked> boxes = build(event);
+
+    QImage image(kCanvas, kCanvas, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(kFrame), 1));
+        event.RitaMig(painter, 0, 0, scale, DrawOptions{});
+    }
+    for (const Checked& box : boxes) {
+        const QRect device(qRound(box.documentBox.x() * scale), qRound(box.documentBox.y() * scale),
+                           qRound(box.documentBox.width() * scale),
+                           qRound(box.documentBox.height() * scale));
+        // Look for the box's ink in and well below the box, so text drawn past
+        // its bottom edge is found too.
+        const QRect search(device.x() - 2, device.y(), device.width() + 4,
+                           device.height() + qRound(60 * scale));
+        const Ink ink = inkIn(image, search);
+        QVERIFY2(ink.any(), qPrintable(box.what));
+        const int lowestAllowed = device.y() + device.height() - qRound(kClearance * scale);
+        QVERIFY2(ink.bottom < lowestAllowed,
+                 qPrintable(QStringLiteral("text [%1] ends at %2, lowest allowed %3")
+                                .arg(box.what)
+                                .arg(ink.bottom)
+                                .arg(lowestAllowed)));
+        QVERIFY2(ink.right < device.x() + device.width(), qPrintable(box.what));
+        QVERIFY2(ink.left >= device.x(), qPrintable(box.what));
+    }
+}
+
+QTEST_MAIN(TestBoxTextFit)
+#include "tst_boxtextfit.moc"
