@@ -94,7 +94,7 @@ void AboutFonster::CreateControls()
     Label3 = makeLabel(this,
                        QStringLiteral("ORLEV helps you analyse incidents and accidents as events "
                                       "on a time line, with deviations, barriers and causes.\n"
-                                      "Built with Qt, available under the LGPL."),
+                                      "Made with the Qt toolkit, used under the GNU LGPL."),
                        QRect(20, 193, 460, 51));
     Label3->setWordWrap(true);
 

@@ -66,6 +66,7 @@ HandelseFonster* App::makeWindow()
 {
     auto* window = new HandelseFonster;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    windows_.removeAll(nullptr);
     windows_.append(window);
     window->show();
     return window;

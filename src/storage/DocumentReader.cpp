@@ -233,6 +233,7 @@ private:
     void startPreferenceBlock(QStringView name);
     void applyPreferenceEntry(QStringView name, bool hasText, const QString& text);
     void checkCount(int expected, const QString& holder);
+    const ColumnValues& emptyColumns();
     void attachCause();
 
     // Collects the text of the element at `depth` until its first child element.
@@ -266,6 +267,11 @@ private:
     // Count checks: where the message goes among those already met.
     qsizetype countMessageAt_ = 0;
     std::optional<int> declaredCount_;
+
+    // The column values every new event starts with (an empty value per
+    // event column), made once per column list rather than once per event.
+    ColumnValues emptyColumns_;
+    bool emptyColumnsStale_ = true;
 
     // Preference block being read.
     PrefBlock prefBlock_ = PrefBlock::None;
@@ -422,7 +428,7 @@ void TextReader::startRecord(Kind kind)
         return;
     case Kind::Event: {
         auto event = std::make_unique<Handelse>(QString(), nullptr);
-        event->DefineKolumner(s_.HKolumnNamn);
+        event->Kolumner = emptyColumns();
         if (!s_.events.empty())
             event->parent = s_.events.back().get();
         element_ = event.get();
@@ -544,6 +550,7 @@ void TextReader::applyPreferenceEntry(QStringView name, bool hasText, const QStr
     }
     const int k = entryIndex_;
     if (arrayName_ == QLatin1String("HKolumnNamn")) {
+        emptyColumnsStale_ = true;
         while (s_.HKolumnNamn.size() <= k)
             s_.HKolumnNamn.append(QString());
         if (hasText)
@@ -568,6 +575,17 @@ void TextReader::applyPreferenceEntry(QStringView name, bool hasText, const QStr
         flags->append(false);
     if (hasText && k < flags->size())
         setBool((*flags)[k], text);
+}
+
+const ColumnValues& TextReader::emptyColumns()
+{
+    if (emptyColumnsStale_) {
+        Handelse scratch(QString(), nullptr);
+        scratch.DefineKolumner(s_.HKolumnNamn);
+        emptyColumns_ = scratch.Kolumner;
+        emptyColumnsStale_ = false;
+    }
+    return emptyColumns_;
 }
 
 void TextReader::checkCount(int expected, const QString& holder)
