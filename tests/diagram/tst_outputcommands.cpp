@@ -45,11 +45,13 @@ void TestOutputCommands::init()
 
 void TestOutputCommands::cleanup()
 {
-    delete window_;
+    QList<QPointer<LopTextFonster>> reports;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<LopTextFonster*>(widget))
-            delete widget;
+        if (auto* report = qobject_cast<LopTextFonster*>(widget))
+            reports.append(report);
     }
+    qDeleteAll(reports);
+    delete window_;
     platform_.reset();
     dir_.reset();
 }
