@@ -36,11 +36,11 @@ struct Preview {
     }
 };
 
-// Height of a box text, plain, in the given font, wrapped at `width`.
-int textHeightAt(const QString& boxText, const QString& family, int size, int width)
+// Height of a box text in the given font wrapped at `wrapWidth`: plain for a
+// barrier label, bold for a box, as each is measured when its size is set.
+int textHeightAt(const QString& boxText, const QString& family, int size, bool bold, int wrapWidth)
 {
-    const QString text = boxTextToLines(boxText);
-    return text.isEmpty() ? 0 : measureTextHeight(text, family, size, false, width);
+    return measureTextHeight(boxTextToLines(boxText), family, size, bold, wrapWidth);
 }
 
 void widthPreview(const Preview& p, QUORObjekt& element, int dx)
@@ -48,7 +48,7 @@ void widthPreview(const Preview& p, QUORObjekt& element, int dx)
     int x = element.Xpos, y = element.Ypos, w = element.w, storedHeight = element.h;
     QString text = element.GetRutText(), family = element.rutFont;
     int size = element.fontSize;
-    int added = QUORObjekt::kTextMargin;
+    bool label = false;
     switch (element.kind()) {
     case ElementKind::Deviation: {
         auto& deviation = static_cast<Avvikelse&>(element);
@@ -67,13 +67,22 @@ void widthPreview(const Preview& p, QUORObjekt& element, int dx)
         // The label is what a barrier's width grip resizes.
         x = element.textensYtaX, y = element.textensYtaY, w = element.textensYtaW;
         storedHeight = element.textensYtaH;
-        added = 0;
+        label = true;
         break;
     default:
         break;
     }
     const int newWidth = std::max(w + dx, kMinimumSide);
-    const int height = element.autoHojd ? textHeightAt(text, family, size, newWidth) + added : storedHeight;
+    // The outline shows the box the release gives: a box's height is then
+    // fitted to its text at the new width inside its margins (a text box's
+    // always), a label's to its text at the new width.
+    const bool fitted = element.autoHojd || element.kind() == ElementKind::TextBox;
+    int height = storedHeight;
+    if (fitted && label)
+        height = text.isEmpty() ? 0 : textHeightAt(text, family, size, false, newWidth);
+    else if (fitted)
+        height = textHeightAt(text, family, size, true, newWidth - QUORObjekt::kTextMargin)
+                 + QUORObjekt::kTextMargin;
     p.outline(x, y, newWidth, height);
 }
 

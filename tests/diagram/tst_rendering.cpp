@@ -3,6 +3,7 @@
 // are switched off where a pixel could fall on a glyph.
 #include "ModelBuilders.h"
 #include "SampleAnalysis.h"
+#include "app/Rounding.h"
 #include "diagram/DiagramRenderer.h"
 #include "diagram/DrawingTools.h"
 #include "diagram/Layout.h"
@@ -143,6 +144,8 @@ private slots:
     void degenerateValuesDrawSafely();
 
     void widthPreview();
+    void widthPreviewShowsTheResizedBox_data();
+    void widthPreviewShowsTheResizedBox();
     void movePreviewSnapsWithShift_data();
     void movePreviewSnapsWithShift();
     void textBoxPreviewShowsItsEventAndTarget();
@@ -498,6 +501,73 @@ void TestRendering::widthPreview()
     image = p.paintView(dragging({0, 100}, {0, 120}, false, true), 1.0);
     QCOMPARE_PIXEL(image, 100, 69, kPreview);
     QCOMPARE_PIXEL(image, 100, 71, kBackground);
+}
+
+// Narrowing a box makes its text wrap: the outline is as tall as the box the
+// release gives (the element's own sizing at the new width), so the user sees
+// the result before letting go.
+void TestRendering::widthPreviewShowsTheResizedBox_data()
+{
+    QTest::addColumn<int>("kind"); // 0 event, 1 deviation box 2, 2 text box without auto height
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("event at 1.25") << 0 << 1.25;
+    QTest::newRow("event at 2.5") << 0 << 2.5;
+    QTest::newRow("deviation box 2 at 1.25") << 1 << 1.25;
+    QTest::newRow("text box at 1.25") << 2 << 1.25;
+}
+
+void TestRendering::widthPreviewShowsTheResizedBox()
+{
+    QFETCH(int, kind);
+    QFETCH(double, zoom);
+    Picture p;
+    Handelse& e = p.event(20, 10, 150, 30);
+    QUORObjekt* selected = &e;
+    const QString words = QStringLiteral("Seal worn after a long service without any check");
+    if (kind == 0) {
+        e.namn = words;
+        e.SetRitas(1, true);
+    } else if (kind == 1) {
+        Avvikelse& deviation = addDeviation(e);
+        deviation.forvantatUtfall = words;
+        deviation.SetRitas(3, true);
+        deviation.Xpos2 = 20;
+        deviation.Ypos2 = 10;
+        deviation.w2 = 150;
+        deviation.andraRutanMarkerad = true;
+        selected = &deviation;
+    } else {
+        Fritext& text = addTextBox(e, words);
+        noText(text);
+        text.SetRitas(2, true);
+        setBox(text, 0, 0, 150, 30);
+        text.autoHojd = false;
+        selected = &text;
+    }
+    p.doc.setSelection(selected);
+    // 100 pixels to the left: the box becomes Round(100 / zoom) units narrower.
+    const int travel = roundHalfAway(100 / zoom);
+    const QImage image = p.paintView(dragging({200, 0}, {100, 0}, true), zoom);
+
+    // What the release does: the new width, then the element's own sizing.
+    selected->fastVidd = false;
+    int height = 0;
+    if (kind == 1) {
+        auto& deviation = static_cast<Avvikelse&>(*selected);
+        deviation.w2 -= travel;
+        deviation.JusteraMinStorlek();
+        height = deviation.h2;
+    } else {
+        selected->w -= travel;
+        selected->JusteraMinStorlek();
+        height = selected->h;
+    }
+    QVERIFY(height > 30 + 12); // the text wraps to more lines
+    // The outline's bottom edge: a 3-pixel pen inside the box's last row.
+    const int bottom = drawing::mapPoint(10, 0, zoom) + drawing::mapLength(height, zoom) - 1;
+    const int column = drawing::mapPoint(20, 0, zoom) + 1;
+    QCOMPARE_PIXEL(image, column, bottom, kPreview);
+    QVERIFY2(image.pixel(column, bottom + 1) != kPreview, "the outline is taller than the box");
 }
 
 void TestRendering::movePreviewSnapsWithShift_data()

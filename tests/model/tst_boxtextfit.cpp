@@ -2,6 +2,14 @@
 // it: every kind, separators and empty lines included, at several zooms.
 // The drawn text is found by its pixels; frames are drawn in another colour.
 #include "ModelBuilders.h"
+#include "TestSupport.h"
+#include "diagram/DisplaySettings.h"
+#include "document/AnalysisDocument.h"
+#include "model/BoxText.h"
+#include "platform/ScriptedPlatform.h"
+#include "storage/DocumentXml.h"
+
+#include <QDir>
 
 #include <QImage>
 #include <QPainter>
@@ -161,6 +169,7 @@ class TestBoxTextFit : public QObject {
 private slots:
     void sizedBoxHoldsDrawnText_data();
     void sizedBoxHoldsDrawnText();
+    void sampleDocumentsStoreHeightsThatHoldTheirTexts();
 };
 
 void TestBoxTextFit::sizedBoxHoldsDrawnText_data()
@@ -216,6 +225,60 @@ void TestBoxTextFit::sizedBoxHoldsDrawnText()
                                 .arg(lowestAllowed)));
         QVERIFY2(ink.right < device.x() + device.width(), qPrintable(box.what));
         QVERIFY2(ink.left >= device.x(), qPrintable(box.what));
+    }
+}
+
+namespace {
+
+// The height a box of width `width` needs for `boxText` in its bold box font.
+int neededHeight(const QString& boxText, const QString& font, int size, int width)
+{
+    return measureTextHeight(boxTextToLines(boxText), font, size, true,
+                             width - QUORObjekt::kTextMargin)
+        + QUORObjekt::kTextMargin;
+}
+
+void collectShortBoxes(const Orsak& cause, QStringList& shortBoxes)
+{
+    if (cause.h < neededHeight(cause.GetRutText(), cause.rutFont, cause.fontSize, cause.w))
+        shortBoxes.append(cause.IDNRStr);
+    for (const auto& sub : cause.Orsaker)
+        collectShortBoxes(*sub, shortBoxes);
+}
+
+} // namespace
+
+// A document opens with the sizes it stores (opening sizes nothing), so a
+// sample document whose stored heights are short of its texts under its own
+// display flags shows text hanging out of its boxes.
+void TestBoxTextFit::sampleDocumentsStoreHeightsThatHoldTheirTexts()
+{
+    ScriptedPlatform platform;
+    platform.installAsCurrent();
+    const QDir folder(test::dataPath(QStringLiteral("documents")));
+    const QStringList files = folder.entryList({QStringLiteral("*.quoh")}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files) {
+        AnalysisDocument doc;
+        DokFromXML(doc, QString::fromUtf8(test::fileBytes(folder.filePath(file))));
+        doc.RenumberAll();
+        SetAllRitaPara(doc);
+        QStringList shortBoxes;
+        for (const auto& event : doc.Handelserna) {
+            if (event->h < neededHeight(event->GetRutText(), event->rutFont, event->fontSize, event->w))
+                shortBoxes.append(event->IDNRStr);
+            for (const auto& cause : event->Orsaker)
+                collectShortBoxes(*cause, shortBoxes);
+            if (const Avvikelse* a = event->Avvikelsen.get()) {
+                if (a->h < neededHeight(a->GetRutText(), a->rutFont, a->fontSize, a->w))
+                    shortBoxes.append(a->IDNRStr + QStringLiteral(" box 1"));
+                if (a->RitaAndraRutan()
+                    && a->h2 < neededHeight(a->GetRutText2(), a->rutFont2, a->fontSize2, a->w2))
+                    shortBoxes.append(a->IDNRStr + QStringLiteral(" box 2"));
+            }
+        }
+        QVERIFY2(shortBoxes.isEmpty(),
+                 qPrintable(file + QStringLiteral(": ") + shortBoxes.join(QStringLiteral(", "))));
     }
 }
 
