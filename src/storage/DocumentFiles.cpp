@@ -15,6 +15,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <new>
+
 namespace orlev {
 
 namespace {
@@ -60,7 +62,13 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
                                    file.errorString());
         return OpenOutcome::FileError;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    QString text;
+    try {
+        text = QString::fromUtf8(file.readAll());
+    } catch (const std::bad_alloc&) {
+        Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());
+        return OpenOutcome::FileError;
+    }
     file.close();
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -99,10 +107,13 @@ bool WriteToFile(AnalysisDocument& doc, const QString& path)
         Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorAutosaveName());
         return false;
     }
-    {
+    try {
         WaitCursor wait;
         if (!OutputFiles::writeBytes(doc.messageParent, path, documentXmlText(doc)))
             return false;
+    } catch (const std::bad_alloc&) {
+        Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());
+        return false;
     }
     doc.dokumentfil = path;
     doc.title = titleFor(path);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+#include <new>
 #include <optional>
 
 namespace orlev {
@@ -603,7 +604,9 @@ void showMessages(const AnalysisDocument& document, const QStringList& messages)
 
 } // namespace
 
-ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)
+namespace {
+
+ReadOutcome readDocumentText(AnalysisDocument& document, const QString& text)
 {
     auto staging = std::make_unique<Staging>(document);
     TextReader first(text, *staging);
@@ -631,6 +634,19 @@ ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)
     if (document.hooks.afterRead)
         document.hooks.afterRead();
     return repaired ? ReadOutcome::Repaired : ReadOutcome::Read;
+}
+
+} // namespace
+
+ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)
+{
+    try {
+        return readDocumentText(document, text);
+    } catch (const std::bad_alloc&) {
+        // Nothing half-read was handed to the document.
+        Platform::instance().showMessage(document.messageParent, DynStrings::strErrorMemory());
+        return ReadOutcome::Unreadable;
+    }
 }
 
 } // namespace orlev
