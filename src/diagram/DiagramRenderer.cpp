@@ -79,9 +79,17 @@ void drawPageGrid(QPainter& g, const AnalysisDocument& document, int x, int y, d
 // the line is drawn as thick as the thicker of width and height.
 struct ArrowPen {
     QColor colour;
-    int width = 0;  // Round(scale x "huvudLinjeStorlek")
-    int height = 0; // Round(scale x "annanLinjeStorlek")
+    int width = 0;  // Round(scale x "huvudLinjeStorlek"), at least 1
+    int height = 0; // Round(scale x "annanLinjeStorlek"), at least 1
 };
+
+// A line size in pixels at scale `s`: a positive size is never drawn thinner
+// than one pixel, so arrows and connector lines stay visible when zoomed out.
+int linePixels(float s, double size)
+{
+    const int pixels = roundHalfAway(s * static_cast<float>(size));
+    return size > 0 ? std::max(pixels, 1) : pixels;
+}
 
 // The display settings one drawing uses, read when the drawing starts:
 // nothing changes them while it runs.
@@ -94,8 +102,8 @@ struct DrawingSettings {
     {
         const float s = static_cast<float>(scale);
         pen.colour = colourOf(settings.linjeColor());
-        pen.width = roundHalfAway(s * static_cast<float>(settings.huvudLinjeStorlek()));
-        pen.height = roundHalfAway(s * static_cast<float>(settings.annanLinjeStorlek()));
+        pen.width = linePixels(s, settings.huvudLinjeStorlek());
+        pen.height = linePixels(s, settings.annanLinjeStorlek());
         distans = settings.real(SettingKey::Distans);
         shown.visaAvvikelse = settings.visaAvvikelser();
         shown.visaBarriar = settings.visaBarriarer();

@@ -46,9 +46,8 @@ void pushClearOf(const Handelse& previous, Handelse& event)
         event.FlyttaMig(event.Xpos + right - left + kGroupGap, event.Ypos, true);
 }
 
-} // namespace
-
-void JusteraAllasPositioner(AnalysisDocument& document)
+// One pass over the events, each placed from the one before it.
+void layOutOnce(AnalysisDocument& document)
 {
     const std::size_t count = document.Handelserna.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -67,6 +66,26 @@ void JusteraAllasPositioner(AnalysisDocument& document)
         if (i > 0)
             pushClearOf(*document.Handelserna[i - 1], event);
     }
+}
+
+bool hasSeveralRows(const AnalysisDocument& document)
+{
+    return std::any_of(document.Handelserna.begin() + (document.Handelserna.empty() ? 0 : 1),
+                       document.Handelserna.end(), [](const auto& event) { return event->rad != 0; });
+}
+
+} // namespace
+
+void JusteraAllasPositioner(AnalysisDocument& document)
+{
+    layOutOnce(document);
+    // A new row finds its top from where its own events stand, which the
+    // pass has only just decided (a cause added to it, a row above grown or
+    // shrunk): a second pass puts every row where the first pass says it
+    // belongs, so the picture does not move again at the next, unrelated
+    // change. One row needs no second pass.
+    if (hasSeveralRows(document))
+        layOutOnce(document);
 }
 
 void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document)

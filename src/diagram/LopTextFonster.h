@@ -12,7 +12,8 @@ struct StyledText;
 // The window that shows one running-text report as editable styled text and
 // saves what it holds at that moment as RTF. It holds its own copy of the
 // text and no link back to the document window that made it; it deletes
-// itself when closed.
+// itself when closed. (Spell checking while typing is not offered: Qt
+// Widgets has no spell checker.)
 class LopTextFonster : public QMainWindow {
     Q_OBJECT
 public:

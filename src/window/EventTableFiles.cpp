@@ -20,6 +20,10 @@ bool HandelseFonster::ImportFile(const QString& path)
     doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
     doc.notifyStateChanged();
     FyllTabellen();
+    // New elements carry their constructors' field flags; the document's own
+    // flags decide what each box shows, so they go in before the sizing, or
+    // the boxes would be sized for other lines than the ones drawn.
+    SetAllRitaPara();
     JusteraAllasStorlek();
     JusteraAllasPositioner();
     SetScrollValues();

@@ -47,6 +47,7 @@ private slots:
     void push_data();
     void push();
     void textBoxCountsForMarginNotForPush();
+    void newRowSettlesInOneLayout();
     void diagramInsideMarginsStays_data();
     void diagramInsideMarginsStays();
     void causeLevels();
@@ -239,6 +240,34 @@ void TestLayout::textBoxCountsForMarginNotForPush()
     JusteraAllasPositioner(rows);
     QCOMPARE(next.Xpos, 0);
     QVERIFY(next.Ypos > 0);
+}
+
+// A three-deep cause tree added to the second event of the second row: the
+// row's top must move down at once. One layout leaves every element where a
+// further layout would, so the picture does not jump at the next change.
+void TestLayout::newRowSettlesInOneLayout()
+{
+    AnalysisDocument doc;
+    Handelse& first = addEvent(doc);
+    addBarrier(first);
+    Handelse& rowStart = addEvent(doc);
+    rowStart.rad = 1;
+    Handelse& last = addEvent(doc);
+    JusteraAllasPositioner(doc);
+    AnpassaPositionSetYtterstaPunkten(doc);
+
+    Orsak& cause = addCause(last, QStringLiteral("C"));
+    Orsak& deeper = addCause(cause, QStringLiteral("CC"));
+    Orsak& deepest = addCause(deeper, QStringLiteral("CCC"));
+    JusteraAllasPositioner(doc);
+    AnpassaPositionSetYtterstaPunkten(doc);
+    const QList<int> once{rowStart.Ypos, last.Ypos, cause.Ypos, deepest.Ypos, doc.ytterstaPunkten[1]};
+    // The row's highest point stands "Distans" below the first row's lowest.
+    QCOMPARE(deepest.Ypos, first.GetMaxPoint().y() + doc.DokumentParametrar.distans());
+
+    JusteraAllasPositioner(doc);
+    AnpassaPositionSetYtterstaPunkten(doc);
+    QCOMPARE((QList<int>{rowStart.Ypos, last.Ypos, cause.Ypos, deepest.Ypos, doc.ytterstaPunkten[1]}), once);
 }
 
 void TestLayout::diagramInsideMarginsStays_data()

@@ -135,6 +135,7 @@ private slots:
     void barrierLabelRecorded();
     void deviationBoxesAndLines();
     void causeConnectorLines();
+    void thinLinesStayWhenZoomedOut();
     void selectionFrame();
     void hiddenKindsAreNotDrawn();
     void pageGrid();
@@ -321,6 +322,32 @@ void TestRendering::causeConnectorLines()
     QCOMPARE_PIXEL(image, 120, 45, 0xFFE0E0E0); // the cause's box covers the line's end
     // From the sub-cause's bottom centre (250, 20) to the cause's top centre (120, 30).
     QVERIFY(near(image, 185, 25, kLine));
+}
+
+// Line sizes below one pixel at a small zoom still draw: the time-line
+// arrow, the line to a cause and the line to a deviation box are one pixel.
+void TestRendering::thinLinesStayWhenZoomedOut()
+{
+    Picture p;
+    p.doc.DokumentParametrar.setReal(SettingKey::huvudLinjeStorlek, 0.75);
+    p.doc.DokumentParametrar.setReal(SettingKey::annanLinjeStorlek, 0.75);
+    Handelse& e = p.event(100, 100);
+    p.event(400, 100);
+    Orsak& cause = addCause(e, QStringLiteral("C"));
+    setBox(cause, 110, 0, 100, 30); // the line runs from y 30 to 100
+    noText(cause);
+    Avvikelse& deviation = addDeviation(e);
+    noText(deviation);
+    deviation.SetRitas(6, true);
+    deviation.verkligtUtfall = QStringLiteral(" ");
+    setBox(deviation, 300, 200, 80, 30); // box 1 far right: a slanted line
+    const double zoom = 0.64;
+    const QImage image = p.render(0, 0, zoom);
+    auto at = [zoom](double v) { return drawing::mapPoint(v, 0, zoom); };
+    // The arrow from the first event's tail (220, 115) to the second one's head.
+    QVERIFY(near(image, at(300), at(115), kLine));
+    QVERIFY(near(image, at(160), at(65), kLine));  // straight down from the cause
+    QVERIFY(near(image, at(250), at(165), kLine)); // towards the deviation's box 1
 }
 
 void TestRendering::selectionFrame()

@@ -460,6 +460,30 @@ private slots:
         QVERIFY(autosaved.contains("Spare part missing"));
     }
 
+    void importSizesBoxesForTheDocumentsDisplayFlags()
+    {
+        HandelseFonster fresh;
+        AnalysisDocument& doc = fresh.document();
+        // Causes show every field: identifier, title, description and factor.
+        for (int i = 0; i < doc.OKolumnRitas.size(); ++i)
+            doc.OKolumnRitas[i] = true;
+        QVERIFY(fresh.ImportFile(test::dataPath("import/full.txt")));
+        QList<int> heightsAfterImport;
+        for (const auto& event : doc.Handelserna)
+            for (const auto& cause : event->Orsaker)
+                heightsAfterImport.append(cause->h);
+        QVERIFY(!heightsAfterImport.isEmpty());
+        // Sizing again from the document's flags changes nothing: the import
+        // already sized every box for what it draws.
+        fresh.SetAllRitaPara();
+        fresh.JusteraAllasStorlek();
+        QList<int> heightsResized;
+        for (const auto& event : doc.Handelserna)
+            for (const auto& cause : event->Orsaker)
+                heightsResized.append(cause->h);
+        QCOMPARE(heightsAfterImport, heightsResized);
+    }
+
     void failedImportTellsWhyAndChangesNothing()
     {
         HandelseFonster fresh;
