@@ -33,6 +33,19 @@ App* GetApp()
     return currentApp();
 }
 
+PrintingScope::PrintingScope()
+    : app_(GetApp())
+{
+    if (app_)
+        app_->IsPrinting = true;
+}
+
+PrintingScope::~PrintingScope()
+{
+    if (app_)
+        app_->IsPrinting = false;
+}
+
 App::App()
 {
     currentApp() = this;

@@ -68,4 +68,17 @@ private:
 // The application object, or nullptr before it is made and after it ends.
 App* GetApp();
 
+// Holds the application's IsPrinting on while a print command runs and
+// clears it however the command ends, a failure included.
+class PrintingScope {
+public:
+    PrintingScope();
+    ~PrintingScope();
+    PrintingScope(const PrintingScope&) = delete;
+    PrintingScope& operator=(const PrintingScope&) = delete;
+
+private:
+    QPointer<App> app_;
+};
+
 } // namespace orlev

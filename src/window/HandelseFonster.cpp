@@ -168,6 +168,10 @@ void HandelseFonster::updateTitle()
 
 bool HandelseFonster::Event_CancelClose(bool quitting)
 {
+    // A cell edit in progress is ended first: its text is committed now, so
+    // it counts as a change here instead of landing in a document (and an
+    // autosave file) whose window has already closed.
+    huvudtabellen_->endCellEdit();
     if (!document_->isChanged())
         return false;
     return askToSaveBeforeClose(quitting);

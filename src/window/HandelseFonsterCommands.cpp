@@ -229,12 +229,8 @@ bool HandelseFonster::_FilePageSetup_Action()
 
 bool HandelseFonster::_FilePrint_Action()
 {
-    App* app = GetApp();
-    if (app)
-        app->IsPrinting = true;
+    const PrintingScope printing;
     PrintSetup::mFilePrint(this, document());
-    if (app)
-        app->IsPrinting = false;
     return true;
 }
 

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPageLayout>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace orlev;
 
@@ -84,6 +87,7 @@ private slots:
     void exportTableWritesTheFile();
     void editPartWithoutSelectionBeeps();
     void outputAndSpacingCommandsReachTheirWork();
+    void printingFlagIsClearedOnEveryPath();
     void createTextDocumentOpensReport();
     void closeCommandClosesTheWindow();
 
@@ -413,6 +417,43 @@ void TestAppShell::editPartWithoutSelectionBeeps()
     QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("ElementRedigeraElement")));
     QCOMPARE(platform_->beeps, 1);
     QVERIFY(platform_->dialogsRun.isEmpty());
+}
+
+void TestAppShell::printingFlagIsClearedOnEveryPath()
+{
+    HandelseFonster* window = newWindow();
+    HMenuBar* menus = windowMenus(*window);
+    QTemporaryDir dir;
+    bool printingSeen = false;
+
+    // A print dialog that fails: the failure is told and the flag cleared.
+    platform_->queuePageSetup([](QPrinter& printer) {
+        return printer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, 200), QPageSize::Point),
+                                                 QPageLayout::Portrait, QMarginsF()));
+    });
+    platform_->queuePrint([this, &printingSeen](QPrinter&) -> bool {
+        printingSeen = app_->IsPrinting;
+        throw std::runtime_error("printer went away");
+    });
+    menus->dispatch(QStringLiteral("FilePrint"));
+    QVERIFY(printingSeen);
+    QVERIFY(!app_->IsPrinting);
+    QCOMPARE(platform_->messages, QStringList{QStringLiteral("printer went away")});
+
+    // A print that completes clears it as well.
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    platform_->queuePrint([this, pdf, &printingSeen](QPrinter& printer) {
+        printingSeen = app_->IsPrinting;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    printingSeen = false;
+    QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
+    QVERIFY(printingSeen);
+    QVERIFY(!app_->IsPrinting);
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(platform_->messages.size(), 1);
 }
 
 void TestAppShell::outputAndSpacingCommandsReachTheirWork()

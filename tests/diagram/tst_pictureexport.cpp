@@ -19,6 +19,19 @@ using orlev::test::RecordingPainter;
 using orlev::test::choosePage;
 using orlev::test::storedPage;
 
+namespace {
+
+// Adds an event to `document` and selects it.
+void selectNewEvent(AnalysisDocument& document)
+{
+    auto event = std::make_unique<Handelse>("Pump", nullptr);
+    Handelse* pump = event.get();
+    document.AddHandelse(std::move(event), -1);
+    document.setSelection(pump);
+}
+
+} // namespace
+
 class TestPictureExport : public QObject {
     Q_OBJECT
 private slots:
@@ -30,6 +43,7 @@ private slots:
     void wholePictureOfANewDocument_data();
     void wholePictureOfANewDocument();
     void realPictureOfANewDocumentIsBackground();
+    void wholePictureShowsGridAndSelectionAsOnScreen();
     void tooBigAtEveryScaleIsReported();
     void cancelledSaveBeepsAndWritesNothing();
     void failedWriteIsReported();
@@ -131,6 +145,21 @@ void TestPictureExport::realPictureOfANewDocumentIsBackground()
     QCOMPARE(picture.size(), QSize(216, 96));
     for (const QPoint p : {QPoint(0, 0), QPoint(215, 95), QPoint(100, 50)})
         QCOMPARE(picture.pixelColor(p), QColor(Qt::white));
+}
+
+void TestPictureExport::wholePictureShowsGridAndSelectionAsOnScreen()
+{
+    AnalysisDocument document;
+    selectNewEvent(document);
+    document.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, true);
+    document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, storedPage(QSizeF(100, 80)));
+    RecordingPainter recorder;
+    platform_->queueSaveFile(dir_->filePath("whole.jpg"));
+    PictureExport::exportWholePicture(nullptr, document, recorder.painter());
+    QCOMPARE(recorder.drawings.size(), 1);
+    QVERIFY(recorder.drawings.first().gridShown);
+    QVERIFY(recorder.drawings.first().selectionMarked);
+    QVERIFY(QFile::exists(dir_->filePath("whole.jpg")));
 }
 
 void TestPictureExport::tooBigAtEveryScaleIsReported()
@@ -282,10 +311,7 @@ void TestPictureExport::outOfMemoryStopsThePartsAndRestoresTheGrid()
 void TestPictureExport::copyWindowShowsWhatTheCanvasShows()
 {
     AnalysisDocument document;
-    auto event = std::make_unique<Handelse>("Pump", nullptr);
-    Handelse* pump = event.get();
-    document.AddHandelse(std::move(event), -1);
-    document.setSelection(pump);
+    selectNewEvent(document);
     document.DokumentParametrar.setReal(SettingKey::bildSkala, 1.5625);
     RecordingPainter recorder;
     PictureExport::copyWindow(document, QSize(50, 40), QPoint(7, 9), recorder.painter());

@@ -5,6 +5,7 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
+#include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
 
 #include "RtfReader.h"
@@ -57,6 +58,16 @@ QStringList boldPieces(const StyledText& text)
     return pieces;
 }
 
+// The report of the one event "Pump" with one attachment: the event's lines,
+// the attachment's block with its bold label, and the closing "---".
+void compareAttachmentReport(Events& events, const QString& block, const QString& label)
+{
+    numberAll(events);
+    const StyledText report = RunningTextReport::build(sourceFor(events));
+    QCOMPARE(report.text, "Event1: Pump\n\n" + block + "---\n\n");
+    QCOMPARE(boldPieces(report), (QStringList{"Event1: Pump", label}));
+}
+
 } // namespace
 
 class TestRunningTextReport : public QObject {
@@ -71,6 +82,12 @@ private slots:
     void columnsInTheirOrder_data();
     void columnsInTheirOrder();
     void attachmentsAndCauseTreeDepthFirst();
+    void barrierBlock_data();
+    void barrierBlock();
+    void deviationBlock_data();
+    void deviationBlock();
+    void documentColumnsListedWhateverTheirFlag_data();
+    void documentColumnsListedWhateverTheirFlag();
     void eachReportWindowKeepsItsOwnText();
 
 private:
@@ -226,6 +243,98 @@ void TestRunningTextReport::attachmentsAndCauseTreeDepthFirst()
                           "H2-Cause1: Wear", "H2-Cause1.1: Age", "H2-Cause1.1.1: Budget",
                           "H2-Cause1.2: Dust", "H2-Cause2: Heat"}));
     QVERIFY(!report.text.contains("SECOND BOX") && !report.text.contains("TEXT BOX"));
+}
+
+void TestRunningTextReport::barrierBlock_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("block");
+    QTest::newRow("functional") << 0 << "" << "H1-Barrier: Fence\nFunctional\n\n";
+    QTest::newRow("broken") << 1 << "" << "H1-Barrier: Fence\nBroken\n\n";
+    QTest::newRow("lacking, with description") << 2 << "Steel"
+                                               << "H1-Barrier: Fence\nSteel\nLacking/Potential\n\n";
+    QTest::newRow("type out of range") << 5 << "" << "H1-Barrier: Fence\nError: Barrier Type\n\n";
+    QTest::newRow("negative type") << -1 << "" << "H1-Barrier: Fence\nError: Barrier Type\n\n";
+}
+
+void TestRunningTextReport::barrierBlock()
+{
+    QFETCH(int, type);
+    QFETCH(QString, description);
+    QFETCH(QString, block);
+    Events events;
+    Handelse& e = addEvent(events, "Pump");
+    auto barrier = std::make_unique<Barriar>("Fence", &e);
+    barrier->beskrivning = description;
+    barrier->typ = type;
+    e.SetBarriar(std::move(barrier));
+    compareAttachmentReport(events, block, "H1-Barrier: Fence");
+}
+
+void TestRunningTextReport::deviationBlock_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("real");
+    QTest::addColumn<QString>("block");
+    QTest::newRow("all empty: one empty line") << "" << "" << "" << "H1-Deviation: Flow\n\n";
+    QTest::newRow("description only") << "Low" << "" << "" << "H1-Deviation: Flow\nLow\n\n";
+    QTest::newRow("real outcome only") << "" << "" << "Off" << "H1-Deviation: Flow\nReal outcome: Off\n\n";
+    QTest::newRow("expected outcome only") << "" << "On" << ""
+                                           << "H1-Deviation: Flow\nExpected outcome: On\n\n";
+}
+
+void TestRunningTextReport::deviationBlock()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, expected);
+    QFETCH(QString, real);
+    QFETCH(QString, block);
+    Events events;
+    Handelse& e = addEvent(events, "Pump");
+    auto deviation = std::make_unique<Avvikelse>("Flow", &e);
+    deviation->namn = "Flow";
+    deviation->beskrivning = description;
+    deviation->forvantatUtfall = expected;
+    deviation->verkligtUtfall = real;
+    e.SetAvvikelse(std::move(deviation));
+    compareAttachmentReport(events, block, "H1-Deviation: Flow");
+}
+
+// The report of a real document: its headings, its setting for the user
+// columns' place, and every column with a value, shown in the table or not.
+void TestRunningTextReport::documentColumnsListedWhateverTheirFlag_data()
+{
+    QTest::addColumn<bool>("userColumnsLast");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("user columns first")
+        << false << "Event1: Pump\nCost\n200\nWhat happened?\nleak\nReference\nR-1\n\n---\n\n";
+    QTest::newRow("user columns last")
+        << true << "Event1: Pump\nWhat happened?\nleak\nReference\nR-1\nCost\n200\n\n---\n\n";
+}
+
+void TestRunningTextReport::documentColumnsListedWhateverTheirFlag()
+{
+    QFETCH(bool, userColumnsLast);
+    QFETCH(QString, text);
+    AnalysisDocument document;
+    QCOMPARE(document.HKolumnNamn.value(3), QStringLiteral("What happened?"));
+    QCOMPARE(document.HKolumnNamn.value(7), QStringLiteral("Reference"));
+    document.HKolumnNamn.append("Cost");
+    document.HKolumnAktiv.append(false);
+    document.HKolumnRitas.append(false);
+    document.HKolumnAktiv[3] = false;
+    document.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, userColumnsLast);
+    auto event = std::make_unique<Handelse>("Pump", nullptr);
+    event->Kolumner.setValue("What happened?", "leak");
+    event->Kolumner.setValue("Reference", "R-1");
+    event->Kolumner.setValue("Cost", "200");
+    document.AddHandelse(std::move(event), -1);
+    document.RenumberAll();
+    const StyledText report = RunningTextReport::build(RunningTextReport::sourceOf(document));
+    QCOMPARE(report.text, text);
+    QCOMPARE(boldPieces(report).size(), 4);
 }
 
 void TestRunningTextReport::eachReportWindowKeepsItsOwnText()

@@ -63,6 +63,8 @@ private slots:
     void fullFileGivesTheElements_data();
     void fullFileGivesTheElements();
     void fullFileNumbersAndLinksEvents();
+    void encodedFilesGiveTheirTexts_data();
+    void encodedFilesGiveTheirTexts();
     void importedTextBoxesStandUnderTheFirstEvent();
     void textBoxesBeforeTheFirstEvent_data();
     void textBoxesBeforeTheFirstEvent();
@@ -251,6 +253,34 @@ void TestImport::fullFileNumbersAndLinksEvents()
     QCOMPARE(events[1]->Orsaker[2]->IDNRStr, QString("H2-O3"));
     QCOMPARE(events[1]->Barriaren->IDNRStr, QString("H2-B"));
     QCOMPARE(events[0]->Fritexter[1]->IDNRStr, QString("H1-T2"));
+}
+
+void TestImport::encodedFilesGiveTheirTexts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::newRow("Latin-1 bytes") << "latin1.txt" << QStringList{QString::fromUtf8("Brand i förrådet")}
+                                   << QStringList{QString::fromUtf8("Rök upptäcktes")};
+    QTest::newRow("UTF-8 with mark and CR LF")
+        << "utf8-bom.txt" << QStringList{QString::fromUtf8("Händelse"), QString::fromUtf8("Två")}
+        << QStringList{"Beskrivning", "Rader"};
+}
+
+void TestImport::encodedFilesGiveTheirTexts()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, descriptions);
+    QVERIFY(importData(file));
+    QStringList actualTitles;
+    QStringList actualDescriptions;
+    for (const auto& event : document->Handelserna) {
+        actualTitles.append(event->namn);
+        actualDescriptions.append(event->beskrivning);
+    }
+    QCOMPARE(actualTitles, titles);
+    QCOMPARE(actualDescriptions, descriptions);
 }
 
 void TestImport::importedTextBoxesStandUnderTheFirstEvent()

@@ -2,9 +2,12 @@
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
+#include "window/EventTableDelegate.h"
+#include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +58,29 @@ private slots:
         QVERIFY(!doc().canUndo());
         QVERIFY(QFile::exists(doc().autosparfil));
         QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
+    }
+
+    void closingWhileEditingACellAsksAboutTheEdit()
+    {
+        test::fillSampleAnalysis(doc());
+        window->FyllTabellen();
+        window->_ViewHelSkarm_Action();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->UndoSaveState();
+        doc().setChanged(false);
+        const QString autosave = doc().autosparfil;
+        window->huvudtabellen()->setSelectedRow(0);
+        window->tableHandlers()->RedigeraDennaCell(0, 1);
+        QLineEdit* editor = window->tableHandlers()->delegate()->openEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Typed but not yet committed"));
+        answerQuestion(dialogFonster::kNoResultCode);
+        QVERIFY(window->close());
+        // The typed text counted as a change: the question came, and the
+        // autosave file is gone with the window.
+        QCoreApplication::processEvents();
+        QCOMPARE(questions.value(1), QStringLiteral("Do you want to save changes before closing?"));
+        QVERIFY(!QFile::exists(autosave));
     }
 
     void unchangedWindowClosesWithoutQuestion()
