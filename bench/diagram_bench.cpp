@@ -108,7 +108,7 @@ void benchSize(int events)
     // scroll update's part), undo state with the autosave file.
     const double tailMs = medianMs(runs, [&] {
         doc.Handelserna[static_cast<std::size_t>(events / 2)]->namn += QLatin1Char('x');
-        doc.RenumberAll();
+        RenumberAndFitHeights(doc);
         JusteraAllasPositioner(doc);
         AnpassaPositionSetYtterstaPunkten(doc);
         UndoSaveState(doc);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace orlev {
 
@@ -36,37 +38,58 @@ int positiveOrLimit(std::int64_t value)
 }
 
 // The element's own sizing with its width held, so only its height follows
-// its text (a box without automatic height keeps that too).
+// its text (a box without automatic height keeps that too). A cause's own
+// box only: its sub-causes are boxes of their own.
 void fitHeight(QUORObjekt& element)
 {
     const bool fixedWidth = element.fastVidd;
     element.fastVidd = false;
-    element.JusteraMinStorlek();
+    if (element.kind() == ElementKind::Cause)
+        element.QUORObjekt::JusteraMinStorlek();
+    else
+        element.JusteraMinStorlek();
     element.fastVidd = fixedWidth;
 }
 
-void fitCauseHeights(Orsak& cause)
+// Every element whose box shows text: events, causes at every depth,
+// deviations and text boxes (a barrier's bar has a fixed size).
+template <typename Visit>
+void forEachTextBox(AnalysisDocument& document, Visit visit)
 {
-    const bool fixedWidth = cause.fastVidd;
-    cause.fastVidd = false;
-    cause.QUORObjekt::JusteraMinStorlek(); // this box only: the tree is walked here
-    cause.fastVidd = fixedWidth;
-    for (const auto& sub : cause.Orsaker)
-        fitCauseHeights(*sub);
+    std::vector<Orsak*> causes;
+    for (const auto& event : document.Handelserna) {
+        visit(static_cast<QUORObjekt&>(*event));
+        for (const auto& cause : event->Orsaker)
+            causes.push_back(cause.get());
+        while (!causes.empty()) {
+            Orsak* cause = causes.back();
+            causes.pop_back();
+            visit(static_cast<QUORObjekt&>(*cause));
+            for (const auto& sub : cause->Orsaker)
+                causes.push_back(sub.get());
+        }
+        if (event->HarAvvikelse())
+            visit(static_cast<QUORObjekt&>(*event->Avvikelsen));
+        for (const auto& text : event->Fritexter)
+            visit(static_cast<QUORObjekt&>(*text));
+    }
 }
 
 } // namespace
 
 void FitHeightsToText(AnalysisDocument& document)
 {
-    for (const auto& event : document.Handelserna) {
-        fitHeight(*event);
-        for (const auto& cause : event->Orsaker)
-            fitCauseHeights(*cause);
-        if (event->HarAvvikelse())
-            fitHeight(*event->Avvikelsen);
-        for (const auto& text : event->Fritexter)
-            fitHeight(*text);
+    forEachTextBox(document, fitHeight);
+}
+
+void RenumberAndFitHeights(AnalysisDocument& document)
+{
+    std::vector<std::pair<QUORObjekt*, QString>> before;
+    forEachTextBox(document, [&](QUORObjekt& element) { before.emplace_back(&element, element.IDNRStr); });
+    document.RenumberAll();
+    for (const auto& [element, identifier] : before) {
+        if (element->IDNRStr != identifier)
+            fitHeight(*element);
     }
 }
 

@@ -16,6 +16,12 @@ void JusteraAllasStorlek(AnalysisDocument& document);
 // stored heights. Bars keep their sizes.
 void FitHeightsToText(AnalysisDocument& document);
 
+// Renumbers the document (AnalysisDocument::RenumberAll) and fits the height
+// of each box whose identifier changed, as FitHeightsToText does: a box sized
+// before it had its number, or whose number grew a digit, shows an
+// identifier line it was not measured with.
+void RenumberAndFitHeights(AnalysisDocument& document);
+
 // "More Space Between Events": "Distans" grows by "gridSize" and "gridSize"
 // by 6, then the diagram is laid out again. The caller follows with its
 // scroll update and undo state.

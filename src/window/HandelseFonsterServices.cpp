@@ -20,7 +20,8 @@ namespace orlev {
 
 void HandelseFonster::RenumberAll()
 {
-    document_->RenumberAll();
+    // Boxes show their identifiers: a changed one can change a box's lines.
+    RenumberAndFitHeights(*document_);
 }
 
 QString HandelseFonster::DokToXML() const

@@ -1,11 +1,13 @@
-// A document opened from a file shows every box's text inside its box, even
-// when the file's stored heights are too small for the text the boxes show
-// with the document's display flags; bars and widths keep their stored sizes.
+// Boxes follow the text they show when it changes without an edit of their
+// own: a document opened from a file whose stored heights are too small for
+// the text the boxes show with the document's display flags, and boxes whose
+// identifiers change at renumbering. Bars and widths keep their sizes.
 #include "TestSupport.h"
 
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
+#include "model/BoxText.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
 #include "model/Handelse.h"
@@ -167,6 +169,57 @@ private slots:
                                     .arg(bottom)
                                     .arg(device.y() + device.height())));
         }
+    }
+
+    // A cause sized before it had a number (as a new element is) and an
+    // event, both of whose numbers grow a digit: renumbering fits both to the lines
+    // they now show. A box whose identifier stays keeps its height.
+    void renumberedBoxesFollowTheirText()
+    {
+        AnalysisDocument& doc = window->document();
+        Handelse* tenth = nullptr;
+        for (int i = 0; i < 10; ++i) {
+            auto event = std::make_unique<Handelse>(QStringLiteral("Valve closed"));
+            // "E1: Valve closed" just fits one line; "E10: Valve closed" does not.
+            event->w = 1 + QUORObjekt::kTextMargin
+                       + static_cast<int>(measureTextWidth(QStringLiteral("E1: Valve closed"), event->rutFont,
+                                                           event->fontSize, true));
+            tenth = event.get();
+            doc.AddHandelse(std::move(event), i == 9 ? 0 : -1); // the last one comes first
+        }
+        window->RenumberAll();
+        Handelse& first = *doc.Handelserna[0];
+        Handelse& second = *doc.Handelserna[1];
+        QCOMPARE(&first, tenth);
+        second.h = 99; // its number changes below
+        const int oneLine = tenth->h;
+
+        // ": Seal worn out" fits the cause's 88; "E10-C1: Seal worn out" wraps.
+        auto cause = std::make_unique<Orsak>(QStringLiteral("Seal worn out"), &first);
+        Orsak& c = *cause;
+        for (int i = 0; i < 5; ++i)
+            c.SetRitas(i, i == 0 || i == 1);
+        first.AddOrsak(std::move(cause));
+        c.JusteraMinStorlek(); // before it has its number
+        const int unnumbered = c.h;
+
+        // The first event moves to the end: the others' numbers all change.
+        doc.Handelserna.push_back(std::move(doc.Handelserna.front()));
+        doc.Handelserna.erase(doc.Handelserna.begin());
+        window->RenumberAll();
+
+        QCOMPARE(c.IDNRStr, QStringLiteral("H10-O1"));
+        QVERIFY(c.h > unnumbered);
+        const int fitted = c.h;
+        c.JusteraMinStorlek();
+        QCOMPARE(fitted, c.h);
+        QCOMPARE(tenth->IDNRStr, QStringLiteral("H10"));
+        QVERIFY(tenth->h > oneLine);
+        QCOMPARE(second.IDNRStr, QStringLiteral("H1")); // changed: fitted again
+        QVERIFY(second.h < 99);
+        doc.Handelserna[1]->h = 77; // H2 keeps H2 at the next renumbering
+        window->RenumberAll();
+        QCOMPARE(doc.Handelserna[1]->h, 77);
     }
 
     // Only heights follow the text; widths, fixed-width flags and bars keep

@@ -19,6 +19,19 @@ using orlev::test::RecordingPainter;
 using orlev::test::choosePage;
 using orlev::test::storedPage;
 
+namespace {
+
+// Adds an event to `document` and selects it.
+void selectNewEvent(AnalysisDocument& document)
+{
+    auto event = std::make_unique<Handelse>("Pump", nullptr);
+    Handelse* pump = event.get();
+    document.AddHandelse(std::move(event), -1);
+    document.setSelection(pump);
+}
+
+} // namespace
+
 class TestPictureExport : public QObject {
     Q_OBJECT
 private slots:
@@ -137,10 +150,7 @@ void TestPictureExport::realPictureOfANewDocumentIsBackground()
 void TestPictureExport::wholePictureShowsGridAndSelectionAsOnScreen()
 {
     AnalysisDocument document;
-    auto event = std::make_unique<Handelse>("Pump", nullptr);
-    Handelse* pump = event.get();
-    document.AddHandelse(std::move(event), -1);
-    document.setSelection(pump);
+    selectNewEvent(document);
     document.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, true);
     document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, storedPage(QSizeF(100, 80)));
     RecordingPainter recorder;
@@ -301,10 +311,7 @@ void TestPictureExport::outOfMemoryStopsThePartsAndRestoresTheGrid()
 void TestPictureExport::copyWindowShowsWhatTheCanvasShows()
 {
     AnalysisDocument document;
-    auto event = std::make_unique<Handelse>("Pump", nullptr);
-    Handelse* pump = event.get();
-    document.AddHandelse(std::move(event), -1);
-    document.setSelection(pump);
+    selectNewEvent(document);
     document.DokumentParametrar.setReal(SettingKey::bildSkala, 1.5625);
     RecordingPainter recorder;
     PictureExport::copyWindow(document, QSize(50, 40), QPoint(7, 9), recorder.painter());

@@ -58,6 +58,16 @@ QStringList boldPieces(const StyledText& text)
     return pieces;
 }
 
+// The report of the one event "Pump" with one attachment: the event's lines,
+// the attachment's block with its bold label, and the closing "---".
+void compareAttachmentReport(Events& events, const QString& block, const QString& label)
+{
+    numberAll(events);
+    const StyledText report = RunningTextReport::build(sourceFor(events));
+    QCOMPARE(report.text, "Event1: Pump\n\n" + block + "---\n\n");
+    QCOMPARE(boldPieces(report), (QStringList{"Event1: Pump", label}));
+}
+
 } // namespace
 
 class TestRunningTextReport : public QObject {
@@ -259,10 +269,7 @@ void TestRunningTextReport::barrierBlock()
     barrier->beskrivning = description;
     barrier->typ = type;
     e.SetBarriar(std::move(barrier));
-    numberAll(events);
-    const StyledText report = RunningTextReport::build(sourceFor(events));
-    QCOMPARE(report.text, "Event1: Pump\n\n" + block + "---\n\n");
-    QCOMPARE(boldPieces(report), (QStringList{"Event1: Pump", "H1-Barrier: Fence"}));
+    compareAttachmentReport(events, block, "H1-Barrier: Fence");
 }
 
 void TestRunningTextReport::deviationBlock_data()
@@ -292,10 +299,7 @@ void TestRunningTextReport::deviationBlock()
     deviation->forvantatUtfall = expected;
     deviation->verkligtUtfall = real;
     e.SetAvvikelse(std::move(deviation));
-    numberAll(events);
-    const StyledText report = RunningTextReport::build(sourceFor(events));
-    QCOMPARE(report.text, "Event1: Pump\n\n" + block + "---\n\n");
-    QCOMPARE(boldPieces(report), (QStringList{"Event1: Pump", "H1-Deviation: Flow"}));
+    compareAttachmentReport(events, block, "H1-Deviation: Flow");
 }
 
 // The report of a real document: its headings, its setting for the user
