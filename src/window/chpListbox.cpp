@@ -16,6 +16,9 @@ chpListbox::chpListbox(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     setDragEnabled(false);
+    // Tab leaves the table instead of walking its cells; otherwise the focus
+    // leaving a hidden table would also move its selection to another row.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
