@@ -1,6 +1,7 @@
 #include "diagram/OutputFiles.h"
 
 #include "platform/Platform.h"
+#include "storage/SaveFileCommit.h"
 #include "strings/DynStrings.h"
 
 #include <QDir>
@@ -14,9 +15,10 @@ namespace {
 
 bool commit(QWidget* parent, QSaveFile& file)
 {
-    if (file.commit())
+    QString reason;
+    if (commitSaveFile(file, &reason))
         return true;
-    reportFailure(parent, DynStrings::strErrorOutputWrite(), file.fileName(), file.errorString());
+    reportFailure(parent, DynStrings::strErrorOutputWrite(), file.fileName(), reason);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "storage/Autosave.h"
 
 #include "document/AnalysisDocument.h"
+#include "storage/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,12 +75,13 @@ QString create(const QString& folder, const QDateTime& moment,
 bool write(const QString& path, const QByteArray& text, QString* error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return commitSaveFile(file, error);
 }
 
 bool removeLeftBehind(const QString& autosavePath)

@@ -7,6 +7,7 @@
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
+#include "FileSizeLimit.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -61,6 +62,7 @@ private slots:
     void failedWriteKeepsEverything_data();
     void failedWriteKeepsEverything();
     void failedWriteKeepsOldFile();
+    void diskFullKeepsOldFile();
     void autosaveNamesAreRefused();
 
 private:
@@ -282,6 +284,32 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
                                       | QFileDevice::ExeOwner);
     QCOMPARE(test::fileBytes(path), before);
     QVERIFY(doc->isChanged());
+}
+
+// The disk fills up while the new content is written (here: a file-size
+// limit the new content is larger than): a message, the old file as it was,
+// the document still changed.
+void TestDocumentFiles::diskFullKeepsOldFile()
+{
+    const QString path = dir_->filePath(QStringLiteral("doc.quoh"));
+    auto doc = newDocument();
+    QVERIFY(WriteToFile(*doc, path));
+    const QByteArray before = test::fileBytes(path);
+    test::buildSampleAnalysis(*doc);
+    UndoSaveState(*doc);
+    QVERIFY(documentXmlText(*doc).size() > before.size());
+    bool saved = true;
+    {
+        test::FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+        QVERIFY(limit.active());
+        saved = mFileSave(*doc);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(test::fileBytes(path), before);
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.at(0).startsWith(QStringLiteral("The file could not be written:")));
+    QVERIFY(doc->isChanged());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("doc.quoh")});
 }
 
 void TestDocumentFiles::autosaveNamesAreRefused()

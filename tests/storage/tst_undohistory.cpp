@@ -6,6 +6,7 @@
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
+#include "FileSizeLimit.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -62,6 +63,7 @@ private slots:
     void autosaveNamesStayApart();
     void staleFileIsNotOverwritten();
     void noDocumentsFolder();
+    void autosaveThatCannotGrowKeepsItsLastState();
     void discardDeletesFileAndLock();
     void lockOfEndedProcessDoesNotCount();
 
@@ -263,6 +265,28 @@ void TestUndoHistory::noDocumentsFolder()
     QCOMPARE(doc->undoStateCount(), 2);
     UndoPrevState(*doc);
     QVERIFY(doc->Handelserna.empty());
+}
+
+// The disk fills up: the autosave file keeps the last state it could hold
+// whole (never a cut-off one), the user is told once, and the next write that
+// fits brings it up to date.
+void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
+{
+    auto doc = newDocument();
+    change(*doc);
+    const QByteArray written = test::fileBytes(doc->autosparfil);
+    {
+        test::FileSizeLimit limit(static_cast<rlim_t>(written.size()));
+        QVERIFY(limit.active());
+        change(*doc);
+        change(*doc);
+    }
+    QCOMPARE(test::fileBytes(doc->autosparfil), written);
+    QCOMPARE(platform_->messages.size(), 1);
+    QCOMPARE(doc->undoStateCount(), 4);
+    change(*doc);
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(4));
+    QCOMPARE(QDir(platform_->documentsFolder()).entryList({QStringLiteral("*.quoh")}, QDir::Files).size(), 1);
 }
 
 void TestUndoHistory::discardDeletesFileAndLock()

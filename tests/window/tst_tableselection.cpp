@@ -173,6 +173,27 @@ private slots:
         QCOMPARE(window->currentViewMode(), ViewMode::SideBySide);
     }
 
+    void selectedRowSurvivesAnAddedColumn()
+    {
+        // A column added while the table is hidden (no refill) leaves the
+        // selected row selected, and the steps go on from it.
+        const int r = test::identifierRow(table(), "   E2-B");
+        table().setSelectedRow(r);
+        doc().HKolumnNamn.append(QStringLiteral("Cost"));
+        doc().HKolumnAktiv.append(true);
+        doc().HKolumnRitas.append(true);
+        QSignalSpy changes(&table(), &chpListbox::selectedRowChanged);
+        window->SetKolumnNamnen(QStringLiteral("H"));
+        QCOMPARE(table().columnCount(), 9);
+        QCOMPARE(table().selectedRow(), r);
+        QVERIFY(table().selectionModel()->isRowSelected(r, QModelIndex()));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(table().heading(3), QStringLiteral("What happened?"));
+        window->NastaElement();
+        QCOMPARE(table().selectedRow(), r + 1);
+        QCOMPARE(doc().valtElement, window->GetDetta(r + 1));
+    }
+
     void stepsOnEmptyTableSelectNothing()
     {
         doc().clearEvents();
