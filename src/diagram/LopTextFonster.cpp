@@ -8,6 +8,7 @@
 #include "app/HMenuBar.h"
 #include "platform/Platform.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTextEdit>
 
@@ -62,6 +63,14 @@ void LopTextFonster::AddMenuHandlers(HMenuBar& menus)
 {
     menus.windowCommands().bind(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
     menus.windowCommands().bind(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    // Undo and Redo are the document windows' items; here they would act on
+    // nothing. The text area keeps its own undo on its keys.
+    menus.setStateUpdater([&menus] {
+        for (const char* name : {"EditUndo", "EditRedo"}) {
+            if (QAction* action = menus.item(QString::fromLatin1(name)))
+                action->setEnabled(false);
+        }
+    });
 }
 
 LopTextFonster::~LopTextFonster() = default;

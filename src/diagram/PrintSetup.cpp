@@ -1,5 +1,6 @@
 #include "diagram/PrintSetup.h"
 
+#include "app/App.h"
 #include "diagram/OutputFiles.h"
 #include "diagram/OutputStateGuard.h"
 #include "diagram/PageSetupText.h"
@@ -117,6 +118,7 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
         return;
     if (!Platform::instance().runPrintDialog(parent, printer))
         return;
+    const PrintingScope printing;
 
     // Copies are printed here, page by page; the print system must not
     // multiply them again.

@@ -229,7 +229,6 @@ bool HandelseFonster::_FilePageSetup_Action()
 
 bool HandelseFonster::_FilePrint_Action()
 {
-    const PrintingScope printing;
     PrintSetup::mFilePrint(this, document());
     return true;
 }

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include <utility>
+
 namespace orlev {
 
 chpListbox::chpListbox(QWidget* parent) : QTableWidget(parent)
@@ -14,6 +16,9 @@ chpListbox::chpListbox(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     setDragEnabled(false);
+    // Tab leaves the table instead of walking its cells; otherwise the focus
+    // leaving a hidden table would also move its selection to another row.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -27,12 +32,24 @@ chpListbox::chpListbox(QWidget* parent) : QTableWidget(parent)
     QFont tableFont(QStringLiteral("Calibri"));
     tableFont.setPixelSize(14);
     setFont(tableFont);
+    // A column added to the table joins the selected row, without telling
+    // anyone of a selection change: the row stays the one selected.
+    connect(model(), &QAbstractItemModel::columnsInserted, this, [this] {
+        const int row = selectedRow();
+        if (row < 0)
+            return;
+        const bool wasQuiet = std::exchange(quiet_, true);
+        selectRow(row);
+        quiet_ = wasQuiet;
+    });
 }
 
 int chpListbox::selectedRow() const
 {
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    // Any selected cell names the row: a column added after the row was
+    // selected is not part of the selection until the row is selected again.
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    return cells.isEmpty() ? -1 : cells.first().row();
 }
 
 void chpListbox::setSelectedRow(int row)
@@ -126,7 +143,8 @@ void chpListbox::endCellEdit()
 void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableWidget::selectionChanged(selected, deselected);
-    emit selectedRowChanged();
+    if (!quiet_)
+        emit selectedRowChanged();
 }
 
 } // namespace orlev

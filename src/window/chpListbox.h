@@ -54,6 +54,9 @@ signals:
 
 protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    bool quiet_ = false;
 };
 
 } // namespace orlev

@@ -424,33 +424,33 @@ void TestAppShell::printingFlagIsClearedOnEveryPath()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     QTemporaryDir dir;
-    bool printingSeen = false;
+    bool printingInDialog = true;
 
-    // A print dialog that fails: the failure is told and the flag cleared.
+    // A print dialog that fails: the failure is told; printing never began.
     platform_->queuePageSetup([](QPrinter& printer) {
         return printer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, 200), QPageSize::Point),
                                                  QPageLayout::Portrait, QMarginsF()));
     });
-    platform_->queuePrint([this, &printingSeen](QPrinter&) -> bool {
-        printingSeen = app_->IsPrinting;
+    platform_->queuePrint([this, &printingInDialog](QPrinter&) -> bool {
+        printingInDialog = app_->IsPrinting;
         throw std::runtime_error("printer went away");
     });
     menus->dispatch(QStringLiteral("FilePrint"));
-    QVERIFY(printingSeen);
+    QVERIFY(!printingInDialog);
     QVERIFY(!app_->IsPrinting);
     QCOMPARE(platform_->messages, QStringList{QStringLiteral("printer went away")});
 
-    // A print that completes clears it as well.
+    // A print that completes clears it after the pages.
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
-    platform_->queuePrint([this, pdf, &printingSeen](QPrinter& printer) {
-        printingSeen = app_->IsPrinting;
+    printingInDialog = true;
+    platform_->queuePrint([this, pdf, &printingInDialog](QPrinter& printer) {
+        printingInDialog = app_->IsPrinting;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });
-    printingSeen = false;
     QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
-    QVERIFY(printingSeen);
+    QVERIFY(!printingInDialog);
     QVERIFY(!app_->IsPrinting);
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(platform_->messages.size(), 1);

@@ -5,6 +5,8 @@
 
 #include "RtfReader.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@ private slots:
     void aFailedWriteIsReported();
     void closesWithoutAsking();
     void menuBarReachesSaveAndClose();
+    void undoItemsAreOffWhileTheTextKeepsItsUndo();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -171,6 +174,30 @@ void TestLopTextFonster::menuBarReachesSaveAndClose()
     QVERIFY(QFile::exists(path));
     QVERIFY(menus->dispatch(QStringLiteral("FileClose")));
     QTRY_VERIFY(window.isNull());
+}
+
+void TestLopTextFonster::undoItemsAreOffWhileTheTextKeepsItsUndo()
+{
+    QPointer<LopTextFonster> window = new LopTextFonster;
+    window->show();
+    window->ShowThisText(sampleReport(), QStringLiteral("Analysis"));
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* menus = qobject_cast<HMenuBar*>(window->menuWidget());
+    QVERIFY(menus);
+    menus->refresh();
+    QVERIFY(!menus->item(QStringLiteral("EditUndo"))->isEnabled());
+    QVERIFY(!menus->item(QStringLiteral("EditRedo"))->isEnabled());
+
+    QTextEdit* text = window->TextYta();
+    text->setFocus();
+    const QString before = text->toPlainText();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral("typed"));
+    QCOMPARE(text->toPlainText(), before + QStringLiteral("typed"));
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), before);
+    delete window;
 }
 
 QTEST_MAIN(TestLopTextFonster)

@@ -1,3 +1,4 @@
+#include "app/App.h"
 #include "diagram/PageSetupText.h"
 #include "diagram/PrintSetup.h"
 #include "diagram/Layout.h"
@@ -76,6 +77,7 @@ private slots:
     void cancelledPageSetupPrintsNothing();
     void cancelledPrintDialogKeepsTheNewPageSetup();
     void aFailingPageRestoresSelectionAndGrid();
+    void applicationIsPrintingOnlyWhilePagesAreDrawn();
     void aPrintThatCannotBeWrittenIsReported();
     void pageSetupOpensOnTheStoredSetup();
     void printSettingsListTheMeasurements();
@@ -227,6 +229,30 @@ void TestPrinting::aFailingPageRestoresSelectionAndGrid()
                              PrintSetup::mFilePrint(nullptr, f.document, recorder.painter()));
     QVERIFY(f.pump->markeratElement);
     QVERIFY(f.document.DokumentParametrar.visaUtskriftsYta());
+}
+
+void TestPrinting::applicationIsPrintingOnlyWhilePagesAreDrawn()
+{
+    App app;
+    Fixture f;
+    f.document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, storedPage(QSizeF(100, 80)));
+    RecordingPainter recorder;
+    recorder.extent = QPoint(200, 80); // two pages
+    QList<bool> printing;
+    recorder.beforeDrawing = [&printing, &app](int index) {
+        printing.append(app.IsPrinting);
+        if (index == 1)
+            throw std::runtime_error("renderer failed");
+    };
+    platform_->queuePrint([&app, &printing, this](QPrinter& printer) {
+        printing.append(app.IsPrinting);
+        return printToPdf(dir_->filePath("flag.pdf"), 1)(printer);
+    });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             PrintSetup::mFilePrint(nullptr, f.document, recorder.painter()));
+    // Off in the print dialog, on for each page, off again after the failure.
+    QCOMPARE(printing, (QList<bool>{false, true, true}));
+    QVERIFY(!app.IsPrinting);
 }
 
 void TestPrinting::aPrintThatCannotBeWrittenIsReported()

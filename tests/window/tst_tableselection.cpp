@@ -173,6 +173,56 @@ private slots:
         QCOMPARE(window->currentViewMode(), ViewMode::SideBySide);
     }
 
+    void selectedRowSurvivesAnAddedColumn()
+    {
+        // A column added while the table is hidden (no refill) leaves the
+        // selected row selected, and the steps go on from it.
+        const int r = test::identifierRow(table(), "   E2-B");
+        table().setSelectedRow(r);
+        doc().HKolumnNamn.append(QStringLiteral("Cost"));
+        doc().HKolumnAktiv.append(true);
+        doc().HKolumnRitas.append(true);
+        QSignalSpy changes(&table(), &chpListbox::selectedRowChanged);
+        window->SetKolumnNamnen(QStringLiteral("H"));
+        QCOMPARE(table().columnCount(), 9);
+        QCOMPARE(table().selectedRow(), r);
+        QVERIFY(table().selectionModel()->isRowSelected(r, QModelIndex()));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(table().heading(3), QStringLiteral("What happened?"));
+        window->NastaElement();
+        QCOMPARE(table().selectedRow(), r + 1);
+        QCOMPARE(doc().valtElement, window->GetDetta(r + 1));
+    }
+
+    void hidingTheTableKeepsTheSelection_data()
+    {
+        QTest::addColumn<QString>("identifier"); // empty: no row selected
+        QTest::newRow("nothing selected") << QString();
+        QTest::newRow("a row selected, last cell current") << "   E2-B";
+    }
+
+    void hidingTheTableKeepsTheSelection()
+    {
+        QFETCH(QString, identifier);
+        doc().clearSelection();
+        window->FyllTabellen();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->_ViewHelSkarm_Action(); // the table alone, with the focus
+        QCOMPARE(QApplication::focusWidget(), &table());
+        const int row = identifier.isEmpty() ? -1 : test::identifierRow(table(), identifier);
+        if (row >= 0) {
+            table().setSelectedRow(row);
+            table().selectionModel()->setCurrentIndex(
+                table().model()->index(row, table().columnCount() - 1), QItemSelectionModel::NoUpdate);
+        }
+        QUORObjekt* const selected = doc().valtElement;
+        window->_ViewHelSkarm_Action(); // the picture alone: the table loses the focus
+        QCOMPARE(QApplication::focusWidget(), window->huvudbilden());
+        QCOMPARE(table().selectedRow(), row);
+        QCOMPARE(doc().valtElement, selected);
+    }
+
     void stepsOnEmptyTableSelectNothing()
     {
         doc().clearEvents();
