@@ -139,7 +139,7 @@ void AboutFonster::CreateControls()
                        QStringLiteral("Toolbar icons: the desktop's icon theme, or drawn for ORLEV."),
                        QRect(20, 256, 460, 20));
     QFont smallFont = Label1->font();
-    smallFont.setPointSize(8);
+    smallFont.setPointSize(10);
     Label1->setFont(smallFont);
 
     SupportLabel1 = makeLink(this, QStringLiteral("E-mail user support"), QRect(20, 288, 242, 20));

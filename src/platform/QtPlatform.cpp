@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
@@ -45,7 +46,23 @@ QString QtPlatform::chooseOpenFile(QWidget* parent, const QString& caption,
 QString QtPlatform::chooseSaveFile(QWidget* parent, const QString& caption,
                                    const QString& proposedPath, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    // A name without a folder (a document not saved yet) starts in Documents,
+    // not wherever the program happened to be started.
+    QString start = proposedPath;
+    if (!start.isEmpty() && QFileInfo(start).fileName() == start) {
+        const QString folder = documentsFolder();
+        if (!folder.isEmpty())
+            start = QDir(folder).filePath(start);
+    }
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the proposed one, so the file
+    // shows up again in dialogs that list only its type.
+    dialog.setDefaultSuffix(QFileInfo(proposedPath).suffix());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtPlatform::documentsFolder()

@@ -74,12 +74,20 @@ void showCurrentState(AnalysisDocument& doc)
 }
 
 // Moves one state back (-1) or forward (+1), or beeps at the end of the history.
+// The autosave file follows to the state shown: work recovered after a crash
+// is what the user last saw, not a change they had taken back.
 void stepThroughHistory(AnalysisDocument& doc, int direction)
 {
     const bool possible = direction < 0 ? doc.canUndo() : doc.canRedo();
     if (possible) {
         doc.undoPoint += direction;
         showCurrentState(doc);
+        try {
+            writeAutosave(doc, Platform::instance().now(),
+                          qUncompress(doc.undoStates[static_cast<size_t>(doc.undoPoint)]));
+        } catch (const std::bad_alloc&) {
+            // The history still holds the state; the next change writes the file.
+        }
     } else {
         Platform::instance().beep();
     }

@@ -77,6 +77,8 @@ void TestAbout::splashClosesAfterTwoSeconds()
     QCOMPARE(splash->Countdowner->interval(), 2000);
     QCOMPARE(splash->versionen->text(), ProgrammetsVersion());
     QCOMPARE(splash->appNamnet->text(), QStringLiteral("ORLEV - Tool for Event Analysis"));
+    // The icon credit line is in the system font at size 10.
+    QCOMPARE(splash->Label1->font().pointSize(), 10);
     splash->Countdowner_Action();
     QTRY_VERIFY(splash.isNull());
 }

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/ClickLabel.h"
 #include "app/HMenuBar.h"
+#include "app/ProgramVersion.h"
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
@@ -134,6 +135,10 @@ void TestAppShell::versionTextAndSplash()
                                  .arg(ORLEV_VERSION_PATCH)
                                  .arg(ORLEV_BUILD_NUMBER);
     QCOMPARE(app_->ProgrammetsVersion, expected);
+    // Each number in plain decimal, without leading zeros.
+    QCOMPARE(composeVersionText(3, 0, 12, 7), QStringLiteral("Version 3.0.12 Build 7 for Linux"));
+    QCOMPARE(composeVersionText(10, 4, 0, 205),
+             QStringLiteral("Version 10.4.0 Build 205 for Linux"));
     AboutFonster* splash = AboutFonster::openWindow();
     QVERIFY(splash);
     QCOMPARE(splash->versionen->text(), expected);
@@ -565,6 +570,16 @@ void TestAppShell::toolbarButtonsDoWhatTheirTwinsDo()
         toolbar->ZInItem->trigger();
     QCOMPARE(platform_->beeps, 1);
     QCOMPARE(settings.bildSkala(), 5.96046447753906);
+    // Zoom Out from the default: silent four times, the fifth press beeps at the limit.
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("ViewVerkligStorlek")));
+    QCOMPARE(settings.bildSkala(), 1.25);
+    for (int press = 0; press < 4; ++press)
+        toolbar->ZOutItem->trigger();
+    QCOMPARE(platform_->beeps, 1);
+    QVERIFY(settings.bildSkala() > 0.512);
+    toolbar->ZOutItem->trigger();
+    QCOMPARE(platform_->beeps, 2);
+    QCOMPARE(settings.bildSkala(), 0.512);
 
     toolbar->NewItem->trigger();
     QCOMPARE(app_->documentWindows().size(), 2);

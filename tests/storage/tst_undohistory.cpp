@@ -82,8 +82,8 @@ void TestUndoHistory::sequence_data()
 {
     // Each row runs the steps from a new document: c = change, u = undo,
     // r = redo. Then: number of states, undoPoint, Undo / Redo available,
-    // beeps, the events shown, and the events of the autosave file (always
-    // the newest recorded state).
+    // beeps, and the events shown. The autosave file always holds the state
+    // shown, so work recovered after a crash is what the user last saw.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("states");
     QTest::addColumn<int>("point");
@@ -91,22 +91,21 @@ void TestUndoHistory::sequence_data()
     QTest::addColumn<bool>("redo");
     QTest::addColumn<int>("beeps");
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<QStringList>("autosaved");
     const QStringList none;
     const QStringList e1{"E1"}, e12{"E1", "E2"}, e123{"E1", "E2", "E3"};
-    QTest::newRow("new") << "" << 1 << 0 << false << false << 0 << none << none;
-    QTest::newRow("undo at oldest") << "u" << 1 << 0 << false << false << 1 << none << none;
-    QTest::newRow("redo at newest") << "r" << 1 << 0 << false << false << 1 << none << none;
-    QTest::newRow("c") << "c" << 2 << 1 << true << false << 0 << e1 << e1;
-    QTest::newRow("ccc") << "ccc" << 4 << 3 << true << false << 0 << e123 << e123;
-    QTest::newRow("ccc u") << "cccu" << 4 << 2 << true << true << 0 << e12 << e123;
-    QTest::newRow("ccc uu") << "cccuu" << 4 << 1 << true << true << 0 << e1 << e123;
-    QTest::newRow("ccc uuu") << "cccuuu" << 4 << 0 << false << true << 0 << none << e123;
-    QTest::newRow("ccc uuuu") << "cccuuuu" << 4 << 0 << false << true << 1 << none << e123;
-    QTest::newRow("ccc uu r") << "cccuur" << 4 << 2 << true << true << 0 << e12 << e123;
-    QTest::newRow("ccc uu c") << "cccuuc" << 3 << 2 << true << false << 0 << e12 << e12;
-    QTest::newRow("ccc uu c r") << "cccuucr" << 3 << 2 << true << false << 1 << e12 << e12;
-    QTest::newRow("ccc uu c u") << "cccuucu" << 3 << 1 << true << true << 0 << e1 << e12;
+    QTest::newRow("new") << "" << 1 << 0 << false << false << 0 << none;
+    QTest::newRow("undo at oldest") << "u" << 1 << 0 << false << false << 1 << none;
+    QTest::newRow("redo at newest") << "r" << 1 << 0 << false << false << 1 << none;
+    QTest::newRow("c") << "c" << 2 << 1 << true << false << 0 << e1;
+    QTest::newRow("ccc") << "ccc" << 4 << 3 << true << false << 0 << e123;
+    QTest::newRow("ccc u") << "cccu" << 4 << 2 << true << true << 0 << e12;
+    QTest::newRow("ccc uu") << "cccuu" << 4 << 1 << true << true << 0 << e1;
+    QTest::newRow("ccc uuu") << "cccuuu" << 4 << 0 << false << true << 0 << none;
+    QTest::newRow("ccc uuuu") << "cccuuuu" << 4 << 0 << false << true << 1 << none;
+    QTest::newRow("ccc uu r") << "cccuur" << 4 << 2 << true << true << 0 << e12;
+    QTest::newRow("ccc uu c") << "cccuuc" << 3 << 2 << true << false << 0 << e12;
+    QTest::newRow("ccc uu c r") << "cccuucr" << 3 << 2 << true << false << 1 << e12;
+    QTest::newRow("ccc uu c u") << "cccuucu" << 3 << 1 << true << true << 0 << e1;
 }
 
 void TestUndoHistory::sequence()
@@ -118,7 +117,6 @@ void TestUndoHistory::sequence()
     QFETCH(bool, redo);
     QFETCH(int, beeps);
     QFETCH(QStringList, shown);
-    QFETCH(QStringList, autosaved);
 
     auto doc = newDocument();
     QVERIFY(QFile::exists(doc->autosparfil));
@@ -143,9 +141,8 @@ void TestUndoHistory::sequence()
     QCOMPARE(titles(fromState), shown);
     AnalysisDocument fromAutosave;
     DokFromXML(fromAutosave, QString::fromUtf8(test::fileBytes(doc->autosparfil)));
-    QCOMPARE(titles(fromAutosave), autosaved);
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)),
-             doc->undoState(doc->undoStateCount() - 1));
+    QCOMPARE(titles(fromAutosave), shown);
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint));
     QVERIFY(platform_->messages.isEmpty());
 }
 
