@@ -61,6 +61,7 @@ private slots:
     void saveTwiceGivesSameBytes();
     void failedWriteKeepsEverything_data();
     void failedWriteKeepsEverything();
+    void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void diskFullKeepsOldFile();
     void autosaveNamesAreRefused();
@@ -102,6 +103,13 @@ void TestDocumentFiles::openingAFile()
     QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(0));
     QCOMPARE(test::fileBytes(doc->autosparfil), documentXmlText(*doc));
     QVERIFY(platform_->messages.isEmpty());
+    // Save writes to the opened file at once, without a dialog.
+    doc->Handelserna[0]->namn = QStringLiteral("changed");
+    UndoSaveState(*doc);
+    QVERIFY(mFileSave(*doc));
+    QVERIFY(platform_->saveFileProposals.isEmpty());
+    QCOMPARE(test::fileBytes(path), documentXmlText(*doc));
+    QVERIFY(!doc->isChanged());
 }
 
 void TestDocumentFiles::openingRenumbersAndDropsPageSetup()
@@ -174,6 +182,13 @@ void TestDocumentFiles::everyDamagedDocument()
         return; // the window closes; nothing else happens
     QVERIFY(outcome == OpenOutcome::Opened || outcome == OpenOutcome::Repaired
             || outcome == OpenOutcome::Unreadable);
+    // An empty or repaired document all the same: titled after the file,
+    // unchanged, with a history of just the state it shows.
+    QCOMPARE(doc->title, AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName()));
+    QVERIFY(!doc->isChanged());
+    QCOMPARE(doc->undoStateCount(), 1);
+    QCOMPARE(doc->undoPoint, 0);
+    QCOMPARE(doc->undoState(0), QString::fromUtf8(documentXmlText(*doc)));
     if (outcome != OpenOutcome::Opened) {
         QVERIFY(doc->dokumentfil.isEmpty());
         platform_->queueSaveFile(QString()); // Save asks for a name; cancel it
@@ -266,24 +281,57 @@ void TestDocumentFiles::failedWriteKeepsEverything()
     QVERIFY(doc->isChanged());
 }
 
+void TestDocumentFiles::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("cause");
+    // A name at the file system's length limit leaves no room for the name
+    // of the temporary file written first; this stops every user, root too.
+    QTest::newRow("name at the length limit") << "long name";
+    QTest::newRow("read-only folder") << "read-only";
+}
+
+// A document opened from a file cannot be saved back: a message, the old
+// file as it was, nothing left behind, the document still changed and still
+// pointing at its file.
 void TestDocumentFiles::failedWriteKeepsOldFile()
 {
-    if (::geteuid() == 0)
+    QFETCH(QString, cause);
+    const bool readOnly = cause == QLatin1String("read-only");
+    if (readOnly && ::geteuid() == 0)
         QSKIP("a read-only folder does not stop the superuser");
-    const QString folder = dir_->filePath(QStringLiteral("locked"));
+    const QString folder = dir_->filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/doc.quoh");
+    QString name = QStringLiteral("doc.quoh");
+    if (!readOnly) {
+        const long nameMax = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+        QVERIFY(nameMax > 5);
+        name = QString(nameMax - 5, QLatin1Char('x')) + QStringLiteral(".quoh");
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    AnalysisDocument sample;
+    test::buildSampleAnalysis(sample);
+    const QByteArray before = documentXmlText(sample);
+    writeFile(path, before);
+
     auto doc = newDocument();
-    QVERIFY(WriteToFile(*doc, path));
-    const QByteArray before = test::fileBytes(path);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    doc->AddHandelse(std::make_unique<Handelse>(QStringLiteral("new"), nullptr), -1);
+    QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
+    const QString title = doc->title;
+    if (readOnly)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    doc->Handelserna[0]->namn = QStringLiteral("changed");
     UndoSaveState(*doc);
-    QVERIFY(!mFileSave(*doc));
+    const bool saved = mFileSave(*doc);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner);
+    QVERIFY(!saved);
+    QVERIFY(platform_->saveFileProposals.isEmpty()); // no dialog: the file was known
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.at(0).startsWith(QStringLiteral("The file could not be written:")));
     QCOMPARE(test::fileBytes(path), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     QVERIFY(doc->isChanged());
+    QCOMPARE(doc->dokumentfil, path);
+    QCOMPARE(doc->title, title);
 }
 
 // The disk fills up while the new content is written (here: a file-size

@@ -1,7 +1,10 @@
 #include "app/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
 #include "model/Handelse.h"
+#include "model/Orsak.h"
 #include "document/DocumentSettings.h"
 #include "storage/DocumentXml.h"
 
@@ -9,6 +12,7 @@
 #include "XmlTree.h"
 
 #include <QTest>
+#include <QTextStream>
 
 using namespace orlev;
 
@@ -28,6 +32,15 @@ QDomElement recordWithId(const QDomElement& root, const QString& id)
     return {};
 }
 
+QString canonical(const QDomElement& element)
+{
+    QString text;
+    QTextStream stream(&text);
+    element.save(stream, 0);
+    stream.flush();
+    return test::canonicalXml(text);
+}
+
 } // namespace
 
 class TestDocumentWriter : public QObject {
@@ -38,6 +51,7 @@ private slots:
     void commonPart_data();
     void commonPart();
     void kindChildren();
+    void recordsOfOneElement();
     void preferencesBlocks();
     void documentWithoutEvents();
     void valueForms();
@@ -148,6 +162,49 @@ void TestDocumentWriter::kindChildren()
     QCOMPARE(cause.lastChildElement().tagName(), QStringLiteral("faktor"));
     QCOMPARE(cause.lastChildElement().text(), QString());
     QCOMPARE(cause.firstChildElement(QStringLiteral("namn")).text(), QString());
+}
+
+// What each element hands out as its own record: the common part alone under
+// "element", a cause's whole tree in pre-order, and every kind's record as the
+// document holds it.
+void TestDocumentWriter::recordsOfOneElement()
+{
+    const Handelse& h1 = *doc_->Handelserna[0];
+    QDomDocument scratch;
+
+    const QList<QDomElement> tree = h1.Orsaker[0]->GetAllXML(scratch);
+    QStringList names, ids, parents;
+    for (const QDomElement& record : tree) {
+        names << record.tagName();
+        ids << record.attribute(QStringLiteral("idnr"));
+        parents << record.firstChildElement(QStringLiteral("parentID")).text();
+        QCOMPARE(record.lastChildElement().tagName(), QStringLiteral("faktor"));
+        QCOMPARE(canonical(record), canonical(recordWithId(root_, ids.last())));
+    }
+    QCOMPARE(names, QStringList(4, QStringLiteral("orsak")));
+    QCOMPARE(ids, QStringList({"H1-O1", "H1-O1.1", "H1-O1.2", "H1-O1.2.1"}));
+    QCOMPARE(parents, QStringList({"H1", "H1-O1", "H1-O1", "H1-O1.2"}));
+    const QDomElement leaf = h1.Orsaker[1]->GetAllXML(scratch).value(0);
+    QCOMPARE(h1.Orsaker[1]->GetAllXML(scratch).size(), 1);
+    QCOMPARE(leaf.attribute(QStringLiteral("idnr")), QStringLiteral("H1-O2"));
+
+    // The common part: named "element", only "idnr", the common children.
+    const QDomElement common = h1.Barriaren->QUORObjekt::GetXML(scratch);
+    QCOMPARE(common.tagName(), QStringLiteral("element"));
+    QCOMPARE(common.attributes().count(), 1);
+    QCOMPARE(common.attribute(QStringLiteral("idnr")), QStringLiteral("H1-B"));
+    QCOMPARE(test::childNames(common), QStringList({"namn", "parentID"}) + kCommonAfterLinks);
+    // A cause has no record writer of its own besides its tree's.
+    const QDomElement causeCommon = h1.Orsaker[0]->GetXML(scratch);
+    QCOMPARE(causeCommon.tagName(), QStringLiteral("element"));
+    QCOMPARE(causeCommon.lastChildElement().tagName(), QStringLiteral("textensYtaY"));
+
+    const QList<const QUORObjekt*> kinds = {&h1, h1.Barriaren.get(), h1.Avvikelsen.get(),
+                                            h1.Fritexter[1].get()};
+    for (const QUORObjekt* element : kinds) {
+        const QDomElement record = element->GetXML(scratch);
+        QCOMPARE(canonical(record), canonical(recordWithId(root_, element->IDNRStr)));
+    }
 }
 
 void TestDocumentWriter::preferencesBlocks()
