@@ -138,8 +138,10 @@ void AboutFonster::CreateControls()
     Label1 = makeLabel(this,
                        QStringLiteral("Toolbar icons: the desktop's icon theme, or drawn for ORLEV."),
                        QRect(20, 256, 460, 20));
+    // The icon credit line is small print: smaller than the desktop's system
+    // font (which is larger than this on every common desktop).
     QFont smallFont = Label1->font();
-    smallFont.setPointSize(10);
+    smallFont.setPointSize(8);
     Label1->setFont(smallFont);
 
     SupportLabel1 = makeLink(this, QStringLiteral("E-mail user support"), QRect(20, 288, 242, 20));

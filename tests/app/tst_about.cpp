@@ -77,8 +77,8 @@ void TestAbout::splashClosesAfterTwoSeconds()
     QCOMPARE(splash->Countdowner->interval(), 2000);
     QCOMPARE(splash->versionen->text(), ProgrammetsVersion());
     QCOMPARE(splash->appNamnet->text(), QStringLiteral("ORLEV - Tool for Event Analysis"));
-    // The icon credit line is in the system font at size 10.
-    QCOMPARE(splash->Label1->font().pointSize(), 10);
+    // The icon credit line is small print beside the credit text.
+    QVERIFY(splash->Label1->font().pointSize() < splash->Label3->font().pointSize());
     splash->Countdowner_Action();
     QTRY_VERIFY(splash.isNull());
 }

@@ -1,6 +1,7 @@
 #include "app/AboutFonster.h"
 #include "app/App.h"
 #include "app/ClickLabel.h"
+#include "app/FileTypes.h"
 #include "app/HMenuBar.h"
 #include "app/ProgramVersion.h"
 #include "diagram/LopTextFonster.h"
@@ -378,7 +379,8 @@ void TestAppShell::saveAsCancelledChangesNothing()
     QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileSaveAs")));
     QCOMPARE(platform_->saveFileProposals.size(), 1);
     QVERIFY(platform_->saveFileProposals.first().endsWith(QStringLiteral("/Untitled.quoh")));
-    QVERIFY(platform_->saveFileFilters.first().contains(QStringLiteral("*.quoh")));
+    QCOMPARE(platform_->saveFileFilters.first(), FileTypes::TextQuor().dialogFilter());
+    QCOMPARE(platform_->saveFileCaptions.first(), QStringLiteral("Save As…"));
     QVERIFY(window->document().isChanged());
     QCOMPARE(window->document().title, QStringLiteral("Untitled"));
     QVERIFY(window->document().dokumentfil.isEmpty());
@@ -400,8 +402,16 @@ void TestAppShell::exportTableProposesNameAndBeepsOnCancel()
     platform_->queueSaveFile(QString());
     QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileExporteraTabell")));
     QVERIFY(platform_->saveFileProposals.first().endsWith(QStringLiteral("/t_Untitled.csv")));
+    QCOMPARE(platform_->saveFileCaptions.first(), QStringLiteral("Export Table…"));
+    QCOMPARE(platform_->saveFileFilters.first(), FileTypes::TextPlain().dialogFilter());
     QCOMPARE(platform_->beeps, 1);
     QCOMPARE(window->document().isChanged(), changed);
+    // The proposal follows the window's title.
+    window->document().title = QStringLiteral("Pump 3");
+    platform_->queueSaveFile(QString());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileExporteraTabell")));
+    QVERIFY(platform_->saveFileProposals.last().endsWith(QStringLiteral("/t_Pump 3.csv")));
+    QCOMPARE(platform_->beeps, 2);
 }
 
 void TestAppShell::exportTableWritesTheFile()
