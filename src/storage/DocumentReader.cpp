@@ -237,11 +237,13 @@ private:
     const ColumnValues& emptyColumns();
     void attachCause();
 
-    // Collects the text of the element at `depth` until its first child element.
+    // Collects the text of the element now started: its first child node
+    // when that is text, which ends where a child element begins.
     void beginText()
     {
         text_.clear();
         collecting_ = true;
+        textDepth_ = depth_;
     }
 
     QXmlStreamReader xml_;
@@ -252,6 +254,7 @@ private:
 
     Block block_ = Block::None;
     bool collecting_ = false;
+    int textDepth_ = -1; // depth of the element whose text text_ holds
     QString text_;
 
     // Record being read.
@@ -286,8 +289,7 @@ bool TextReader::run()
         switch (xml_.readNext()) {
         case QXmlStreamReader::StartElement:
             ++depth_;
-            if (collecting_)
-                collecting_ = false; // the first child node is an element: no text
+            collecting_ = false; // a child element ends the text
             if (!stopped_)
                 startElement();
             break;
@@ -295,6 +297,8 @@ bool TextReader::run()
             if (!stopped_)
                 endElement();
             collecting_ = false;
+            if (depth_ <= textDepth_)
+                textDepth_ = -1;
             --depth_;
             break;
         case QXmlStreamReader::Characters:
@@ -341,7 +345,7 @@ void TextReader::startElement()
 void TextReader::endElement()
 {
     const QStringView name = xml_.qualifiedName();
-    const bool hasText = collecting_ && !text_.isEmpty();
+    const bool hasText = textDepth_ == depth_ && !text_.isEmpty();
     const QString text = hasText ? WrittenForms::withoutXmlIllegal(text_) : QString();
     if (depth_ == 2) {
         if (block_ == Block::Record)

@@ -230,6 +230,10 @@ void TestDocumentReader::toleratedRecords()
         QCOMPARE(h.w, 3);
         QCOMPARE(h.h, 2147483647);
         QCOMPARE(h.textColor, quint32(0x0000FF00));
+        // A field's value is its first child node: text before a child element
+        // counts, a field that starts with an element has none.
+        QCOMPARE(h.beskrivning, QStringLiteral("kept"));
+        QCOMPARE(h.rutFont, fresh.rutFont);
     }
     {
         AnalysisDocument doc;
