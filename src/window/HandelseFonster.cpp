@@ -163,7 +163,10 @@ void HandelseFonster::Event_Open()
 
 void HandelseFonster::updateTitle()
 {
-    setWindowTitle(document_->title);
+    // The placeholder lets the desktop show the changed mark after the title
+    // ("Plan*"), so unsaved work can be told from saved work.
+    setWindowTitle(document_->title + QStringLiteral("[*]"));
+    setWindowModified(document_->isChanged());
 }
 
 bool HandelseFonster::Event_CancelClose(bool quitting)

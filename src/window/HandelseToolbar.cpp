@@ -4,6 +4,7 @@
 #include "strings/DynStrings.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -56,7 +57,18 @@ QAction* HandelseToolbar::addButton(const QString& name, const QString& caption,
     action->setObjectName(name);
     action->setToolTip(QString());
     connect(action, &QAction::triggered, this, [this, name] { emit itemPressed(name); });
+    // The items carry no help tag. An action without a tool tip would show its
+    // caption as one, so the button's tool-tip requests are taken here.
+    if (QWidget* button = widgetForAction(action))
+        button->installEventFilter(this);
     return action;
+}
+
+bool HandelseToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && watched != this)
+        return true;
+    return QToolBar::eventFilter(watched, event);
 }
 
 QAction* HandelseToolbar::addDivider(const QString& name)

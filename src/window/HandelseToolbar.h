@@ -44,6 +44,9 @@ signals:
     // An entry of the Add… menu was chosen; `text` is the entry's text.
     void dropDownChosen(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* addButton(const QString& name, const QString& caption, const QString& iconFile);
     QAction* addDivider(const QString& name);

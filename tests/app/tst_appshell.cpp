@@ -98,6 +98,7 @@ private slots:
 
     void toolbarButtonsDoWhatTheirTwinsDo();
     void toolbarItemsOfUnbuiltCommandsAreDisabled();
+    void toolbarUndoAndRedoBeepInANewWindow();
 
 private:
     HandelseFonster* newWindow();
@@ -615,6 +616,19 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
                           toolbar->PrintItem, toolbar->UndoItem,
                           toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+}
+
+void TestAppShell::toolbarUndoAndRedoBeepInANewWindow()
+{
+    HandelseFonster* window = newWindow();
+    HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    toolbar->UndoItem->trigger();
+    QCOMPARE(platform_->beeps, 1);
+    toolbar->RedoItem->trigger();
+    QCOMPARE(platform_->beeps, 2);
+    QCOMPARE(window->document().undoPoint, 0);
+    QVERIFY(toolbar->UndoItem->isEnabled());
+    QVERIFY(toolbar->RedoItem->isEnabled());
 }
 
 QTEST_MAIN(TestAppShell)

@@ -2,10 +2,13 @@
 #include "window/HandelseToolbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace orlev;
 
@@ -16,6 +19,7 @@ private slots:
     void items();
     void addMenuHasTheFiveNewCommands();
     void pressesReportTheirNames();
+    void itemsCarryNoHelpTag();
     void everyIconHasADrawnFallback();
 };
 
@@ -99,6 +103,22 @@ void TestToolbar::pressesReportTheirNames()
     QCOMPARE(pressed.at(1).first().toString(), QStringLiteral("SaveItem"));
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().toString(), QStringLiteral("New Barrier…"));
+}
+
+void TestToolbar::itemsCarryNoHelpTag()
+{
+    HandelseToolbar toolbar;
+    toolbar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+    for (QAction* action : toolbar.actions()) {
+        QWidget* button = toolbar.widgetForAction(action);
+        if (action->isSeparator() || !button)
+            continue;
+        QToolTip::hideText();
+        QHelpEvent request(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(button, &request);
+        QVERIFY2(QToolTip::text().isEmpty(), qPrintable(action->objectName()));
+    }
 }
 
 void TestToolbar::everyIconHasADrawnFallback()

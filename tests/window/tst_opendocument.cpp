@@ -33,7 +33,7 @@ private slots:
                  (QStringList{"E1", "   E1-T1", "   E1-T2", "   E1-D", "   E1-B", "   E1-C1", "   E1-C1.1",
                               "   E1-C1.2", "   E1-C1.2.1", "   E1-C2", "E2", "   E2-D", "   E2-B", "E3"}));
         QVERIFY(!doc().isChanged());
-        QCOMPARE(window->windowTitle(), QStringLiteral("complete"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("complete[*]"));
     }
 
     void userColumnsStandBeforeStandardOnes()

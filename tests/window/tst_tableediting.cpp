@@ -449,7 +449,7 @@ private slots:
         QVERIFY(!fresh.document().isChanged());
         const int statesBefore = fresh.document().undoStateCount();
         QVERIFY(fresh.ImportFile(test::dataPath("import/full.txt")));
-        QCOMPARE(fresh.windowTitle(), QString("full"));
+        QCOMPARE(fresh.windowTitle(), QString("full[*]"));
         QCOMPARE(int(fresh.document().Handelserna.size()), 10);
         QCOMPARE(fresh.huvudtabellen()->rowCount(), 10 + 2 + 3 + 2 + 6);
         QVERIFY(fresh.document().isChanged());

@@ -44,7 +44,8 @@ private slots:
 
     void newWindowOpensUnchanged()
     {
-        QCOMPARE(window->windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Untitled[*]"));
+        QVERIFY(!window->isWindowModified());
         QVERIFY(!doc().isChanged());
         QVERIFY(!window->visaTabell);
         QCOMPARE(doc().valtElement, nullptr);
@@ -164,6 +165,20 @@ private slots:
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(platform->dialogsRun.isEmpty());
         QVERIFY(!QFile::exists(autosave));
+    }
+
+    // The desktop shows the changed mark beside the title ("Untitled*"), so
+    // unsaved work is visible; a save that worked takes it away.
+    void titleShowsTheChangedMark()
+    {
+        window->UndoSaveState();
+        QVERIFY(window->isWindowModified());
+        QTemporaryDir folder;
+        QVERIFY(window->WriteToFile(folder.filePath("plan.quoh")));
+        QVERIFY(window->isWindowModified()); // WriteToFile alone keeps the mark
+        QVERIFY(window->mFileSave());
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->windowTitle(), QStringLiteral("plan[*]"));
     }
 
     void yesWithoutFileAsksForOne()
