@@ -458,6 +458,12 @@ private slots:
         // The autosave file holds the imported analysis.
         const QByteArray autosaved = readBytes(fresh.document().autosparfil);
         QVERIFY(autosaved.contains("Spare part missing"));
+        // It has no file yet: Save asks for one, proposing its title.
+        QVERIFY(fresh.document().dokumentfil.isEmpty());
+        platform->queueSaveFile(QString());
+        QVERIFY(!fresh.mFileSave());
+        QCOMPARE(platform->saveFileProposals, QStringList{QStringLiteral("full.quoh")});
+        QVERIFY(fresh.document().isChanged());
     }
 
     void importSizesBoxesForTheDocumentsDisplayFlags()
