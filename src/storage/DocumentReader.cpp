@@ -30,6 +30,13 @@ using namespace RecordFields;
 
 namespace {
 
+// The deepest level of sub-causes a document keeps, far beyond any analysis.
+// Every level lengthens the identifiers of the causes below it (H1-O1.1.1...),
+// so a file holding one long chain of causes would need memory by the square
+// of its length once renumbered, and every walk through the tree would
+// recurse as deep as the chain.
+constexpr int kMaxCauseLevels = 100;
+
 // Field names a record may hold, and which kinds read each.
 enum class Field {
     Namn, Beskrivning, Typ, Xpos, Ypos, Maxvidd, Autopos, Autohojd, Fastvidd, Fontsize,
@@ -512,7 +519,8 @@ void TextReader::finishRecord()
 // The cause belongs to the first element, climbing from the attachment point
 // through the causes above it up to the event, whose identifier is the
 // cause's parent id. A cause whose owner is not found stays with the event as
-// a top-level cause rather than being lost.
+// a top-level cause rather than being lost. A cause that would sit deeper
+// than kMaxCauseLevels joins the deepest level instead.
 void TextReader::attachCause()
 {
     QUORObjekt* owner = attachPoint_;
@@ -520,6 +528,11 @@ void TextReader::attachCause()
         owner = owner->kind() == ElementKind::Cause ? owner->parent : nullptr;
     if (!owner)
         owner = currentEvent_;
+    int level = 0; // of the owner: 0 for the event, 1 for a top-level cause
+    for (const QUORObjekt* e = owner; e && e->kind() == ElementKind::Cause; e = e->parent)
+        ++level;
+    for (; level >= kMaxCauseLevels; --level)
+        owner = owner->parent;
     Orsak* cause = pendingCause_.get();
     owner->AddOrsak(std::move(pendingCause_));
     attachPoint_ = cause;

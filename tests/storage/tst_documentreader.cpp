@@ -24,10 +24,7 @@ namespace {
 
 QString readData(const QString& name)
 {
-    QFile file(test::dataPath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(test::fileBytes(test::dataPath(name)));
 }
 
 // Hand-written documents carry a version text; they are read as documents of
@@ -60,6 +57,7 @@ private slots:
     void toleratedRecords();
     void toleratedColumns();
     void prefixedNamesAreNotOurs();
+    void endlessCauseChain();
     void damaged_data();
     void damaged();
     void repairRemovesOnlyIllegalCharacters();
@@ -298,6 +296,42 @@ void TestDocumentReader::prefixedNamesAreNotOurs()
     AnalysisDocument again;
     QCOMPARE(DokFromXML(again, QString::fromUtf8(documentXmlText(doc))), ReadOutcome::Read);
     QVERIFY(platform_->messages.isEmpty());
+}
+
+// A file holding one long chain of causes, each under the one before: the
+// first hundred levels stay nested, the causes below join the deepest level
+// in their order, so nothing is lost and the identifiers stay short.
+void TestDocumentReader::endlessCauseChain()
+{
+    const int causes = 2000;
+    QString text = QStringLiteral("<root><handelse idnr=\"H1\"><namn>Event</namn></handelse>");
+    for (int i = 1; i <= causes; ++i) {
+        text += QStringLiteral("<orsak idnr=\"c%1\"><namn>%1</namn><parentID>%2</parentID></orsak>")
+                    .arg(i)
+                    .arg(i == 1 ? QStringLiteral("H1") : QStringLiteral("c%1").arg(i - 1));
+    }
+    text += QStringLiteral("</root>");
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, text), ReadOutcome::Read);
+    QVERIFY(platform_->messages.isEmpty());
+    doc.RenumberAll();
+    const Handelse& event = *doc.Handelserna[0];
+    QCOMPARE(event.Orsaker.size(), size_t(1));
+    QCOMPARE(event.Orsaker[0]->GetOrsakerLevels(), 99);
+    const Orsak* deepest = event.Orsaker[0].get();
+    while (deepest->HarOrsaker())
+        deepest = deepest->Orsaker[0].get();
+    QCOMPARE(deepest->namn, QStringLiteral("100"));
+    const Orsak* owner = static_cast<const Orsak*>(deepest->parent);
+    QCOMPARE(int(owner->Orsaker.size()), causes - 99);
+    QCOMPARE(owner->Orsaker.back()->namn, QString::number(causes));
+    // Written and read again, the document is the same.
+    const QByteArray written = documentXmlText(doc);
+    QVERIFY(written.size() < 100 * 1024 * 1024);
+    AnalysisDocument again;
+    QCOMPARE(DokFromXML(again, QString::fromUtf8(written)), ReadOutcome::Read);
+    again.RenumberAll();
+    QCOMPARE(documentXmlText(again), written);
 }
 
 void TestDocumentReader::damaged_data()
