@@ -1,20 +1,14 @@
 #include "window/EventTablePainting.h"
 
+#include "diagram/DrawingTools.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QRect>
 
 namespace orlev::EventTablePainting {
 
-namespace {
-
-QColor colourOf(quint32 value)
-{
-    // The top byte is no alpha: only the low 24 bits are the colour.
-    return QColor::fromRgb(value & 0xFFFFFFu);
-}
-
-} // namespace
+using drawing::colourOf;
 
 bool isEventRow(const QString& identifierCell)
 {

@@ -4,6 +4,7 @@
 #include "platform/ScriptedPlatform.h"
 
 #include "RtfReader.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,12 +27,6 @@ StyledText sampleReport()
     text.fontFamily = QStringLiteral("Calibri");
     text.pointSize = 12;
     return text;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -97,7 +92,7 @@ void TestLopTextFonster::savesTheTextAreaAsRtf()
     QVERIFY(platform_->saveFileFilters.first().contains(QStringLiteral("*.rtf")));
     QVERIFY(platform_->messages.isEmpty());
 
-    const auto contents = orlev::test::readRtf(readAll(path));
+    const auto contents = orlev::test::readRtf(test::fileBytes(path));
     QVERIFY(contents.valid);
     QCOMPARE(contents.text, sampleReport().text + QStringLiteral("typed"));
     QCOMPARE(contents.boldRuns(), (QList<Run>{{0, 16}}));
@@ -130,7 +125,7 @@ void TestLopTextFonster::savingAgainReplacesTheFile()
     window.TextYta()->setPlainText(QStringLiteral("second"));
     platform_->queueSaveFile(path);
     window._FileSave_Action();
-    QCOMPARE(orlev::test::readRtf(readAll(path)).text, QStringLiteral("second"));
+    QCOMPARE(orlev::test::readRtf(test::fileBytes(path)).text, QStringLiteral("second"));
 }
 
 void TestLopTextFonster::aFailedWriteIsReported()

@@ -7,8 +7,8 @@
 #include "platform/ScriptedPlatform.h"
 
 #include "OutputTestSupport.h"
+#include "TestSupport.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -39,12 +39,6 @@ ScriptedPlatform::PrinterScript printToPdf(const QString& path, int copies)
 int pdfPageCount(const QByteArray& pdf)
 {
     return int(pdf.count("/Type /Page\n")) + int(pdf.count("/Type /Page ")) + int(pdf.count("/Type /Page/"));
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A document with one selected event and the page grid switched on.
@@ -143,7 +137,7 @@ void TestPrinting::printsPagesAndCopiesIntoAPdf()
         QVERIFY(!drawing.gridShown);
         QVERIFY(!drawing.selectionMarked);
     }
-    const QByteArray bytes = readAll(pdf);
+    const QByteArray bytes = test::fileBytes(pdf);
     QCOMPARE(pdfPageCount(bytes), 8);
     // One document unit is one point: the paper is 100 × 80 points.
     QVERIFY(QRegularExpression(R"(/MediaBox \[0 0 100(\.0+)? 80(\.0+)?\])").match(QString::fromLatin1(bytes)).hasMatch());
@@ -158,7 +152,7 @@ void TestPrinting::printsPagesAndCopiesIntoAPdf()
     PrintSetup::mFilePrint(nullptr, f.document, recorder.painter());
     QCOMPARE(platform_->pageSetupDialogs, 1);
     QCOMPARE(platform_->printDialogs, 2);
-    QCOMPARE(pdfPageCount(readAll(dir_->filePath("again.pdf"))), 4);
+    QCOMPARE(pdfPageCount(test::fileBytes(dir_->filePath("again.pdf"))), 4);
 }
 
 void TestPrinting::printsARealAnalysisOverTwoByTwoPages()
@@ -187,7 +181,7 @@ void TestPrinting::printsARealAnalysisOverTwoByTwoPages()
                                  {0, page.height()}, {0, page.height()},
                                  {page.width(), page.height()}, {page.width(), page.height()}};
     QCOMPARE(recorder.origins(), expected);
-    QCOMPARE(pdfPageCount(readAll(pdf)), 8);
+    QCOMPARE(pdfPageCount(test::fileBytes(pdf)), 8);
     for (const auto& drawing : recorder.drawings)
         QVERIFY(!drawing.gridShown && !drawing.selectionMarked);
     QVERIFY(f.pump->markeratElement);

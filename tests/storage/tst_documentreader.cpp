@@ -24,10 +24,7 @@ namespace {
 
 QString readData(const QString& name)
 {
-    QFile file(test::dataPath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(test::fileBytes(test::dataPath(name)));
 }
 
 // Hand-written documents carry a version text; they are read as documents of

@@ -2,7 +2,6 @@
 
 #include "TestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,12 +47,6 @@ QList<QStringList> readLikeASpreadsheet(const QString& text)
     return rows;
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestExportTable : public QObject {
@@ -81,7 +74,7 @@ void TestExportTable::knownTableGivesExpectedFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("t_Untitled.csv");
     QVERIFY(TableExport::writeFile(nullptr, path, table));
-    QCOMPARE(readBytes(path), readBytes(test::dataPath("export/table-expected.csv")));
+    QCOMPARE(test::fileBytes(path), test::fileBytes(test::dataPath("export/table-expected.csv")));
 }
 
 void TestExportTable::cellForms_data()

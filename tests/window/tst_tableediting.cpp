@@ -55,12 +55,6 @@ QString fieldValue(const QUORObjekt& element, const QString& field)
     return QStringLiteral("<no such field>");
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Shows pop-up menus for real, as the desktop does, and chooses an item
 // from inside the menu's own event loop.
 class RealPopupPlatform : public ScriptedPlatform {
@@ -456,7 +450,7 @@ private slots:
         QCOMPARE(fresh.document().undoStateCount(), statesBefore + 1);
         QVERIFY(platform->messages.contains("12 rows with 5 columns will be imported. "));
         // The autosave file holds the imported analysis.
-        const QByteArray autosaved = readBytes(fresh.document().autosparfil);
+        const QByteArray autosaved = test::fileBytes(fresh.document().autosparfil);
         QVERIFY(autosaved.contains("Spare part missing"));
         // It has no file yet: Save asks for one, proposing its title.
         QVERIFY(fresh.document().dokumentfil.isEmpty());
@@ -512,7 +506,7 @@ private slots:
         const QString path = dir.filePath("t_Untitled.csv");
         const int statesBefore = doc().undoStateCount();
         QVERIFY(window->ExporteraTabell(path));
-        QCOMPARE(readBytes(path), readBytes(test::dataPath("export/sample-expected.csv")));
+        QCOMPARE(test::fileBytes(path), test::fileBytes(test::dataPath("export/sample-expected.csv")));
         QCOMPARE(table().heading(3), QString("What happened?"));
         QCOMPARE(doc().undoStateCount(), statesBefore);
     }
