@@ -150,6 +150,12 @@ void EventTableHandlers::paintEmptyRowPlaces()
 
 bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only these events concern the table. Others also arrive while the
+    // table is being destroyed (its viewport going away), when it must not be
+    // asked anything.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Paint && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
+        return false;
     chpListbox& listbox = table();
     if (watched == listbox.viewport()) {
         if (event->type() == QEvent::Paint)

@@ -77,7 +77,9 @@ void TestRecovery::cleanup()
 
 void TestRecovery::place(const QString& dataFile, const QString& name)
 {
-    QVERIFY(QFile::copy(test::dataPath(dataFile), QDir(documents()).filePath(name)));
+    QFile file(QDir(documents()).filePath(name));
+    QVERIFY(file.open(QIODevice::NewOnly));
+    QVERIFY(file.write(test::dataAsCurrentVersion(dataFile)) > 0);
 }
 
 QStringList TestRecovery::folderEntries() const

@@ -394,9 +394,9 @@ void TestDocumentReader::damaged()
     test::buildSampleAnalysis(doc);
     doc.setSelection(doc.Handelserna[0].get());
     const DocumentSettings settingsBefore = doc.DokumentParametrar;
-    QFile data(test::dataPath(file));
-    QVERIFY(data.open(QIODevice::ReadOnly));
-    QCOMPARE(DokFromXML(doc, QString::fromUtf8(data.readAll())), outcome);
+    const QByteArray data = test::dataAsCurrentVersion(file);
+    QVERIFY(!data.isEmpty() || file.endsWith(QLatin1String("empty.quoh")));
+    QCOMPARE(DokFromXML(doc, QString::fromUtf8(data)), outcome);
     QCOMPARE(platform_->messages.size(), messages.size());
     for (int i = 0; i < messages.size(); ++i) {
         const QString& shown = platform_->messages.at(i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProgramVersion.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -25,6 +27,21 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The documents under tests/data carry the version text below. Read through
+// here, they are documents of the running version, whatever build number it
+// was given, so they raise no version message.
+inline QString asCurrentVersion(QString text)
+{
+    return text.replace(QStringLiteral("version=\"Version 1.0.0 Build 1 for Linux\""),
+                        QStringLiteral("version=\"%1\"").arg(ProgrammetsVersion()));
+}
+
+// A file under tests/data as text of the running version.
+inline QByteArray dataAsCurrentVersion(const QString& name)
+{
+    return asCurrentVersion(QString::fromUtf8(fileBytes(dataPath(name)))).toUtf8();
 }
 
 } // namespace orlev::test
