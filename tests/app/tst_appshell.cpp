@@ -10,6 +10,7 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,10 +204,7 @@ void TestAppShell::importAcceptsAnyFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pump events.dat"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Pump;Leaks\nValve;Stuck\n");
-    file.close();
+    QVERIFY(test::writeFileBytes(path, "Pump;Leaks\nValve;Stuck\n"));
     platform_->queueOpenFile(path);
     QVERIFY(app_->_FileImport_Action());
     QCOMPARE(app_->documentWindows().size(), 1);

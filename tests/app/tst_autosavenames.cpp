@@ -1,5 +1,6 @@
 #include "app/AutosaveRecovery.h"
 #include "storage/Autosave.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,7 @@ namespace {
 
 void touch(const QString& path)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<root/>");
+    QVERIFY(test::writeFileBytes(path, "<root/>"));
 }
 
 } // namespace
@@ -65,10 +64,9 @@ void TestAutosaveNames::collectsInListingOrderSkippingHeldFiles()
     QLockFile held(Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_held.quoh"))));
     QVERIFY(held.tryLock(0));
     // A crashed instance left its lock behind: no process holds it any more.
-    QFile stale(Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_stale.quoh"))));
-    QVERIFY(stale.open(QIODevice::WriteOnly));
-    stale.write("2147483646\norlev\n" + QHostInfo::localHostName().toUtf8() + "\n");
-    stale.close();
+    QVERIFY(test::writeFileBytes(
+        Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_stale.quoh"))),
+        "2147483646\norlev\n" + QHostInfo::localHostName().toUtf8() + "\n"));
 
     QCOMPARE(collectAutosaveFiles(folder.path()),
              QStringList({dir.filePath(QStringLiteral("autosaved_ORLEV-data_1.quoh")),

@@ -1,4 +1,5 @@
 #include "app/InstanceChannel.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,9 +57,7 @@ void TestInstanceChannel::staleSocketIsReplaced()
 {
     // An instance that ended without closing its channel leaves the socket file.
     const QString name = uniqueName();
-    QFile leftOver(QDir::temp().filePath(name));
-    QVERIFY(leftOver.open(QIODevice::WriteOnly));
-    leftOver.close();
+    QVERIFY(test::writeFileBytes(QDir::temp().filePath(name), QByteArray()));
     InstanceChannel second;
     QVERIFY(second.listen(name));
 }

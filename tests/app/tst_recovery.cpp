@@ -91,10 +91,7 @@ void TestRecovery::twoAutosaveFilesAndNotes()
 {
     place(QStringLiteral("documents/complete.quoh"), kFirst);
     place(QStringLiteral("documents/no-events.quoh"), kSecond);
-    QFile notes(QDir(documents()).filePath(QStringLiteral("notes.txt")));
-    QVERIFY(notes.open(QIODevice::WriteOnly));
-    notes.write("keep me");
-    notes.close();
+    QVERIFY(test::writeFileBytes(QDir(documents()).filePath(QStringLiteral("notes.txt")), "keep me"));
 
     app_->Event_Open();
 

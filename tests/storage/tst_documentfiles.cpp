@@ -27,13 +27,6 @@ Q_DECLARE_METATYPE(orlev::OpenOutcome)
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // A document as a freshly opened window has it: defaults and a first state.
 std::unique_ptr<AnalysisDocument> newDocument()
 {
@@ -83,7 +76,7 @@ void TestDocumentFiles::openingAFile()
     AnalysisDocument sample;
     test::buildSampleAnalysis(sample);
     const QString path = dir_->filePath(QStringLiteral("Report.v2.quoh"));
-    writeFile(path, documentXmlText(sample));
+    QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
 
     auto doc = newDocument();
     int opened = 0;
@@ -121,7 +114,7 @@ void TestDocumentFiles::openingRenumbersAndDropsPageSetup()
     text.replace(QStringLiteral("idnr=\"H1\""), QStringLiteral("idnr=\"H7\""));
     text.replace(QStringLiteral("idnr=\"H3\""), QStringLiteral("idnr=\"H1\""));
     const QString path = dir_->filePath(QStringLiteral("ids.quoh"));
-    writeFile(path, text.toUtf8());
+    QVERIFY(test::writeFileBytes(path, text.toUtf8()));
     auto doc = newDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
     QCOMPARE(doc->Handelserna[0]->IDNRStr, QStringLiteral("H1"));
@@ -147,7 +140,7 @@ void TestDocumentFiles::openingARecoveredAutosave()
     AnalysisDocument sample;
     test::buildSampleAnalysis(sample);
     const QString path = dir_->filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
-    writeFile(path, documentXmlText(sample));
+    QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
     auto doc = newDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Recovered);
     QVERIFY(doc->isChanged());
@@ -311,7 +304,7 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
     AnalysisDocument sample;
     test::buildSampleAnalysis(sample);
     const QByteArray before = documentXmlText(sample);
-    writeFile(path, before);
+    QVERIFY(test::writeFileBytes(path, before));
 
     auto doc = newDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);

@@ -38,9 +38,7 @@ QString textBoxesText(const Handelse& event)
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
     const QString path = dir.filePath("import.txt");
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    test::writeFileBytes(path, bytes);
     return path;
 }
 

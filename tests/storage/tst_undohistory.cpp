@@ -243,11 +243,7 @@ void TestUndoHistory::staleFileIsNotOverwritten()
 {
     const QString stale = QDir(platform_->documentsFolder())
                               .filePath(QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
-    {
-        QFile file(stale);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("left behind");
-    }
+    QVERIFY(test::writeFileBytes(stale, "left behind"));
     auto doc = newDocument();
     QVERIFY(doc->autosparfil != stale);
     QCOMPARE(test::fileBytes(stale), QByteArray("left behind"));
@@ -334,13 +330,9 @@ void TestUndoHistory::lockOfEndedProcessDoesNotCount()
 {
     const QString path = QDir(platform_->documentsFolder())
                              .filePath(QStringLiteral("autosaved_ORLEV-data_20200101000000.quoh"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    QFile lock(Autosave::lockPathFor(path));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write("2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
+    QVERIFY(test::writeFileBytes(path, QByteArray()));
+    QVERIFY(test::writeFileBytes(Autosave::lockPathFor(path),
+                                 "2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
     QVERIFY(!Autosave::isInUse(path));
     QVERIFY(Autosave::removeLeftBehind(path));
     QVERIFY(!QFile::exists(path));

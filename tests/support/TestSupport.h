@@ -21,6 +21,14 @@ inline QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Makes `bytes` the whole content of the file at `path`; false when the file
+// cannot be written.
+inline bool writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // The documents under tests/data carry the version text below. Read through
 // here, they are documents of the running version, whatever build number it
 // was given, so they raise no version message.

@@ -5,6 +5,7 @@
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
+#include "TestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,13 +155,12 @@ private slots:
     void siblingProductDocumentClosesTheWindow()
     {
         QTemporaryDir folder;
-        QFile sibling(folder.filePath("task.quoh"));
-        QVERIFY(sibling.open(QIODevice::WriteOnly));
-        sibling.write("<?xml version=\"1.0\"?><root><dokumentinformation version=\"x\" creator=\"ZERAD\"/>"
-                      "<preferences/></root>");
-        sibling.close();
+        const QString sibling = folder.filePath("task.quoh");
+        QVERIFY(test::writeFileBytes(
+            sibling, "<?xml version=\"1.0\"?><root><dokumentinformation version=\"x\" creator=\"ZERAD\"/>"
+                     "<preferences/></root>"));
         const QString autosave = doc().autosparfil;
-        window->ReadFile(sibling.fileName());
+        window->ReadFile(sibling);
         QCOMPARE(platform->messages.size(), 1);
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(platform->dialogsRun.isEmpty());
