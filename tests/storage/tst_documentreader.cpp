@@ -1,4 +1,3 @@
-#include "app/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -25,14 +24,6 @@ namespace {
 QString readData(const QString& name)
 {
     return QString::fromUtf8(test::fileBytes(test::dataPath(name)));
-}
-
-// Hand-written documents carry a version text; they are read as documents of
-// the running version.
-QString withCurrentVersion(QString text)
-{
-    static const QRegularExpression version(QStringLiteral("version=\"Version [^\"]*\""));
-    return text.replace(version, QStringLiteral("version=\"%1\"").arg(ProgrammetsVersion()));
 }
 
 QStringList causeTitles(const Orsak& cause, const QString& indent = QString())
@@ -116,7 +107,7 @@ void TestDocumentReader::handWrittenDocuments()
 {
     QFETCH(QString, file);
     QFETCH(int, events);
-    const QString text = withCurrentVersion(readData(file));
+    const QString text = test::asCurrentVersion(readData(file));
     QVERIFY(!text.isEmpty());
     AnalysisDocument doc;
     QCOMPARE(DokFromXML(doc, text), ReadOutcome::Read);
@@ -130,7 +121,7 @@ void TestDocumentReader::handWrittenDocuments()
 void TestDocumentReader::settingsComeBackAsTextAndWork()
 {
     AnalysisDocument doc;
-    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("documents/complete.quoh")))),
+    QCOMPARE(DokFromXML(doc, test::asCurrentVersion(readData(QStringLiteral("documents/complete.quoh")))),
              ReadOutcome::Read);
     const DocumentSettings& s = doc.DokumentParametrar;
     QCOMPARE(s.count(), 21);
@@ -168,7 +159,7 @@ void TestDocumentReader::readReplacesEventsKeepsTheRest()
     doc.HKolumnRitas << true;
     doc.title = QStringLiteral("Kept");
     doc.dokumentfil = QStringLiteral("/tmp/kept.quoh");
-    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("documents/no-events.quoh")))),
+    QCOMPARE(DokFromXML(doc, test::asCurrentVersion(readData(QStringLiteral("documents/no-events.quoh")))),
              ReadOutcome::Read);
     QVERIFY(doc.Handelserna.empty());
     QVERIFY(!doc.valtElement);
@@ -183,7 +174,7 @@ void TestDocumentReader::toleratedRecords()
 {
     const auto read = [&](const QString& name, AnalysisDocument& doc) {
         platform_->messages.clear();
-        const ReadOutcome outcome = DokFromXML(doc, withCurrentVersion(readData(name)));
+        const ReadOutcome outcome = DokFromXML(doc, test::asCurrentVersion(readData(name)));
         QCOMPARE(platform_->messages, QStringList());
         QCOMPARE(outcome, ReadOutcome::Read);
     };
@@ -254,7 +245,7 @@ void TestDocumentReader::toleratedRecords()
 void TestDocumentReader::toleratedColumns()
 {
     AnalysisDocument doc;
-    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("tolerated/columns.quoh")))),
+    QCOMPARE(DokFromXML(doc, test::asCurrentVersion(readData(QStringLiteral("tolerated/columns.quoh")))),
              ReadOutcome::Read);
     QCOMPARE(platform_->messages, QStringList());
     // More event columns than the document had: the three lists grow together.
@@ -283,7 +274,7 @@ void TestDocumentReader::toleratedColumns()
 void TestDocumentReader::prefixedNamesAreNotOurs()
 {
     AnalysisDocument doc;
-    QCOMPARE(DokFromXML(doc, withCurrentVersion(readData(QStringLiteral("tolerated/namespaced-setting.quoh")))),
+    QCOMPARE(DokFromXML(doc, test::asCurrentVersion(readData(QStringLiteral("tolerated/namespaced-setting.quoh")))),
              ReadOutcome::Read);
     QCOMPARE(platform_->messages, QStringList({QStringLiteral("node a:handelse")}));
     QCOMPARE(doc.DokumentParametrar.count(), 21);

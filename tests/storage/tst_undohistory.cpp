@@ -6,6 +6,7 @@
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
+#include "AddressSpaceLimit.h"
 #include "FileSizeLimit.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
@@ -63,6 +64,7 @@ private slots:
     void autosaveNamesStayApart();
     void staleFileIsNotOverwritten();
     void noDocumentsFolder();
+    void outOfMemoryIsToldAndLeavesTheHistory();
     void autosaveThatCannotGrowKeepsItsLastState();
     void discardDeletesFileAndLock();
     void lockOfEndedProcessDoesNotCount();
@@ -258,6 +260,37 @@ void TestUndoHistory::noDocumentsFolder()
     QCOMPARE(doc->undoStateCount(), 2);
     UndoPrevState(*doc);
     QVERIFY(doc->Handelserna.empty());
+}
+
+// Memory runs out while a state is recorded: the user is told how many
+// states there are, the history and the autosave file stay as they were and
+// the call does not mark the document changed.
+void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
+{
+    auto doc = newDocument();
+    change(*doc);
+    change(*doc);
+    doc->setChanged(false);
+    const QByteArray autosaved = test::fileBytes(doc->autosparfil);
+    // A text too large for the memory left. Blocks this large are always
+    // mapped afresh, never taken from memory the process already holds.
+    doc->Handelserna[0]->beskrivning = QString(16 * 1024 * 1024, QLatin1Char('x'));
+    {
+        test::AddressSpaceLimit limit(64 * 1024);
+        QVERIFY(limit.active());
+        UndoSaveState(*doc);
+    }
+    QCOMPARE(platform_->messages,
+             QStringList{QStringLiteral("Too many Undos (2). Please save the document.\n")});
+    QCOMPARE(doc->undoStateCount(), 3);
+    QCOMPARE(doc->undoPoint, 2);
+    QVERIFY(!doc->isChanged());
+    QCOMPARE(test::fileBytes(doc->autosparfil), autosaved);
+    // With memory again, the next change is recorded as usual.
+    doc->Handelserna[0]->beskrivning.clear();
+    change(*doc);
+    QCOMPARE(doc->undoStateCount(), 4);
+    QVERIFY(doc->isChanged());
 }
 
 // The disk fills up: the autosave file keeps the last state it could hold
