@@ -8,6 +8,7 @@
 #include "app/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/Autosave.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace orlev {
 
@@ -135,6 +137,13 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
     // that the reopened windows write meanwhile are never taken up.
     const QStringList files = collectAutosaveFiles(Platform::instance().documentsFolder());
     for (const QString& path : files) {
+        // An empty file was made by a run that ended before its first write:
+        // it holds no work, so it goes without a word (unless a running
+        // instance took it meanwhile).
+        if (QFileInfo(path).size() == 0) {
+            Autosave::removeLeftBehind(path);
+            continue;
+        }
         const int before = windows_.size();
         const bool clean = recoverInto(path);
         if (windows_.size() > before && windows_.at(before) && windows_.at(before)->isVisible())

@@ -10,6 +10,7 @@
 #include "strings/DynStrings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -61,6 +62,19 @@ QImage makePicture(QWidget* parent, const AnalysisDocument& document, const Diag
     return picture;
 }
 
+// JPEG or PNG for the chosen file: its extension decides when it names one
+// of the two, so the content always matches the name; otherwise the
+// document's setting does.
+bool writeAsJpeg(const QString& path, bool settingSaysJpeg)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return false;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return true;
+    return settingSaysJpeg;
+}
+
 } // namespace
 
 int exportScale(int width, int height)
@@ -93,7 +107,7 @@ bool SavePictureToFile(QWidget* parent, const AnalysisDocument& document, const 
     }
     if (picture.isNull())
         return false;
-    return OutputFiles::writePicture(parent, path, picture, asJpeg);
+    return OutputFiles::writePicture(parent, path, picture, writeAsJpeg(path, asJpeg));
 }
 
 void exportWholePicture(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)

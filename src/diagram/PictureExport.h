@@ -52,7 +52,9 @@ void copyWindow(AnalysisDocument& document, QSize canvas, QPoint scrollOrigin,
                 const DiagramPainter& painter = DiagramPainter::standard());
 
 // Asks for a file (JPEG or PNG by "sparaSomJPG", proposing `name` plus
-// ".jpg" or ".png") and writes `picture` to it. Cancel beeps. Returns true
+// ".jpg" or ".png") and writes `picture` to it: as PNG when the chosen name
+// ends in ".png", as JPEG when it ends in ".jpg" or ".jpeg" (any case), else
+// as the setting says. Cancel beeps. Returns true
 // only when the picture was written; a failed write is reported.
 bool SavePictureToFile(QWidget* parent, const AnalysisDocument& document, const QImage& picture,
                        const QString& name);

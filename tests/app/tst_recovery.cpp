@@ -38,6 +38,7 @@ private slots:
     void shortestNameIsRecovered();
     void damagedAutosaveIsKeptWithMessage();
     void repairedAutosaveStaysOpenAndIsKept();
+    void emptyAutosaveIsRemovedSilently();
     void fileOfARunningWindowIsSkipped();
     void recoveredWorkAsksWhereToSave();
     void noDocumentsFolderRecoversNothing();
@@ -167,6 +168,26 @@ void TestRecovery::repairedAutosaveStaysOpenAndIsKept()
     QVERIFY(windows.first()->document().dokumentfil.isEmpty());
     QVERIFY(folderEntries().contains(kFirst));
     QVERIFY(platform_->messages.last().startsWith(DynStrings::strErrorRecoveryKept()));
+}
+
+void TestRecovery::emptyAutosaveIsRemovedSilently()
+{
+    // Left by a run that died between making its autosave file and writing it.
+    const QString empty = QDir(documents()).filePath(kFirst);
+    QVERIFY(test::writeFileBytes(empty, QByteArray()));
+    QVERIFY(QFileInfo(empty).exists() && QFileInfo(empty).size() == 0);
+    // An empty file that a running instance holds is not touched.
+    const QString held = QDir(documents()).filePath(kSecond);
+    QVERIFY(test::writeFileBytes(held, QByteArray()));
+    QLockFile lock(Autosave::lockPathFor(held));
+    QVERIFY(lock.tryLock(0));
+
+    QVERIFY(app_->recoverAutosavedDocuments().isEmpty());
+    QVERIFY(app_->documentWindows().isEmpty());
+    QVERIFY(platform_->messages.isEmpty());
+    QVERIFY(!QFile::exists(empty));
+    QVERIFY(!QFile::exists(Autosave::lockPathFor(empty)));
+    QVERIFY(QFile::exists(held));
 }
 
 void TestRecovery::fileOfARunningWindowIsSkipped()

@@ -3,6 +3,7 @@
 // the text the boxes show with the document's display flags, and boxes whose
 // identifiers change at renumbering. Bars and widths keep their sizes.
 #include "TestSupport.h"
+#include "TextInk.h"
 
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
@@ -28,27 +29,6 @@ using namespace orlev;
 namespace {
 
 constexpr quint32 kRed = 0x00FF0000;
-
-// Grey to black pixels are text; the red frames and lines and the white
-// fill are not.
-bool isText(QRgb px)
-{
-    const int r = qRed(px), g = qGreen(px), b = qBlue(px);
-    return std::min({r, g, b}) < 200 && std::abs(r - g) < 40 && std::abs(g - b) < 40;
-}
-
-// Lowest row holding text pixels inside `area`, -1 when none.
-int lowestInk(const QImage& image, const QRect& area)
-{
-    const QRect clipped = area.intersected(image.rect());
-    for (int y = clipped.bottom(); y >= clipped.top(); --y) {
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            if (isText(image.pixel(x, y)))
-                return y;
-        }
-    }
-    return -1;
-}
 
 void paintForInk(quint32& back, quint32& frame, quint32& text)
 {
@@ -159,8 +139,9 @@ private slots:
                 painter.translate(20 - qRound(box.rect.x() * scale), 20 - qRound(box.rect.y() * scale));
                 box.draw(painter, scale);
             }
-            const int bottom = lowestInk(image, QRect(device.x() + 1, device.y(), device.width() - 2,
-                                                      image.height() - device.y()));
+            const int bottom = test::inkIn(image, QRect(device.x() + 1, device.y(), device.width() - 2,
+                                                        image.height() - device.y()))
+                                   .bottom;
             if (bottom < 0)
                 continue; // an empty box text
             QVERIFY2(bottom < device.y() + device.height(),

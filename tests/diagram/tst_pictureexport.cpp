@@ -43,6 +43,8 @@ private slots:
     void wholePictureOfANewDocument_data();
     void wholePictureOfANewDocument();
     void realPictureOfANewDocumentIsBackground();
+    void chosenExtensionDecidesTheFormat_data();
+    void chosenExtensionDecidesTheFormat();
     void wholePictureShowsGridAndSelectionAsOnScreen();
     void tooBigAtEveryScaleIsReported();
     void cancelledSaveBeepsAndWritesNothing();
@@ -145,6 +147,48 @@ void TestPictureExport::realPictureOfANewDocumentIsBackground()
     QCOMPARE(picture.size(), QSize(216, 96));
     for (const QPoint p : {QPoint(0, 0), QPoint(215, 95), QPoint(100, 50)})
         QCOMPARE(picture.pixelColor(p), QColor(Qt::white));
+}
+
+void TestPictureExport::chosenExtensionDecidesTheFormat_data()
+{
+    QTest::addColumn<bool>("inParts");
+    QTest::addColumn<bool>("asJpeg");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("format");
+    for (const bool inParts : {false, true}) {
+        const QByteArray kind = inParts ? "parts: " : "whole: ";
+        QTest::newRow(kind + "png name, jpeg setting") << inParts << true << "a.png" << QByteArray("png");
+        QTest::newRow(kind + "PNG name, jpeg setting") << inParts << true << "a.PNG" << QByteArray("png");
+        QTest::newRow(kind + "jpg name, png setting") << inParts << false << "a.jpg" << QByteArray("jpeg");
+        QTest::newRow(kind + "JPEG name, png setting") << inParts << false << "a.JPEG" << QByteArray("jpeg");
+        QTest::newRow(kind + "other name, png setting") << inParts << false << "a.pic" << QByteArray("png");
+        QTest::newRow(kind + "other name, jpeg setting") << inParts << true << "a.pic" << QByteArray("jpeg");
+    }
+}
+
+void TestPictureExport::chosenExtensionDecidesTheFormat()
+{
+    QFETCH(bool, inParts);
+    QFETCH(bool, asJpeg);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, format);
+    AnalysisDocument document;
+    document.DokumentParametrar.setBool(SettingKey::sparaSomJPG, asJpeg);
+    document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, storedPage(QSizeF(100, 80)));
+    RecordingPainter recorder; // one part: the empty analysis fits a page
+    const QString path = dir_->filePath(fileName);
+    platform_->queueSaveFile(path);
+
+    if (inParts)
+        PictureExport::exportInParts(nullptr, document, recorder.painter());
+    else
+        PictureExport::exportWholePicture(nullptr, document, recorder.painter());
+
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 void TestPictureExport::wholePictureShowsGridAndSelectionAsOnScreen()

@@ -3,6 +3,7 @@
 // The drawn text is found by its pixels; frames are drawn in another colour.
 #include "ModelBuilders.h"
 #include "TestSupport.h"
+#include "TextInk.h"
 #include "diagram/DisplaySettings.h"
 #include "document/AnalysisDocument.h"
 #include "model/BoxText.h"
@@ -27,41 +28,9 @@ namespace {
 constexpr quint32 kFrame = 0x00FF0000; // red: not mistaken for text
 constexpr int kCanvas = 700;
 
-// Grey to black pixels are text (black, antialiased); the red frames and
-// lines, also antialiased, and the white fill are not.
-bool isText(QRgb px)
-{
-    const int r = qRed(px), g = qGreen(px), b = qBlue(px);
-    return std::min({r, g, b}) < 200 && std::abs(r - g) < 40 && std::abs(g - b) < 40;
-}
-
 // The text keeps at least this far (document units) from a box's bottom
 // edge: half the margin sizing leaves under the last line.
 constexpr double kClearance = 3;
-
-// The rows and columns of text pixels inside `area` (device pixels).
-struct Ink {
-    int top = -1, bottom = -1, left = -1, right = -1;
-    bool any() const { return bottom >= 0; }
-};
-
-Ink inkIn(const QImage& image, const QRect& area)
-{
-    Ink ink;
-    const QRect clipped = area.intersected(image.rect());
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            if (!isText(image.pixel(x, y)))
-                continue;
-            if (ink.top < 0)
-                ink.top = y;
-            ink.bottom = y;
-            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
-            ink.right = std::max(ink.right, x);
-        }
-    }
-    return ink;
-}
 
 void colourBox(QUORObjekt& e)
 {
