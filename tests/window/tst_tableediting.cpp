@@ -20,14 +20,6 @@ using namespace orlev;
 
 namespace {
 
-int rowOf(const chpListbox& table, const QString& identifier)
-{
-    for (int r = 0; r < table.rowCount(); ++r)
-        if (table.cellText(r, 0) == identifier)
-            return r;
-    return -1;
-}
-
 // The field of `element` named as the element classes name it; an event
 // column value is "Kolumner:" followed by its key.
 QString fieldValue(const QUORObjekt& element, const QString& field)
@@ -101,7 +93,7 @@ class TableEditingTest : public QObject {
     // Clicks the cell and types `text` into the editor that opens.
     void typeIntoCell(const QString& identifier, int column, const QString& text)
     {
-        const int row = rowOf(table(), identifier);
+        const int row = test::identifierRow(table(), identifier);
         QVERIFY(row >= 0);
         clickCell(row, column);
         QVERIFY(editing());
@@ -192,7 +184,7 @@ private slots:
         QVERIFY(doc().isChanged());
         // The table was filled again and still shows the edited element.
         QCOMPARE(doc().valtElement, element);
-        const int row = rowOf(table(), identifier);
+        const int row = test::identifierRow(table(), identifier);
         QCOMPARE(table().selectedRow(), row);
         QVERIFY(!(table().item(row, column)->flags() & Qt::ItemIsEditable));
         if (field != "typ")
@@ -205,12 +197,12 @@ private slots:
         Handelse& second = *doc().Handelserna.at(1);
         const int statesBefore = doc().undoStateCount();
         typeIntoCell("E1", 1, "Pump halted");
-        clickCell(rowOf(table(), "E2"), 0);
+        clickCell(test::identifierRow(table(), "E2"), 0);
         QTRY_VERIFY(!editing());
         QCOMPARE(first.namn, QString("Pump halted"));
         QCOMPARE(doc().undoStateCount(), statesBefore + 1);
         QCOMPARE(doc().valtElement, static_cast<QUORObjekt*>(&second));
-        QCOMPARE(table().selectedRow(), rowOf(table(), "E2"));
+        QCOMPARE(table().selectedRow(), test::identifierRow(table(), "E2"));
     }
 
     void editFitsTheElementAndLaysOutAgain()
@@ -242,14 +234,14 @@ private slots:
         Barriar& barrier = *doc().Handelserna.at(1)->Barriaren;
         QCOMPARE(barrier.typ, 2);
         platform->queuePopupChoice(choice);
-        clickCell(rowOf(table(), "   E2-B"), 3);
+        clickCell(test::identifierRow(table(), "   E2-B"), 3);
         QCOMPARE(platform->popupMenus,
                  QList<QStringList>{(QStringList{"Functional", "Broken", "Lacking/Potential"})});
         QVERIFY(editing());
         QCOMPARE(editor()->text(), shown);
         table().endCellEdit();
         QCOMPARE(barrier.typ, type);
-        QCOMPARE(table().cellText(rowOf(table(), "   E2-B"), 3), shown);
+        QCOMPARE(table().cellText(test::identifierRow(table(), "   E2-B"), 3), shown);
     }
 
     void realPopUpKeepsTheEditorOpen()
@@ -259,7 +251,7 @@ private slots:
         real->choice = "Functional";
         openWindowWith(real);
         Barriar& barrier = *doc().Handelserna.at(1)->Barriaren;
-        clickCell(rowOf(table(), "   E2-B"), 3);
+        clickCell(test::identifierRow(table(), "   E2-B"), 3);
         QVERIFY(editing());
         QCOMPARE(editor()->text(), QString("Functional"));
         QTest::keyClick(editor(), Qt::Key_Return);
@@ -269,7 +261,7 @@ private slots:
 
     void otherBarrierColumnsHaveNoPopUp()
     {
-        clickCell(rowOf(table(), "   E2-B"), 1);
+        clickCell(test::identifierRow(table(), "   E2-B"), 1);
         QVERIFY(editing());
         QVERIFY(platform->popupMenus.isEmpty());
     }
@@ -288,7 +280,7 @@ private slots:
     {
         QFETCH(QString, identifier);
         QFETCH(int, column);
-        const int row = rowOf(table(), identifier);
+        const int row = test::identifierRow(table(), identifier);
         clickCell(row, column);
         QCOMPARE(table().selectedRow(), row); // the row is selected all the same
         QVERIFY(!editing());
@@ -386,7 +378,7 @@ private slots:
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_Return));
         QVERIFY(platform->messages.isEmpty());
 
-        clickCell(rowOf(table(), "E1"), 0);
+        clickCell(test::identifierRow(table(), "E1"), 0);
         QVERIFY(handlers().huvudtabellen_KeyDown(Qt::Key_Return));
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_A));
         table().setFocus();
@@ -401,7 +393,7 @@ private slots:
         window->FyllTabellen();
         handlers().huvudtabellen_DoubleClick();
         QCOMPARE(platform->beeps, 1);
-        clickCell(rowOf(table(), "E2"), 0);
+        clickCell(test::identifierRow(table(), "E2"), 0);
         handlers().huvudtabellen_DoubleClick();
         QCOMPARE(platform->beeps, 1);
     }
@@ -501,7 +493,7 @@ private slots:
     {
         doc().Handelserna.at(0)->beskrivning = "Operator pressed start;\nthen left";
         window->FyllTabellen();
-        clickCell(rowOf(table(), "   E2-C1"), 0); // cause headings shown
+        clickCell(test::identifierRow(table(), "   E2-C1"), 0); // cause headings shown
         QTemporaryDir dir;
         const QString path = dir.filePath("t_Untitled.csv");
         const int statesBefore = doc().undoStateCount();
