@@ -65,12 +65,33 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteAr
 
 // Shows the state at undoPoint. The event columns are taken exactly as the
 // state had them, so undoing a new user column removes it again.
-void showCurrentState(AnalysisDocument& doc)
+// When memory runs out on the way the document stays as it was, the user is
+// told, and the result is false.
+bool showCurrentState(AnalysisDocument& doc)
 {
-    doc.HKolumnNamn.clear();
-    doc.HKolumnAktiv.clear();
-    doc.HKolumnRitas.clear();
-    DokFromXML(doc, doc.undoState(doc.undoPoint));
+    const QStringList names = doc.HKolumnNamn;
+    const QList<bool> shown = doc.HKolumnAktiv;
+    const QList<bool> drawn = doc.HKolumnRitas;
+    bool readerTold = false;
+    try {
+        const QString text = doc.undoState(doc.undoPoint);
+        if (!text.isEmpty()) { // a state is never empty: it could not be unpacked
+            doc.HKolumnNamn.clear();
+            doc.HKolumnAktiv.clear();
+            doc.HKolumnRitas.clear();
+            readerTold = true;
+            if (DokFromXML(doc, text) != ReadOutcome::Unreadable)
+                return true;
+        }
+    } catch (const std::bad_alloc&) {
+        readerTold = false;
+    }
+    doc.HKolumnNamn = names;
+    doc.HKolumnAktiv = shown;
+    doc.HKolumnRitas = drawn;
+    if (!readerTold)
+        Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());
+    return false;
 }
 
 // Moves one state back (-1) or forward (+1), or beeps at the end of the history.
@@ -81,7 +102,10 @@ void stepThroughHistory(AnalysisDocument& doc, int direction)
     const bool possible = direction < 0 ? doc.canUndo() : doc.canRedo();
     if (possible) {
         doc.undoPoint += direction;
-        showCurrentState(doc);
+        if (!showCurrentState(doc)) {
+            doc.undoPoint -= direction;
+            return;
+        }
         try {
             writeAutosave(doc, Platform::instance().now(),
                           qUncompress(doc.undoStates[static_cast<size_t>(doc.undoPoint)]));

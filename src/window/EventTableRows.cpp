@@ -3,6 +3,7 @@
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
+#include "model/BoxText.h"
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
@@ -30,13 +31,6 @@ int leadingNumber(const QString& text)
     bool ok = false;
     const int value = text.mid(start, i - start).toInt(&ok);
     return ok ? value : 0;
-}
-
-// Field `n` (from 1) of `text` split at `separator`; empty past the last.
-QString nthField(const QString& text, const QString& separator, int n)
-{
-    const QStringList fields = text.split(separator);
-    return n >= 1 && n <= fields.size() ? fields.at(n - 1) : QString();
 }
 
 QStringList cellsOf(const AnalysisDocument& doc, const QUORObjekt& element,
@@ -104,7 +98,7 @@ QUORObjekt* elementForIdentifier(const AnalysisDocument& doc, const QString& ide
     id.remove(QLatin1Char(' '));
 
     const QString eventLetter = AnalysisDocument::TranslateIDNR(QStringLiteral("H"));
-    QString eventPart = nthField(id, QStringLiteral("-"), 1);
+    QString eventPart = identifierField(id, QStringLiteral("-"), 1);
     if (!eventLetter.isEmpty() && eventPart.startsWith(eventLetter))
         eventPart = eventPart.mid(eventLetter.size());
     const int number = leadingNumber(eventPart);
@@ -112,7 +106,7 @@ QUORObjekt* elementForIdentifier(const AnalysisDocument& doc, const QString& ide
         return nullptr;
     Handelse* event = doc.Handelserna.at(number - 1).get();
 
-    const QString kind = nthField(id, QStringLiteral("-"), 2).left(1);
+    const QString kind = identifierField(id, QStringLiteral("-"), 2).left(1);
     if (kind.isEmpty())
         return event;
     if (kind == AnalysisDocument::TranslateIDNR(QStringLiteral("O")))
@@ -122,7 +116,7 @@ QUORObjekt* elementForIdentifier(const AnalysisDocument& doc, const QString& ide
     if (kind == AnalysisDocument::TranslateIDNR(QStringLiteral("A")))
         return event->Avvikelsen.get();
     if (kind == AnalysisDocument::TranslateIDNR(QStringLiteral("T"))) {
-        const int k = leadingNumber(nthField(id, kind, 2));
+        const int k = leadingNumber(identifierField(id, kind, 2));
         if (k < 1 || k > static_cast<int>(event->Fritexter.size()))
             return nullptr;
         return event->Fritexter.at(k - 1).get();

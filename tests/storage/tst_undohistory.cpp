@@ -65,6 +65,7 @@ private slots:
     void staleFileIsNotOverwritten();
     void noDocumentsFolder();
     void outOfMemoryIsToldAndLeavesTheHistory();
+    void outOfMemoryInUndoLeavesTheDocument();
     void autosaveThatCannotGrowKeepsItsLastState();
     void discardDeletesFileAndLock();
     void lockOfEndedProcessDoesNotCount();
@@ -291,6 +292,37 @@ void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
     change(*doc);
     QCOMPARE(doc->undoStateCount(), 4);
     QVERIFY(doc->isChanged());
+}
+
+// Memory runs out while Undo unpacks a state: the user is told, and the
+// document, its columns and its place in the history stay as they were.
+void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
+{
+    auto doc = newDocument();
+    change(*doc);
+    doc->Handelserna[0]->beskrivning = QString(16 * 1024 * 1024, QLatin1Char('x'));
+    UndoSaveState(*doc);
+    doc->Handelserna[0]->beskrivning.clear();
+    change(*doc);
+    const QString before = doc->undoState(3);
+    const QString autosaved = QString::fromUtf8(test::fileBytes(doc->autosparfil));
+    {
+        test::AddressSpaceLimit limit(64 * 1024);
+        QVERIFY(limit.active());
+        UndoPrevState(*doc);
+    }
+    QCOMPARE(platform_->messages, QStringList{QStringLiteral("I have lost my memory!")});
+    QCOMPARE(doc->undoPoint, 3);
+    QCOMPARE(titles(*doc), QStringList({"E1", "E2"}));
+    QCOMPARE(doc->HKolumnNamn.size(), 8);
+    QCOMPARE(doc->HKolumnAktiv.size(), 8);
+    QCOMPARE(doc->HKolumnRitas.size(), 8);
+    QCOMPARE(QString::fromUtf8(documentXmlText(*doc)), before);
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), autosaved);
+    // With memory again, Undo goes back as usual.
+    UndoPrevState(*doc);
+    QCOMPARE(doc->undoPoint, 2);
+    QCOMPARE(doc->Handelserna[0]->beskrivning.size(), 16 * 1024 * 1024);
 }
 
 // The disk fills up: the autosave file keeps the last state it could hold
