@@ -8,6 +8,7 @@
 #include "model/Orsak.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace orlev {
 namespace EventTableColumns {
@@ -31,6 +32,44 @@ const Field deviationFields[] = {Field::None,          Field::ExpectedTitle,
                                  Field::ExpectedDescription, Field::ExpectedOutcome,
                                  Field::RealTitle,     Field::RealDescription,
                                  Field::RealOutcome};
+
+// The text member a plain text field reads and writes, or none (a field
+// the element's kind lacks, or one that is no plain text: the barrier type
+// and event column values). `Element` is QUORObjekt, const or not.
+template <typename Element>
+auto* textMember(Element& element, Field field)
+{
+    constexpr bool readOnly = std::is_const_v<Element>;
+    using Deviation = std::conditional_t<readOnly, const Avvikelse, Avvikelse>;
+    using Cause = std::conditional_t<readOnly, const Orsak, Orsak>;
+    using Text = std::conditional_t<readOnly, const QString, QString>;
+    auto* deviation = dynamic_cast<Deviation*>(&element);
+    switch (field) {
+    case Field::Title:
+    case Field::RealTitle:
+        return &element.namn;
+    case Field::Description:
+    case Field::RealDescription:
+        return &element.beskrivning;
+    case Field::ExpectedTitle:
+        return deviation ? &deviation->namn2 : nullptr;
+    case Field::ExpectedDescription:
+        return deviation ? &deviation->beskrivning2 : nullptr;
+    case Field::ExpectedOutcome:
+        return deviation ? &deviation->forvantatUtfall : nullptr;
+    case Field::RealOutcome:
+        return deviation ? &deviation->verkligtUtfall : nullptr;
+    case Field::Factor:
+        if (auto* cause = dynamic_cast<Cause*>(&element))
+            return &cause->faktor;
+        return static_cast<Text*>(nullptr);
+    case Field::BarrierType:
+    case Field::EventValue:
+    case Field::None:
+        break;
+    }
+    return static_cast<Text*>(nullptr);
+}
 
 } // namespace
 
@@ -127,81 +166,38 @@ CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int co
 
 QString readField(const QUORObjekt& element, const CellField& cell)
 {
-    const auto* deviation = dynamic_cast<const Avvikelse*>(&element);
     switch (cell.field) {
-    case Field::Title:
-    case Field::RealTitle:
-        return element.namn;
-    case Field::Description:
-    case Field::RealDescription:
-        return element.beskrivning;
-    case Field::ExpectedTitle:
-        return deviation ? deviation->namn2 : QString();
-    case Field::ExpectedDescription:
-        return deviation ? deviation->beskrivning2 : QString();
-    case Field::ExpectedOutcome:
-        return deviation ? deviation->forvantatUtfall : QString();
-    case Field::RealOutcome:
-        return deviation ? deviation->verkligtUtfall : QString();
     case Field::BarrierType:
         return BarrierTypeToText(element.typ);
-    case Field::Factor:
-        if (const auto* cause = dynamic_cast<const Orsak*>(&element))
-            return cause->faktor;
-        return {};
     case Field::EventValue:
         if (const auto* event = dynamic_cast<const Handelse*>(&element))
             return event->Kolumner.value(cell.key);
         return {};
-    case Field::None:
+    default:
         break;
     }
-    return {};
+    const QString* source = textMember(element, cell.field);
+    return source ? *source : QString();
 }
 
 bool writeField(QUORObjekt& element, const CellField& cell, const QString& text)
 {
-    auto* deviation = dynamic_cast<Avvikelse*>(&element);
-    QString* target = nullptr;
     switch (cell.field) {
-    case Field::Title:
-    case Field::RealTitle:
-        target = &element.namn;
-        break;
-    case Field::Description:
-    case Field::RealDescription:
-        target = &element.beskrivning;
-        break;
-    case Field::ExpectedTitle:
-        target = deviation ? &deviation->namn2 : nullptr;
-        break;
-    case Field::ExpectedDescription:
-        target = deviation ? &deviation->beskrivning2 : nullptr;
-        break;
-    case Field::ExpectedOutcome:
-        target = deviation ? &deviation->forvantatUtfall : nullptr;
-        break;
-    case Field::RealOutcome:
-        target = deviation ? &deviation->verkligtUtfall : nullptr;
-        break;
     case Field::BarrierType:
         if (!dynamic_cast<Barriar*>(&element))
             return false;
         element.typ = BarrierTypeFromText(text);
         return true;
-    case Field::Factor:
-        if (auto* cause = dynamic_cast<Orsak*>(&element))
-            target = &cause->faktor;
-        break;
     case Field::EventValue:
         if (auto* event = dynamic_cast<Handelse*>(&element)) {
             event->Kolumner.setValue(cell.key, text);
             return true;
         }
-        break;
-    case Field::None:
+        return false;
+    default:
         break;
     }
+    QString* target = textMember(element, cell.field);
     if (!target)
         return false;
     *target = text;
