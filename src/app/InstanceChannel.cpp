@@ -20,7 +20,8 @@ constexpr qint64 kLargestRequest = 1024 * 1024;
 
 QString InstanceChannel::defaultName()
 {
-    const QByteArray user = qgetenv("USER") + ':' + QByteArray::number(qulonglong(getuid()));
+    const QByteArray user = qgetenv("USER") + ':' + QByteArray::number(qulonglong(getuid()))
+                            + ':' + qgetenv("DISPLAY") + ':' + qgetenv("WAYLAND_DISPLAY");
     return QStringLiteral("orlev-")
            + QString::fromLatin1(
                QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(16));

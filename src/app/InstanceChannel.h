@@ -14,7 +14,9 @@ namespace orlev {
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
-    // The channel name for the current user.
+    // The channel name for the current user on the current display: a launch
+    // on another display starts its own instance rather than sending its
+    // files to a screen the user is not looking at.
     static QString defaultName();
 
     // Tries to give `files` (made absolute) to a running instance listening on

@@ -15,6 +15,7 @@ private slots:
     void secondLaunchHandsItsFilesOver();
     void noRunningInstanceTakesNothing();
     void staleSocketIsReplaced();
+    void eachDisplayHasItsOwnChannel();
 
 private:
     QString uniqueName() const
@@ -51,6 +52,21 @@ void TestInstanceChannel::secondLaunchHandsItsFilesOver()
 void TestInstanceChannel::noRunningInstanceTakesNothing()
 {
     QVERIFY(!InstanceChannel::handOver(uniqueName(), {QStringLiteral("/x.quoh")}));
+}
+
+void TestInstanceChannel::eachDisplayHasItsOwnChannel()
+{
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":0");
+    const QString first = InstanceChannel::defaultName();
+    QCOMPARE(InstanceChannel::defaultName(), first);
+    qputenv("DISPLAY", ":1");
+    const QString second = InstanceChannel::defaultName();
+    if (saved.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", saved);
+    QVERIFY(first != second);
 }
 
 void TestInstanceChannel::staleSocketIsReplaced()

@@ -132,6 +132,12 @@ void TestDocumentFiles::openingAMissingFile()
     QVERIFY(doc->dokumentfil.isEmpty());
     QCOMPARE(doc->title, QStringLiteral("Untitled"));
     QCOMPARE(doc->undoState(0), before);
+    // A folder is no document either.
+    platform_->messages.clear();
+    QCOMPARE(ReadFile(*doc, dir_->path()), OpenOutcome::FileError);
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(doc->dokumentfil.isEmpty());
+    QCOMPARE(doc->undoState(0), before);
     QCOMPARE(ReadFile(*doc, QString()), OpenOutcome::NoFile);
 }
 
