@@ -25,19 +25,6 @@ using namespace orlev;
 
 Q_DECLARE_METATYPE(orlev::OpenOutcome)
 
-namespace {
-
-// A document as a freshly opened window has it: defaults and a first state.
-std::unique_ptr<AnalysisDocument> newDocument()
-{
-    auto doc = std::make_unique<AnalysisDocument>();
-    UndoSaveState(*doc);
-    doc->setChanged(false);
-    return doc;
-}
-
-} // namespace
-
 class TestDocumentFiles : public QObject {
     Q_OBJECT
 private slots:
@@ -78,7 +65,7 @@ void TestDocumentFiles::openingAFile()
     const QString path = dir_->filePath(QStringLiteral("Report.v2.quoh"));
     QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
 
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     int opened = 0;
     doc->hooks.afterOpen = [&] { ++opened; };
     doc->setSelection(nullptr);
@@ -115,7 +102,7 @@ void TestDocumentFiles::openingRenumbersAndDropsPageSetup()
     text.replace(QStringLiteral("idnr=\"H3\""), QStringLiteral("idnr=\"H1\""));
     const QString path = dir_->filePath(QStringLiteral("ids.quoh"));
     QVERIFY(test::writeFileBytes(path, text.toUtf8()));
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
     QCOMPARE(doc->Handelserna[0]->IDNRStr, QStringLiteral("H1"));
     QCOMPARE(doc->Handelserna[2]->IDNRStr, QStringLiteral("H3"));
@@ -124,7 +111,7 @@ void TestDocumentFiles::openingRenumbersAndDropsPageSetup()
 
 void TestDocumentFiles::openingAMissingFile()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     const QString before = doc->undoState(0);
     QCOMPARE(ReadFile(*doc, dir_->filePath(QStringLiteral("missing.quoh"))), OpenOutcome::FileError);
     QCOMPARE(platform_->messages.size(), 1);
@@ -147,7 +134,7 @@ void TestDocumentFiles::openingARecoveredAutosave()
     test::buildSampleAnalysis(sample);
     const QString path = dir_->filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
     QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Recovered);
     QVERIFY(doc->isChanged());
     QVERIFY(doc->dokumentfil.isEmpty()); // Save asks for a name
@@ -174,7 +161,7 @@ void TestDocumentFiles::everyDamagedDocument()
     QVERIFY(QFile::copy(path, copy));
     const QByteArray before = test::fileBytes(copy);
 
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     const OpenOutcome outcome = ReadFile(*doc, copy);
     QVERIFY(!platform_->messages.isEmpty());
     if (outcome == OpenOutcome::ForeignProduct)
@@ -199,7 +186,7 @@ void TestDocumentFiles::everyDamagedDocument()
 
 void TestDocumentFiles::saveNewDocument()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     doc->AddHandelse(std::make_unique<Handelse>(QStringLiteral("one"), nullptr), -1);
     doc->RenumberAll();
     UndoSaveState(*doc);
@@ -222,7 +209,7 @@ void TestDocumentFiles::saveNewDocument()
 
 void TestDocumentFiles::saveCancelled()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     UndoSaveState(*doc);
     platform_->queueSaveFile(QString());
     QVERIFY(!mFileSave(*doc));
@@ -233,7 +220,7 @@ void TestDocumentFiles::saveCancelled()
 
 void TestDocumentFiles::saveWithDotInTitle()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     doc->title = QStringLiteral("Site.North");
     const QString path = dir_->filePath(QStringLiteral("Site.North.quoh"));
     platform_->queueSaveFile(path);
@@ -267,7 +254,7 @@ void TestDocumentFiles::failedWriteKeepsEverything()
 {
     QFETCH(QString, target);
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.quoh")));
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     const QString old = dir_->filePath(QStringLiteral("old.quoh"));
     QVERIFY(WriteToFile(*doc, old));
     UndoSaveState(*doc);
@@ -312,7 +299,7 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
     const QByteArray before = documentXmlText(sample);
     QVERIFY(test::writeFileBytes(path, before));
 
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
     const QString title = doc->title;
     if (readOnly)
@@ -339,7 +326,7 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
 void TestDocumentFiles::diskFullKeepsOldFile()
 {
     const QString path = dir_->filePath(QStringLiteral("doc.quoh"));
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     QVERIFY(WriteToFile(*doc, path));
     const QByteArray before = test::fileBytes(path);
     test::buildSampleAnalysis(*doc);
@@ -361,7 +348,7 @@ void TestDocumentFiles::diskFullKeepsOldFile()
 
 void TestDocumentFiles::autosaveNamesAreRefused()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     const QString path = dir_->filePath(QStringLiteral("autosaved_ORLEV-data_1.quoh"));
     QVERIFY(!WriteToFile(*doc, path));
     QVERIFY(!QFile::exists(path));

@@ -22,15 +22,6 @@ using namespace orlev;
 
 namespace {
 
-// A document as a freshly opened window has it.
-std::unique_ptr<AnalysisDocument> newDocument()
-{
-    auto doc = std::make_unique<AnalysisDocument>();
-    UndoSaveState(*doc);
-    doc->setChanged(false);
-    return doc;
-}
-
 // One change of the change tail: a new event at the end, renumbered, recorded.
 void change(AnalysisDocument& doc)
 {
@@ -121,7 +112,7 @@ void TestUndoHistory::sequence()
     QFETCH(int, beeps);
     QFETCH(QStringList, shown);
 
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     QVERIFY(QFile::exists(doc->autosparfil));
     for (const QChar step : steps) {
         if (step == QLatin1Char('c'))
@@ -151,7 +142,7 @@ void TestUndoHistory::sequence()
 
 void TestUndoHistory::undoRestoresSettingsAndColumnsExactly()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     const QString before = doc->undoState(0);
     doc->DokumentParametrar.setReal(SettingKey::bildSkala, 2.44140625);
     doc->DokumentParametrar.setBool(SettingKey::visaOrsaker, false);
@@ -172,7 +163,7 @@ void TestUndoHistory::undoRestoresSettingsAndColumnsExactly()
 
 void TestUndoHistory::undoClearsTheSelection()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     test::buildSampleAnalysis(*doc);
     UndoSaveState(*doc);
     change(*doc);
@@ -190,7 +181,7 @@ void TestUndoHistory::undoClearsTheSelection()
 
 void TestUndoHistory::statesAreCompactAndExact()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     test::buildSampleAnalysis(*doc);
     UndoSaveState(*doc);
     const QByteArray text = documentXmlText(*doc);
@@ -201,7 +192,7 @@ void TestUndoHistory::statesAreCompactAndExact()
 
 void TestUndoHistory::autosaveName()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     const QFileInfo info(doc->autosparfil);
     QCOMPARE(info.fileName(), QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
     QCOMPARE(info.absolutePath(), QDir(platform_->documentsFolder()).absolutePath());
@@ -218,9 +209,9 @@ void TestUndoHistory::autosaveName()
 
 void TestUndoHistory::autosaveNamesStayApart()
 {
-    auto a = newDocument();
-    auto b = newDocument();
-    auto c = newDocument();
+    auto a = test::newWindowDocument();
+    auto b = test::newWindowDocument();
+    auto c = test::newWindowDocument();
     QCOMPARE(QFileInfo(b->autosparfil).fileName(),
              QStringLiteral("autosaved_ORLEV-data_20170410090503_2.quoh"));
     QCOMPARE(QFileInfo(c->autosparfil).fileName(),
@@ -245,7 +236,7 @@ void TestUndoHistory::staleFileIsNotOverwritten()
     const QString stale = QDir(platform_->documentsFolder())
                               .filePath(QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
     QVERIFY(test::writeFileBytes(stale, "left behind"));
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     QVERIFY(doc->autosparfil != stale);
     QCOMPARE(test::fileBytes(stale), QByteArray("left behind"));
 }
@@ -253,7 +244,7 @@ void TestUndoHistory::staleFileIsNotOverwritten()
 void TestUndoHistory::noDocumentsFolder()
 {
     platform_->setDocumentsFolder(QString());
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     change(*doc);
     QCOMPARE(platform_->messages,
              QStringList({QStringLiteral("No document folder!"), QStringLiteral("No document folder!")}));
@@ -268,7 +259,7 @@ void TestUndoHistory::noDocumentsFolder()
 // the call does not mark the document changed.
 void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     change(*doc);
     change(*doc);
     doc->setChanged(false);
@@ -298,7 +289,7 @@ void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
 // document, its columns and its place in the history stay as they were.
 void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     change(*doc);
     doc->Handelserna[0]->beskrivning = QString(16 * 1024 * 1024, QLatin1Char('x'));
     UndoSaveState(*doc);
@@ -330,7 +321,7 @@ void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
 // fits brings it up to date.
 void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     change(*doc);
     const QByteArray written = test::fileBytes(doc->autosparfil);
     {
@@ -349,7 +340,7 @@ void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
 
 void TestUndoHistory::discardDeletesFileAndLock()
 {
-    auto doc = newDocument();
+    auto doc = test::newWindowDocument();
     const QString path = doc->autosparfil;
     Autosave::discard(*doc);
     QVERIFY(!QFile::exists(path));

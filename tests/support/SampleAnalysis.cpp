@@ -6,6 +6,7 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
+#include "storage/UndoHistory.h"
 
 namespace orlev::test {
 
@@ -109,6 +110,14 @@ void buildSampleAnalysis(AnalysisDocument& doc)
     doc.AddHandelse(std::move(h3), -1);
 
     doc.RenumberAll();
+}
+
+std::unique_ptr<AnalysisDocument> newWindowDocument()
+{
+    auto doc = std::make_unique<AnalysisDocument>();
+    UndoSaveState(*doc);
+    doc->setChanged(false);
+    return doc;
 }
 
 } // namespace orlev::test

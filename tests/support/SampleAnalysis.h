@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace orlev {
 class AnalysisDocument;
 class Handelse;
@@ -14,5 +16,9 @@ namespace orlev::test {
 // Texts hold line breaks, "&", "<" and non-ASCII letters; every field has a
 // value different from its default.
 void buildSampleAnalysis(AnalysisDocument& doc);
+
+// A document as a freshly opened window has it: defaults, one undo state
+// recorded, not changed.
+std::unique_ptr<AnalysisDocument> newWindowDocument();
 
 } // namespace orlev::test
