@@ -13,12 +13,22 @@ namespace orlev::OutputFiles {
 
 namespace {
 
-bool commit(QWidget* parent, QSaveFile& file)
+// Writes `path` through a QSaveFile: `write` fills the opened file and on
+// failure returns false with the reason. Every failure is reported and leaves
+// an existing file of that name as it was.
+template <typename Write>
+bool writeThroughSaveFile(QWidget* parent, const QString& path, Write write)
 {
+    QSaveFile file(path);
     QString reason;
-    if (commitSaveFile(file, &reason))
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else if (!write(file, reason)) {
+        file.cancelWriting();
+    } else if (commitSaveFile(file, &reason)) {
         return true;
-    reportFailure(parent, DynStrings::strErrorOutputWrite(), file.fileName(), reason);
+    }
+    reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
     return false;
 }
 
@@ -37,37 +47,25 @@ void reportFailure(QWidget* parent, const QString& heading, const QString& what,
 
 bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, file.errorString());
+    return writeThroughSaveFile(parent, path, [&bytes](QSaveFile& file, QString& reason) {
+        if (file.write(bytes) == bytes.size())
+            return true;
+        reason = file.errorString();
         return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
-        return false;
-    }
-    return commit(parent, file);
+    });
 }
 
 bool writePicture(QWidget* parent, const QString& path, const QImage& picture, bool asJpeg)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, file.errorString());
+    return writeThroughSaveFile(parent, path, [&](QSaveFile& file, QString& reason) {
+        QImageWriter writer(&file, asJpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
+        if (asJpeg)
+            writer.setQuality(100);
+        if (writer.write(picture))
+            return true;
+        reason = writer.errorString();
         return false;
-    }
-    QImageWriter writer(&file, asJpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
-    if (asJpeg)
-        writer.setQuality(100);
-    if (!writer.write(picture)) {
-        const QString reason = writer.errorString();
-        file.cancelWriting();
-        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
-        return false;
-    }
-    return commit(parent, file);
+    });
 }
 
 } // namespace orlev::OutputFiles
