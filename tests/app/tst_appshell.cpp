@@ -10,6 +10,7 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
+#include "MenuSupport.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -49,16 +50,6 @@ void closeEverything()
             widget->close();
     }
     flushDeletes();
-}
-
-QStringList enabledCommands(const HMenuBar& bar)
-{
-    QStringList names;
-    for (QAction* action : bar.allItems()) {
-        if (!action->isSeparator() && !action->menu() && action->isEnabled())
-            names << action->objectName();
-    }
-    return names;
 }
 
 } // namespace
@@ -171,7 +162,7 @@ void TestAppShell::aboutDuringSplashIsTheSameWindow()
 void TestAppShell::noWindowOnlyApplicationCommandsAct()
 {
     HMenuBar bar;
-    QCOMPARE(enabledCommands(bar),
+    QCOMPARE(test::enabledCommands(bar),
              QStringList({"FileNew", "FileOpen", "FileImport", "FileQuit", "AboutApp"}));
     bar.item(QStringLiteral("FileSave"))->trigger();
     QVERIFY(app_->documentWindows().isEmpty());

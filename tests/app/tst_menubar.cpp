@@ -3,6 +3,8 @@
 #include "app/HMenuBar.h"
 #include "platform/ScriptedPlatform.h"
 
+#include "MenuSupport.h"
+
 #include <QAction>
 #include <QHash>
 #include <QApplication>
@@ -210,12 +212,8 @@ void TestMenuBar::noWindowOnlyApplicationCommandsAct()
     for (const QString& name : applicationCommandNames())
         applicationCommands().bind(name, [&calls] { ++calls; return true; });
     HMenuBar bar;
-    QStringList enabled;
-    for (QAction* action : bar.allItems()) {
-        if (!action->isSeparator() && !action->menu() && action->isEnabled())
-            enabled << action->objectName();
-    }
-    QCOMPARE(enabled, QStringList({"FileNew", "FileOpen", "FileImport", "FileQuit", "AboutApp"}));
+    QCOMPARE(test::enabledCommands(bar),
+             QStringList({"FileNew", "FileOpen", "FileImport", "FileQuit", "AboutApp"}));
     bar.item(QStringLiteral("FileSave"))->trigger();
     QCOMPARE(calls, 0);
     bar.item(QStringLiteral("FileNew"))->trigger();
