@@ -2,8 +2,6 @@
 
 #include "app/Rounding.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,17 +32,6 @@ double usableZoom(double zoom)
     if (!std::isfinite(zoom) || zoom <= 0.0)
         return Zoom::actualSize;
     return zoom;
-}
-
-double usableZoom(const QVariant& stored)
-{
-    bool ok = false;
-    double value = 0.0;
-    if (stored.typeId() == QMetaType::QString)
-        value = QLocale::c().toDouble(stored.toString().trimmed(), &ok);
-    else
-        value = stored.toDouble(&ok);
-    return ok ? usableZoom(value) : Zoom::actualSize;
 }
 
 ScrollRange scrollRangeFor(int extent, int picturePixels, double zoom)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSize>
-#include <QVariant>
 
 namespace orlev {
 
@@ -26,10 +25,9 @@ struct ZoomStep {
 ZoomStep zoomInStep(double zoom);
 ZoomStep zoomOutStep(double zoom);
 
-// A zoom factor as stored in the document's settings, which may be a number or
-// a text. A value that is no finite number above zero (only a hand-edited file
-// can hold one) counts as actual size, so nothing ever divides by it.
-double usableZoom(const QVariant& stored);
+// A zoom factor as stored in the document's settings. A value that is no
+// finite number above zero (only a hand-edited file can hold one) counts as
+// actual size, so nothing ever divides by it.
 double usableZoom(double zoom);
 
 // Scroll bar range for one direction, in document units.
