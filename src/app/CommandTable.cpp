@@ -145,18 +145,6 @@ const MenuEntry* findMenuEntry(const QString& name)
     return nullptr;
 }
 
-QStringList menuCommandNames()
-{
-    QStringList names;
-    for (const MenuDefinition& definition : menuDefinitions()) {
-        for (const MenuEntry& entry : definition.entries) {
-            if (!entry.isSeparator())
-                names << entry.name;
-        }
-    }
-    return names;
-}
-
 const QStringList& applicationCommandNames()
 {
     static const QStringList names{QStringLiteral("FileNew"), QStringLiteral("FileOpen"),

@@ -39,9 +39,6 @@ const QList<MenuDefinition>& menuDefinitions();
 // The entry of that name anywhere in the table (separators included), or nullptr.
 const MenuEntry* findMenuEntry(const QString& name);
 
-// Every command name of the table (separators left out), in menu order.
-QStringList menuCommandNames();
-
 // The names the application object serves, which work with no window open.
 const QStringList& applicationCommandNames();
 

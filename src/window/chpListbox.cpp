@@ -80,14 +80,6 @@ void chpListbox::setCellText(int row, int column, const QString& text)
     setItem(row, column, cell);
 }
 
-int chpListbox::appendRow(const QString& firstCell)
-{
-    const int row = rowCount();
-    insertRow(row);
-    setCellText(row, 0, firstCell);
-    return row;
-}
-
 void chpListbox::setHeadings(const QStringList& headings)
 {
     const int shown = std::min<int>(headings.size(), columnCount());

@@ -27,8 +27,6 @@ public:
     // Writes a plain (not editable) text cell. A column at or beyond the
     // column count is not shown and is ignored.
     void setCellText(int row, int column, const QString& text);
-    // Appends a row whose column 0 is `firstCell`; returns its index.
-    int appendRow(const QString& firstCell);
 
     // Headings of the columns from the first; a heading for a column at or
     // beyond the column count is not shown.
