@@ -13,23 +13,14 @@ namespace orlev::OutputFiles {
 
 namespace {
 
-// Writes `path` through a QSaveFile: `write` fills the opened file and on
-// failure returns false with the reason. Every failure is reported and leaves
-// an existing file of that name as it was.
-template <typename Write>
-bool writeThroughSaveFile(QWidget* parent, const QString& path, Write write)
+// Tells the user why `path` could not be written when `written` is false
+// (an existing file of that name was left as it was), and passes it on.
+bool reportedUnlessWritten(QWidget* parent, const QString& path, bool written,
+                           const QString& reason)
 {
-    QSaveFile file(path);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else if (!write(file, reason)) {
-        file.cancelWriting();
-    } else if (commitSaveFile(file, &reason)) {
-        return true;
-    }
-    reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
-    return false;
+    if (!written)
+        reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
+    return written;
 }
 
 } // namespace
@@ -47,25 +38,24 @@ void reportFailure(QWidget* parent, const QString& heading, const QString& what,
 
 bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes)
 {
-    return writeThroughSaveFile(parent, path, [&bytes](QSaveFile& file, QString& reason) {
-        if (file.write(bytes) == bytes.size())
-            return true;
-        reason = file.errorString();
-        return false;
-    });
+    QString reason;
+    const bool written = writeBytesSafely(path, bytes, &reason);
+    return reportedUnlessWritten(parent, path, written, reason);
 }
 
 bool writePicture(QWidget* parent, const QString& path, const QImage& picture, bool asJpeg)
 {
-    return writeThroughSaveFile(parent, path, [&](QSaveFile& file, QString& reason) {
+    QString reason;
+    const bool written = writeFileSafely(path, [&](QSaveFile& file, QString& why) {
         QImageWriter writer(&file, asJpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
         if (asJpeg)
             writer.setQuality(100);
         if (writer.write(picture))
             return true;
-        reason = writer.errorString();
+        why = writer.errorString();
         return false;
-    });
+    }, &reason);
+    return reportedUnlessWritten(parent, path, written, reason);
 }
 
 } // namespace orlev::OutputFiles

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace orlev::Autosave {
 
@@ -74,14 +73,7 @@ QString create(const QString& folder, const QDateTime& moment,
 
 bool write(const QString& path, const QByteArray& text, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return commitSaveFile(file, error);
+    return writeBytesSafely(path, text, error);
 }
 
 bool removeLeftBehind(const QString& autosavePath)

@@ -19,4 +19,31 @@ bool commitSaveFile(QSaveFile& file, QString* reason)
     return false;
 }
 
+bool writeFileSafely(const QString& path, const SaveFileFiller& fill, QString* reason)
+{
+    QSaveFile file(path);
+    QString why;
+    bool written = false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = file.errorString();
+    } else if (!fill(file, why)) {
+        file.cancelWriting();
+    } else {
+        written = commitSaveFile(file, &why);
+    }
+    if (!written && reason)
+        *reason = why;
+    return written;
+}
+
+bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    return writeFileSafely(path, [&bytes](QSaveFile& file, QString& why) {
+        if (file.write(bytes) == bytes.size())
+            return true;
+        why = file.errorString();
+        return false;
+    }, reason);
+}
+
 } // namespace orlev
