@@ -48,41 +48,17 @@ const QList<DefaultSetting>& defaults()
 DocumentSettings::DocumentSettings()
 {
     for (const DefaultSetting& setting : defaults())
-        entries_.append({*setting.key, setting.value});
-}
-
-QString DocumentSettings::keyAt(int index) const
-{
-    return index >= 0 && index < count() ? entries_.at(index).first : QString();
-}
-
-QString DocumentSettings::valueAt(int index) const
-{
-    return index >= 0 && index < count() ? entries_.at(index).second : QString();
-}
-
-int DocumentSettings::indexOf(const QString& key) const
-{
-    for (int i = 0; i < count(); ++i) {
-        if (entries_.at(i).first == key)
-            return i;
-    }
-    return -1;
+        entries_.setValue(*setting.key, setting.value);
 }
 
 QString DocumentSettings::text(const QString& key) const
 {
-    const int index = indexOf(key);
-    return index >= 0 ? entries_.at(index).second : defaultText(key);
+    return entries_.contains(key) ? entries_.value(key) : defaultText(key);
 }
 
 void DocumentSettings::setText(const QString& key, const QString& value)
 {
-    const int index = indexOf(key);
-    if (index >= 0)
-        entries_[index].second = value;
-    else
-        entries_.append({key, value});
+    entries_.setValue(key, value);
 }
 
 int DocumentSettings::integer(const QString& key) const

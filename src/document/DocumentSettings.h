@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ColumnValues.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -45,10 +47,10 @@ public:
     DocumentSettings();
 
     // Number of entries, and the key and stored text at a position.
-    int count() const { return static_cast<int>(entries_.size()); }
-    QString keyAt(int index) const;
-    QString valueAt(int index) const;
-    bool contains(const QString& key) const { return indexOf(key) >= 0; }
+    int count() const { return entries_.count(); }
+    QString keyAt(int index) const { return entries_.keyAt(index); }
+    QString valueAt(int index) const { return entries_.valueAt(index); }
+    bool contains(const QString& key) const { return entries_.contains(key); }
 
     // The stored text; the key's default text when the key is missing.
     QString text(const QString& key) const;
@@ -103,9 +105,8 @@ public:
     bool operator!=(const DocumentSettings& other) const { return !(*this == other); }
 
 private:
-    int indexOf(const QString& key) const;
-
-    QList<QPair<QString, QString>> entries_;
+    // The same ordered, exact-key list an event keeps its column values in.
+    ColumnValues entries_;
 };
 
 } // namespace orlev
