@@ -1,8 +1,11 @@
 #include "app/AutosaveRecovery.h"
 
 #include "storage/Autosave.h"
+#include "strings/DynStrings.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace orlev {
 
@@ -26,6 +29,21 @@ QStringList collectAutosaveFiles(const QString& folder)
         found << path;
     }
     return found;
+}
+
+QString recoverySummary(const QList<QDateTime>& lastWritten)
+{
+    QString when;
+    if (!lastWritten.isEmpty()) {
+        const auto [oldest, newest] = std::minmax_element(lastWritten.cbegin(), lastWritten.cend());
+        const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+        when = oldest->toString(format);
+        const QString last = newest->toString(format);
+        if (last != when)
+            when += QStringLiteral(" – ") + last;
+    }
+    return DynStrings::strRecovered1() + QString::number(lastWritten.size()) + QLatin1Char('\n')
+           + DynStrings::strRecovered2() + when;
 }
 
 } // namespace orlev

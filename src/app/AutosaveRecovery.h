@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,5 +12,11 @@ namespace orlev {
 // extension (Autosave::isAutosaveName) whose lock no running process holds
 // (Autosave::isInUse). An empty or missing folder gives an empty list.
 QStringList collectAutosaveFiles(const QString& folder);
+
+// What the user is told once after work was recovered: how many documents
+// came back (one per entry of `lastWritten`, each the moment its autosave
+// file was last written) and from when, as "yyyy-MM-dd HH:mm", or the oldest
+// and the newest moment when they differ in that form.
+QString recoverySummary(const QList<QDateTime>& lastWritten);
 
 } // namespace orlev
