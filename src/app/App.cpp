@@ -177,11 +177,13 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
         }
         const QDateTime lastWritten = QFileInfo(path).lastModified();
         bool clean = false;
-        if (HandelseFonster* window = recoverInto(path, clean)) {
+        HandelseFonster* window = recoverInto(path, clean);
+        if (window) {
             recovered << window;
             written << lastWritten;
         }
         if (clean) {
+            carryOverWrittenTime(lastWritten, window->document().autosparfil);
             QFile::remove(path);
         } else {
             Platform::instance().showMessage(nullptr, DynStrings::strErrorRecoveryKept()

@@ -4,6 +4,7 @@
 #include "strings/DynStrings.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -29,6 +30,13 @@ QStringList collectAutosaveFiles(const QString& folder)
         found << path;
     }
     return found;
+}
+
+void carryOverWrittenTime(const QDateTime& lastWritten, const QString& to)
+{
+    QFile file(to);
+    if (lastWritten.isValid() && file.open(QIODevice::ReadWrite))
+        file.setFileTime(lastWritten, QFileDevice::FileModificationTime);
 }
 
 QString recoverySummary(const QList<QDateTime>& lastWritten)

@@ -294,6 +294,11 @@ void TestRecovery::recoveryIsToldOnce()
               QStringLiteral("autosaved_ORLEV-data_2026010112000%1.quoh").arg(i), written.at(i));
     QCOMPARE(app_->recoverAutosavedDocuments().size(), written.size());
     QCOMPARE(platform_->messages, QStringList{told});
+    // Recovered again after a crash, the work keeps its own time.
+    crash();
+    platform_->messages.clear();
+    QCOMPARE(app_->recoverAutosavedDocuments().size(), written.size());
+    QCOMPARE(platform_->messages, QStringList{told});
 }
 
 // At start-up the recovered windows are what the user comes back to: no new
