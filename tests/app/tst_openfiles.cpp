@@ -6,6 +6,7 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "SpecialFiles.h"
+#include "AppTestCase.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -20,11 +21,11 @@ using namespace orlev;
 // Opening document files through the application: by the Open… dialog, or
 // by a request (the files named on the command line, or handed over by a
 // second launch).
-class TestOpenFiles : public QObject {
+class TestOpenFiles : public test::AppTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { startApp(); }
+    void cleanup() { stopApp(); }
 
     void failedOpenLeavesNothing_data();
     void failedOpenLeavesNothing();
@@ -37,33 +38,7 @@ private:
     // Opens `path` the way `route` says; false when the route is unknown.
     bool open(const QString& route, const QString& path);
     QStringList autosaveFiles() const;
-
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<App> app_;
 };
-
-void TestOpenFiles::init()
-{
-    platform_ = std::make_unique<ScriptedPlatform>();
-    platform_->installAsCurrent();
-    folder_ = std::make_unique<QTemporaryDir>();
-    app_ = std::make_unique<App>();
-}
-
-void TestOpenFiles::cleanup()
-{
-    for (HandelseFonster* window : app_->documentWindows()) {
-        window->document().setChanged(false);
-        window->close();
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        widget->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app_.reset();
-    folder_.reset();
-    platform_.reset();
-}
 
 bool TestOpenFiles::open(const QString& route, const QString& path)
 {

@@ -8,6 +8,7 @@
 #include "window/HandelseFonsterCommands.h"
 #include "app/HMenuBar.h"
 #include "model/Handelse.h"
+#include "AppTestCase.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -41,11 +42,11 @@ QStringList titles(const HandelseFonster& window)
 
 } // namespace
 
-class TestRecovery : public QObject {
+class TestRecovery : public test::AppTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { startApp(); }
+    void cleanup() { stopApp(); }
 
     void twoAutosaveFilesAndNotes();
     void otherNamesAreLeftAlone();
@@ -72,34 +73,7 @@ private:
     // A new run: a new application object that starts as the program does.
     void restart();
     QStringList folderEntries() const;
-
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<App> app_;
 };
-
-void TestRecovery::init()
-{
-    platform_ = std::make_unique<ScriptedPlatform>();
-    platform_->installAsCurrent();
-    folder_ = std::make_unique<QTemporaryDir>();
-    platform_->setDocumentsFolder(folder_->path());
-    app_ = std::make_unique<App>();
-}
-
-void TestRecovery::cleanup()
-{
-    for (HandelseFonster* window : app_->documentWindows()) {
-        window->document().setChanged(false);
-        window->close();
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        widget->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app_.reset();
-    folder_.reset();
-    platform_.reset();
-}
 
 void TestRecovery::place(const QString& dataFile, const QString& name, const QDateTime& written)
 {
