@@ -278,6 +278,33 @@ private slots:
         QVERIFY(!doc().isChanged());
     }
 
+    void typedSizesStayDrawable_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("beyond 32 bits") << "99999999999" << 2147483647;
+        QTest::newRow("negative") << "-3" << -3;
+        QTest::newRow("not a number") << "abc" << 0;
+    }
+    void typedSizesStayDrawable()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        fillEvents(*window, 2);
+        Handelse* first = doc().Handelserna[0].get();
+        test::queueEventEditor(*platform, [typed](EditHandelseFonster& editor) {
+            editor.linesizeField->setText(typed);
+            editor.textsizeField->setText(typed);
+        });
+        window->RedigeraElement(first);
+        QCOMPARE(first->lineSize, stored);
+        QCOMPARE(first->fontSize, stored);
+        // The box, the layout and the picture take the stored values as they are.
+        QVERIFY(first->w > 0 && first->h > 0);
+        QVERIFY(doc().Handelserna[1]->Xpos > first->Xpos);
+        QVERIFY(!window->huvudbilden()->grab().isNull());
+    }
+
     void editWithoutElementDoesNothing()
     {
         window->RedigeraElement(nullptr);
