@@ -237,10 +237,7 @@ private slots:
 
     void editClosedWithoutOkLeavesTheSavedDocument_data()
     {
-        QTest::addColumn<Closing>("closing");
-        QTest::newRow("Cancel") << Closing::CancelButton;
-        QTest::newRow("Escape") << Closing::EscapeKey;
-        QTest::newRow("close box") << Closing::CloseBox;
+        test::addClosingWithoutOkRows();
     }
     void editClosedWithoutOkLeavesTheSavedDocument()
     {

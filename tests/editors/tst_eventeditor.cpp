@@ -352,10 +352,7 @@ private slots:
 
     void closingWithoutOkChangesNothing_data()
     {
-        QTest::addColumn<Closing>("closing");
-        QTest::newRow("Cancel") << Closing::CancelButton;
-        QTest::newRow("Escape") << Closing::EscapeKey;
-        QTest::newRow("close box") << Closing::CloseBox;
+        test::addClosingWithoutOkRows();
     }
     void closingWithoutOkChangesNothing()
     {

@@ -16,6 +16,15 @@ namespace orlev::test {
 // How a test ends an editor run.
 enum class Closing { OK, CancelButton, EscapeKey, CloseBox };
 
+// The rows of a table over the ways to end an editor without OK.
+inline void addClosingWithoutOkRows()
+{
+    QTest::addColumn<Closing>("closing");
+    QTest::newRow("Cancel") << Closing::CancelButton;
+    QTest::newRow("Escape") << Closing::EscapeKey;
+    QTest::newRow("close box") << Closing::CloseBox;
+}
+
 // Shows `dialog` as the desktop would and ends it as `closing` says;
 // returns the dialog's result code.
 inline int closeDialog(QDialog& dialog, Closing closing)
