@@ -9,7 +9,9 @@
 #include "OutputTestSupport.h"
 #include "TestSupport.h"
 
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -41,6 +43,14 @@ int pdfPageCount(const QByteArray& pdf)
     return int(pdf.count("/Type /Page\n")) + int(pdf.count("/Type /Page ")) + int(pdf.count("/Type /Page/"));
 }
 
+// Equal up to the rounding of mapping a rectangle to device pixels and back.
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    const double tolerance = 1e-6;
+    return std::abs(a.left() - b.left()) < tolerance && std::abs(a.top() - b.top()) < tolerance
+        && std::abs(a.right() - b.right()) < tolerance && std::abs(a.bottom() - b.bottom()) < tolerance;
+}
+
 // A document with one selected event and the page grid switched on.
 struct Fixture {
     AnalysisDocument document;
@@ -68,6 +78,8 @@ private slots:
     void pageGridColumns();
     void printsPagesAndCopiesIntoAPdf();
     void printsARealAnalysisOverTwoByTwoPages();
+    void pagesJoinWithoutOverlapOrGap_data();
+    void pagesJoinWithoutOverlapOrGap();
     void cancelledPageSetupPrintsNothing();
     void cancelledPrintDialogKeepsTheNewPageSetup();
     void aFailingPageRestoresSelectionAndGrid();
@@ -182,10 +194,75 @@ void TestPrinting::printsARealAnalysisOverTwoByTwoPages()
                                  {page.width(), page.height()}, {page.width(), page.height()}};
     QCOMPARE(recorder.origins(), expected);
     QCOMPARE(pdfPageCount(test::fileBytes(pdf)), 8);
-    for (const auto& drawing : recorder.drawings)
+    for (const auto& drawing : recorder.drawings) {
         QVERIFY(!drawing.gridShown && !drawing.selectionMarked);
+        // Each page is drawn on its own area only: with the origins above,
+        // page 2 starts where page 1 ends and nothing is printed twice.
+        QVERIFY2(sameRect(drawing.clip, QRectF(QPointF(0, 0), QSizeF(page))),
+                 qPrintable(QStringLiteral("page clipped to %1,%2 %3x%4")
+                                .arg(drawing.clip.x()).arg(drawing.clip.y())
+                                .arg(drawing.clip.width()).arg(drawing.clip.height())));
+    }
     QVERIFY(f.pump->markeratElement);
     QVERIFY(f.document.DokumentParametrar.visaUtskriftsYta());
+}
+
+void TestPrinting::pagesJoinWithoutOverlapOrGap_data()
+{
+    QTest::addColumn<double>("unit"); // device pixels per point
+    QTest::newRow("one pixel per point") << 1.0;
+    QTest::newRow("two pixels per point") << 2.0;
+}
+
+// Each page drawn as the printer draws it, on paper with margins around the
+// printable area: nothing lands in the margins, and the pages put side by
+// side give the whole diagram drawn at once.
+void TestPrinting::pagesJoinWithoutOverlapOrGap()
+{
+    QFETCH(double, unit);
+    AnalysisDocument document;
+    for (const char* title : {"Chief officer leaves the bridge", "Lookout posted", "Course change missed",
+                              "Grounding on the shoal"})
+        document.AddHandelse(std::make_unique<Handelse>(title, nullptr), -1);
+    document.RenumberAll();
+    JusteraAllasPositioner(document);
+    const DiagramPainter painter = DiagramPainter::standard();
+    painter.fitAndMeasure(document);
+    // Two columns and two rows of pages whose seams cut through elements.
+    const QSize page(document.ytterstaPunkten[0] / 2 + 1, document.ytterstaPunkten[1] / 2 + 1);
+    const QSize pagePixels = (QSizeF(page) * unit).toSize();
+    const int margin = 30;
+    const QColor paper(Qt::magenta);
+
+    QImage joined(pagePixels * 2, QImage::Format_RGB32);
+    for (const QPoint& index : PrintSetup::printOrder(page.width() * 2, page.height() * 2, page, 1)) {
+        QImage sheet(pagePixels + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+        sheet.fill(paper);
+        {
+            QPainter g(&sheet);
+            g.translate(margin, margin);
+            PrintSetup::printPage(g, document, painter,
+                                  QPoint(index.x() * page.width(), index.y() * page.height()), page, unit);
+        }
+        const QRect printable(QPoint(margin, margin), pagePixels);
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (!printable.contains(x, y) && sheet.pixelColor(x, y) != paper)
+                    QFAIL(qPrintable(QStringLiteral("page %1,%2 drew into its margin at %3,%4")
+                                         .arg(index.x()).arg(index.y()).arg(x).arg(y)));
+            }
+        }
+        QPainter(&joined).drawImage(QPoint(index.x() * pagePixels.width(), index.y() * pagePixels.height()),
+                                    sheet.copy(printable));
+    }
+
+    QImage whole(joined.size(), QImage::Format_RGB32);
+    {
+        QPainter g(&whole);
+        g.scale(unit, unit);
+        painter.draw(g, document, 0, 0, 1.0, page * 2);
+    }
+    QCOMPARE(joined, whole);
 }
 
 void TestPrinting::cancelledPageSetupPrintsNothing()

@@ -48,6 +48,8 @@ struct RecordingPainter {
         QSize surface;
         bool gridShown = false;
         bool selectionMarked = false;
+        // The painter's clip in the drawing's coordinates; null when none.
+        QRectF clip;
     };
 
     QPoint extent{60, 20};
@@ -83,6 +85,8 @@ struct RecordingPainter {
             d.surface = surface;
             d.gridShown = document.DokumentParametrar.visaUtskriftsYta();
             d.selectionMarked = document.valtElement && document.valtElement->markeratElement;
+            if (g.hasClipping())
+                d.clip = g.clipBoundingRect();
             drawings.append(d);
             if (useRealRenderer) {
                 real.draw(g, document, x, y, scale, surface);
