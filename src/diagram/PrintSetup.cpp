@@ -141,6 +141,9 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
         reportPrintFailure(parent, printer);
         return;
     }
+    // The paper chosen in the print dialog is what gets printed: it becomes
+    // the page setup, so the page grid and the exported parts match it.
+    storeSetup(document, printer);
 
     const OutputStateGuard paperState(document, OutputStateGuard::Selection::Hide);
     painter.fitAndMeasure(document);

@@ -47,7 +47,8 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
                QSize page, double unit);
 
 // File > Print…: asks for a page setup when none is stored, shows the print
-// dialog and prints the diagram page by page, each page as often as the user
+// dialog (on the stored page setup; OK stores the paper chosen there as the
+// page setup, as Page Setup… does) and prints the diagram page by page, each page as often as the user
 // asked for copies (the printer itself is set to one copy). The selection
 // mark and the page grid are off on paper and restored on every path.
 // A print that fails is reported. The application's IsPrinting is on from

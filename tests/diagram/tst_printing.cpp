@@ -82,6 +82,8 @@ private slots:
     void pagesJoinWithoutOverlapOrGap();
     void cancelledPageSetupPrintsNothing();
     void cancelledPrintDialogKeepsTheNewPageSetup();
+    void paperChosenInThePrintDialogBecomesThePageSetup_data();
+    void paperChosenInThePrintDialogBecomesThePageSetup();
     void aFailingPageRestoresSelectionAndGrid();
     void applicationIsPrintingOnlyWhilePagesAreDrawn();
     void aPrintThatCannotBeWrittenIsReported();
@@ -286,6 +288,50 @@ void TestPrinting::cancelledPrintDialogKeepsTheNewPageSetup()
     PrintSetup::mFilePrint(nullptr, f.document, recorder.painter());
     QVERIFY(recorder.drawings.isEmpty());
     QCOMPARE(f.document.DokumentParametrar.utskriftsInstallning(), storedPage(QSizeF(300, 200)));
+    QVERIFY(!f.document.isChanged());
+}
+
+void TestPrinting::paperChosenInThePrintDialogBecomesThePageSetup_data()
+{
+    QTest::addColumn<bool>("printed"); // OK in the print dialog, or Cancel
+    QTest::newRow("printed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestPrinting::paperChosenInThePrintDialogBecomesThePageSetup()
+{
+    QFETCH(bool, printed);
+    Fixture f;
+    const QString before = storedPage(QSizeF(100, 80));
+    f.document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, before);
+    const QMarginsF margins(10, 20, 10, 20);
+    RecordingPainter recorder;
+    recorder.extent = QPoint(300, 200);
+    const QString pdf = dir_->filePath("other paper.pdf");
+    platform_->queuePrint([&](QPrinter& printer) {
+        printToPdf(pdf, 1)(printer);
+        printer.setPageLayout(pageOf(QSizeF(200, 150), margins));
+        return printed;
+    });
+
+    PrintSetup::mFilePrint(nullptr, f.document, recorder.painter());
+
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+    const QString after = f.document.DokumentParametrar.utskriftsInstallning();
+    if (!printed) {
+        QCOMPARE(after, before);
+        QVERIFY(recorder.drawings.isEmpty());
+        return;
+    }
+    QCOMPARE(after, storedPage(QSizeF(200, 150), margins));
+    const QSize printable(180, 110);
+    QCOMPARE(recorder.drawings.size(), 4); // 300 × 200 over pages of 180 × 110
+    QCOMPARE(recorder.drawings.first().surface, printable);
+    // The page grid and Export in Parts use the page just printed, without
+    // asking for a page setup.
+    QCOMPARE(PageSetupText::printableSize(after), std::optional<QSize>(printable));
+    QCOMPARE(PrintSetup::ensurePageSetup(nullptr, f.document), std::optional<QSize>(printable));
+    QCOMPARE(platform_->pageSetupDialogs, 0);
     QVERIFY(!f.document.isChanged());
 }
 
