@@ -23,20 +23,10 @@ using namespace orlev;
 using orlev::test::RecordingPainter;
 using orlev::test::choosePage;
 using orlev::test::pageOf;
+using orlev::test::printToPdf;
 using orlev::test::storedPage;
 
 namespace {
-
-// A print dialog answered with OK: print `copies` copies into the PDF `path`.
-ScriptedPlatform::PrinterScript printToPdf(const QString& path, int copies)
-{
-    return [path, copies](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setCopyCount(copies);
-        return true;
-    };
-}
 
 int pdfPageCount(const QByteArray& pdf)
 {
