@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+
 using namespace orlev;
 
 class TestSaveFileCommit : public QObject {
@@ -16,6 +21,7 @@ private slots:
     void writesAndReplaces();
     void aFullDiskSaysWhy_data();
     void aFullDiskSaysWhy();
+    void aFullFileSystemSaysSo();
     void anUnwritableFolderSaysWhy();
 };
 
@@ -61,6 +67,31 @@ void TestSaveFileCommit::aFullDiskSaysWhy()
     }
     QVERIFY(!written);
     QCOMPARE(reason, test::FileSizeLimit::systemReason());
+    QCOMPARE(test::fileBytes(path), QByteArray("the old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
+}
+
+// A real file system that fills up: a small tmpfs mounted in this test's own
+// mount namespace (so nothing outlives the test). Where mounting is not
+// allowed (no privileges, a container) the test is skipped.
+void TestSaveFileCommit::aFullFileSystemSaysSo()
+{
+    QTemporaryDir dir;
+    if (unshare(CLONE_NEWNS) != 0
+        || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                 "size=64k") != 0)
+        QSKIP("a small file system cannot be mounted here");
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(dir.path())};
+
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(test::writeFileBytes(path, "the old content"));
+    QString reason;
+    QVERIFY(!writeBytesSafely(path, QByteArray(1 << 20, 'x'), &reason));
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(ENOSPC))); // "No space left on device"
     QCOMPARE(test::fileBytes(path), QByteArray("the old content"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
 }
