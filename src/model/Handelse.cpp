@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kEventFlagCount = 8;
 // The built-in columns identifier, title and description have no entry in
-// Kolumner; extra column i pairs with entry i - 3.
+// Kolumner. Extra column i shows the value under its name; an event that was
+// never given the document's names pairs it with entry i - 3.
 constexpr int kFirstExtraColumn = 3;
 // Columns 3 to 6 are followed by an empty line in the box text.
 constexpr int kLastSpacedColumn = 6;
@@ -124,8 +125,11 @@ QString Handelse::GetRutText() const
 {
     QString text = QUORObjekt::GetRutText();
     for (int i = kFirstExtraColumn; i < dennaKolumnRitas.size(); ++i) {
-        const QString value = Kolumner.valueAt(i - kFirstExtraColumn);
-        if (!dennaKolumnRitas.at(i) || value.isEmpty())
+        if (!dennaKolumnRitas.at(i))
+            continue;
+        const QString value = kolumnNamn.isEmpty() ? Kolumner.valueAt(i - kFirstExtraColumn)
+                                                   : Kolumner.value(kolumnNamn.value(i));
+        if (value.isEmpty())
             continue;
         text += value + BoxTextSeparator;
         if (i <= kLastSpacedColumn)
@@ -157,6 +161,7 @@ std::unique_ptr<Handelse> Handelse::Clone() const
     clone->toppjustering = toppjustering;
     clone->rad = rad;
     clone->Kolumner = Kolumner;
+    clone->kolumnNamn = kolumnNamn;
     if (Avvikelsen)
         clone->SetAvvikelse(Avvikelsen->Clone());
     if (Barriaren)

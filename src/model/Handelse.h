@@ -32,7 +32,10 @@ public:
     ElementKind kind() const override { return ElementKind::Event; }
 
     // ---- Fields -------------------------------------------------------
-    ColumnValues Kolumner;                           // extra column values
+    ColumnValues Kolumner;                           // extra column values it holds
+    // The document's event column names, pushed with the display flags
+    // (shared, not copied): flag i shows the value stored under name i.
+    QStringList kolumnNamn;
     Orsak* xOrsaken = nullptr;                       // never set; read by xHarOrsak
     std::vector<std::unique_ptr<Fritext>> Fritexter; // text boxes, in order
     std::unique_ptr<Barriar> Barriaren;              // at most one
