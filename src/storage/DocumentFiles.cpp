@@ -47,6 +47,19 @@ QString titleFor(const QString& path)
     return AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
 }
 
+// What became of a file whose text was read as `read`.
+OpenOutcome openOutcomeOf(ReadOutcome read, const QString& path)
+{
+    switch (read) {
+    case ReadOutcome::Unreadable: return OpenOutcome::Unreadable;
+    case ReadOutcome::Repaired: return OpenOutcome::Repaired;
+    case ReadOutcome::Salvaged: return OpenOutcome::Salvaged;
+    case ReadOutcome::ReadWithWarnings: return OpenOutcome::Warned;
+    default:
+        return Autosave::isAutosaveName(path) ? OpenOutcome::Recovered : OpenOutcome::Opened;
+    }
+}
+
 } // namespace
 
 OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
@@ -73,10 +86,17 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
+    const QString titleBefore = doc.title;
     doc.title = titleFor(path);
     const ReadOutcome read = DokFromXML(doc, text);
     if (read == ReadOutcome::ForeignProduct)
         return OpenOutcome::ForeignProduct;
+    if (read == ReadOutcome::NotADocument) {
+        doc.title = titleBefore;
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
+                                   DynStrings::strErrorNotDocument());
+        return OpenOutcome::NotADocument;
+    }
 
     doc.DokumentParametrar.setText(SettingKey::utskriftsInstallning, QStringLiteral("nil"));
     doc.RenumberAll();
@@ -85,16 +105,15 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
         doc.hooks.afterOpen();
     RestartUndoHistory(doc);
 
-    OpenOutcome outcome = OpenOutcome::Opened;
-    if (read == ReadOutcome::Unreadable)
-        outcome = OpenOutcome::Unreadable;
-    else if (read == ReadOutcome::Repaired)
-        outcome = OpenOutcome::Repaired;
-    else if (Autosave::isAutosaveName(path))
-        outcome = OpenOutcome::Recovered;
+    const OpenOutcome outcome = openOutcomeOf(read, path);
     doc.dokumentfil = outcome == OpenOutcome::Opened ? path : QString();
-    // Recovered work has not been saved anywhere yet.
-    doc.setChanged(outcome == OpenOutcome::Recovered);
+    // Recovered work has not been saved anywhere yet; salvaged work holds
+    // less than its file and is to be saved under a new name. Only a clean
+    // read of an autosave file counts as recovered (changed, no file): its
+    // file may then go, while a damaged one must stay.
+    const bool salvagedDocument =
+        outcome == OpenOutcome::Salvaged && !Autosave::isAutosaveName(path);
+    doc.setChanged(outcome == OpenOutcome::Recovered || salvagedDocument);
     doc.notifyStateChanged();
     return outcome;
 }

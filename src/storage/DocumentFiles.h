@@ -10,9 +10,12 @@ class AnalysisDocument;
 enum class OpenOutcome {
     Opened,         // read; the file is the document's file
     Recovered,      // an autosave file was read: changed, no document file
+    Warned,         // read, but the reader told of damage: no document file
     Repaired,       // read after removing characters XML cannot hold: no document file
+    Salvaged,       // broke off part-way: what came before, changed, no document file
     Unreadable,     // the text could not be parsed: empty document, no document file
     ForeignProduct, // a document of the sibling product: close its window
+    NotADocument,   // refused with a message naming the file: close its window
     FileError,      // the file could not be read at all: nothing changed but the message
     NoFile,         // no file given
 };
@@ -21,8 +24,9 @@ enum class OpenOutcome {
 // it, renumbers, clears the selection, runs the afterOpen hook (table, layout,
 // scroll values), restarts the undo history with the loaded state (which also
 // writes the autosave file) and marks the document unchanged. A file that was
-// not read as it stands is not kept as the document's file, so Save cannot
-// replace it with less than it held.
+// not read cleanly (any message of the reader) is not kept as the document's
+// file, so Save asks for a name and cannot replace it with less than it held.
+// A file that is no document is refused and the document left as it was.
 OpenOutcome ReadFile(AnalysisDocument& document, const QString& path);
 
 // Writes the whole document to `path` through a temporary file renamed into

@@ -34,12 +34,14 @@ bool HandelseFonster::DokFromXML(const QString& xml)
     const ReadOutcome outcome = orlev::DokFromXML(*document_, xml);
     if (outcome == ReadOutcome::ForeignProduct)
         closeAfterForeignDocument();
-    return outcome == ReadOutcome::Read || outcome == ReadOutcome::Repaired;
+    return outcome == ReadOutcome::Read || outcome == ReadOutcome::ReadWithWarnings
+           || outcome == ReadOutcome::Repaired || outcome == ReadOutcome::Salvaged;
 }
 
 void HandelseFonster::ReadFile(const QString& path)
 {
-    if (orlev::ReadFile(*document_, path) == OpenOutcome::ForeignProduct)
+    const OpenOutcome outcome = orlev::ReadFile(*document_, path);
+    if (outcome == OpenOutcome::ForeignProduct || outcome == OpenOutcome::NotADocument)
         closeAfterForeignDocument();
 }
 
