@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "storage/DocumentXml.h"
 #include "storage/RecordFields.h"
+#include "storage/ValueRanges.h"
 #include "storage/WrittenForms.h"
 #include "strings/DynStrings.h"
 
@@ -91,6 +92,13 @@ void setInt(int& target, const QString& text)
         target = *value;
 }
 
+// A number of the geometry, kept within its range as it enters the document.
+void setInt(int& target, const QString& text, ValueRanges::Range range)
+{
+    if (const std::optional<int> value = WrittenForms::toInt(text))
+        target = ValueRanges::clamp(*value, range);
+}
+
 void setBool(bool& target, const QString& text)
 {
     if (const std::optional<bool> value = WrittenForms::toBool(text))
@@ -106,21 +114,22 @@ void setColour(quint32& target, const QString& text)
 // Fields every kind reads. Returns false for a field this part does not know.
 bool applyCommonField(QUORObjekt& e, Field field, const QString& text)
 {
+    using namespace ValueRanges;
     switch (field) {
     case Field::Namn: e.namn = text; return true;
     case Field::Beskrivning: e.beskrivning = text; return true;
     case Field::Typ: setInt(e.typ, text); return true;
-    case Field::Xpos: setInt(e.Xpos, text); return true;
-    case Field::Ypos: setInt(e.Ypos, text); return true;
-    case Field::Maxvidd: setInt(e.minMaxVidd, text); return true;
+    case Field::Xpos: setInt(e.Xpos, text, kPosition); return true;
+    case Field::Ypos: setInt(e.Ypos, text, kPosition); return true;
+    case Field::Maxvidd: setInt(e.minMaxVidd, text, kSize); return true;
     case Field::Autopos: setBool(e.automatiskPlacering, text); return true;
     case Field::Autohojd: setBool(e.autoHojd, text); return true;
     case Field::Fastvidd: setBool(e.fastVidd, text); return true;
-    case Field::Fontsize: setInt(e.fontSize, text); return true;
+    case Field::Fontsize: setInt(e.fontSize, text, kFontSize); return true;
     case Field::Rutfont: e.rutFont = text; return true;
-    case Field::H: setInt(e.h, text); return true;
-    case Field::W: setInt(e.w, text); return true;
-    case Field::Linesize: setInt(e.lineSize, text); return true;
+    case Field::H: setInt(e.h, text, kSize); return true;
+    case Field::W: setInt(e.w, text, kSize); return true;
+    case Field::Linesize: setInt(e.lineSize, text, kLineWidth); return true;
     case Field::Backcolor: setColour(e.backColor, text); return true;
     case Field::Framecolor: setColour(e.frameColor, text); return true;
     case Field::Textcolor: setColour(e.textColor, text); return true;
@@ -130,29 +139,31 @@ bool applyCommonField(QUORObjekt& e, Field field, const QString& text)
 
 void applyBarrierField(Barriar& b, Field field, const QString& text)
 {
+    using namespace ValueRanges;
     switch (field) {
-    case Field::TextensYtaH: setInt(b.textensYtaH, text); break;
-    case Field::TextensYtaW: setInt(b.textensYtaW, text); break;
-    case Field::TextensYtaX: setInt(b.textensYtaX, text); break;
-    case Field::TextensYtaY: setInt(b.textensYtaY, text); break;
+    case Field::TextensYtaH: setInt(b.textensYtaH, text, kSize); break;
+    case Field::TextensYtaW: setInt(b.textensYtaW, text, kSize); break;
+    case Field::TextensYtaX: setInt(b.textensYtaX, text, kPosition); break;
+    case Field::TextensYtaY: setInt(b.textensYtaY, text, kPosition); break;
     default: break;
     }
 }
 
 void applyDeviationField(Avvikelse& a, Field field, const QString& text)
 {
+    using namespace ValueRanges;
     switch (field) {
     case Field::Forvantatutfall: a.forvantatUtfall = text; break;
     case Field::Verkligtutfall: a.verkligtUtfall = text; break;
-    case Field::Xpos2: setInt(a.Xpos2, text); break;
-    case Field::Ypos2: setInt(a.Ypos2, text); break;
-    case Field::H2: setInt(a.h2, text); break;
-    case Field::W2: setInt(a.w2, text); break;
+    case Field::Xpos2: setInt(a.Xpos2, text, kPosition); break;
+    case Field::Ypos2: setInt(a.Ypos2, text, kPosition); break;
+    case Field::H2: setInt(a.h2, text, kSize); break;
+    case Field::W2: setInt(a.w2, text, kSize); break;
     case Field::Namn2: a.namn2 = text; break;
     case Field::Beskrivning2: a.beskrivning2 = text; break;
     case Field::Rutfont2: a.rutFont2 = text; break;
-    case Field::Fontsize2: setInt(a.fontSize2, text); break;
-    case Field::Linesize2: setInt(a.lineSize2, text); break;
+    case Field::Fontsize2: setInt(a.fontSize2, text, kFontSize); break;
+    case Field::Linesize2: setInt(a.lineSize2, text, kLineWidth); break;
     case Field::Backcolor2: setColour(a.backColor2, text); break;
     case Field::Framecolor2: setColour(a.frameColor2, text); break;
     case Field::Textcolor2: setColour(a.textColor2, text); break;

@@ -3,6 +3,7 @@
 #include "ModelBuilders.h"
 #include "diagram/DisplaySettings.h"
 #include "diagram/Layout.h"
+#include "storage/ValueRanges.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
@@ -465,7 +466,9 @@ void TestLayout::spacingHugeValuesDoNotOverflow()
     AnalysisDocument doc;
     setSpacing(doc, 2147483000, 2147483000);
     moreSpaceBetweenEvents(doc);
-    QCOMPARE(doc.DokumentParametrar.distans(), 2147483647);
+    // Spacings stay within their range, the stored text too.
+    QCOMPARE(doc.DokumentParametrar.distans(), ValueRanges::kSpacing.high);
+    QCOMPARE(doc.DokumentParametrar.text(SettingKey::Distans), QStringLiteral("10000"));
     setSpacing(doc, -2147483000, 20);
     lessSpaceBetweenEvents(doc);
     QCOMPARE(doc.DokumentParametrar.distans(), 6);

@@ -238,7 +238,7 @@ void TestDocumentReader::toleratedRecords()
         QCOMPARE(h.backColor, fresh.backColor);
         QCOMPARE(h.automatiskPlacering, fresh.automatiskPlacering);
         QCOMPARE(h.w, 3);
-        QCOMPARE(h.h, 2147483647);
+        QCOMPARE(h.h, 100000); // sizes are kept within their range
         QCOMPARE(h.textColor, quint32(0x0000FF00));
         // A field's value is its first child node: text before a child element
         // counts, a field that starts with an element has none.
