@@ -28,13 +28,19 @@ using namespace orlev;
 class ExtremeValuesTest : public test::WindowTestCase {
     Q_OBJECT
 
-    void openFixture()
+    // The fixture as a file of the running version.
+    QString fixturePath()
     {
         const QString path = folder_.filePath(QStringLiteral("extreme.quoh"));
-        QVERIFY(test::writeFileBytes(
-            path, test::dataAsCurrentVersion(QStringLiteral("tolerated/extreme-values.quoh"))));
+        test::writeFileBytes(
+            path, test::dataAsCurrentVersion(QStringLiteral("tolerated/extreme-values.quoh")));
+        return path;
+    }
+
+    void openFixture()
+    {
         window->show();
-        window->ReadFile(path);
+        window->ReadFile(fixturePath());
         QVERIFY(platform->messages.isEmpty());
         QCOMPARE(doc().Handelserna.size(), size_t(3));
     }
@@ -83,11 +89,9 @@ private slots:
         QFETCH(int, size);
         QFETCH(int, font);
         QFETCH(int, line);
-        const QString path = folder_.filePath(QStringLiteral("extreme.quoh"));
-        QVERIFY(test::writeFileBytes(
-            path, test::dataAsCurrentVersion(QStringLiteral("tolerated/extreme-values.quoh"))));
         AnalysisDocument read;
-        QCOMPARE(DokFromXML(read, QString::fromUtf8(test::fileBytes(path))), ReadOutcome::Read);
+        QCOMPARE(DokFromXML(read, QString::fromUtf8(test::fileBytes(fixturePath()))),
+                 ReadOutcome::Read);
         const Handelse& e = *read.Handelserna.at(event);
         QCOMPARE(e.Xpos, position);
         QCOMPARE(e.minMaxVidd, size);
