@@ -7,6 +7,8 @@
 #include "model/Orsak.h"
 #include "model/OwnedList.h"
 
+#include <QSet>
+
 namespace orlev {
 
 namespace {
@@ -104,6 +106,19 @@ void Handelse::DefineKolumner(const QStringList& names)
 {
     for (int i = kFirstExtraColumn; i < names.size(); ++i)
         Kolumner.setValue(names.at(i), QString());
+}
+
+QStringList Handelse::columnNames() const
+{
+    QStringList names = kolumnNamn.mid(kFirstExtraColumn);
+    QSet<QString> listed(names.begin(), names.end());
+    for (const QString& key : Kolumner.keys()) {
+        if (!listed.contains(key)) {
+            listed.insert(key);
+            names.append(key);
+        }
+    }
+    return names;
 }
 
 // ---- Identifiers and box text ----------------------------------------------------

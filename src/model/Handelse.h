@@ -67,6 +67,10 @@ public:
     Orsak* GetThisOrsak(const QString& id) const;
     // An empty value for each extra column name (entries 3 on of `names`).
     void DefineKolumner(const QStringList& names);
+    // The names of the event's extra columns: the document's (entries 3 on
+    // of kolumnNamn) whether or not the event holds a value for them, then
+    // the other keys it holds, in their order.
+    QStringList columnNames() const;
 
     // ---- Identifiers and box text --------------------------------------
     // Numbers the event "H" n and everything it owns.
