@@ -206,6 +206,29 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("no-events[*]"));
     }
 
+    void fileHoldingNoDocumentClosesTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?><other><x/></other>");
+        QTest::newRow("no document data") << QByteArray("<?xml version=\"1.0\"?><root><x/></root>");
+    }
+
+    // Another kind of XML file is refused with one message naming it, and
+    // the window made for it goes; the file is left as it was.
+    void fileHoldingNoDocumentClosesTheWindow()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        const QString foreign = folder.filePath("settings.xml");
+        QVERIFY(test::writeFileBytes(foreign, content));
+        window->ReadFile(foreign);
+        QCOMPARE(platform->messages.size(), 1);
+        QVERIFY(platform->messages.at(0).contains(QStringLiteral("settings.xml")));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(platform->dialogsRun.isEmpty());
+        QCOMPARE(test::fileBytes(foreign), content);
+    }
+
     // The desktop shows the changed mark beside the title ("Untitled*"), so
     // unsaved work is visible; a save that worked takes it away.
     void titleShowsTheChangedMark()
