@@ -11,6 +11,7 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/GuardedCall.h"
@@ -40,7 +41,7 @@ const Binding kBindings[] = {
     {"FileClose", &HandelseFonster::_FileClose_Action},
     {"FileSaveAs", &HandelseFonster::_FileSaveAs_Action},
     {"FileExporteraBild", &HandelseFonster::_FileExporteraBild_Action},
-    {"ElementNyHandelse", nullptr},
+    {"ElementNyHandelse", &HandelseFonster::_ElementNyHandelse_Action},
     {"ElementNyOrsak", nullptr},
     {"ElementNyBarriar", nullptr},
     {"ElementNyAvvikelse", nullptr},
@@ -177,7 +178,7 @@ bool HandelseFonster::_FileSaveAs_Action()
         return true;
     // The changed mark clears only when the document really was written.
     if (WriteToFile(path))
-        document().setChanged(false);
+        markSaved(document());
     return true;
 }
 
@@ -229,6 +230,7 @@ bool HandelseFonster::_FilePageSetup_Action()
 bool HandelseFonster::_FilePrint_Action()
 {
     PrintSetup::mFilePrint(this, document());
+    repaintPicture(); // the print dialog may have chosen other paper: the page grid follows
     return true;
 }
 
