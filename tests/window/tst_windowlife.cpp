@@ -2,6 +2,7 @@
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
@@ -28,8 +29,9 @@ class WindowLifeTest : public test::WindowTestCase {
         platform->queueDialog([this, resultCode](QDialog& dialog) {
             auto& question = static_cast<dialogFonster&>(dialog);
             questions << dialog.windowTitle() << question.statement()->text()
-                      << question.okButton()->text() << question.avbrytButton()->text()
-                      << question.nejButton()->text();
+                      << AccessKeys::shownText(question.okButton()->text())
+                      << AccessKeys::shownText(question.avbrytButton()->text())
+                      << AccessKeys::shownText(question.nejButton()->text());
             return resultCode;
         });
     }
