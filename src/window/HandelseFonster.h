@@ -16,6 +16,8 @@ namespace orlev {
 class AnalysisDocument;
 class EventTableHandlers;
 class HMenuBar;
+class PictureGestures;
+class WindowPictureHost;
 class QUORObjekt;
 class SplitHandle;
 class chpListbox;
@@ -53,6 +55,8 @@ public:
     // ---- Controls --------------------------------------------------------
     chpListbox* huvudtabellen() const { return huvudtabellen_; }
     PictureView* huvudbilden() const { return huvudbilden_; }
+    // What the mouse and the keys do on the picture.
+    PictureGestures* pictureGestures() const { return pictureGestures_; }
     QScrollBar* hScroll() const { return hScroll_; }
     QScrollBar* vScroll() const { return vScroll_; }
     SplitHandle* eastwestAdjuster() const { return eastwestAdjuster_; }
@@ -220,6 +224,8 @@ private:
     chpListbox* huvudtabellen_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;
     PictureView* huvudbilden_ = nullptr;
+    std::unique_ptr<WindowPictureHost> pictureHost_;
+    PictureGestures* pictureGestures_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     SplitHandle* eastwestAdjuster_ = nullptr;

@@ -1,0 +1,128 @@
+#include "window/WindowPictureHost.h"
+
+#include "app/ElementClipboard.h"
+#include "app/HMenuBar.h"
+#include "document/AnalysisDocument.h"
+#include "model/QUORObjekt.h"
+#include "window/HandelseFonster.h"
+#include "window/HandelseFonsterCommands.h"
+#include "window/chpListbox.h"
+
+#include <QScrollBar>
+
+namespace orlev {
+
+WindowPictureHost::WindowPictureHost(HandelseFonster& window)
+    : window_(window)
+{
+}
+
+AnalysisDocument& WindowPictureHost::document()
+{
+    return window_.document();
+}
+
+PictureView& WindowPictureHost::picture()
+{
+    return *window_.huvudbilden();
+}
+
+QPoint WindowPictureHost::scrollOrigin() const
+{
+    return {window_.hScroll()->value(), window_.vScroll()->value()};
+}
+
+QPoint WindowPictureHost::scrollLineSteps() const
+{
+    return {window_.hScroll()->singleStep(), window_.vScroll()->singleStep()};
+}
+
+void WindowPictureHost::scrollBy(int dx, int dy)
+{
+    // Vertical first, then sideways; each bar keeps within its range and
+    // repaints the picture when its value changes.
+    if (dy != 0)
+        window_.vScroll()->setValue(window_.vScroll()->value() + dy);
+    if (dx != 0)
+        window_.hScroll()->setValue(window_.hScroll()->value() + dx);
+}
+
+void WindowPictureHost::closeCellEditor()
+{
+    window_.huvudtabellen()->endCellEdit();
+}
+
+void WindowPictureHost::showSelectionInTable()
+{
+    window_.SetTabellSelection();
+}
+
+void WindowPictureHost::walkSelection(bool backwards)
+{
+    if (backwards)
+        window_.ForegaendeElement();
+    else
+        window_.NastaElement();
+}
+
+void WindowPictureHost::runCommand(PictureCommand command)
+{
+    // The commands the window offers itself; the others run through the
+    // menu bar's handler of the same command, when one is bound.
+    const char* menuCommand = nullptr;
+    switch (command) {
+    case PictureCommand::EditPart:
+        window_.RedigeraElement(window_.document().valtElement);
+        return;
+    case PictureCommand::NewEvent:
+        window_.mNyHandelse();
+        return;
+    case PictureCommand::Copy:
+        window_.KopieraValtElement();
+        return;
+    case PictureCommand::Paste:
+        window_.mEditPaste();
+        return;
+    case PictureCommand::Clear:
+        window_.RaderaValtElement();
+        return;
+    case PictureCommand::Cut: menuCommand = "EditCut"; break;
+    case PictureCommand::NewDeviation: menuCommand = "ElementNyAvvikelse"; break;
+    case PictureCommand::NewBarrier: menuCommand = "ElementNyBarriar"; break;
+    case PictureCommand::NewCause: menuCommand = "ElementNyOrsak"; break;
+    case PictureCommand::NewTextBox: menuCommand = "ElementNyText"; break;
+    case PictureCommand::ResetSize: break;
+    }
+    if (HMenuBar* menus = windowMenus(window_); menus && menuCommand)
+        menus->dispatch(QString::fromLatin1(menuCommand));
+}
+
+bool WindowPictureHost::hasCopiedElement() const
+{
+    return copiedElement() != nullptr;
+}
+
+void WindowPictureHost::pasteAppearance()
+{
+    QUORObjekt* selected = window_.document().valtElement;
+    const QUORObjekt* copied = copiedElement();
+    if (!selected || !copied)
+        return;
+    selected->SetSammaUtseende(*copied);
+    finishChange(PictureTail::ScrollAndUndo);
+}
+
+void WindowPictureHost::finishChange(PictureTail tail)
+{
+    if (tail == PictureTail::Structure) {
+        window_.RenumberAll();
+        window_.FyllTabellen();
+    }
+    if (tail != PictureTail::ScrollAndUndo)
+        window_.JusteraAllasPositioner();
+    window_.SetScrollValues();
+    window_.UndoSaveState();
+    window_.repaintPicture();
+}
+
+} // namespace orlev
