@@ -113,21 +113,20 @@ void PictureGestures::press(QPoint pixel, bool contextual)
     pressed_ = true;
     drag_.firstX = pixel.x();
     drag_.firstY = pixel.y();
-    if (!hit)
-        return;
-    if (hit->PointInsideChangeWidth(at.x(), at.y()))
+    if (hit && hit->PointInsideChangeWidth(at.x(), at.y()))
         drag_.isChangingWidth = true;
-    else if (hit->PointInsideChangeHeight(at.x(), at.y()))
+    else if (hit && hit->PointInsideChangeHeight(at.x(), at.y()))
         drag_.isChangingHeight = true;
-    else if (hit->kind() == ElementKind::Event || hit->kind() == ElementKind::TextBox)
+    else if (hit && (hit->kind() == ElementKind::Event || hit->kind() == ElementKind::TextBox))
         host_.picture().setCursor(Qt::ClosedHandCursor);
+    host_.picture().setDragState(drag_);
 }
 
 void PictureGestures::mouseMove(QMouseEvent& event)
 {
-    if (pressed_ && event.buttons().testFlag(Qt::LeftButton))
+    if (pressed_)
         drag(event.position().toPoint());
-    else if (!pressed_)
+    else
         hover(event.position().toPoint());
 }
 
