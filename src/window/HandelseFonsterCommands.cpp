@@ -40,7 +40,7 @@ const Binding kBindings[] = {
     {"FileClose", &HandelseFonster::_FileClose_Action},
     {"FileSaveAs", &HandelseFonster::_FileSaveAs_Action},
     {"FileExporteraBild", &HandelseFonster::_FileExporteraBild_Action},
-    {"ElementNyHandelse", nullptr},
+    {"ElementNyHandelse", &HandelseFonster::_ElementNyHandelse_Action},
     {"ElementNyOrsak", nullptr},
     {"ElementNyBarriar", nullptr},
     {"ElementNyAvvikelse", nullptr},
