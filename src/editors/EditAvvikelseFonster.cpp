@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,13 +22,15 @@ using namespace EditorConversions;
 
 namespace {
 
-// Box 1's fields and the three flags of the deviation as a whole.
-constexpr ElementEditor::Fields kFirstBoxFields =
+// The deviation's texts and the three flags of the deviation as a whole;
+// box 1's appearance. Box 2's fields have no standard controls.
+constexpr ElementEditor::Fields kTextsAndFlags =
     ElementEditor::Field::Title | ElementEditor::Field::Description
-    | ElementEditor::Field::Colours | ElementEditor::Field::AutoPosition
-    | ElementEditor::Field::AutoHeight | ElementEditor::Field::FixedWidth
-    | ElementEditor::Field::LineSize | ElementEditor::Field::FontSize
-    | ElementEditor::Field::Font;
+    | ElementEditor::Field::AutoPosition | ElementEditor::Field::AutoHeight
+    | ElementEditor::Field::FixedWidth;
+constexpr ElementEditor::Fields kAppearance =
+    ElementEditor::Field::Colours | ElementEditor::Field::LineSize
+    | ElementEditor::Field::FontSize | ElementEditor::Field::Font;
 
 } // namespace
 
@@ -145,39 +148,50 @@ void EditAvvikelseFonster::SetupEditFields()
 {
     setWindowTitle(DynStrings::strDiaEdit() + DynStrings::strA() + QStringLiteral(": ")
                    + dennaAvvikelse->GetTranslatedIDNR());
-    loadFrom(*dennaAvvikelse);
+    loadTextsAndFlags();
+    loadAppearance(*dennaAvvikelse);
+    selectTitle();
 }
 
-void EditAvvikelseFonster::loadFrom(const Avvikelse& deviation)
+void EditAvvikelseFonster::loadTextsAndFlags()
 {
-    loadFields(deviation, kFirstBoxFields);
+    const Avvikelse& deviation = *dennaAvvikelse;
+    loadFields(deviation, kTextsAndFlags);
     vUtfallField->setText(deviation.verkligtUtfall);
     namnField1->setText(deviation.namn2);
     fUtfallField->setText(deviation.forvantatUtfall);
     beskrivningField1->setPlainText(deviation.beskrivning2);
+}
+
+void EditAvvikelseFonster::loadAppearance(const Avvikelse& deviation)
+{
+    loadFields(deviation, kAppearance);
     fargValjare2[0]->SetFarg(deviation.frameColor2);
     fargValjare2[1]->SetFarg(deviation.backColor2);
     fargValjare2[2]->SetFarg(deviation.textColor2);
     linesizeField1->setText(numberToField(deviation.lineSize2));
     textsizeField1->setText(numberToField(deviation.fontSize2));
     FontMenu::fill(*fontMenu1, Platform::instance().fontFamilies(), deviation.rutFont2);
-    selectTitle();
 }
 
 void EditAvvikelseFonster::ResetButton_Action()
 {
     // The defaults go into the controls only: a later Cancel leaves the
     // deviation exactly as it was, and OK stores them with everything else.
-    const std::unique_ptr<Avvikelse> defaults = dennaAvvikelse->Clone();
-    defaults->SetDefault();
-    loadFrom(*defaults);
+    // Text typed since the dialog opened gives way to the stored text.
+    Avvikelse defaults(QString(), nullptr);
+    defaults.SetDefault();
+    loadTextsAndFlags();
+    autoSizeCheck->setChecked(defaults.fastVidd);
+    loadAppearance(defaults);
+    selectTitle();
     repaintBothPreviews();
 }
 
 void EditAvvikelseFonster::writeFields()
 {
     Avvikelse& deviation = *dennaAvvikelse;
-    storeFields(deviation, kFirstBoxFields);
+    storeFields(deviation, kTextsAndFlags | kAppearance);
     deviation.namn2 = titleFromField(namnField1->text());
     deviation.beskrivning2 = descriptionFromArea(areaText(*beskrivningField1));
     deviation.lineSize2 = numberFromField(linesizeField1->text());

@@ -48,7 +48,10 @@ protected:
     void writeFields() override;
 
 private:
-    void loadFrom(const Avvikelse& deviation);
+    // The stored texts and flags of the deviation being edited.
+    void loadTextsAndFlags();
+    // Both boxes' frame and text sizes, fonts and colours of `deviation`.
+    void loadAppearance(const Avvikelse& deviation);
     void repaintBothPreviews();
     void exempelBild_Paint(QPainter& g) const;
     void exempelBild1_Paint(QPainter& g) const;

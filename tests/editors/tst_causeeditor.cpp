@@ -281,13 +281,7 @@ private slots:
         QCOMPARE(test::fieldText(*cause, name), after);
     }
 
-    void closingWithoutOkChangesNothing_data()
-    {
-        QTest::addColumn<Closing>("closing");
-        QTest::newRow("Cancel") << Closing::CancelButton;
-        QTest::newRow("Escape") << Closing::EscapeKey;
-        QTest::newRow("close box") << Closing::CloseBox;
-    }
+    void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
     void closingWithoutOkChangesNothing()
     {
         QFETCH(Closing, closing);
