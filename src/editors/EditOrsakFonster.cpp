@@ -114,6 +114,8 @@ void EditOrsakFonster::SetupEditFields()
                    + cause.GetTranslatedIDNR());
     loadFields(cause, kCauseFields);
     faktorField->setEditText(cause.faktor);
+    // A factor longer than the field shows from its start.
+    faktorField->lineEdit()->setCursorPosition(0);
     hornrundField->setText(numberToField(cause.hornRundning));
     selectTitle();
 }
