@@ -2,6 +2,7 @@
 // writes and that nothing else does.
 #include "editors/EditHandelseFonster.h"
 #include "editors/EditorPreview.h"
+#include "editors/EventPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "model/Handelse.h"
 #include "platform/ScriptedPlatform.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -371,6 +373,32 @@ private slots:
         for (const char* name : {"namn", "beskrivning", "Kolumner", "typ", "rad", "backColor",
                                  "lineSize", "rutFont"})
             QCOMPARE(field(*event, name), field(*before, name));
+    }
+
+    // ---- Preview -----------------------------------------------------------------
+
+    void previewDrawsTheControlsValues_data()
+    {
+        QTest::addColumn<QString>("lineSize");
+        QTest::addColumn<quint32>("onTheFrame"); // colour at the box's left edge
+        QTest::newRow("frame drawn") << "2" << 0x00FF0000u;
+        QTest::newRow("no frame at 0") << "0" << 0x0000FF00u;
+        QTest::newRow("no frame for text") << "abc" << 0x0000FF00u;
+        QTest::newRow("huge frame drawn") << "99999999999" << 0x00FF0000u;
+    }
+    void previewDrawsTheControlsValues()
+    {
+        QFETCH(QString, lineSize);
+        QFETCH(quint32, onTheFrame);
+        QImage image(220, 100, QImage::Format_RGB32);
+        QPainter g(&image);
+        EventPreview::paint(g, {"Title", "10", lineSize, "Carlito", 0x01FF0000u, 0x0000FF00u,
+                                0x00000000u});
+        g.end();
+        const bool huge = lineSize == "99999999999"; // its wide pen covers the canvas
+        QCOMPARE(image.pixel(2, 2) & 0xFFFFFF, huge ? 0xFF0000u : 0xFFFFFFu);
+        QCOMPARE(image.pixel(10, 50) & 0xFFFFFF, onTheFrame);
+        QCOMPARE(image.pixel(150, 70) & 0xFFFFFF, huge ? 0xFF0000u : 0x00FF00u);
     }
 
     // ---- Keys and focus ---------------------------------------------------------
