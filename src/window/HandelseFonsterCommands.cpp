@@ -230,6 +230,7 @@ bool HandelseFonster::_FilePageSetup_Action()
 bool HandelseFonster::_FilePrint_Action()
 {
     PrintSetup::mFilePrint(this, document());
+    repaintPicture(); // the print dialog may have chosen other paper: the page grid follows
     return true;
 }
 
