@@ -20,6 +20,7 @@
 #include "window/HandelseToolbar.h"
 
 #include "EditorControls.h"
+#include "CommandWindow.h"
 #include "EditorScripts.h"
 #include "TestSupport.h"
 
@@ -99,23 +100,8 @@ class NewAttachedElementsTest : public QObject {
 private slots:
     void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
-    void init()
-    {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies({"Carlito", "DejaVu Sans"});
-        window = new HandelseFonster;
-        window->resize(800, 600);
-        window->show();
-    }
-
-    void cleanup()
-    {
-        if (window)
-            window->document().setChanged(false);
-        delete window;
-        platform.reset();
-    }
+    void init() { test::openCommandWindow(platform, window); }
+    void cleanup() { test::closeCommandWindow(platform, window); }
 
     // ---- Which selection each command takes --------------------------------------
 

@@ -19,8 +19,6 @@ using test::Closing;
 
 namespace {
 
-const QStringList kFamilies{"Arial", "Carlito", "DejaVu Sans"};
-
 // The barrier of event 3, every field away from its default.
 std::unique_ptr<Barriar> sampleBarrier()
 {
@@ -44,13 +42,6 @@ std::unique_ptr<Barriar> sampleBarrier()
     return barrier;
 }
 
-void queueBarrierEditor(ScriptedPlatform& platform,
-                        std::function<void(EditBarriarFonster&)> change,
-                        Closing closing = Closing::OK, QString* title = nullptr)
-{
-    test::queueEditor<EditBarriarFonster>(platform, std::move(change), closing, title);
-}
-
 } // namespace
 
 class BarrierEditorTest : public QObject {
@@ -59,24 +50,13 @@ class BarrierEditorTest : public QObject {
     std::unique_ptr<ScriptedPlatform> platform;
 
 private slots:
-    void init()
-    {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies(kFamilies);
-    }
+    void init() { platform = test::installEditorPlatform(); }
     void cleanup() { platform.reset(); }
 
     void windowControls_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<int>("tabPlace");
-        auto row = [](const char* name, QRect rect, const QString& caption, bool shown, int tab) {
-            QTest::newRow(name) << QString(name) << rect << caption << shown << tab;
-        };
+        test::addControlColumns();
+        const auto row = &test::controlRow;
         row("namnField", {130, 14, 220, 22}, "", true, 0);
         row("typeRadioB(0)", {130, 80, 220, 20}, "Functional", true, 1);
         row("typeRadioB(1)", {130, 112, 220, 20}, "Broken", true, 2);
@@ -109,25 +89,17 @@ private slots:
     }
     void windowControls()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(bool, shown);
-        QFETCH(int, tabPlace);
         auto barrier = sampleBarrier();
-        queueBarrierEditor(*platform, [&](EditBarriarFonster& editor) {
-            QCOMPARE(editor.size(), QSize(370, 680));
-            QCOMPARE(editor.minimumSize(), editor.maximumSize());
-            test::checkControl(editor, editor.namnField, name, rect, caption, shown, tabPlace);
-        }, Closing::CancelButton);
-        QVERIFY(!EditBarriarFonster::DoDialog(barrier.get()));
+        test::checkWindowRow<EditBarriarFonster>(
+            *platform, barrier.get(), QSize(370, 680),
+            +[](EditBarriarFonster& editor) -> QWidget* { return editor.namnField; });
     }
 
     void titleAndLoadedControls()
     {
         auto barrier = sampleBarrier();
         QString title;
-        queueBarrierEditor(*platform, [&](EditBarriarFonster& editor) {
+        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
             QCOMPARE(editor.namnField->selectedText(), QStringLiteral("Guard rail"));
             QVERIFY(editor.typeRadioB[2]->isChecked());
             QCOMPARE(editor.linesizeField->text(), QStringLiteral("3"));
@@ -160,7 +132,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, stored);
         auto barrier = sampleBarrier();
-        queueBarrierEditor(*platform, [&](EditBarriarFonster& editor) {
+        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
             editor.linesizeField->setText(text);
         });
         QVERIFY(EditBarriarFonster::DoDialog(barrier.get()));
@@ -191,7 +163,7 @@ private slots:
         QFETCH(int, expected);
         auto barrier = sampleBarrier();
         barrier->typ = storedType;
-        queueBarrierEditor(*platform, [&](EditBarriarFonster& editor) {
+        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
             for (int i = 0; i < EditBarriarFonster::kTypeButtons; ++i)
                 QCOMPARE(editor.typeRadioB[i]->isChecked(), i == storedType);
             if (click >= 0)
@@ -220,7 +192,7 @@ private slots:
         barrier->backColor = 0x0000FF00;
         barrier->frameColor = 0x000000FF;
         barrier->lineSize = 1;
-        queueBarrierEditor(*platform, [&](EditBarriarFonster& editor) {
+        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
             const QImage picture = editor.exempelBild->grab().toImage();
             for (const QPoint inside : {QPoint(46, 13), QPoint(52, 16), QPoint(49, 45)})
                 QCOMPARE(QColor(picture.pixel(inside)) == QColor(Qt::green), filled);
@@ -233,8 +205,7 @@ private slots:
 
     void okWithoutChangeRewritesTheListedFields_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("after");
+        test::addFieldColumns();
         QTest::newRow("title line break -> blank") << "namn" << "A B";
         QTest::newRow("description CR -> LF") << "beskrivning" << "first\nsecond";
         QTest::newRow("type") << "typ" << "2";
@@ -253,13 +224,9 @@ private slots:
     }
     void okWithoutChangeRewritesTheListedFields()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, after);
         auto barrier = sampleBarrier();
         barrier->namn = QStringLiteral("A\nB");
-        queueBarrierEditor(*platform, {});
-        QVERIFY(EditBarriarFonster::DoDialog(barrier.get()));
-        QCOMPARE(test::fieldText(*barrier, name), after);
+        test::checkOkWithoutChange<EditBarriarFonster>(*platform, *barrier);
     }
 
     void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
@@ -268,14 +235,10 @@ private slots:
         QFETCH(Closing, closing);
         auto barrier = sampleBarrier();
         const auto before = sampleBarrier();
-        queueBarrierEditor(*platform, [&](EditBarriarFonster& editor) {
-            test::changeEveryControl(editor, *platform);
-        }, closing);
-        QVERIFY(!EditBarriarFonster::DoDialog(barrier.get()));
-        for (const char* name : {"namn", "beskrivning", "typ", "textColor", "frameColor",
-                                 "backColor", "fastVidd", "autoHojd", "automatiskPlacering",
-                                 "lineSize", "fontSize", "rutFont"})
-            QCOMPARE(test::fieldText(*barrier, name), test::fieldText(*before, name));
+        test::checkClosingChangesNothing<EditBarriarFonster>(
+            *platform, *barrier, *before, closing,
+            {"namn", "beskrivning", "typ", "textColor", "frameColor", "backColor", "fastVidd",
+             "autoHojd", "automatiskPlacering", "lineSize", "fontSize", "rutFont"});
     }
 };
 

@@ -19,8 +19,6 @@ using test::Closing;
 
 namespace {
 
-const QStringList kFamilies{"Arial", "Carlito", "DejaVu Sans"};
-
 // The first cause of event 2, every field away from its default.
 std::unique_ptr<Orsak> sampleCause()
 {
@@ -47,12 +45,6 @@ std::unique_ptr<Orsak> sampleCause()
     return cause;
 }
 
-void queueCauseEditor(ScriptedPlatform& platform, std::function<void(EditOrsakFonster&)> change,
-                      Closing closing = Closing::OK, QString* title = nullptr)
-{
-    test::queueEditor<EditOrsakFonster>(platform, std::move(change), closing, title);
-}
-
 } // namespace
 
 class CauseEditorTest : public QObject {
@@ -61,24 +53,13 @@ class CauseEditorTest : public QObject {
     std::unique_ptr<ScriptedPlatform> platform;
 
 private slots:
-    void init()
-    {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies(kFamilies);
-    }
+    void init() { platform = test::installEditorPlatform(); }
     void cleanup() { platform.reset(); }
 
     void windowControls_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<int>("tabPlace");
-        auto row = [](const char* name, QRect rect, const QString& caption, bool shown, int tab) {
-            QTest::newRow(name) << QString(name) << rect << caption << shown << tab;
-        };
+        test::addControlColumns();
+        const auto row = &test::controlRow;
         row("namnField", {130, 14, 220, 22}, "", true, 0);
         row("faktorField", {130, 48, 220, 22}, "", true, 1);
         row("beskrivningField", {130, 82, 220, 120}, "", true, 2);
@@ -112,25 +93,17 @@ private slots:
     }
     void windowControls()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(bool, shown);
-        QFETCH(int, tabPlace);
         auto cause = sampleCause();
-        queueCauseEditor(*platform, [&](EditOrsakFonster& editor) {
-            QCOMPARE(editor.size(), QSize(712, 420));
-            QCOMPARE(editor.minimumSize(), editor.maximumSize());
-            test::checkControl(editor, editor.namnField, name, rect, caption, shown, tabPlace);
-        }, Closing::CancelButton);
-        QVERIFY(!EditOrsakFonster::DoDialog(cause.get()));
+        test::checkWindowRow<EditOrsakFonster>(
+            *platform, cause.get(), QSize(712, 420),
+            +[](EditOrsakFonster& editor) -> QWidget* { return editor.namnField; });
     }
 
     void titleAndLoadedControls()
     {
         auto cause = sampleCause();
         QString title;
-        queueCauseEditor(*platform, [&](EditOrsakFonster& editor) {
+        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
             QCOMPARE(editor.namnField->selectedText(), QStringLiteral("Worn seal"));
             QCOMPARE(editor.faktorField->currentText(), QStringLiteral("Skill"));
             QCOMPARE(editor.hornrundField->text(), QStringLiteral("7"));
@@ -185,7 +158,7 @@ private slots:
         QFETCH(QString, expected);
         auto cause = sampleCause();
         cause->faktor = stored;
-        queueCauseEditor(*platform, [&](EditOrsakFonster& editor) {
+        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
             QCOMPARE(editor.faktorField->currentText(), stored);
             if (!pick.isEmpty())
                 editor.faktorField->setCurrentIndex(editor.faktorField->findText(pick));
@@ -216,7 +189,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, stored);
         auto cause = sampleCause();
-        queueCauseEditor(*platform, [&](EditOrsakFonster& editor) {
+        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
             editor.hornrundField->setText(text);
         });
         QVERIFY(EditOrsakFonster::DoDialog(cause.get()));
@@ -240,7 +213,7 @@ private slots:
         auto cause = sampleCause();
         cause->backColor = 0x0000FF00;
         cause->lineSize = 0;
-        queueCauseEditor(*platform, [&](EditOrsakFonster& editor) {
+        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
             editor.hornrundField->setText(corner);
             const QImage picture = editor.exempelBild->grab().toImage();
             QCOMPARE(QColor(picture.pixel(100, 50)), QColor(Qt::green));
@@ -251,8 +224,7 @@ private slots:
 
     void okWithoutChangeRewritesTheListedFields_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("after");
+        test::addFieldColumns();
         QTest::newRow("title line break -> blank") << "namn" << "A B";
         QTest::newRow("description CR -> LF") << "beskrivning" << "first\nsecond";
         QTest::newRow("factor") << "faktor" << "Skill";
@@ -272,13 +244,9 @@ private slots:
     }
     void okWithoutChangeRewritesTheListedFields()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, after);
         auto cause = sampleCause();
         cause->namn = QStringLiteral("A\nB");
-        queueCauseEditor(*platform, {});
-        QVERIFY(EditOrsakFonster::DoDialog(cause.get()));
-        QCOMPARE(test::fieldText(*cause, name), after);
+        test::checkOkWithoutChange<EditOrsakFonster>(*platform, *cause);
     }
 
     void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
@@ -287,14 +255,11 @@ private slots:
         QFETCH(Closing, closing);
         auto cause = sampleCause();
         const auto before = sampleCause();
-        queueCauseEditor(*platform, [&](EditOrsakFonster& editor) {
-            test::changeEveryControl(editor, *platform);
-        }, closing);
-        QVERIFY(!EditOrsakFonster::DoDialog(cause.get()));
-        for (const char* name : {"namn", "beskrivning", "faktor", "textColor", "frameColor",
-                                 "backColor", "fastVidd", "autoHojd", "automatiskPlacering",
-                                 "lineSize", "fontSize", "hornRundning", "rutFont"})
-            QCOMPARE(test::fieldText(*cause, name), test::fieldText(*before, name));
+        test::checkClosingChangesNothing<EditOrsakFonster>(
+            *platform, *cause, *before, closing,
+            {"namn", "beskrivning", "faktor", "textColor", "frameColor", "backColor", "fastVidd",
+             "autoHojd", "automatiskPlacering", "lineSize", "fontSize", "hornRundning",
+             "rutFont"});
     }
 };
 

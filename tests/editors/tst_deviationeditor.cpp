@@ -22,8 +22,6 @@ using test::Closing;
 
 namespace {
 
-const QStringList kFamilies{"Arial", "Carlito", "DejaVu Sans"};
-
 void setUpDeviation(Avvikelse& d)
 {
     d.namn = QStringLiteral("Pump stopped");
@@ -82,13 +80,6 @@ struct DeviationDocument {
     QByteArray text() const { return documentXmlText(doc); }
 };
 
-void queueDeviationEditor(ScriptedPlatform& platform,
-                          std::function<void(EditAvvikelseFonster&)> change,
-                          Closing closing = Closing::OK, QString* title = nullptr)
-{
-    test::queueEditor<EditAvvikelseFonster>(platform, std::move(change), closing, title);
-}
-
 } // namespace
 
 class DeviationEditorTest : public QObject {
@@ -97,24 +88,13 @@ class DeviationEditorTest : public QObject {
     std::unique_ptr<ScriptedPlatform> platform;
 
 private slots:
-    void init()
-    {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies(kFamilies);
-    }
+    void init() { platform = test::installEditorPlatform(); }
     void cleanup() { platform.reset(); }
 
     void windowControls_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<int>("tabPlace");
-        auto row = [](const char* name, QRect rect, const QString& caption, bool shown, int tab) {
-            QTest::newRow(name) << QString(name) << rect << caption << shown << tab;
-        };
+        test::addControlColumns();
+        const auto row = &test::controlRow;
         row("namnField1", {170, 14, 220, 22}, "", true, 0);
         row("fUtfallField", {170, 50, 220, 22}, "", true, 1);
         row("beskrivningField1", {170, 84, 220, 66}, "", true, 2);
@@ -174,25 +154,17 @@ private slots:
     }
     void windowControls()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(bool, shown);
-        QFETCH(int, tabPlace);
         DeviationDocument fixture;
-        queueDeviationEditor(*platform, [&](EditAvvikelseFonster& editor) {
-            QCOMPARE(editor.size(), QSize(792, 597));
-            QCOMPARE(editor.minimumSize(), editor.maximumSize());
-            test::checkControl(editor, editor.namnField1, name, rect, caption, shown, tabPlace);
-        }, Closing::CancelButton);
-        QVERIFY(!EditAvvikelseFonster::DoDialog(fixture.deviation));
+        test::checkWindowRow<EditAvvikelseFonster>(
+            *platform, fixture.deviation, QSize(792, 597),
+            +[](EditAvvikelseFonster& editor) -> QWidget* { return editor.namnField1; });
     }
 
     void titleAndLoadedControls()
     {
         DeviationDocument fixture;
         QString title;
-        queueDeviationEditor(*platform, [&](EditAvvikelseFonster& editor) {
+        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
             QCOMPARE(editor.namnField->selectedText(), QStringLiteral("Pump stopped"));
             QCOMPARE(editor.namnField1->text(), QStringLiteral("Pump runs"));
             QCOMPARE(editor.vUtfallField->text(), QStringLiteral("no flow"));
@@ -263,7 +235,7 @@ private slots:
         QFETCH(QString, twinTag);
         QFETCH(QString, twinStored);
         DeviationDocument fixture;
-        queueDeviationEditor(*platform, [&](EditAvvikelseFonster& editor) {
+        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
             QWidget* widget = editor.findChild<QWidget*>(control);
             QVERIFY(widget);
             if (auto* field = qobject_cast<QLineEdit*>(widget)) {
@@ -288,7 +260,7 @@ private slots:
     {
         DeviationDocument fixture;
         fixture.deviation->rutFont = QStringLiteral("carlito");
-        queueDeviationEditor(*platform, [&](EditAvvikelseFonster& editor) {
+        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
             QCOMPARE(editor.fontMenu->currentText(), QStringLiteral("Carlito"));
             QCOMPARE(editor.fontMenu1->currentText(), QStringLiteral("Missing Font"));
             QCOMPARE(editor.fontMenu->findText("Missing Font"), -1);
@@ -300,8 +272,7 @@ private slots:
 
     void okWithoutChangeRewritesTheListedFields_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("after");
+        test::addFieldColumns();
         QTest::newRow("title line break -> blank") << "namn" << "A B";
         QTest::newRow("second title line break -> blank") << "namn2" << "C D";
         QTest::newRow("description CR -> LF") << "beskrivning" << "real\ndescription";
@@ -319,14 +290,10 @@ private slots:
     }
     void okWithoutChangeRewritesTheListedFields()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, after);
         DeviationDocument fixture;
         fixture.deviation->namn = QStringLiteral("A\nB");
         fixture.deviation->namn2 = QStringLiteral("C\r\nD");
-        queueDeviationEditor(*platform, {});
-        QVERIFY(EditAvvikelseFonster::DoDialog(fixture.deviation));
-        QCOMPARE(test::fieldText(*fixture.deviation, name), after);
+        test::checkOkWithoutChange<EditAvvikelseFonster>(*platform, *fixture.deviation);
     }
 
     void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
@@ -335,7 +302,7 @@ private slots:
         QFETCH(Closing, closing);
         DeviationDocument fixture;
         const QByteArray before = fixture.text();
-        queueDeviationEditor(*platform, [&](EditAvvikelseFonster& editor) {
+        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
             test::changeEveryControl(editor, *platform);
         }, closing);
         QVERIFY(!EditAvvikelseFonster::DoDialog(fixture.deviation));
@@ -356,7 +323,7 @@ private slots:
         QFETCH(Closing, closing);
         DeviationDocument fixture;
         const QByteArray before = fixture.text();
-        queueDeviationEditor(*platform, [&](EditAvvikelseFonster& editor) {
+        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
             editor.namnField->setText("Typed, then reset");
             editor.linesizeField1->setText("9");
             editor.ResetButton->click();

@@ -18,8 +18,6 @@ using test::Closing;
 
 namespace {
 
-const QStringList kFamilies{"Arial", "Carlito", "DejaVu Sans"};
-
 // The second text box of event 3, every field away from its default.
 std::unique_ptr<Fritext> sampleTextBox()
 {
@@ -41,12 +39,6 @@ std::unique_ptr<Fritext> sampleTextBox()
     return textBox;
 }
 
-void queueTextEditor(ScriptedPlatform& platform, std::function<void(EditTextFonster&)> change,
-                     Closing closing = Closing::OK, QString* title = nullptr)
-{
-    test::queueEditor<EditTextFonster>(platform, std::move(change), closing, title);
-}
-
 // The number of preview pixels that are not white.
 int inkIn(EditTextFonster& editor)
 {
@@ -66,24 +58,13 @@ class TextBoxEditorTest : public QObject {
     std::unique_ptr<ScriptedPlatform> platform;
 
 private slots:
-    void init()
-    {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies(kFamilies);
-    }
+    void init() { platform = test::installEditorPlatform(); }
     void cleanup() { platform.reset(); }
 
     void windowControls_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<int>("tabPlace");
-        auto row = [](const char* name, QRect rect, const QString& caption, bool shown, int tab) {
-            QTest::newRow(name) << QString(name) << rect << caption << shown << tab;
-        };
+        test::addControlColumns();
+        const auto row = &test::controlRow;
         row("beskrivningField", {130, 20, 220, 174}, "", true, 0);
         row("fontMenu", {130, 239, 220, 22}, "", true, 1);
         row("textsizeField", {130, 273, 60, 22}, "", true, 2);
@@ -106,26 +87,17 @@ private slots:
     }
     void windowControls()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(bool, shown);
-        QFETCH(int, tabPlace);
         auto textBox = sampleTextBox();
-        queueTextEditor(*platform, [&](EditTextFonster& editor) {
-            QCOMPARE(editor.size(), QSize(370, 532));
-            QCOMPARE(editor.minimumSize(), editor.maximumSize());
-            test::checkControl(editor, editor.beskrivningField, name, rect, caption, shown,
-                               tabPlace);
-        }, Closing::CancelButton);
-        QVERIFY(!EditTextFonster::DoDialog(textBox.get()));
+        test::checkWindowRow<EditTextFonster>(
+            *platform, textBox.get(), QSize(370, 532),
+            +[](EditTextFonster& editor) -> QWidget* { return editor.beskrivningField; });
     }
 
     void titleAndLoadedControls()
     {
         auto textBox = sampleTextBox();
         QString title;
-        queueTextEditor(*platform, [&](EditTextFonster& editor) {
+        test::queueEditor<EditTextFonster>(*platform, [&](EditTextFonster& editor) {
             QCOMPARE(editor.beskrivningField->toPlainText(), QStringLiteral("Pump room\nnote"));
             QCOMPARE(editor.namnField->text(), QStringLiteral("A\nB"));
             QCOMPARE(editor.linesizeField->text(), QStringLiteral("-3"));
@@ -141,8 +113,7 @@ private slots:
 
     void okWithoutChangeRewritesTheListedFields_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("after");
+        test::addFieldColumns();
         QTest::newRow("text CR -> LF") << "beskrivning" << "Pump room\nnote";
         QTest::newRow("hidden title's line break -> blank") << "namn" << "A B";
         QTest::newRow("text colour gets top byte 1") << "textColor" << "01123456";
@@ -157,12 +128,8 @@ private slots:
     }
     void okWithoutChangeRewritesTheListedFields()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, after);
         auto textBox = sampleTextBox();
-        queueTextEditor(*platform, {});
-        QVERIFY(EditTextFonster::DoDialog(textBox.get()));
-        QCOMPARE(test::fieldText(*textBox, name), after);
+        test::checkOkWithoutChange<EditTextFonster>(*platform, *textBox);
     }
 
     // What the user changes reaches the text box; what the hidden automatic
@@ -170,7 +137,7 @@ private slots:
     void okStoresTheVisibleControlsOnly()
     {
         auto textBox = sampleTextBox();
-        queueTextEditor(*platform, [&](EditTextFonster& editor) {
+        test::queueEditor<EditTextFonster>(*platform, [&](EditTextFonster& editor) {
             test::changeEveryControl(editor, *platform);
         });
         QVERIFY(EditTextFonster::DoDialog(textBox.get()));
@@ -189,14 +156,10 @@ private slots:
         QFETCH(Closing, closing);
         auto textBox = sampleTextBox();
         const auto before = sampleTextBox();
-        queueTextEditor(*platform, [&](EditTextFonster& editor) {
-            test::changeEveryControl(editor, *platform);
-        }, closing);
-        QVERIFY(!EditTextFonster::DoDialog(textBox.get()));
-        for (const char* name : {"namn", "beskrivning", "textColor", "frameColor", "backColor",
-                                 "fastVidd", "autoHojd", "lineSize", "fontSize", "rutFont",
-                                 "geometry"})
-            QCOMPARE(test::fieldText(*textBox, name), test::fieldText(*before, name));
+        test::checkClosingChangesNothing<EditTextFonster>(
+            *platform, *textBox, *before, closing,
+            {"namn", "beskrivning", "textColor", "frameColor", "backColor", "fastVidd", "autoHojd",
+             "lineSize", "fontSize", "rutFont", "geometry"});
     }
 
     // The preview shows the text the picture draws, as it is typed; an empty
@@ -205,7 +168,7 @@ private slots:
     {
         auto textBox = sampleTextBox();
         textBox->textColor = 0x00000000;
-        queueTextEditor(*platform, [&](EditTextFonster& editor) {
+        test::queueEditor<EditTextFonster>(*platform, [&](EditTextFonster& editor) {
             QVERIFY(inkIn(editor) > 0);
             editor.beskrivningField->clear();
             QCOMPARE(inkIn(editor), 0);

@@ -6,6 +6,8 @@
 #include "model/QUORObjekt.h"
 #include "platform/ScriptedPlatform.h"
 
+#include "EditorScripts.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +20,21 @@
 #include <QStyle>
 #include <QtTest>
 
+#include <memory>
+
 namespace orlev::test {
+
+// The font families the editor tests' platform lists.
+inline const QStringList kEditorFontFamilies{"Arial", "Carlito", "DejaVu Sans"};
+
+// A scripted platform installed for an editor test, listing kEditorFontFamilies.
+inline std::unique_ptr<ScriptedPlatform> installEditorPlatform()
+{
+    auto platform = std::make_unique<ScriptedPlatform>();
+    platform->installAsCurrent();
+    platform->setFontFamilies(kEditorFontFamilies);
+    return platform;
+}
 
 // The caption a label or button shows; empty for other controls.
 inline QString captionOf(QWidget* control)
@@ -45,8 +61,8 @@ inline QStringList tabCycle(QDialog& editor, QWidget* first)
 }
 
 // Checks one control of a fixed-layout editor window: its rectangle, its
-// caption (which must fit the rectangle in the dialog's font), whether it is
-// shown, and its place in the Tab cycle from `first` (-1: not in it).
+// caption (which must fit the rectangle in the dialog's font where it is
+// seen), whether it is shown, and its place in the Tab cycle from `first` (-1: not in it).
 inline void checkControl(QDialog& editor, QWidget* first, const QString& name, const QRect& rect,
                          const QString& caption, bool shown, int tabPlace)
 {
@@ -62,9 +78,48 @@ inline void checkControl(QDialog& editor, QWidget* first, const QString& name, c
         QVERIFY2(textWidth + 2 * editor.style()->pixelMetric(QStyle::PM_ButtonMargin)
                      <= rect.width(),
                  qPrintable(caption));
-    else if (qobject_cast<QAbstractButton*>(control))
+    else if (qobject_cast<QAbstractButton*>(control) && shown)
         QVERIFY2(control->sizeHint().width() <= rect.width(), qPrintable(caption));
     QCOMPARE(tabCycle(editor, first).indexOf(name), tabPlace);
+}
+
+// The columns of an editor window table, one row per control: its name, its
+// rectangle, its caption, whether it is shown and its place in the Tab cycle
+// (-1: not in it).
+inline void addControlColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("tabPlace");
+}
+
+inline void controlRow(const char* name, QRect rect, const QString& caption, bool shown, int tab)
+{
+    QTest::newRow(name) << QString(name) << rect << caption << shown << tab;
+}
+
+// Runs the current row of an editor window table on a real `Editor` opened on
+// `element`: the fixed window size, its title-bar buttons, then the control,
+// with the Tab cycle counted from the control `first` gives.
+template <class Editor, class Element>
+void checkWindowRow(ScriptedPlatform& platform, Element* element, QSize size,
+                    QWidget* (*first)(Editor&))
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(QString, caption);
+    QFETCH(bool, shown);
+    QFETCH(int, tabPlace);
+    queueEditor<Editor>(platform, [&](Editor& editor) {
+        QCOMPARE(editor.size(), size);
+        QCOMPARE(editor.minimumSize(), editor.maximumSize());
+        QVERIFY(editor.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(editor.windowFlags() & Qt::WindowMaximizeButtonHint));
+        checkControl(editor, first(editor), name, rect, caption, shown, tabPlace);
+    }, Closing::CancelButton);
+    QVERIFY(!Editor::DoDialog(element));
 }
 
 // Changes every control of an editor a user can reach or a test can set:
@@ -139,6 +194,39 @@ inline QString fieldText(const QUORObjekt& e, const QString& name)
             return QStringLiteral("%1,%2 %3x%4").arg(a->Xpos2).arg(a->Ypos2).arg(a->w2).arg(a->h2);
     }
     return QStringLiteral("<no such field>");
+}
+
+// The columns of a table over what OK without any change leaves in each
+// field: the field's name and its text afterwards.
+inline void addFieldColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("after");
+}
+
+// OK without touching anything: the current row's field reads as the row says.
+template <class Editor, class Element>
+void checkOkWithoutChange(ScriptedPlatform& platform, Element& element)
+{
+    QFETCH(QString, name);
+    QFETCH(QString, after);
+    queueEditor<Editor>(platform, {});
+    QVERIFY(Editor::DoDialog(&element));
+    QCOMPARE(fieldText(element, name), after);
+}
+
+// Every control changed, then the editor ended without OK as `closing` says:
+// each of `fields` reads as in `before`.
+template <class Editor, class Element>
+void checkClosingChangesNothing(ScriptedPlatform& platform, Element& element,
+                                const Element& before, Closing closing,
+                                std::initializer_list<const char*> fields)
+{
+    queueEditor<Editor>(platform, [&](Editor& editor) { changeEveryControl(editor, platform); },
+                        closing);
+    QVERIFY(!Editor::DoDialog(&element));
+    for (const char* name : fields)
+        QCOMPARE(fieldText(element, name), fieldText(before, name));
 }
 
 } // namespace orlev::test
