@@ -99,12 +99,8 @@ void EditTextFonster::SetupEditFields()
     const Fritext& textBox = *dennaFritext;
     setWindowTitle(DynStrings::strDiaEdit() + DynStrings::strT() + QStringLiteral(": ")
                    + textBox.GetTranslatedIDNR());
-    loadFields(textBox, kTextBoxFields | Field::AutoHeight);
-    const QString positions[] = {QStringLiteral("xField"), QStringLiteral("yField"),
-                                 QStringLiteral("wField"), QStringLiteral("hField")};
-    const int values[] = {textBox.Xpos, textBox.Ypos, textBox.w, textBox.h};
-    for (int i = 0; i < 4; ++i)
-        control<QLineEdit>(positions[i])->setText(numberToField(values[i]));
+    // The automatic height and the position are shown in hidden fields only.
+    loadFields(textBox, kTextBoxFields | Field::AutoHeight | Field::Position);
     // The title field is hidden: the text is where the user starts.
     namnField->setSelection(0, namnField->text().size());
     beskrivningField->setFocus();
