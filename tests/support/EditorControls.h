@@ -5,6 +5,7 @@
 #include "model/Orsak.h"
 #include "model/QUORObjekt.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 
 #include "EditorScripts.h"
 
@@ -36,13 +37,14 @@ inline std::unique_ptr<ScriptedPlatform> installEditorPlatform()
     return platform;
 }
 
-// The caption a label or button shows; empty for other controls.
+// The caption a label or button shows (without its access-key mark); empty
+// for other controls.
 inline QString captionOf(QWidget* control)
 {
     if (auto* label = qobject_cast<QLabel*>(control))
         return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return button->text();
+        return AccessKeys::shownText(button->text());
     return QString();
 }
 
