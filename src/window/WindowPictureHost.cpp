@@ -86,11 +86,19 @@ void WindowPictureHost::runCommand(PictureCommand command)
     case PictureCommand::Clear:
         window_.RaderaValtElement();
         return;
+    case PictureCommand::NewDeviation:
+        window_.mNyAvvikelse();
+        return;
+    case PictureCommand::NewBarrier:
+        window_.mNyBarrier();
+        return;
+    case PictureCommand::NewCause:
+        window_.mNyOrsak();
+        return;
+    case PictureCommand::NewTextBox:
+        window_.mNyText();
+        return;
     case PictureCommand::Cut: menuCommand = "EditCut"; break;
-    case PictureCommand::NewDeviation: menuCommand = "ElementNyAvvikelse"; break;
-    case PictureCommand::NewBarrier: menuCommand = "ElementNyBarriar"; break;
-    case PictureCommand::NewCause: menuCommand = "ElementNyOrsak"; break;
-    case PictureCommand::NewTextBox: menuCommand = "ElementNyText"; break;
     case PictureCommand::ResetSize: break;
     }
     if (HMenuBar* menus = windowMenus(window_); menus && menuCommand)
