@@ -59,8 +59,10 @@ bool PictureGestures::resize(QUORObjekt& element, QPoint travel)
             deviation.w2 = std::max(deviation.w2 + travel.x(), kMinimumSide);
             element.JusteraMinStorlek();
         } else if (element.kind() == ElementKind::Barrier) {
-            // A barrier's width grip sits on its label; the bar keeps its size.
-            element.textensYtaW = std::max(element.textensYtaW + travel.x(), kMinimumSide);
+            // A barrier's width grip sits on its label; the bar keeps its
+            // size. The label widens from the width it is shown with.
+            const int shown = static_cast<Barriar&>(element).GetLabelRect().width();
+            element.textensYtaW = std::max(shown + travel.x(), kMinimumSide);
         } else {
             element.w = std::max(element.w + travel.x(), kMinimumSide);
             element.JusteraMinStorlek();

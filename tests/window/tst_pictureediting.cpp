@@ -1,6 +1,10 @@
 // Editing on the picture, driven by real mouse, key and wheel events on the
 // document window's picture.
 #include "TableSamples.h"
+#include "app/ElementClipboard.h"
+#include "diagram/PictureView.h"
+#include "editing/PictureHost.h"
+#include "strings/DynStrings.h"
 #include "editing/PictureGestures.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -22,7 +26,32 @@ struct Box {
     int x, y, w, h;
 };
 
+// A host that only records the commands the gestures ask for.
+class RecordingHost : public PictureHost {
+public:
+    AnalysisDocument document_;
+    PictureView view_;
+    QList<PictureCommand> commands;
+    int appearancePastes = 0;
+    bool copied = false;
+
+    AnalysisDocument& document() override { return document_; }
+    PictureView& picture() override { return view_; }
+    QPoint scrollOrigin() const override { return {}; }
+    QPoint scrollLineSteps() const override { return {1, 1}; }
+    void scrollBy(int, int) override {}
+    void closeCellEditor() override {}
+    void showSelectionInTable() override {}
+    void walkSelection(bool) override {}
+    void runCommand(PictureCommand command) override { commands << command; }
+    bool hasCopiedElement() const override { return copied; }
+    void pasteAppearance() override { ++appearancePastes; }
+    void finishChange(PictureTail) override {}
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(orlev::PictureCommand)
 
 class PictureEditingTest : public test::WindowTestCase {
     Q_OBJECT
@@ -301,6 +330,420 @@ private slots:
         QApplication::sendEvent(picture(), &wheel);
         QCOMPARE(QPoint(window->hScroll()->value(), window->vScroll()->value()), origin);
         QCOMPARE(doc().undoStateCount(), 1);
+    }
+
+    // ---- Drop and resize ----------------------------------------------------------
+
+    void resize_data()
+    {
+        QTest::addColumn<QPoint>("grip");
+        QTest::addColumn<QPoint>("travel"); // pixels at zoom 1.25
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("event wider") << QPoint(98, 10) << QPoint(100, 0) << "E1.w" << 180;
+        QTest::newRow("event to the minimum") << QPoint(98, 10) << QPoint(-150, 0) << "E1.w" << 30;
+        QTest::newRow("event lower to the minimum") << QPoint(50, 38) << QPoint(0, -100) << "E1.h" << 30;
+        QTest::newRow("event taller") << QPoint(50, 38) << QPoint(0, 50) << "E1.h" << 80;
+        QTest::newRow("cause to the minimum") << QPoint(298, 110) << QPoint(-150, 0) << "C1.w" << 30;
+        QTest::newRow("deviation box 2 only") << QPoint(498, 60) << QPoint(100, 0) << "D.w2" << 180;
+        QTest::newRow("deviation box 1 untouched") << QPoint(498, 60) << QPoint(100, 0) << "D.w" << 100;
+        QTest::newRow("deviation box 2 to the minimum") << QPoint(498, 60) << QPoint(-150, 0) << "D.w2" << 30;
+        QTest::newRow("text box to the minimum") << QPoint(148, 210) << QPoint(-150, 0) << "T.w" << 30;
+    }
+
+    void resize()
+    {
+        QFETCH(QPoint, grip);
+        QFETCH(QPoint, travel);
+        QFETCH(QString, field);
+        QFETCH(int, expected);
+        buildCrafted();
+        show();
+        dragBy(pixelOf(grip.x(), grip.y()), travel);
+        Handelse& e1 = *doc().Handelserna.at(0);
+        Handelse& e2 = *doc().Handelserna.at(1);
+        const QHash<QString, int> fields{
+            {"E1.w", e1.w}, {"E1.h", e1.h}, {"C1.w", e1.Orsaker.at(0)->w},
+            {"D.w", e2.Avvikelsen->w}, {"D.w2", e2.Avvikelsen->w2}, {"T.w", e2.Fritexter.at(0)->w}};
+        QCOMPARE(fields.value(field), expected);
+        QCOMPARE(doc().undoStateCount(), 2);
+        QVERIFY(doc().isChanged());
+    }
+
+    void barrierResizesOnlyItsLabel()
+    {
+        buildCrafted();
+        show();
+        Barriar& barrier = crafedBarrier();
+        const QRect label = barrier.GetLabelRect();
+        const int labelWidth = label.width();
+        dragBy(pixelOf(label.right() - 1, label.y() + 1), QPoint(100, 0));
+        QCOMPARE(barrier.textensYtaW, labelWidth + 80);
+        QCOMPARE(barrier.w, 12);
+        QCOMPARE(barrier.h, 40);
+    }
+
+    void reorder_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QStringList>("order");
+        const QStringList unchanged{"E1", "E2", "E3", "E4", "E5"};
+        QTest::newRow("2 onto 4") << QPoint(190, 10) << QPoint(490, 10)
+                                  << QStringList{"E1", "E3", "E4", "E2", "E5"};
+        QTest::newRow("4 onto 2") << QPoint(490, 10) << QPoint(190, 10)
+                                  << QStringList{"E1", "E4", "E2", "E3", "E5"};
+        QTest::newRow("onto itself") << QPoint(190, 10) << QPoint(200, 20) << unchanged;
+        QTest::newRow("onto empty space") << QPoint(190, 10) << QPoint(190, 300) << unchanged;
+        QTest::newRow("onto an attachment") << QPoint(190, 10) << QPoint(490, 110) << unchanged;
+    }
+
+    void reorder()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QStringList, order);
+        for (int i = 0; i < 5; ++i)
+            addEvent(QStringLiteral("E%1").arg(i + 1), {150 * i, 0, 100, 40});
+        addTextBox(*doc().Handelserna.at(3), QStringLiteral("T4"), {0, 100, 100, 30});
+        show();
+        const QPoint start = pixelOf(from.x(), from.y());
+        dragBy(start, pixelOf(to.x(), to.y()) - start);
+        QCOMPARE(eventTitles(), order);
+        const bool moved = order != QStringList{"E1", "E2", "E3", "E4", "E5"};
+        QCOMPARE(doc().undoStateCount(), moved ? 2 : 1);
+        QCOMPARE(doc().isChanged(), moved);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(doc().Handelserna.at(i)->GetElementIndex(true), i + 1);
+        QStringList tableOrder; // the table lists the events in their new order
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (window->GetDetta(row)->kind() == ElementKind::Event)
+                tableOrder << window->GetDetta(row)->namn;
+        }
+        QCOMPARE(tableOrder, order);
+    }
+
+    void textBoxMoves_data()
+    {
+        QTest::addColumn<int>("travel"); // pixels to the right at zoom 1.25
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("drawnX");
+        QTest::addColumn<int>("ownX");
+        QTest::newRow("50 px is 40 units") << 50 << false << 70 << 30;
+        QTest::newRow("shift centres on the grid") << 25 << true << 50 << 10;
+        QTest::newRow("no travel") << 0 << false << 30 << -10;
+    }
+
+    void textBoxMoves()
+    {
+        QFETCH(int, travel);
+        QFETCH(bool, shift);
+        QFETCH(int, drawnX);
+        QFETCH(int, ownX);
+        Handelse& event = addEvent(QStringLiteral("E1"), {40, 100, 100, 40});
+        Fritext& box = addTextBox(event, QStringLiteral("T"), {-10, -60, 100, 30});
+        settings().setInteger(SettingKey::gridSize, 20);
+        show();
+        dragBy(pixelOf(80, 55), QPoint(travel, 0), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        // Measured from where the event stood: the scroll values may move the
+        // whole diagram afterwards.
+        QCOMPARE(40 + box.Xpos, drawnX);
+        QCOMPARE(box.Xpos, ownX);
+        QCOMPARE(box.parent, &event);
+        QCOMPARE(doc().undoStateCount(), travel ? 2 : 1);
+    }
+
+    void textBoxOntoItsOwnEventStays()
+    {
+        Handelse& event = addEvent(QStringLiteral("E1"), {40, 100, 100, 40});
+        Fritext& box = addTextBox(event, QStringLiteral("T"), {-10, -60, 100, 30});
+        show();
+        dragBy(pixelOf(80, 55), pixelOf(80, 120) - pixelOf(80, 55));
+        QCOMPARE(QPoint(box.Xpos, box.Ypos), QPoint(-10, -60));
+        QCOMPARE(doc().undoStateCount(), 1);
+        QVERIFY(!doc().isChanged());
+    }
+
+    void reattach_data()
+    {
+        QTest::addColumn<bool>("warnings");
+        QTest::newRow("warnings on") << true;
+        QTest::newRow("warnings off") << false;
+    }
+
+    void reattach()
+    {
+        QFETCH(bool, warnings);
+        Handelse& first = addEvent(QStringLiteral("E1"), {100, 100, 100, 40});
+        addTextBox(first, QStringLiteral("T"), {100, -50, 80, 30});
+        Handelse& second = addEvent(QStringLiteral("E2"), {300, 100, 100, 40});
+        settings().setBool(SettingKey::visaVarningar, warnings);
+        show();
+        const QPoint start = pixelOf(240, 60);
+        dragBy(start, pixelOf(350, 120) - start);
+        QVERIFY(first.Fritexter.empty());
+        QCOMPARE(second.Fritexter.size(), size_t(1));
+        const Fritext& moved = *second.Fritexter.at(0);
+        QCOMPARE(QPoint(moved.Xpos, moved.Ypos), QPoint(-100, -50));
+        QCOMPARE(moved.parent, &second);
+        QVERIFY(!doc().valtElement);
+        QCOMPARE(table().selectedRow(), -1);
+        QCOMPARE(settings().visaVarningar(), warnings);
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(doc().undoStateCount(), 2);
+        window->UndoPrevState();
+        QCOMPARE(doc().Handelserna.at(0)->Fritexter.size(), size_t(1));
+        QVERIFY(doc().Handelserna.at(1)->Fritexter.empty());
+    }
+
+    void otherKindsKeepTheirPlaces()
+    {
+        buildCrafted();
+        show();
+        Orsak& cause = *doc().Handelserna.at(0)->Orsaker.at(0);
+        dragBy(pixelOf(250, 110), QPoint(-200, -100));
+        QCOMPARE(QPoint(cause.Xpos, cause.Ypos), QPoint(200, 100));
+        QCOMPARE(doc().undoStateCount(), 1);
+        QVERIFY(!doc().isChanged());
+    }
+
+    void doubleClickEditsAndConsumesTheRelease()
+    {
+        buildCrafted();
+        show();
+        platform->queueDialogResult(0);
+        QTest::mouseDClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        QCOMPARE(selectedTitle(), QStringLiteral("E1"));
+        QCOMPARE(platform->dialogsRun.size(), 1);
+        QCOMPARE(platform->beeps, 0);
+        QCOMPARE(doc().undoStateCount(), 1);
+        QTest::mouseDClick(picture(), Qt::LeftButton, {}, pixelOf(150, 300));
+        QCOMPARE(platform->dialogsRun.size(), 1);
+        QCOMPARE(platform->beeps, 1);
+    }
+
+    // ---- Keys -------------------------------------------------------------------
+
+    void nudge_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("topAligned");
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QPoint>("end");
+        QTest::newRow("shift right centres") << int(Qt::Key_Right) << true << true << QPoint(7, -37) << 30 << QPoint(25, -37);
+        QTest::newRow("shift left centres") << int(Qt::Key_Left) << true << true << QPoint(7, -37) << 30 << QPoint(-15, -37);
+        QTest::newRow("shift down, top-aligned") << int(Qt::Key_Down) << true << true << QPoint(7, -37) << 30 << QPoint(7, -20);
+        QTest::newRow("shift down, centred") << int(Qt::Key_Down) << true << false << QPoint(7, -30) << 30 << QPoint(7, -15);
+        QTest::newRow("shift up, top-aligned") << int(Qt::Key_Up) << true << true << QPoint(7, -37) << 30 << QPoint(7, -60);
+        QTest::newRow("right by one") << int(Qt::Key_Right) << false << true << QPoint(7, -37) << 30 << QPoint(8, -37);
+        QTest::newRow("up by one") << int(Qt::Key_Up) << false << true << QPoint(7, -37) << 30 << QPoint(7, -38);
+    }
+
+    void nudge()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(bool, topAligned);
+        QFETCH(QPoint, start);
+        QFETCH(int, height);
+        QFETCH(QPoint, end);
+        Handelse& event = addEvent(QStringLiteral("E1"), {200, 200, 100, 40});
+        Fritext& box = addTextBox(event, QStringLiteral("T"), {start.x(), start.y(), 150, height});
+        settings().setInteger(SettingKey::gridSize, 20);
+        settings().setBool(SettingKey::toppJusteradeH, topAligned);
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(200 + start.x() + 20, 200 + start.y() + 10));
+        QCOMPARE(doc().valtElement, &box);
+        QTest::keyClick(picture(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QPoint(box.Xpos, box.Ypos), end);
+        QCOMPARE(doc().undoStateCount(), 2);
+    }
+
+    void arrowsLeaveOtherKindsAlone_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("event") << QPoint(50, 10);
+        QTest::newRow("barrier") << QPoint(605, 20);
+        QTest::newRow("nothing") << QPoint(150, 300);
+    }
+
+    void arrowsLeaveOtherKindsAlone()
+    {
+        QFETCH(QPoint, point);
+        buildCrafted();
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
+        const QString before = window->DokToXML();
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+            QTest::keyClick(picture(), key, Qt::ShiftModifier);
+        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(doc().undoStateCount(), 1);
+        QVERIFY(!doc().isChanged());
+    }
+
+    void tabWalksThroughNoSelection()
+    {
+        test::fillSampleAnalysis(doc());
+        show();
+        const int rows = table().rowCount();
+        QCOMPARE(table().selectedRow(), -1);
+        QTest::keyClick(picture(), Qt::Key_Tab);
+        QCOMPARE(table().selectedRow(), 0);
+        QCOMPARE(doc().valtElement, window->GetDetta(0));
+        QTest::keyClick(picture(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(table().selectedRow(), -1);
+        QVERIFY(!doc().valtElement);
+        QTest::keyClick(picture(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(table().selectedRow(), rows - 1);
+        QTest::keyClick(picture(), Qt::Key_Tab);
+        QCOMPARE(table().selectedRow(), -1);
+        QVERIFY(picture()->hasFocus() || !window->isActiveWindow());
+    }
+
+    void returnEditsTheSelection()
+    {
+        buildCrafted();
+        show();
+        QTest::keyClick(picture(), Qt::Key_Return);
+        QVERIFY(platform->dialogsRun.isEmpty());
+        QCOMPARE(platform->beeps, 0);
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        platform->queueDialogResult(0);
+        QTest::keyClick(picture(), Qt::Key_Return);
+        QCOMPARE(platform->dialogsRun.size(), 1);
+    }
+
+    void deleteKeysReachTheDeleteCommand_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+        QTest::newRow("delete") << int(Qt::Key_Delete);
+    }
+
+    void deleteKeysReachTheDeleteCommand()
+    {
+        QFETCH(int, key);
+        buildCrafted();
+        show();
+        QTest::keyClick(picture(), Qt::Key(key));
+        // With nothing selected the delete command says so itself.
+        QCOMPARE(platform->messages, QStringList{DynStrings::strNoDelete()});
+    }
+
+    // ---- Context menu ----------------------------------------------------------------
+
+    void contextMenuItems_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QStringList>("items");
+        using namespace DynStrings;
+        const QString sep = QStringLiteral("-");
+        const QStringList tail{strMenuAnalysdelResetS(), sep, strMenuEditCut(), strMenuEditCopy(), strMenuEditPaste()};
+        const QStringList news{strMenuAnalysdelNyH(), strMenuAnalysdelNyA(), strMenuAnalysdelNyB(),
+                               strMenuAnalysdelNyO(), strMenuAnalysdelNyT(), sep};
+        const QStringList edit{strMenuAnalysdelRedigera(), sep};
+        const QStringList clear{sep, strMenuEditClear()};
+        const QStringList appearance{strMenuEditPasteAppearance()};
+        const QStringList nothing{strMenuAnalysdelNyH(), sep, strMenuEditPaste()};
+        QTest::newRow("nothing") << QPoint(150, 300) << false << nothing;
+        QTest::newRow("nothing, copied") << QPoint(150, 300) << true << nothing;
+        QTest::newRow("event") << QPoint(50, 10) << false << edit + news + tail + clear;
+        QTest::newRow("event, copied") << QPoint(50, 10) << true << edit + news + tail + appearance + clear;
+        const QStringList causeNew{strMenuAnalysdelNyO(), sep};
+        QTest::newRow("cause") << QPoint(250, 110) << false << edit + causeNew + tail + clear;
+        QTest::newRow("cause, copied") << QPoint(250, 110) << true << edit + causeNew + tail + appearance + clear;
+        QTest::newRow("deviation") << QPoint(450, 10) << false << edit + tail + clear;
+        QTest::newRow("barrier, copied") << QPoint(605, 20) << true << edit + tail + appearance + clear;
+        QTest::newRow("text box") << QPoint(60, 210) << false << edit + tail + clear;
+    }
+
+    void contextMenuItems()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(bool, copied);
+        QFETCH(QStringList, items);
+        buildCrafted();
+        show();
+        releaseCopiedElement();
+        if (copied)
+            setCopiedElement(*doc().Handelserna.at(0));
+        const QString before = window->DokToXML();
+        platform->queuePopupChoice(QString()); // dismissed
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(point.x(), point.y()));
+        releaseCopiedElement();
+        QCOMPARE(platform->popupMenus.size(), 1);
+        QCOMPARE(platform->popupMenus.at(0), items);
+        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(doc().undoStateCount(), 1);
+    }
+
+    void menuKeyUsesTheSelection()
+    {
+        buildCrafted();
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 10));
+        platform->queuePopupChoice(QString());
+        QTest::keyClick(picture(), Qt::Key_Menu);
+        QCOMPARE(platform->popupMenus.size(), 1);
+        QCOMPARE(platform->popupMenus.at(0).first(), DynStrings::strMenuAnalysdelRedigera());
+        QCOMPARE(selectedTitle(), QStringLiteral("D"));
+    }
+
+    void contextMenuItemReachesItsCommand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<PictureCommand>("command");
+        using namespace DynStrings;
+        QTest::newRow("edit") << strMenuAnalysdelRedigera() << PictureCommand::EditPart;
+        QTest::newRow("new event") << strMenuAnalysdelNyH() << PictureCommand::NewEvent;
+        QTest::newRow("new deviation") << strMenuAnalysdelNyA() << PictureCommand::NewDeviation;
+        QTest::newRow("new barrier") << strMenuAnalysdelNyB() << PictureCommand::NewBarrier;
+        QTest::newRow("new cause") << strMenuAnalysdelNyO() << PictureCommand::NewCause;
+        QTest::newRow("new text box") << strMenuAnalysdelNyT() << PictureCommand::NewTextBox;
+        QTest::newRow("reset size") << strMenuAnalysdelResetS() << PictureCommand::ResetSize;
+        QTest::newRow("cut") << strMenuEditCut() << PictureCommand::Cut;
+        QTest::newRow("copy") << strMenuEditCopy() << PictureCommand::Copy;
+        QTest::newRow("paste") << strMenuEditPaste() << PictureCommand::Paste;
+        QTest::newRow("clear") << strMenuEditClear() << PictureCommand::Clear;
+    }
+
+    void contextMenuItemReachesItsCommand()
+    {
+        QFETCH(QString, text);
+        QFETCH(PictureCommand, command);
+        RecordingHost host;
+        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
+        place(*event, {0, 0, 100, 40});
+        host.document_.AddHandelse(std::move(event), -1);
+        host.copied = true;
+        host.view_.resize(400, 300);
+        PictureGestures gestures(host);
+        host.view_.installEventFilter(&gestures);
+        // The filter is the window's; here the view's events go straight in.
+        ScriptedPlatform& scripted = *platform;
+        scripted.queuePopupChoice(text);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), host.view_.mapToGlobal(QPointF(20, 20)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QVERIFY(gestures.handleEvent(&press));
+        QCOMPARE(host.commands, QList<PictureCommand>{command});
+        QCOMPARE(host.appearancePastes, 0);
+    }
+
+    void pasteAppearanceIsTheMenusOwn()
+    {
+        RecordingHost host;
+        PictureGestures gestures(host);
+        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
+        host.document_.AddHandelse(std::move(event), -1);
+        host.document_.setSelection(host.document_.Handelserna.at(0).get());
+        host.copied = true;
+        gestures.runContextMenuItem(DynStrings::strMenuEditPasteAppearance());
+        gestures.runContextMenuItem(QStringLiteral("Not an item"));
+        QCOMPARE(host.appearancePastes, 1);
+        QVERIFY(host.commands.isEmpty());
     }
 };
 
