@@ -83,6 +83,9 @@ bool PictureGestures::handleEvent(QEvent* event)
 
 bool PictureGestures::mousePress(QMouseEvent& event)
 {
+    // A release that the modal editor of a double click took never reached
+    // the picture; a new press starts afresh.
+    consumeRelease_ = false;
     const bool contextual = event.button() == Qt::RightButton;
     if (!contextual && event.button() != Qt::LeftButton)
         return true;
