@@ -26,13 +26,6 @@ MenuEntry checkable(const char* name, const char* textKey, const char* shortcut)
     return entry;
 }
 
-MenuEntry manual(const char* name, const char* textKey, const char* shortcut, SK standardKey)
-{
-    MenuEntry entry = command(name, textKey, shortcut, standardKey);
-    entry.autoEnable = false;
-    return entry;
-}
-
 MenuEntry special(MenuRole role, const char* name, const char* textKey, const char* shortcut,
                   SK standardKey = QKeySequence::UnknownKey)
 {
@@ -78,8 +71,8 @@ QList<MenuDefinition> buildTable()
                     QKeySequence::Quit),
         }),
         menu("EditMenu", "strMenuEdit", {
-            manual("EditUndo", "strMenuEditUndo", "Cmd+Z", QKeySequence::Undo),
-            manual("EditRedo", "strMenuEditRedo", "Cmd+Shift+Z", QKeySequence::Redo),
+            command("EditUndo", "strMenuEditUndo", "Cmd+Z", QKeySequence::Undo),
+            command("EditRedo", "strMenuEditRedo", "Cmd+Shift+Z", QKeySequence::Redo),
             separator("UntitledMenu1"),
             command("EditCut", "strMenuEditCut", "Cmd+X", QKeySequence::Cut),
             command("EditCopy", "strMenuEditCopy", "Cmd+C", QKeySequence::Copy),

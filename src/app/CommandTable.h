@@ -16,7 +16,6 @@ struct MenuEntry {
     QString name;
     QString textKey;           // DynStrings constant; empty for a separator
     QString shortcut;          // written form: "Cmd+Shift+S", empty for none
-    bool autoEnable = true;    // enabled exactly while a handler is reachable
     bool checkable = false;
     MenuRole role = MenuRole::Plain;
     // The desktop's own bindings for the same command, offered after the

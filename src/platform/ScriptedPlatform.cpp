@@ -208,7 +208,13 @@ QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint&)
         return nullptr;
     }
     const QString choice = popupChoices_.takeFirst();
-    return choice.isEmpty() ? nullptr : findMenuItem(menu, choice);
+    QAction* chosen = choice.isEmpty() ? nullptr : findMenuItem(menu, choice);
+    // As on the desktop: a disabled item cannot be chosen, and choosing an
+    // item triggers it before the menu returns it.
+    if (!chosen || !chosen->isEnabled())
+        return nullptr;
+    chosen->trigger();
+    return chosen;
 }
 
 } // namespace orlev

@@ -1,5 +1,6 @@
 #include "window/HandelseFonster.h"
 
+#include "app/CommandActions.h"
 #include "app/MessageDialog.h"
 #include "diagram/PictureView.h"
 #include "diagram/Sizing.h"
@@ -39,6 +40,10 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     Layout();
+    commands_ = new CommandActions(this);
+    AddMenuHandlers(*commands_);
+    connect(this, &HandelseFonster::documentStateChanged, commands_, &CommandActions::refresh);
+    connect(this, &HandelseFonster::viewHelSkarmTextChanged, commands_, &CommandActions::refresh);
     _CreateControls0();
     document_->messageParent = this;
     document_->hooks.stateChanged = [this] {
@@ -66,7 +71,8 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 HandelseFonster::~HandelseFonster()
 {
     // The controls go before the document they show, and tell this window
-    // nothing on their way out.
+    // nothing on their way out; the commands ask nothing of it any more.
+    commands_->detach();
     document_->hooks = {};
     for (QObject* control : viewArea_->children())
         control->disconnect(this);

@@ -79,7 +79,7 @@ private slots:
     void saveWithoutFileAsksForOne();
     void exportTableProposesNameAndBeepsOnCancel();
     void exportTableWritesTheFile();
-    void editPartWithoutSelectionBeeps();
+    void editPartIsOffUntilTheEditorsExist();
     void outputAndSpacingCommandsReachTheirWork();
     void printingFlagIsClearedOnEveryPath();
     void createTextDocumentOpensReport();
@@ -90,7 +90,7 @@ private slots:
 
     void toolbarButtonsDoWhatTheirTwinsDo();
     void toolbarItemsOfUnbuiltCommandsAreDisabled();
-    void toolbarUndoAndRedoBeepInANewWindow();
+    void undoAndRedoAtTheEndsOfTheHistory();
 
 private:
     HandelseFonster* newWindow();
@@ -211,7 +211,7 @@ void TestAppShell::bindingsFollowTheTable()
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
-                                 "ElementRedigeraElement", "FileExporteraTabell",
+                                 "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
                                  "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
@@ -225,7 +225,7 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+    const QStringList unbuilt{"ElementRedigeraElement", "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
                               "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
                               "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
@@ -326,12 +326,16 @@ void TestAppShell::undoRedoFollowTheHistory()
     undo->trigger();
     QCOMPARE(state(), S(true, true));
     QCOMPARE(platform_->beeps, 0);
-    // The toolbar's buttons stay enabled and beep at the ends of the history.
+    // The toolbar's buttons are the same actions: they show disabled at the
+    // ends of the history, where pressing them does nothing.
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    QCOMPARE(toolbar->UndoItem, undo);
+    QCOMPARE(toolbar->RedoItem, redo);
     toolbar->RedoItem->trigger();
+    QCOMPARE(state(), S(true, false));
+    QVERIFY(!toolbar->widgetForAction(toolbar->RedoItem)->isEnabled());
     toolbar->RedoItem->trigger();
-    QCOMPARE(platform_->beeps, 1);
-    QVERIFY(toolbar->RedoItem->isEnabled());
+    QCOMPARE(platform_->beeps, 0);
     QCOMPARE(state(), S(true, false));
 }
 
@@ -415,12 +419,12 @@ void TestAppShell::exportTableWritesTheFile()
     QCOMPARE(platform_->beeps, 0);
 }
 
-void TestAppShell::editPartWithoutSelectionBeeps()
+void TestAppShell::editPartIsOffUntilTheEditorsExist()
 {
     HandelseFonster* window = newWindow();
-    QVERIFY(windowMenus(*window)->item(QStringLiteral("ElementRedigeraElement"))->isEnabled());
-    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("ElementRedigeraElement")));
-    QCOMPARE(platform_->beeps, 1);
+    QVERIFY(!windowMenus(*window)->item(QStringLiteral("ElementRedigeraElement"))->isEnabled());
+    QVERIFY(!windowMenus(*window)->dispatch(QStringLiteral("ElementRedigeraElement")));
+    QCOMPARE(platform_->beeps, 0);
     QVERIFY(platform_->dialogsRun.isEmpty());
 }
 
@@ -599,25 +603,29 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
-    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem, toolbar->AddItem})
+    // Undo and Redo have nothing to take back in a new window.
+    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem,
+                          toolbar->AddItem, toolbar->UndoItem, toolbar->RedoItem})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem,
-                          toolbar->PrintItem, toolbar->UndoItem,
-                          toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
+                          toolbar->PrintItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }
 
-void TestAppShell::toolbarUndoAndRedoBeepInANewWindow()
+void TestAppShell::undoAndRedoAtTheEndsOfTheHistory()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    // The buttons show disabled and do nothing; the commands run from
+    // elsewhere beep and change nothing.
     toolbar->UndoItem->trigger();
-    QCOMPARE(platform_->beeps, 1);
     toolbar->RedoItem->trigger();
+    QCOMPARE(platform_->beeps, 0);
+    QVERIFY(!toolbar->widgetForAction(toolbar->UndoItem)->isEnabled());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("EditUndo")));
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("EditRedo")));
     QCOMPARE(platform_->beeps, 2);
     QCOMPARE(window->document().undoPoint, 0);
-    QVERIFY(toolbar->UndoItem->isEnabled());
-    QVERIFY(toolbar->RedoItem->isEnabled());
 }
 
 QTEST_MAIN(TestAppShell)

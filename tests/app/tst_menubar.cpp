@@ -230,12 +230,16 @@ void TestMenuBar::windowBindingsEnableTheirItems()
     int saves = 0;
     bar->windowCommands().bind(QStringLiteral("FileSave"), [&saves] { ++saves; return true; });
     bool undoAllowed = false;
-    bar->setStateUpdater([&] { bar->item(QStringLiteral("EditUndo"))->setEnabled(undoAllowed); });
-    bar->windowCommands().bind(QStringLiteral("EditUndo"), [] { return true; });
+    Command undo;
+    undo.name = QStringLiteral("EditUndo");
+    undo.handler = [] { return true; };
+    undo.enabled = [&undoAllowed] { return undoAllowed; };
+    bar->windowCommands().define(undo);
     bar->refresh();
     QVERIFY(bar->item(QStringLiteral("FileSave"))->isEnabled());
-    // Undo follows the state updater, not the binding.
+    // Undo follows its enabled test, not only the binding.
     QVERIFY(!bar->item(QStringLiteral("EditUndo"))->isEnabled());
+    QVERIFY(!bar->isCommandAvailable(QStringLiteral("EditUndo")));
     undoAllowed = true;
     bar->refresh();
     QVERIFY(bar->item(QStringLiteral("EditUndo"))->isEnabled());
