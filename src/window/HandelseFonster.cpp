@@ -5,6 +5,7 @@
 #include "diagram/PictureView.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 #include "window/EventTableHandlers.h"
@@ -46,10 +47,18 @@ HandelseFonster::HandelseFonster(QWidget* parent)
     connect(this, &HandelseFonster::viewHelSkarmTextChanged, commands_, &CommandActions::refresh);
     _CreateControls0();
     document_->messageParent = this;
-    document_->hooks.stateChanged = [this] {
+    session_ = new DocumentSession(*document_, this);
+    connect(session_, &DocumentSession::stateChanged, this, [this] {
         updateTitle();
         emit documentStateChanged();
-    };
+    });
+    // The views follow a change in this order: the table, then the scroll
+    // values (which repaint the picture).
+    connect(session_, &DocumentSession::changed, this, [this](const ChangeTail& tail) {
+        if (tail.refillTable)
+            FyllTabellen();
+    });
+    connect(session_, &DocumentSession::changed, this, [this] { SetScrollValues(); });
     document_->hooks.afterRead = [this] {
         SetKolumnNamnen(QStringLiteral("H"));
         FyllTabellen();
@@ -73,6 +82,8 @@ HandelseFonster::~HandelseFonster()
     // The controls go before the document they show, and tell this window
     // nothing on their way out; the commands ask nothing of it any more.
     commands_->detach();
+    delete session_;
+    session_ = nullptr;
     document_->hooks = {};
     for (QObject* control : viewArea_->children())
         control->disconnect(this);

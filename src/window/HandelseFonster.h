@@ -15,6 +15,7 @@ namespace orlev {
 
 class AnalysisDocument;
 class CommandActions;
+class DocumentSession;
 class EventTableHandlers;
 class HMenuBar;
 class QUORObjekt;
@@ -50,6 +51,8 @@ public:
     // ---- The document --------------------------------------------------
     AnalysisDocument& document() { return *document_; }
     const AnalysisDocument& document() const { return *document_; }
+    // The one change tail of the document and its signals.
+    DocumentSession& session() const { return *session_; }
 
     // ---- Controls --------------------------------------------------------
     chpListbox* huvudtabellen() const { return huvudtabellen_; }
@@ -95,8 +98,7 @@ public:
     void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
     void SetupPrinterSetup();
-    // The tail every change runs: renumbering (structural changes only), the
-    // table, the layout, the scroll values and a new undo state.
+    // The change tail with its common options (see DocumentSession).
     void refreshAfterChange(bool structuralChange);
 
     // ---- Event table -----------------------------------------------------
@@ -209,6 +211,7 @@ private:
 
     std::unique_ptr<AnalysisDocument> document_;
     CommandActions* commands_ = nullptr;
+    DocumentSession* session_ = nullptr;
     QWidget* viewArea_ = nullptr;
     chpListbox* huvudtabellen_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;

@@ -10,6 +10,7 @@
 #include "diagram/RunningTextReport.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
@@ -98,6 +99,14 @@ SettingTest checkMarkOf(const char* name)
             return mark.setting;
     }
     return nullptr;
+}
+
+// A change of spacing moves boxes; the table shows nothing of it.
+ChangeTail spacingTail()
+{
+    ChangeTail tail;
+    tail.refillTable = false;
+    return tail;
 }
 
 // The folder a save dialog opens in: the document's own, else Documents.
@@ -225,16 +234,14 @@ bool HandelseFonster::_FilePrint_Action()
 bool HandelseFonster::_AnalysdelGles_Action()
 {
     moreSpaceBetweenEvents(document());
-    SetScrollValues();
-    UndoSaveState();
+    session().finishChange(spacingTail());
     return true;
 }
 
 bool HandelseFonster::_AnalysdelIhop_Action()
 {
     lessSpaceBetweenEvents(document());
-    SetScrollValues();
-    UndoSaveState();
+    session().finishChange(spacingTail());
     return true;
 }
 
