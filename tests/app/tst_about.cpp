@@ -4,7 +4,7 @@
 #include "app/ProgramVersion.h"
 #include "app/SupportMail.h"
 #include "app/SupportSettings.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/DynStrings.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/CommandRegistry.h"
 #include "app/CommandTable.h"
 #include "app/HMenuBar.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "MenuSupport.h"
 

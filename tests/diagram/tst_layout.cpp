@@ -5,7 +5,7 @@
 #include "diagram/Layout.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include <QTest>
 

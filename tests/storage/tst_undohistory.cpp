@@ -1,7 +1,7 @@
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
