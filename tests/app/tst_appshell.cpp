@@ -534,7 +534,7 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
     flushDeletes();
     QVERIFY(first.isNull());
     QVERIFY(second.isNull());
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
 }
 
 void TestAppShell::closingTheLastDocumentWindowQuits()

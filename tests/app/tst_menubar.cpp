@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 
 #include <stdexcept>
@@ -153,18 +154,23 @@ void TestMenuBar::itemCounts()
 {
     HMenuBar bar;
     QStringList titles;
-    int commands = 0;
-    int separators = 0;
-    for (QAction* title : bar.actions()) {
+    for (QAction* title : bar.actions())
         titles << title->objectName() + QLatin1Char('=') + title->text();
-        for (QAction* entry : title->menu()->actions())
-            (entry->isSeparator() ? separators : commands) += 1;
-    }
     QCOMPARE(titles, QStringList({"FileMenu=File", "EditMenu=Edit", "ViewMenu=View",
                                   "HandelseMenu=Parts", "HelpMenu=Help"}));
-    // 40 commands plus the two split views, and 11 separators.
-    QCOMPARE(commands, 42);
-    QCOMPARE(separators, 11);
+    // The menu bar shows the command table exactly: every entry once, in the
+    // table's order, and no name twice.
+    QStringList inTable;
+    for (const MenuDefinition& menu : menuDefinitions()) {
+        inTable << menu.name;
+        for (const MenuEntry& entry : menu.entries)
+            inTable << entry.name;
+    }
+    QStringList shown;
+    for (QAction* item : bar.allItems())
+        shown << item->objectName();
+    QCOMPARE(shown, inTable);
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
 }
 
 void TestMenuBar::lookupByName()

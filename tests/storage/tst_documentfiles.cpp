@@ -335,7 +335,8 @@ void TestDocumentFiles::diskFullKeepsOldFile()
     bool saved = true;
     {
         test::FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        QVERIFY(limit.active());
+        if (!limit.active())
+            QSKIP("the file size cannot be limited here");
         saved = mFileSave(*doc);
     }
     QVERIFY(!saved);

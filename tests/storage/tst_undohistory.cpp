@@ -269,7 +269,8 @@ void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
     doc->Handelserna[0]->beskrivning = QString(16 * 1024 * 1024, QLatin1Char('x'));
     {
         test::AddressSpaceLimit limit(64 * 1024);
-        QVERIFY(limit.active());
+        if (!limit.active())
+            QSKIP("the address space cannot be limited here");
         UndoSaveState(*doc);
     }
     QCOMPARE(platform_->messages,
@@ -299,7 +300,8 @@ void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
     const QString autosaved = QString::fromUtf8(test::fileBytes(doc->autosparfil));
     {
         test::AddressSpaceLimit limit(64 * 1024);
-        QVERIFY(limit.active());
+        if (!limit.active())
+            QSKIP("the address space cannot be limited here");
         UndoPrevState(*doc);
     }
     QCOMPARE(platform_->messages, QStringList{QStringLiteral("I have lost my memory!")});
@@ -326,7 +328,8 @@ void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
     const QByteArray written = test::fileBytes(doc->autosparfil);
     {
         test::FileSizeLimit limit(static_cast<rlim_t>(written.size()));
-        QVERIFY(limit.active());
+        if (!limit.active())
+            QSKIP("the file size cannot be limited here");
         change(*doc);
         change(*doc);
     }
