@@ -127,7 +127,9 @@ public:
     // ---- Element commands the table starts (PendingElementCommands.cpp until
     // the element commands replace them) -------------------------------------
     void RaderaValtElement();
+    // Edit Part… and New Event… (HandelseFonsterElements.cpp).
     void RedigeraElement(QUORObjekt* element);
+    void mNyHandelse();
     void KopieraValtElement();
     void mEditPaste();
 
@@ -184,6 +186,7 @@ public:
     bool _AnalysdelGles_Action();
     bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
+    bool _ElementNyHandelse_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
 

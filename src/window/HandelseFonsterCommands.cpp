@@ -39,12 +39,12 @@ const Binding kBindings[] = {
     {"FileClose", &HandelseFonster::_FileClose_Action},
     {"FileSaveAs", &HandelseFonster::_FileSaveAs_Action},
     {"FileExporteraBild", &HandelseFonster::_FileExporteraBild_Action},
-    {"ElementNyHandelse", nullptr},
+    {"ElementNyHandelse", &HandelseFonster::_ElementNyHandelse_Action},
     {"ElementNyOrsak", nullptr},
     {"ElementNyBarriar", nullptr},
     {"ElementNyAvvikelse", nullptr},
     {"Preferences", nullptr},
-    {"ElementRedigeraElement", nullptr}, // _ElementRedigeraElement_Action, once editors exist
+    {"ElementRedigeraElement", &HandelseFonster::_ElementRedigeraElement_Action},
     {"FileExporteraTabell", &HandelseFonster::_FileExporteraTabell_Action},
     {"FileExporteraText", &HandelseFonster::_FileExporteraText_Action},
     {"ViewHelSkarm", &HandelseFonster::_ViewHelSkarm_Action},
@@ -228,6 +228,7 @@ bool HandelseFonster::_FilePageSetup_Action()
 bool HandelseFonster::_FilePrint_Action()
 {
     PrintSetup::mFilePrint(this, document());
+    repaintPicture(); // the print dialog may have chosen other paper: the page grid follows
     return true;
 }
 

@@ -79,7 +79,7 @@ private slots:
     void saveWithoutFileAsksForOne();
     void exportTableProposesNameAndBeepsOnCancel();
     void exportTableWritesTheFile();
-    void editPartIsOffUntilTheEditorsExist();
+    void editPartWithoutSelectionBeeps();
     void outputAndSpacingCommandsReachTheirWork();
     void printingFlagIsClearedOnEveryPath();
     void createTextDocumentOpensReport();
@@ -211,7 +211,7 @@ void TestAppShell::bindingsFollowTheTable()
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
-                                 "FileExporteraTabell",
+                                 "ElementNyHandelse", "ElementRedigeraElement", "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
                                  "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
@@ -225,7 +225,7 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"ElementRedigeraElement", "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+    const QStringList unbuilt{"ElementNyOrsak", "ElementNyBarriar",
                               "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
                               "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
@@ -419,12 +419,12 @@ void TestAppShell::exportTableWritesTheFile()
     QCOMPARE(platform_->beeps, 0);
 }
 
-void TestAppShell::editPartIsOffUntilTheEditorsExist()
+void TestAppShell::editPartWithoutSelectionBeeps()
 {
     HandelseFonster* window = newWindow();
-    QVERIFY(!windowMenus(*window)->item(QStringLiteral("ElementRedigeraElement"))->isEnabled());
-    QVERIFY(!windowMenus(*window)->dispatch(QStringLiteral("ElementRedigeraElement")));
-    QCOMPARE(platform_->beeps, 0);
+    QVERIFY(windowMenus(*window)->item(QStringLiteral("ElementRedigeraElement"))->isEnabled());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("ElementRedigeraElement")));
+    QCOMPARE(platform_->beeps, 1);
     QVERIFY(platform_->dialogsRun.isEmpty());
 }
 
@@ -605,9 +605,14 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
     // Undo and Redo have nothing to take back in a new window.
     for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem,
-                          toolbar->AddItem, toolbar->UndoItem, toolbar->RedoItem})
+                          toolbar->UndoItem, toolbar->RedoItem})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem,
+    // Add… offers the one New… entry that is built: Event.
+    QStringList addEntries;
+    for (QAction* entry : toolbar->addMenu()->actions())
+        addEntries << (entry->isEnabled() ? entry->text() : QStringLiteral("-"));
+    QCOMPARE(addEntries, QStringList({"New Event…", "-", "-", "-", "-"}));
+    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
                           toolbar->PrintItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }
