@@ -113,7 +113,9 @@ void stepThroughHistory(AnalysisDocument& doc, int direction)
             // The history still holds the state; the next change writes the file.
         }
     } else {
+        // At the end of the history: nothing to take, nothing changes.
         Platform::instance().beep();
+        return;
     }
     doc.setChanged(true);
     doc.notifyStateChanged();
@@ -126,7 +128,14 @@ void UndoSaveState(AnalysisDocument& doc)
     try {
         const QDateTime moment = Platform::instance().now();
         const QByteArray text = documentXmlText(doc);
-        storeState(doc, qCompress(text, kCompressionLevel));
+        QByteArray packed = qCompress(text, kCompressionLevel);
+        // A change that left the document as it was is no step: nothing is
+        // recorded and the document is not marked changed. (The packing is
+        // deterministic, so equal texts give equal states.)
+        if (doc.undoPoint >= 0 && doc.undoPoint < doc.undoStateCount()
+            && doc.undoStates[static_cast<size_t>(doc.undoPoint)] == packed)
+            return;
+        storeState(doc, std::move(packed));
         writeAutosave(doc, moment, text);
         doc.setChanged(true);
         doc.notifyStateChanged();

@@ -11,6 +11,7 @@
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
 #include "MenuSupport.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -316,13 +317,15 @@ void TestAppShell::undoRedoFollowTheHistory()
     using S = QPair<bool, bool>;
     QCOMPARE(state(), S(false, false));
     // A change recorded anywhere updates the menus at once, no menu opened.
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     QCOMPARE(state(), S(true, false));
     undo->trigger();
     QCOMPARE(state(), S(false, true));
     redo->trigger();
     QCOMPARE(state(), S(true, false));
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     undo->trigger();
     QCOMPARE(state(), S(true, true));
     QCOMPARE(platform_->beeps, 0);
@@ -343,7 +346,8 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
 {
     HandelseFonster* window = newWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     QCOMPARE(window->document().undoPoint, 1);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->document().undoPoint, 0);
@@ -354,7 +358,8 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
 void TestAppShell::saveAsWritesAndRetitles()
 {
     HandelseFonster* window = newWindow();
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pump.case.quoh"));
     platform_->queueSaveFile(path);
@@ -521,7 +526,8 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
 {
     QPointer<HandelseFonster> first = newWindow();
     QPointer<HandelseFonster> second = newWindow();
-    second->refreshAfterChange(false);
+    test::addAnEvent(second->document());
+    second->refreshAfterChange(true);
     platform_->queueDialogResult(0); // Cancel in the save question
     QVERIFY(app_->_FileQuit_Action());
     flushDeletes();

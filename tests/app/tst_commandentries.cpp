@@ -11,6 +11,7 @@
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
 #include "window/chpListbox.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -106,6 +109,7 @@ private:
 
     std::unique_ptr<MenuKeepingPlatform> platform_;
     std::unique_ptr<App> app_;
+    QTemporaryDir folder_;
 };
 
 void TestCommandEntries::init()
@@ -132,9 +136,15 @@ void TestCommandEntries::cleanup()
 // can run), the first event selected.
 HandelseFonster* TestCommandEntries::sampleWindow()
 {
-    HandelseFonster* window = app_->Event_OpenDocument(test::dataPath("documents/complete.quoh"));
+    // A copy: commands such as Save write the window's file.
+    const QString copy = folder_.filePath(QStringLiteral("complete.quoh"));
+    QFile::remove(copy);
+    if (!QFile::copy(test::dataPath("documents/complete.quoh"), copy))
+        return nullptr;
+    HandelseFonster* window = app_->Event_OpenDocument(copy);
     QApplication::setActiveWindow(window);
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     window->huvudtabellen()->setSelectedRow(0);
     return window;
 }
@@ -154,6 +164,7 @@ void TestCommandEntries::everyCommandHasOneAction()
 {
     QFETCH(QString, name);
     QPointer<HandelseFonster> window = sampleWindow();
+    QVERIFY(window);
     const QList<QAction*> entries = entriesOf(*window, *platform_, name);
     // The menu bar always holds the command.
     QVERIFY(!entries.isEmpty());
@@ -181,6 +192,7 @@ void TestCommandEntries::everyCommandHasOneAction()
 void TestCommandEntries::tableCommandsFollowTheFocus()
 {
     HandelseFonster* window = sampleWindow();
+    QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     window->SetVy(2); // table and picture side by side
     CommandActions& commands = window->commands();

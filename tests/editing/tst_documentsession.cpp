@@ -2,9 +2,11 @@
 #include "editing/DocumentSession.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
 #include "ModelBuilders.h"
+#include "SampleAnalysis.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +22,8 @@ private slots:
     void tailRunsItsStepsInOrder_data();
     void tailRunsItsStepsInOrder();
     void selectionIsToldOnceWhateverChangedIt();
+    void gestureFreeNoOpRecordsNothing_data();
+    void gestureFreeNoOpRecordsNothing();
 
 private:
     ScriptedPlatform platform_;
@@ -104,6 +108,51 @@ void TestDocumentSession::selectionIsToldOnceWhateverChangedIt()
     Handelse stranger(QStringLiteral("Elsewhere"));
     session.select(&stranger);
     QCOMPARE(told.count(), 2);
+}
+
+void TestDocumentSession::gestureFreeNoOpRecordsNothing_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("undo at the start of the history") << "undo" << 1;
+    QTest::newRow("redo at the end of the history") << "redo" << 1;
+    QTest::newRow("adjust size when every box fits") << "adjust size" << 0;
+    QTest::newRow("change tail without a change") << "tail" << 0;
+}
+
+// A gesture that finds nothing to do leaves the document exactly as it was:
+// no undo state, no changed mark, the same text.
+void TestDocumentSession::gestureFreeNoOpRecordsNothing()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, beeps);
+    AnalysisDocument doc;
+    test::buildSampleAnalysis(doc);
+    DocumentSession session(doc);
+    ChangeTail fitAll;
+    fitAll.fit = ChangeTail::Fit::All;
+    session.finishChange(fitAll); // every box fits its text now
+    RestartUndoHistory(doc);
+    doc.setChanged(false);
+    const QByteArray before = documentXmlText(doc);
+    const int states = doc.undoStateCount();
+    QSignalSpy told(&session, &DocumentSession::stateChanged);
+    const int beepsBefore = platform_.beeps;
+
+    if (gesture == QLatin1String("undo"))
+        UndoPrevState(doc);
+    else if (gesture == QLatin1String("redo"))
+        UndoNextState(doc);
+    else if (gesture == QLatin1String("adjust size"))
+        session.finishChange(fitAll);
+    else
+        session.finishChange();
+
+    QCOMPARE(documentXmlText(doc), before);
+    QCOMPARE(doc.undoStateCount(), states);
+    QVERIFY(!doc.isChanged());
+    QCOMPARE(told.count(), 0);
+    QCOMPARE(platform_.beeps - beepsBefore, beeps);
 }
 
 QTEST_MAIN(TestDocumentSession)

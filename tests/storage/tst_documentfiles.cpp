@@ -210,7 +210,7 @@ void TestDocumentFiles::saveNewDocument()
 void TestDocumentFiles::saveCancelled()
 {
     auto doc = test::newWindowDocument();
-    UndoSaveState(*doc);
+    test::recordAChange(*doc);
     platform_->queueSaveFile(QString());
     QVERIFY(!mFileSave(*doc));
     QVERIFY(doc->isChanged());
@@ -257,7 +257,7 @@ void TestDocumentFiles::failedWriteKeepsEverything()
     auto doc = test::newWindowDocument();
     const QString old = dir_->filePath(QStringLiteral("old.quoh"));
     QVERIFY(WriteToFile(*doc, old));
-    UndoSaveState(*doc);
+    test::recordAChange(*doc);
     QVERIFY(doc->isChanged());
     QVERIFY(!WriteToFile(*doc, dir_->filePath(target)));
     QCOMPARE(platform_->messages.size(), 1);

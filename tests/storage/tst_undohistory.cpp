@@ -25,11 +25,7 @@ namespace {
 // One change of the change tail: a new event at the end, renumbered, recorded.
 void change(AnalysisDocument& doc)
 {
-    doc.AddHandelse(std::make_unique<Handelse>(
-                        QStringLiteral("E%1").arg(doc.Handelserna.size() + 1), nullptr),
-                    -1);
-    doc.RenumberAll();
-    UndoSaveState(doc);
+    test::recordAChange(doc);
 }
 
 QStringList titles(const AnalysisDocument& doc)
@@ -75,8 +71,10 @@ void TestUndoHistory::init()
 void TestUndoHistory::sequence_data()
 {
     // Each row runs the steps from a new document: c = change, u = undo,
-    // r = redo. Then: number of states, undoPoint, Undo / Redo available,
-    // beeps, and the events shown. The autosave file always holds the state
+    // r = redo, n = recording a state identical to the one shown (a change
+    // that changed nothing). Then: number of states, undoPoint, Undo / Redo
+    // available, beeps, the events shown, and whether the document is marked
+    // changed (a step at an end of the history, or a no-op, changes nothing). The autosave file always holds the state
     // shown, so work recovered after a crash is what the user last saw.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("states");
@@ -85,21 +83,26 @@ void TestUndoHistory::sequence_data()
     QTest::addColumn<bool>("redo");
     QTest::addColumn<int>("beeps");
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("changed");
     const QStringList none;
     const QStringList e1{"E1"}, e12{"E1", "E2"}, e123{"E1", "E2", "E3"};
-    QTest::newRow("new") << "" << 1 << 0 << false << false << 0 << none;
-    QTest::newRow("undo at oldest") << "u" << 1 << 0 << false << false << 1 << none;
-    QTest::newRow("redo at newest") << "r" << 1 << 0 << false << false << 1 << none;
-    QTest::newRow("c") << "c" << 2 << 1 << true << false << 0 << e1;
-    QTest::newRow("ccc") << "ccc" << 4 << 3 << true << false << 0 << e123;
-    QTest::newRow("ccc u") << "cccu" << 4 << 2 << true << true << 0 << e12;
-    QTest::newRow("ccc uu") << "cccuu" << 4 << 1 << true << true << 0 << e1;
-    QTest::newRow("ccc uuu") << "cccuuu" << 4 << 0 << false << true << 0 << none;
-    QTest::newRow("ccc uuuu") << "cccuuuu" << 4 << 0 << false << true << 1 << none;
-    QTest::newRow("ccc uu r") << "cccuur" << 4 << 2 << true << true << 0 << e12;
-    QTest::newRow("ccc uu c") << "cccuuc" << 3 << 2 << true << false << 0 << e12;
-    QTest::newRow("ccc uu c r") << "cccuucr" << 3 << 2 << true << false << 1 << e12;
-    QTest::newRow("ccc uu c u") << "cccuucu" << 3 << 1 << true << true << 0 << e1;
+    QTest::newRow("new") << "" << 1 << 0 << false << false << 0 << none << false;
+    QTest::newRow("undo at oldest") << "u" << 1 << 0 << false << false << 1 << none << false;
+    QTest::newRow("redo at newest") << "r" << 1 << 0 << false << false << 1 << none << false;
+    QTest::newRow("c") << "c" << 2 << 1 << true << false << 0 << e1 << true;
+    QTest::newRow("ccc") << "ccc" << 4 << 3 << true << false << 0 << e123 << true;
+    QTest::newRow("ccc u") << "cccu" << 4 << 2 << true << true << 0 << e12 << true;
+    QTest::newRow("ccc uu") << "cccuu" << 4 << 1 << true << true << 0 << e1 << true;
+    QTest::newRow("ccc uuu") << "cccuuu" << 4 << 0 << false << true << 0 << none << true;
+    QTest::newRow("ccc uuuu") << "cccuuuu" << 4 << 0 << false << true << 1 << none << true;
+    QTest::newRow("ccc uu r") << "cccuur" << 4 << 2 << true << true << 0 << e12 << true;
+    QTest::newRow("ccc uu c") << "cccuuc" << 3 << 2 << true << false << 0 << e12 << true;
+    QTest::newRow("ccc uu c r") << "cccuucr" << 3 << 2 << true << false << 1 << e12 << true;
+    QTest::newRow("ccc uu c u") << "cccuucu" << 3 << 1 << true << true << 0 << e1 << true;
+    QTest::newRow("no-op") << "n" << 1 << 0 << false << false << 0 << none << false;
+    QTest::newRow("no-op undo") << "nu" << 1 << 0 << false << false << 1 << none << false;
+    QTest::newRow("c no-op") << "cn" << 2 << 1 << true << false << 0 << e1 << true;
+    QTest::newRow("c u no-op keeps redo") << "cun" << 2 << 0 << false << true << 0 << none << true;
 }
 
 void TestUndoHistory::sequence()
@@ -111,18 +114,21 @@ void TestUndoHistory::sequence()
     QFETCH(bool, redo);
     QFETCH(int, beeps);
     QFETCH(QStringList, shown);
+    QFETCH(bool, changed);
 
     auto doc = test::newWindowDocument();
     QVERIFY(QFile::exists(doc->autosparfil));
     for (const QChar step : steps) {
         if (step == QLatin1Char('c'))
             change(*doc);
+        else if (step == QLatin1Char('n'))
+            UndoSaveState(*doc);
         else if (step == QLatin1Char('u'))
             UndoPrevState(*doc);
         else
             UndoNextState(*doc);
-        QVERIFY(doc->isChanged()); // every step marks the document changed
     }
+    QCOMPARE(doc->isChanged(), changed);
     QCOMPARE(doc->undoStateCount(), states);
     QCOMPARE(doc->undoPoint, point);
     QCOMPARE(doc->canUndo(), undo);

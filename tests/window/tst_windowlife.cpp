@@ -5,6 +5,7 @@
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QLabel>
@@ -171,6 +172,7 @@ private slots:
     // unsaved work is visible; a save that worked takes it away.
     void titleShowsTheChangedMark()
     {
+        test::addAnEvent(window->document());
         window->UndoSaveState();
         QVERIFY(window->isWindowModified());
         QTemporaryDir folder;
