@@ -17,20 +17,6 @@ namespace {
 // Compression keeps a long history small; level 1 costs little per change.
 constexpr int kCompressionLevel = 1;
 
-void storeState(AnalysisDocument& doc, QByteArray packed)
-{
-    packed.squeeze(); // the compressor's working room is not kept with the state
-    const int last = doc.undoStateCount() - 1;
-    if (doc.undoPoint == last) {
-        doc.undoStates.push_back(std::move(packed));
-        doc.undoPoint = last + 1;
-    } else {
-        doc.undoPoint += 1;
-        doc.undoStates.resize(static_cast<size_t>(doc.undoPoint) + 1);
-        doc.undoStates[static_cast<size_t>(doc.undoPoint)] = std::move(packed);
-    }
-}
-
 void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteArray& text)
 {
     Platform& platform = Platform::instance();
@@ -74,7 +60,7 @@ bool showCurrentState(AnalysisDocument& doc)
     const QList<bool> drawn = doc.HKolumnRitas;
     bool readerTold = false;
     try {
-        const QString text = doc.undoState(doc.undoPoint);
+        const QString text = doc.undoState(doc.undoPoint());
         if (!text.isEmpty()) { // a state is never empty: it could not be unpacked
             doc.HKolumnNamn.clear();
             doc.HKolumnAktiv.clear();
@@ -99,23 +85,24 @@ bool showCurrentState(AnalysisDocument& doc)
 // is what the user last saw, not a change they had taken back.
 void stepThroughHistory(AnalysisDocument& doc, int direction)
 {
-    const bool possible = direction < 0 ? doc.canUndo() : doc.canRedo();
-    if (possible) {
-        doc.undoPoint += direction;
-        if (!showCurrentState(doc)) {
-            doc.undoPoint -= direction;
-            return;
-        }
-        try {
-            writeAutosave(doc, Platform::instance().now(),
-                          qUncompress(doc.undoStates[static_cast<size_t>(doc.undoPoint)]));
-        } catch (const std::bad_alloc&) {
-            // The history still holds the state; the next change writes the file.
-        }
-    } else {
+    UndoStates& history = doc.history;
+    const bool stepped = direction < 0 ? history.undo() : history.redo();
+    if (!stepped) {
         // At the end of the history: nothing to take, nothing changes.
         Platform::instance().beep();
         return;
+    }
+    if (!showCurrentState(doc)) {
+        if (direction < 0)
+            history.redo();
+        else
+            history.undo();
+        return;
+    }
+    try {
+        writeAutosave(doc, Platform::instance().now(), qUncompress(history.state(history.point())));
+    } catch (const std::bad_alloc&) {
+        // The history still holds the state; the next change writes the file.
     }
     doc.setChanged(true);
     doc.notifyStateChanged();
@@ -128,14 +115,11 @@ void UndoSaveState(AnalysisDocument& doc)
     try {
         const QDateTime moment = Platform::instance().now();
         const QByteArray text = documentXmlText(doc);
-        QByteArray packed = qCompress(text, kCompressionLevel);
         // A change that left the document as it was is no step: nothing is
         // recorded and the document is not marked changed. (The packing is
         // deterministic, so equal texts give equal states.)
-        if (doc.undoPoint >= 0 && doc.undoPoint < doc.undoStateCount()
-            && doc.undoStates[static_cast<size_t>(doc.undoPoint)] == packed)
+        if (!doc.history.record(qCompress(text, kCompressionLevel)))
             return;
-        storeState(doc, std::move(packed));
         writeAutosave(doc, moment, text);
         doc.setChanged(true);
         doc.notifyStateChanged();
@@ -159,7 +143,7 @@ void UndoNextState(AnalysisDocument& doc)
 
 void RestartUndoHistory(AnalysisDocument& doc)
 {
-    doc.undoPoint = -1;
+    doc.history.restart();
     UndoSaveState(doc);
 }
 

@@ -348,11 +348,11 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
     QVERIFY(QTest::qWaitForWindowActive(window));
     test::addAnEvent(window->document());
     window->refreshAfterChange(true);
-    QCOMPARE(window->document().undoPoint, 1);
+    QCOMPARE(window->document().undoPoint(), 1);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window->document().undoPoint, 0);
+    QCOMPARE(window->document().undoPoint(), 0);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(window->document().undoPoint, 1);
+    QCOMPARE(window->document().undoPoint(), 1);
 }
 
 void TestAppShell::saveAsWritesAndRetitles()
@@ -636,7 +636,7 @@ void TestAppShell::undoAndRedoAtTheEndsOfTheHistory()
     QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("EditUndo")));
     QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("EditRedo")));
     QCOMPARE(platform_->beeps, 2);
-    QCOMPARE(window->document().undoPoint, 0);
+    QCOMPARE(window->document().undoPoint(), 0);
 }
 
 QTEST_MAIN(TestAppShell)

@@ -75,7 +75,7 @@ void TestDocumentFiles::openingAFile()
     QCOMPARE(doc->dokumentfil, path);
     QVERIFY(!doc->isChanged());
     QCOMPARE(doc->undoStateCount(), 1);
-    QCOMPARE(doc->undoPoint, 0);
+    QCOMPARE(doc->undoPoint(), 0);
     QVERIFY(!doc->canUndo());
     QCOMPARE(doc->Handelserna.size(), size_t(3));
     QCOMPARE(doc->Handelserna[0]->child, doc->Handelserna[1].get());
@@ -173,7 +173,7 @@ void TestDocumentFiles::everyDamagedDocument()
     QCOMPARE(doc->title, AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName()));
     QVERIFY(!doc->isChanged());
     QCOMPARE(doc->undoStateCount(), 1);
-    QCOMPARE(doc->undoPoint, 0);
+    QCOMPARE(doc->undoPoint(), 0);
     QCOMPARE(doc->undoState(0), QString::fromUtf8(documentXmlText(*doc)));
     if (outcome != OpenOutcome::Opened) {
         QVERIFY(doc->dokumentfil.isEmpty());

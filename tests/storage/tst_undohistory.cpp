@@ -130,19 +130,19 @@ void TestUndoHistory::sequence()
     }
     QCOMPARE(doc->isChanged(), changed);
     QCOMPARE(doc->undoStateCount(), states);
-    QCOMPARE(doc->undoPoint, point);
+    QCOMPARE(doc->undoPoint(), point);
     QCOMPARE(doc->canUndo(), undo);
     QCOMPARE(doc->canRedo(), redo);
     QCOMPARE(platform_->beeps, beeps);
     QCOMPARE(titles(*doc), shown);
     // The state at undoPoint is the document as it now is.
     AnalysisDocument fromState;
-    DokFromXML(fromState, doc->undoState(doc->undoPoint));
+    DokFromXML(fromState, doc->undoState(doc->undoPoint()));
     QCOMPARE(titles(fromState), shown);
     AnalysisDocument fromAutosave;
     DokFromXML(fromAutosave, QString::fromUtf8(test::fileBytes(doc->autosparfil)));
     QCOMPARE(titles(fromAutosave), shown);
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint));
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint()));
     QVERIFY(platform_->messages.isEmpty());
 }
 
@@ -192,7 +192,7 @@ void TestUndoHistory::statesAreCompactAndExact()
     UndoSaveState(*doc);
     const QByteArray text = documentXmlText(*doc);
     QCOMPARE(doc->undoState(1).toUtf8(), text);
-    QVERIFY(doc->undoStates[1].size() < text.size() / 3);
+    QVERIFY(doc->history.state(1).size() < text.size() / 3);
     QCOMPARE(doc->undoState(5), QString());
 }
 
@@ -282,7 +282,7 @@ void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
     QCOMPARE(platform_->messages,
              QStringList{QStringLiteral("Too many Undos (2). Please save the document.\n")});
     QCOMPARE(doc->undoStateCount(), 3);
-    QCOMPARE(doc->undoPoint, 2);
+    QCOMPARE(doc->undoPoint(), 2);
     QVERIFY(!doc->isChanged());
     QCOMPARE(test::fileBytes(doc->autosparfil), autosaved);
     // With memory again, the next change is recorded as usual.
@@ -311,7 +311,7 @@ void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
         UndoPrevState(*doc);
     }
     QCOMPARE(platform_->messages, QStringList{QStringLiteral("I have lost my memory!")});
-    QCOMPARE(doc->undoPoint, 3);
+    QCOMPARE(doc->undoPoint(), 3);
     QCOMPARE(titles(*doc), QStringList({"E1", "E2"}));
     QCOMPARE(doc->HKolumnNamn.size(), 8);
     QCOMPARE(doc->HKolumnAktiv.size(), 8);
@@ -320,7 +320,7 @@ void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
     QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), autosaved);
     // With memory again, Undo goes back as usual.
     UndoPrevState(*doc);
-    QCOMPARE(doc->undoPoint, 2);
+    QCOMPARE(doc->undoPoint(), 2);
     QCOMPARE(doc->Handelserna[0]->beskrivning.size(), 16 * 1024 * 1024);
 }
 

@@ -57,7 +57,7 @@ private slots:
     void newWindowHoldsOneUndoStateAndAnAutosaveFile()
     {
         QCOMPARE(doc().undoStateCount(), 1);
-        QCOMPARE(doc().undoPoint, 0);
+        QCOMPARE(doc().undoPoint(), 0);
         QVERIFY(!doc().canUndo());
         QVERIFY(QFile::exists(doc().autosparfil));
         QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
