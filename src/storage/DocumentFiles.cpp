@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
+#include "storage/RegularFile.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 
@@ -56,6 +57,11 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
         doc.notifyStateChanged();
         return OpenOutcome::NoFile;
     }
+    QString notAFile;
+    if (!isReadableKind(path, notAFile)) {
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notAFile);
+        return OpenOutcome::FileError;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
@@ -93,10 +99,30 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
     else if (Autosave::isAutosaveName(path))
         outcome = OpenOutcome::Recovered;
     doc.dokumentfil = outcome == OpenOutcome::Opened ? path : QString();
-    // Recovered work has not been saved anywhere yet.
-    doc.setChanged(outcome == OpenOutcome::Recovered);
+    // Recovered work has not been saved anywhere yet: it is changed, and it
+    // has its own autosave file before the file it came from may go.
+    const bool recovered = outcome == OpenOutcome::Recovered;
+    doc.setChanged(recovered);
+    if (recovered)
+        AutosaveShownState(doc);
     doc.notifyStateChanged();
     return outcome;
+}
+
+bool openGaveNothing(OpenOutcome outcome)
+{
+    switch (outcome) {
+    case OpenOutcome::Unreadable:
+    case OpenOutcome::ForeignProduct:
+    case OpenOutcome::FileError:
+        return true;
+    case OpenOutcome::Opened:
+    case OpenOutcome::Recovered:
+    case OpenOutcome::Repaired:
+    case OpenOutcome::NoFile:
+        return false;
+    }
+    return false;
 }
 
 bool WriteToFile(AnalysisDocument& doc, const QString& path)
@@ -134,8 +160,14 @@ bool mFileSave(AnalysisDocument& doc)
     }
     if (!WriteToFile(doc, target))
         return false;
-    doc.setChanged(false);
+    markSaved(doc);
     return true;
+}
+
+void markSaved(AnalysisDocument& doc)
+{
+    doc.setChanged(false);
+    Autosave::discard(doc);
 }
 
 } // namespace orlev

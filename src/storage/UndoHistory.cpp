@@ -99,18 +99,15 @@ void stepThroughHistory(AnalysisDocument& doc, int direction)
             history.undo();
         return;
     }
-    try {
-        writeAutosave(doc, Platform::instance().now(), qUncompress(history.state(history.point())));
-    } catch (const std::bad_alloc&) {
-        // The history still holds the state; the next change writes the file.
-    }
+    AutosaveShownState(doc);
     doc.setChanged(true);
     doc.notifyStateChanged();
 }
 
-} // namespace
-
-void UndoSaveState(AnalysisDocument& doc)
+// Records the document as it now is as a new state; with `autosave` the
+// autosave file is written too and the document marked changed. The document
+// is serialised once for both.
+void recordState(AnalysisDocument& doc, bool autosave)
 {
     try {
         const QDateTime moment = Platform::instance().now();
@@ -120,14 +117,34 @@ void UndoSaveState(AnalysisDocument& doc)
         // deterministic, so equal texts give equal states.)
         if (!doc.history.record(qCompress(text, kCompressionLevel)))
             return;
-        writeAutosave(doc, moment, text);
-        doc.setChanged(true);
+        if (autosave) {
+            writeAutosave(doc, moment, text);
+            doc.setChanged(true);
+        }
         doc.notifyStateChanged();
     } catch (const std::bad_alloc&) {
         Platform::instance().showMessage(
             doc.messageParent, DynStrings::strErrorUndo1()
                                    + QString::number(doc.undoStateCount() - 1)
                                    + DynStrings::strErrorUndo2() + QLatin1Char('\n'));
+    }
+}
+
+} // namespace
+
+void UndoSaveState(AnalysisDocument& doc)
+{
+    recordState(doc, true);
+}
+
+void AutosaveShownState(AnalysisDocument& doc)
+{
+    try {
+        writeAutosave(doc, Platform::instance().now(),
+                      qUncompress(doc.history.state(doc.history.point())));
+    } catch (const std::exception&) {
+        // Out of memory (or no state yet): the history still holds the
+        // document, and the next change writes the file.
     }
 }
 
@@ -144,7 +161,7 @@ void UndoNextState(AnalysisDocument& doc)
 void RestartUndoHistory(AnalysisDocument& doc)
 {
     doc.history.restart();
-    UndoSaveState(doc);
+    recordState(doc, false);
 }
 
 } // namespace orlev

@@ -7,6 +7,7 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "platform/Platform.h"
+#include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 #include "window/EventTableHandlers.h"
 #include "window/GuardedCall.h"
@@ -174,8 +175,8 @@ void HandelseFonster::Event_Open()
     FyllTabellen();
     InitKolumnVidder();
     SetScrollValues();
-    UndoSaveState();
-    document_->setChanged(false);
+    // The first state, unchanged: the autosave file waits for the first change.
+    RestartUndoHistory(*document_);
 }
 
 void HandelseFonster::updateTitle()

@@ -12,6 +12,7 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "platform/Platform.h"
+#include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseToolbar.h"
@@ -176,7 +177,7 @@ bool HandelseFonster::_FileSaveAs_Action()
         return true;
     // The changed mark clears only when the document really was written.
     if (WriteToFile(path))
-        document().setChanged(false);
+        markSaved(document());
     return true;
 }
 

@@ -74,8 +74,10 @@ void TestUndoHistory::sequence_data()
     // r = redo, n = recording a state identical to the one shown (a change
     // that changed nothing). Then: number of states, undoPoint, Undo / Redo
     // available, beeps, the events shown, and whether the document is marked
-    // changed (a step at an end of the history, or a no-op, changes nothing). The autosave file always holds the state
-    // shown, so work recovered after a crash is what the user last saw.
+    // changed and has an autosave file. A new document has neither until a
+    // step changes what it shows (a step at an end of the history, or a
+    // no-op, changes nothing); from then on the file holds the state shown,
+    // so work recovered after a crash is what the user last saw.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("states");
     QTest::addColumn<int>("point");
@@ -117,7 +119,7 @@ void TestUndoHistory::sequence()
     QFETCH(bool, changed);
 
     auto doc = test::newWindowDocument();
-    QVERIFY(QFile::exists(doc->autosparfil));
+    QVERIFY(doc->autosparfil.isEmpty());
     for (const QChar step : steps) {
         if (step == QLatin1Char('c'))
             change(*doc);
@@ -139,6 +141,14 @@ void TestUndoHistory::sequence()
     AnalysisDocument fromState;
     DokFromXML(fromState, doc->undoState(doc->undoPoint()));
     QCOMPARE(titles(fromState), shown);
+    QVERIFY(platform_->messages.isEmpty());
+    const QStringList inFolder =
+        QDir(platform_->documentsFolder()).entryList({QStringLiteral("*.quoh")}, QDir::Files);
+    QCOMPARE(inFolder.size(), changed ? 1 : 0);
+    if (!changed) {
+        QVERIFY(doc->autosparfil.isEmpty());
+        return;
+    }
     AnalysisDocument fromAutosave;
     DokFromXML(fromAutosave, QString::fromUtf8(test::fileBytes(doc->autosparfil)));
     QCOMPARE(titles(fromAutosave), shown);
@@ -199,6 +209,7 @@ void TestUndoHistory::statesAreCompactAndExact()
 void TestUndoHistory::autosaveName()
 {
     auto doc = test::newWindowDocument();
+    change(*doc);
     const QFileInfo info(doc->autosparfil);
     QCOMPARE(info.fileName(), QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
     QCOMPARE(info.absolutePath(), QDir(platform_->documentsFolder()).absolutePath());
@@ -218,6 +229,8 @@ void TestUndoHistory::autosaveNamesStayApart()
     auto a = test::newWindowDocument();
     auto b = test::newWindowDocument();
     auto c = test::newWindowDocument();
+    for (AnalysisDocument* doc : {a.get(), b.get(), c.get()})
+        change(*doc);
     QCOMPARE(QFileInfo(b->autosparfil).fileName(),
              QStringLiteral("autosaved_ORLEV-data_20170410090503_2.quoh"));
     QCOMPARE(QFileInfo(c->autosparfil).fileName(),
@@ -243,6 +256,8 @@ void TestUndoHistory::staleFileIsNotOverwritten()
                               .filePath(QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
     QVERIFY(test::writeFileBytes(stale, "left behind"));
     auto doc = test::newWindowDocument();
+    change(*doc);
+    QVERIFY(!doc->autosparfil.isEmpty());
     QVERIFY(doc->autosparfil != stale);
     QCOMPARE(test::fileBytes(stale), QByteArray("left behind"));
 }
@@ -251,11 +266,14 @@ void TestUndoHistory::noDocumentsFolder()
 {
     platform_->setDocumentsFolder(QString());
     auto doc = test::newWindowDocument();
+    QVERIFY(platform_->messages.isEmpty()); // a new document writes nothing yet
+    change(*doc);
     change(*doc);
     QCOMPARE(platform_->messages,
              QStringList({QStringLiteral("No document folder!"), QStringLiteral("No document folder!")}));
     QVERIFY(doc->autosparfil.isEmpty());
-    QCOMPARE(doc->undoStateCount(), 2);
+    QCOMPARE(doc->undoStateCount(), 3);
+    UndoPrevState(*doc);
     UndoPrevState(*doc);
     QVERIFY(doc->Handelserna.empty());
 }
@@ -350,6 +368,7 @@ void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
 void TestUndoHistory::discardDeletesFileAndLock()
 {
     auto doc = test::newWindowDocument();
+    change(*doc);
     const QString path = doc->autosparfil;
     Autosave::discard(*doc);
     QVERIFY(!QFile::exists(path));
