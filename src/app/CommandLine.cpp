@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "diagram/LopTextFonster.h"
 
-#include "diagram/OutputFiles.h"
+#include "storage/OutputFiles.h"
 #include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 #include "app/HMenuBar.h"
 #include "platform/Platform.h"
 

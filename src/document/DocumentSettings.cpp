@@ -1,6 +1,6 @@
 #include "document/DocumentSettings.h"
 
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // breaks off half-way leaves nothing half-read behind. Damage that the format
 // tolerates is told in the order it is met and reading goes on.
 
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -13,7 +13,7 @@
 #include "platform/Platform.h"
 #include "storage/DocumentXml.h"
 #include "storage/RecordFields.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 #include "strings/DynStrings.h"
 
 #include <QXmlStreamReader>

@@ -1,7 +1,7 @@
 // In-place editing of the event table's cells.
 #include "window/EventTableHandlers.h"
 
-#include "app/ControlCharacters.h"
+#include "core/ControlCharacters.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/Barriar.h"

@@ -2,7 +2,7 @@
 // handlers, and the menu state it keeps current.
 #include "window/HandelseFonsterCommands.h"
 
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 #include "app/CommandActions.h"
 #include "app/HMenuBar.h"
 #include "diagram/PictureExport.h"

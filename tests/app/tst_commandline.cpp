@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 
 #include <QProcess>
 #include <QTest>

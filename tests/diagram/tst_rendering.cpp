@@ -3,7 +3,7 @@
 // are switched off where a pixel could fall on a glyph.
 #include "ModelBuilders.h"
 #include "SampleAnalysis.h"
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "diagram/DiagramRenderer.h"
 #include "diagram/DrawingTools.h"
 #include "diagram/Layout.h"

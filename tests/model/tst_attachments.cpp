@@ -1,7 +1,7 @@
 // The deviation, the barrier and the text box: placement relative to the
 // event, hit and grip tests, bounds and sizing.
 #include "ModelBuilders.h"
-#include "app/TextMetrics.h"
+#include "core/TextMetrics.h"
 #include "model/BoxText.h"
 
 #include <QTest>
