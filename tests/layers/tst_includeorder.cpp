@@ -67,7 +67,7 @@ QList<SourceFile> sourceFiles()
 }
 
 // Includes that still go upward until their files move (the menus and the
-// command table, the message dialog and the copied element out of app/; the
+// command table and the message dialog out of app/; the
 // report window out of diagram/). Remove an entry when it is mended.
 const QStringList kStillToMove{
     "diagram/LopTextFonster.cpp -> app/HMenuBar.h",
@@ -79,7 +79,6 @@ const QStringList kStillToMove{
     "window/HandelseFonsterCommands.cpp -> app/CommandActions.h",
     "window/HandelseFonsterCommands.cpp -> app/HMenuBar.h",
     "window/HandelseToolbar.cpp -> app/CommandActions.h",
-    "window/PendingElementCommands.cpp -> app/ElementClipboard.h",
 };
 
 } // namespace
