@@ -171,8 +171,12 @@ void CommandActions::refresh()
             continue;
         if (command->checked)
             action->setChecked(command->checked());
-        if (command->text)
-            action->setText(command->text());
+        if (command->text) {
+            if (textShower_)
+                textShower_(action, command->text());
+            else
+                action->setText(command->text());
+        }
     }
 }
 

@@ -55,6 +55,14 @@ public:
     // resolved as if `control` had the focus.
     void runInContext(QWidget* control, const std::function<void()>& work);
 
+    // How a command's own text (Command::text) is shown; by default it
+    // becomes the action's text.
+    void setTextShower(std::function<void(QAction*, const QString&)> shower)
+    {
+        textShower_ = std::move(shower);
+        refresh();
+    }
+
     // Forgets the window's commands and control bindings; a window calls this
     // first on its way out, so nothing asks its parts any more.
     void detach();
@@ -82,6 +90,7 @@ private:
     CommandRegistry windowCommands_;
     QList<ControlBinding> controlBindings_;
     QList<QAction*> actions_;
+    std::function<void(QAction*, const QString&)> textShower_;
 };
 
 } // namespace orlev

@@ -2,6 +2,7 @@
 
 #include "app/CommandActions.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QMenuBar>
 #include <QPointer>
@@ -12,7 +13,8 @@ namespace orlev {
 
 // The menu bar of one window, built from the shared command table out of the
 // window's command actions (see CommandActions): each entry is the one
-// action of its command, carrying the command name as objectName.
+// action of its command, carrying the command name as objectName. Each menu
+// gives its items access keys unique within it, and the titles theirs.
 class HMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -28,6 +30,11 @@ public:
     QAction* item(const QString& name) const;
     // Every item in menu order: each title followed by its entries.
     QList<QAction*> allItems() const;
+    // Shows `text` on the item `name`. Item texts are given as shown: the
+    // menu's access keys are chosen again around the new text.
+    void setItemText(const QString& name, const QString& text);
+    // The key that opens the first menu from anywhere in the owner window.
+    static QKeySequence menuBarKey();
 
     CommandActions& commands() const { return *commands_; }
     // The window's own commands.
@@ -47,6 +54,8 @@ public slots:
 
 private:
     void buildMenus();
+    // Gives the items of `items` (one menu, or the titles) access keys unique among them.
+    static void assignAccessKeys(const QList<QAction*>& items);
 
     QPointer<CommandActions> commands_;
 };

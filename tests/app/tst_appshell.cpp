@@ -7,6 +7,7 @@
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
@@ -248,9 +249,11 @@ void TestAppShell::viewCommandsReachTheWindow()
 
     menus->item(QStringLiteral("ViewHelSkarm"))->trigger();
     QVERIFY(window->visaTabell);
-    QCOMPARE(menus->item(QStringLiteral("ViewHelSkarm"))->text(), QStringLiteral("Hide Table"));
+    QCOMPARE(AccessKeys::shownText(menus->item(QStringLiteral("ViewHelSkarm"))->text()),
+             QStringLiteral("Hide Table"));
     menus->item(QStringLiteral("ViewHelSkarm"))->trigger();
-    QCOMPARE(menus->item(QStringLiteral("ViewHelSkarm"))->text(), QStringLiteral("Show Table"));
+    QCOMPARE(AccessKeys::shownText(menus->item(QStringLiteral("ViewHelSkarm"))->text()),
+             QStringLiteral("Show Table"));
 
     menus->item(QStringLiteral("ViewVSplit"))->trigger();
     QCOMPARE(window->currentViewMode(), ViewMode::SideBySide);
@@ -616,7 +619,7 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
     // Add… offers the one New… entry that is built: Event.
     QStringList addEntries;
     for (QAction* entry : toolbar->addMenu()->actions())
-        addEntries << (entry->isEnabled() ? entry->text() : QStringLiteral("-"));
+        addEntries << (entry->isEnabled() ? entry->iconText() : QStringLiteral("-"));
     QCOMPARE(addEntries, QStringList({"New Event…", "-", "-", "-", "-"}));
     for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
                           toolbar->PrintItem, toolbar->ZInItem, toolbar->ZOutItem})
