@@ -4,10 +4,10 @@
 #include "storage/SaveFileCommit.h"
 #include "strings/DynStrings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace orlev::OutputFiles {
 
@@ -45,17 +45,17 @@ bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes)
 
 bool writePicture(QWidget* parent, const QString& path, const QImage& picture, bool asJpeg)
 {
-    QString reason;
-    const bool written = writeFileSafely(path, [&](QSaveFile& file, QString& why) {
-        QImageWriter writer(&file, asJpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
-        if (asJpeg)
-            writer.setQuality(100);
-        if (writer.write(picture))
-            return true;
-        why = writer.errorString();
-        return false;
-    }, &reason);
-    return reportedUnlessWritten(parent, path, written, reason);
+    // Encoded in memory first, so the file is written as one block of bytes
+    // and a disk that fills up is reported with the system's reason.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, asJpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
+    if (asJpeg)
+        writer.setQuality(100);
+    if (!writer.write(picture))
+        return reportedUnlessWritten(parent, path, false, writer.errorString());
+    return writeBytes(parent, path, encoded);
 }
 
 } // namespace orlev::OutputFiles

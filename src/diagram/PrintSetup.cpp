@@ -111,6 +111,17 @@ QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies)
     return order;
 }
 
+void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPainter& painter, QPoint origin,
+               QSize page, double unit)
+{
+    const PainterState pageState(g);
+    g.scale(unit, unit);
+    // Elements that cross the page's edge would otherwise be drawn on into
+    // the paper's margins, and their next page prints the same part again.
+    g.setClipRect(QRect(QPoint(0, 0), page));
+    painter.draw(g, document, origin.x(), origin.y(), 1.0, page);
+}
+
 void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -130,6 +141,9 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
         reportPrintFailure(parent, printer);
         return;
     }
+    // The paper chosen in the print dialog is what gets printed: it becomes
+    // the page setup, so the page grid and the exported parts match it.
+    storeSetup(document, printer);
 
     const OutputStateGuard paperState(document, OutputStateGuard::Selection::Hide);
     painter.fitAndMeasure(document);
@@ -152,9 +166,8 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
             return;
         }
         first = false;
-        const PainterState pageState(g);
-        g.scale(unit, unit);
-        painter.draw(g, document, pageIndex.x() * page.width(), pageIndex.y() * page.height(), 1.0, page);
+        printPage(g, document, painter, QPoint(pageIndex.x() * page.width(), pageIndex.y() * page.height()),
+                  page, unit);
     }
     if (!g.end() || printer.printerState() == QPrinter::Error)
         reportPrintFailure(parent, printer);

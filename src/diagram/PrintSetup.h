@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QPainter;
 class QWidget;
 
 namespace orlev {
@@ -37,8 +38,17 @@ std::optional<QSize> ensurePageSetup(QWidget* parent, AnalysisDocument& document
 // (column, row).
 QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies);
 
+// Draws one printed page: the part of the diagram from document point
+// `origin` that is `page` units (points) large, with one unit `unit` device
+// pixels, at the painter's origin (the top-left of the printable area). Only
+// the page itself is drawn on, so each part of the diagram is printed on
+// exactly one page and nothing reaches the margins.
+void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPainter& painter, QPoint origin,
+               QSize page, double unit);
+
 // File > Print…: asks for a page setup when none is stored, shows the print
-// dialog and prints the diagram page by page, each page as often as the user
+// dialog (on the stored page setup; OK stores the paper chosen there as the
+// page setup, as Page Setup… does) and prints the diagram page by page, each page as often as the user
 // asked for copies (the printer itself is set to one copy). The selection
 // mark and the page grid are off on paper and restored on every path.
 // A print that fails is reported. The application's IsPrinting is on from

@@ -55,8 +55,10 @@ public:
     // Opens a web or mail address in the user's program for it.
     virtual bool openUrl(const QUrl& url) = 0;
 
-    // The colour picker: true and `chosen` set on OK, false on Cancel.
-    virtual bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen) = 0;
+    // The colour picker, starting from `initial` and showing `prompt`: true
+    // and `chosen` set on OK, false on Cancel.
+    virtual bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
+                            const QString& prompt = QString()) = 0;
     virtual QStringList fontFamilies() = 0;
 
     // Page setup and print dialogs: true on OK (the printer holds the choices).

@@ -100,9 +100,10 @@ bool QtPlatform::openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-bool QtPlatform::pickColour(QWidget* parent, const QColor& initial, QColor& chosen)
+bool QtPlatform::pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
+                            const QString& prompt)
 {
-    const QColor colour = QColorDialog::getColor(initial, parent);
+    const QColor colour = QColorDialog::getColor(initial, parent, prompt);
     if (!colour.isValid())
         return false;
     chosen = colour;

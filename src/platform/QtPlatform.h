@@ -20,7 +20,8 @@ public:
     QString clipboardText() override;
     void setClipboardImage(const QImage& image) override;
     bool openUrl(const QUrl& url) override;
-    bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen) override;
+    bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
+                    const QString& prompt = QString()) override;
     QStringList fontFamilies() override;
     bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
     bool runPrintDialog(QWidget* parent, QPrinter& printer) override;

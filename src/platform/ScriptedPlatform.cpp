@@ -133,8 +133,11 @@ bool ScriptedPlatform::openUrl(const QUrl& url)
     return true;
 }
 
-bool ScriptedPlatform::pickColour(QWidget*, const QColor&, QColor& chosen)
+bool ScriptedPlatform::pickColour(QWidget*, const QColor& initial, QColor& chosen,
+                                  const QString& prompt)
 {
+    colourPrompts.append(prompt);
+    colourStarts.append(initial);
     if (colours_.isEmpty()) {
         ++unansweredRequests;
         return false;

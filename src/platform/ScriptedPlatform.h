@@ -56,6 +56,8 @@ public:
     int unansweredRequests = 0;
     QString clipboard;             // clipboard text
     QImage clipboardPicture;       // clipboard image (clears the text like a real clipboard)
+    QStringList colourPrompts;     // prompts of the colour pickers shown
+    QList<QColor> colourStarts;    // the colours they started from
     int pageSetupDialogs = 0;
     int printDialogs = 0;
     // Item texts of each pop-up menu shown, in order; a separator is "-",
@@ -76,7 +78,8 @@ public:
     QString clipboardText() override;
     void setClipboardImage(const QImage& image) override;
     bool openUrl(const QUrl& url) override;
-    bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen) override;
+    bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
+                    const QString& prompt = QString()) override;
     QStringList fontFamilies() override;
     bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
     bool runPrintDialog(QWidget* parent, QPrinter& printer) override;

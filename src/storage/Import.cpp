@@ -86,13 +86,12 @@ void addTextBox(Handelse& owner, const Handelse& current, const QString& text)
 
 } // namespace
 
-std::vector<std::unique_ptr<Handelse>> buildEvents(const QStringList& lines,
+std::vector<std::unique_ptr<Handelse>> buildEvents(const QList<QStringList>& rows,
                                                    const QStringList& columnNames, int spacing)
 {
     std::vector<std::unique_ptr<Handelse>> events;
     QStringList earlyTextBoxes; // text-box rows before the first event row
-    for (const QString& line : lines) {
-        const QStringList fields = ImportText::fields(line);
+    for (const QStringList& fields : rows) {
         if (isTextBoxRow(fields)) {
             const QString text = fieldText(fields, kDescriptionField);
             if (events.empty())
@@ -130,11 +129,11 @@ bool importFile(AnalysisDocument& document, const QString& path, QWidget* parent
         OutputFiles::reportFailure(parent, DynStrings::strErrorOpenRead(), path, error);
         return false;
     }
-    const QStringList lines = ImportText::lines(text);
-    const int columns = int(ImportText::fields(lines.front()).size());
-    Platform::instance().showMessage(parent, summaryMessage(int(lines.size()), columns));
+    const QList<QStringList> rows = ImportText::rows(text);
+    const int columns = int(rows.front().size());
+    Platform::instance().showMessage(parent, summaryMessage(int(rows.size()), columns));
 
-    auto events = buildEvents(lines, document.HKolumnNamn, document.DokumentParametrar.distans());
+    auto events = buildEvents(rows, document.HKolumnNamn, document.DokumentParametrar.distans());
     for (auto& event : events)
         document.AddHandelse(std::move(event), -1);
     document.RenumberAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,23 +15,24 @@ class AnalysisDocument;
 class Handelse;
 
 // The text import: builds events with their deviations, barriers, causes
-// and text boxes from semicolon-separated lines (see ImportText for the
+// and text boxes from semicolon-separated rows (see ImportText for the
 // reading side).
 //
-// Each line is one row. A row whose first field is empty and whose second is
-// not is a text box (text in field 2) that belongs to the first event of the
-// import. Every other line, an empty one included, is an event: field 1 title,
-// 2 description, 3 and 4 the expected and real outcome of a deviation (made
+// Each row is one event or one text box. A row whose first field is empty
+// and whose second is not is a text box (text in field 2) that belongs to the
+// first event of the import. Every other row, an empty one included, is an
+// event: field 1 title, 2 description, 3 and 4 the expected and real outcome of a deviation (made
 // when either is filled), 5 the title of a barrier, 6 and on one top-level
 // cause per filled field, described by its field number less 4.
 namespace Import {
 
-// The events the lines describe, in order, not yet numbered or linked.
+// The events the rows (each the fields of one row) describe, in order, not
+// yet numbered or linked.
 // Every event gets an empty value for each of `columnNames` from index 3 on
 // and is placed with `spacing`. Text boxes that come before the first event
 // row wait for it; with no event row at all they are kept on one event with
 // an empty title, so no text of the file is lost.
-std::vector<std::unique_ptr<Handelse>> buildEvents(const QStringList& lines,
+std::vector<std::unique_ptr<Handelse>> buildEvents(const QList<QStringList>& rows,
                                                    const QStringList& columnNames,
                                                    int spacing);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,14 +21,20 @@ QString decode(const QByteArray& bytes);
 // reason in `error`; `text` is then left empty.
 bool readFile(const QString& path, QString& text, QString& error);
 
-// The lines of an import text as a line reader hands them out: split at
-// LF, CR LF or CR; a line end after the last line starts no further line;
-// an empty text is one empty line.
-QStringList lines(const QString& text);
-
-// The fields of one line, split at every ";" (no quoting, no trimming).
-// An empty line is one empty field.
-QStringList fields(const QString& line);
+// The rows of an import text, each as its fields, read as spreadsheet
+// programs write semicolon-separated text:
+// - fields are separated by ";" and rows by LF, CR LF or CR; a line end
+//   after the last row starts no further row; an empty text is one row of
+//   one empty field;
+// - a field that starts with a double quote runs to the next lone quote: the
+//   quotes are removed, a doubled quote inside stands for one, and ";" and
+//   line ends inside belong to the field; text between the closing quote and
+//   the next separator is kept as it stands;
+// - a quote anywhere else is an ordinary character, and so is an opening
+//   quote that is never closed (the field is then read as it stands), so a
+//   stray quote in a hand-written file does not swallow the rest of it.
+// No blanks are trimmed.
+QList<QStringList> rows(const QString& text);
 
 // Field `number` (counted from 1) of `fields`, or an empty text beyond the end.
 QString field(const QStringList& fields, int number);

@@ -4,46 +4,50 @@
 
 namespace orlev {
 
-bool commitSaveFile(QSaveFile& file, QString* reason)
+namespace {
+
+// A write to a file that fills up first comes back short without an error
+// (the system wrote what fitted), so QFileDevice has nothing to say but
+// "Unknown error". Writing the rest makes the system refuse it and say why
+// ("No space left on device", "File too large", ...): keep writing while the
+// writes make progress.
+bool writeAll(QSaveFile& file, const QByteArray& bytes)
 {
-    if (!file.flush()) {
-        if (reason)
-            *reason = file.errorString();
-        file.cancelWriting();
-        return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
     }
-    if (file.commit())
-        return true;
-    if (reason)
-        *reason = file.errorString();
-    return false;
+    return true;
 }
 
-bool writeFileSafely(const QString& path, const SaveFileFiller& fill, QString* reason)
+// Flushes the buffered bytes; a short flush is retried for the same reason
+// as a short write, so a failure carries the system's reason.
+bool flushAll(QSaveFile& file)
 {
-    QSaveFile file(path);
-    QString why;
-    bool written = false;
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = file.errorString();
-    } else if (!fill(file, why)) {
-        file.cancelWriting();
-    } else {
-        written = commitSaveFile(file, &why);
+    qint64 pending = file.bytesToWrite();
+    while (!file.flush()) {
+        const qint64 left = file.bytesToWrite();
+        if (left <= 0 || left >= pending)
+            return false;
+        pending = left;
     }
-    if (!written && reason)
-        *reason = why;
-    return written;
+    return true;
 }
+
+} // namespace
 
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    return writeFileSafely(path, [&bytes](QSaveFile& file, QString& why) {
-        if (file.write(bytes) == bytes.size())
-            return true;
-        why = file.errorString();
-        return false;
-    }, reason);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && flushAll(file) && file.commit())
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 } // namespace orlev

@@ -54,7 +54,7 @@ QByteArray fileContent(const Table& table)
     QString text = joinedLine(table.headings, headingText, columns) + QLatin1Char('\n');
     for (const QStringList& row : table.rows)
         text += joinedLine(row, cellText, columns) + QLatin1Char('\n');
-    return text.toUtf8();
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 bool writeFile(QWidget* parent, const QString& path, const Table& table)

@@ -10,7 +10,8 @@ class QWidget;
 namespace orlev {
 
 // The event table written as semicolon-separated text: one heading line,
-// then one line per table row. Written in UTF-8, each line ended by "\n".
+// then one line per table row. Written in UTF-8 behind a byte-order mark (so
+// spreadsheet programs recognise the encoding), each line ended by "\n".
 // A cell holding ";" or a double quote is put in double quotes with every
 // quote inside doubled, so spreadsheet programs keep it in one column; other
 // cells are written as they stand.

@@ -123,7 +123,9 @@ public:
     // ---- Element commands the table starts (PendingElementCommands.cpp until
     // the element commands replace them) -------------------------------------
     void RaderaValtElement();
+    // Edit Part… and New Event… (HandelseFonsterElements.cpp).
     void RedigeraElement(QUORObjekt* element);
+    void mNyHandelse();
     void KopieraValtElement();
     void mEditPaste();
 
@@ -179,6 +181,7 @@ public:
     bool _AnalysdelGles_Action();
     bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
+    bool _ElementNyHandelse_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
     // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).

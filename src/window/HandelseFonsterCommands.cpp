@@ -40,7 +40,7 @@ const Binding kBindings[] = {
     {"FileClose", &HandelseFonster::_FileClose_Action},
     {"FileSaveAs", &HandelseFonster::_FileSaveAs_Action},
     {"FileExporteraBild", &HandelseFonster::_FileExporteraBild_Action},
-    {"ElementNyHandelse", nullptr},
+    {"ElementNyHandelse", &HandelseFonster::_ElementNyHandelse_Action},
     {"ElementNyOrsak", nullptr},
     {"ElementNyBarriar", nullptr},
     {"ElementNyAvvikelse", nullptr},
@@ -230,6 +230,7 @@ bool HandelseFonster::_FilePageSetup_Action()
 bool HandelseFonster::_FilePrint_Action()
 {
     PrintSetup::mFilePrint(this, document());
+    repaintPicture(); // the print dialog may have chosen other paper: the page grid follows
     return true;
 }
 

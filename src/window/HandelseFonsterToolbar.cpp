@@ -77,8 +77,9 @@ void HandelseFonster::HandelseToolbar1_Action(const QString& itemName)
 
 void HandelseFonster::HandelseToolbar1_DropDownMenuAction(const QString& entryText)
 {
-    // The five New… commands are disabled until the element editors exist.
-    Q_UNUSED(entryText);
+    // The other New… entries stay disabled until their editors exist.
+    if (entryText == DynStrings::strMenuAnalysdelNyH())
+        mNyHandelse();
 }
 
 } // namespace orlev

@@ -1,5 +1,5 @@
 // Interim forms of the element commands that the event table starts. The
-// element commands (delete, edit, copy, paste) replace this file; until then
+// element commands (delete, copy, paste) replace this file; until then
 // each does what the command does when nothing is selected or copied.
 #include "window/HandelseFonster.h"
 
@@ -15,8 +15,6 @@ void HandelseFonster::RaderaValtElement()
     if (document().DokumentParametrar.visaVarningar())
         Platform::instance().showMessage(this, DynStrings::strNoDelete());
 }
-
-void HandelseFonster::RedigeraElement(QUORObjekt*) {}
 
 void HandelseFonster::KopieraValtElement() {}
 

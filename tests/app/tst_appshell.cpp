@@ -211,7 +211,7 @@ void TestAppShell::bindingsFollowTheTable()
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
-                                 "ElementRedigeraElement", "FileExporteraTabell",
+                                 "ElementNyHandelse", "ElementRedigeraElement", "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
                                  "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
@@ -225,7 +225,7 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+    const QStringList unbuilt{"ElementNyOrsak", "ElementNyBarriar",
                               "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
                               "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
@@ -599,9 +599,14 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
-    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem, toolbar->AddItem})
+    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem,
+    // Add… offers the one New… entry that is built: Event.
+    QStringList addEntries;
+    for (QAction* entry : toolbar->addMenu()->actions())
+        addEntries << (entry->isEnabled() ? entry->text() : QStringLiteral("-"));
+    QCOMPARE(addEntries, QStringList({"New Event…", "-", "-", "-", "-"}));
+    for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
                           toolbar->PrintItem, toolbar->UndoItem,
                           toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));

@@ -31,5 +31,17 @@
         <source>DynStrings.strBErr</source>
         <translation>Fel: barriärtyp</translation>
     </message>
+    <message>
+        <source>DynStrings.strOK</source>
+        <translation>Godkänn</translation>
+    </message>
+    <message>
+        <source>DynStrings.strDiaPlacement</source>
+        <translation>Placera händelsen:</translation>
+    </message>
+    <message>
+        <source>DynStrings.strDiaPlaceFirst</source>
+        <translation>Först</translation>
+    </message>
 </context>
 </TS>

@@ -81,14 +81,22 @@ void TestOutputCommands::menuCommandsReachTheOutput()
     QCOMPARE(QImageReader(dir_->filePath("part.jpg")).size(), QSize(2000, 1500));
 
     const QString pdf = dir_->filePath("print.pdf");
-    platform_->queuePrint([pdf](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    platform_->queuePrint(orlev::test::printToPdf(pdf));
     QVERIFY(run("FilePrint"));
     QCOMPARE(platform_->pageSetupDialogs, 1);
     QVERIFY(QFile(pdf).size() > 0);
+
+    // Other paper chosen in the print dialog: Export Picture In Parts follows it.
+    platform_->queuePrint([pdf](QPrinter& printer) {
+        return orlev::test::printToPdf(pdf)(printer)
+            && printer.setPageLayout(orlev::test::pageOf(QSizeF(200, 100)));
+    });
+    QVERIFY(run("FilePrint"));
+    QCOMPARE(document.DokumentParametrar.utskriftsInstallning(), orlev::test::storedPage(QSizeF(200, 100)));
+    platform_->queueSaveFile(dir_->filePath("smaller part.jpg"));
+    QVERIFY(run("FileExportBilddelar"));
+    QCOMPARE(QImageReader(dir_->filePath("smaller part.jpg")).size(), QSize(1000, 500));
+    QCOMPARE(platform_->pageSetupDialogs, 1);
 
     // Create Text Document
     QVERIFY(run("FileExporteraText"));

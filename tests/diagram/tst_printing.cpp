@@ -9,7 +9,9 @@
 #include "OutputTestSupport.h"
 #include "TestSupport.h"
 
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,24 +23,22 @@ using namespace orlev;
 using orlev::test::RecordingPainter;
 using orlev::test::choosePage;
 using orlev::test::pageOf;
+using orlev::test::printToPdf;
 using orlev::test::storedPage;
 
 namespace {
 
-// A print dialog answered with OK: print `copies` copies into the PDF `path`.
-ScriptedPlatform::PrinterScript printToPdf(const QString& path, int copies)
-{
-    return [path, copies](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setCopyCount(copies);
-        return true;
-    };
-}
-
 int pdfPageCount(const QByteArray& pdf)
 {
     return int(pdf.count("/Type /Page\n")) + int(pdf.count("/Type /Page ")) + int(pdf.count("/Type /Page/"));
+}
+
+// Equal up to the rounding of mapping a rectangle to device pixels and back.
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    const double tolerance = 1e-6;
+    return std::abs(a.left() - b.left()) < tolerance && std::abs(a.top() - b.top()) < tolerance
+        && std::abs(a.right() - b.right()) < tolerance && std::abs(a.bottom() - b.bottom()) < tolerance;
 }
 
 // A document with one selected event and the page grid switched on.
@@ -68,8 +68,12 @@ private slots:
     void pageGridColumns();
     void printsPagesAndCopiesIntoAPdf();
     void printsARealAnalysisOverTwoByTwoPages();
+    void pagesJoinWithoutOverlapOrGap_data();
+    void pagesJoinWithoutOverlapOrGap();
     void cancelledPageSetupPrintsNothing();
     void cancelledPrintDialogKeepsTheNewPageSetup();
+    void paperChosenInThePrintDialogBecomesThePageSetup_data();
+    void paperChosenInThePrintDialogBecomesThePageSetup();
     void aFailingPageRestoresSelectionAndGrid();
     void applicationIsPrintingOnlyWhilePagesAreDrawn();
     void aPrintThatCannotBeWrittenIsReported();
@@ -182,10 +186,75 @@ void TestPrinting::printsARealAnalysisOverTwoByTwoPages()
                                  {page.width(), page.height()}, {page.width(), page.height()}};
     QCOMPARE(recorder.origins(), expected);
     QCOMPARE(pdfPageCount(test::fileBytes(pdf)), 8);
-    for (const auto& drawing : recorder.drawings)
+    for (const auto& drawing : recorder.drawings) {
         QVERIFY(!drawing.gridShown && !drawing.selectionMarked);
+        // Each page is drawn on its own area only: with the origins above,
+        // page 2 starts where page 1 ends and nothing is printed twice.
+        QVERIFY2(sameRect(drawing.clip, QRectF(QPointF(0, 0), QSizeF(page))),
+                 qPrintable(QStringLiteral("page clipped to %1,%2 %3x%4")
+                                .arg(drawing.clip.x()).arg(drawing.clip.y())
+                                .arg(drawing.clip.width()).arg(drawing.clip.height())));
+    }
     QVERIFY(f.pump->markeratElement);
     QVERIFY(f.document.DokumentParametrar.visaUtskriftsYta());
+}
+
+void TestPrinting::pagesJoinWithoutOverlapOrGap_data()
+{
+    QTest::addColumn<double>("unit"); // device pixels per point
+    QTest::newRow("one pixel per point") << 1.0;
+    QTest::newRow("two pixels per point") << 2.0;
+}
+
+// Each page drawn as the printer draws it, on paper with margins around the
+// printable area: nothing lands in the margins, and the pages put side by
+// side give the whole diagram drawn at once.
+void TestPrinting::pagesJoinWithoutOverlapOrGap()
+{
+    QFETCH(double, unit);
+    AnalysisDocument document;
+    for (const char* title : {"Chief officer leaves the bridge", "Lookout posted", "Course change missed",
+                              "Grounding on the shoal"})
+        document.AddHandelse(std::make_unique<Handelse>(title, nullptr), -1);
+    document.RenumberAll();
+    JusteraAllasPositioner(document);
+    const DiagramPainter painter = DiagramPainter::standard();
+    painter.fitAndMeasure(document);
+    // Two columns and two rows of pages whose seams cut through elements.
+    const QSize page(document.ytterstaPunkten[0] / 2 + 1, document.ytterstaPunkten[1] / 2 + 1);
+    const QSize pagePixels = (QSizeF(page) * unit).toSize();
+    const int margin = 30;
+    const QColor paper(Qt::magenta);
+
+    QImage joined(pagePixels * 2, QImage::Format_RGB32);
+    for (const QPoint& index : PrintSetup::printOrder(page.width() * 2, page.height() * 2, page, 1)) {
+        QImage sheet(pagePixels + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+        sheet.fill(paper);
+        {
+            QPainter g(&sheet);
+            g.translate(margin, margin);
+            PrintSetup::printPage(g, document, painter,
+                                  QPoint(index.x() * page.width(), index.y() * page.height()), page, unit);
+        }
+        const QRect printable(QPoint(margin, margin), pagePixels);
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (!printable.contains(x, y) && sheet.pixelColor(x, y) != paper)
+                    QFAIL(qPrintable(QStringLiteral("page %1,%2 drew into its margin at %3,%4")
+                                         .arg(index.x()).arg(index.y()).arg(x).arg(y)));
+            }
+        }
+        QPainter(&joined).drawImage(QPoint(index.x() * pagePixels.width(), index.y() * pagePixels.height()),
+                                    sheet.copy(printable));
+    }
+
+    QImage whole(joined.size(), QImage::Format_RGB32);
+    {
+        QPainter g(&whole);
+        g.scale(unit, unit);
+        painter.draw(g, document, 0, 0, 1.0, page * 2);
+    }
+    QCOMPARE(joined, whole);
 }
 
 void TestPrinting::cancelledPageSetupPrintsNothing()
@@ -209,6 +278,50 @@ void TestPrinting::cancelledPrintDialogKeepsTheNewPageSetup()
     PrintSetup::mFilePrint(nullptr, f.document, recorder.painter());
     QVERIFY(recorder.drawings.isEmpty());
     QCOMPARE(f.document.DokumentParametrar.utskriftsInstallning(), storedPage(QSizeF(300, 200)));
+    QVERIFY(!f.document.isChanged());
+}
+
+void TestPrinting::paperChosenInThePrintDialogBecomesThePageSetup_data()
+{
+    QTest::addColumn<bool>("printed"); // OK in the print dialog, or Cancel
+    QTest::newRow("printed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestPrinting::paperChosenInThePrintDialogBecomesThePageSetup()
+{
+    QFETCH(bool, printed);
+    Fixture f;
+    const QString before = storedPage(QSizeF(100, 80));
+    f.document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, before);
+    const QMarginsF margins(10, 20, 10, 20);
+    RecordingPainter recorder;
+    recorder.extent = QPoint(300, 200);
+    const QString pdf = dir_->filePath("other paper.pdf");
+    platform_->queuePrint([&](QPrinter& printer) {
+        printToPdf(pdf, 1)(printer);
+        printer.setPageLayout(pageOf(QSizeF(200, 150), margins));
+        return printed;
+    });
+
+    PrintSetup::mFilePrint(nullptr, f.document, recorder.painter());
+
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+    const QString after = f.document.DokumentParametrar.utskriftsInstallning();
+    if (!printed) {
+        QCOMPARE(after, before);
+        QVERIFY(recorder.drawings.isEmpty());
+        return;
+    }
+    QCOMPARE(after, storedPage(QSizeF(200, 150), margins));
+    const QSize printable(180, 110);
+    QCOMPARE(recorder.drawings.size(), 4); // 300 × 200 over pages of 180 × 110
+    QCOMPARE(recorder.drawings.first().surface, printable);
+    // The page grid and Export in Parts use the page just printed, without
+    // asking for a page setup.
+    QCOMPARE(PageSetupText::printableSize(after), std::optional<QSize>(printable));
+    QCOMPARE(PrintSetup::ensurePageSetup(nullptr, f.document), std::optional<QSize>(printable));
+    QCOMPARE(platform_->pageSetupDialogs, 0);
     QVERIFY(!f.document.isChanged());
 }
 

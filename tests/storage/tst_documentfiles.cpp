@@ -335,13 +335,17 @@ void TestDocumentFiles::diskFullKeepsOldFile()
     bool saved = true;
     {
         test::FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        QVERIFY(limit.active());
+        if (!limit.active())
+            QSKIP("no file-size limit can be set here");
         saved = mFileSave(*doc);
     }
     QVERIFY(!saved);
     QCOMPARE(test::fileBytes(path), before);
     QCOMPARE(platform_->messages.size(), 1);
-    QVERIFY(platform_->messages.at(0).startsWith(QStringLiteral("The file could not be written:")));
+    // The message says why, in the system's words, not "Unknown error".
+    QCOMPARE(platform_->messages.at(0).split(QLatin1Char('\n')),
+             (QStringList{QStringLiteral("The file could not be written:"), QDir::toNativeSeparators(path),
+                          test::FileSizeLimit::systemReason()}));
     QVERIFY(doc->isChanged());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("doc.quoh")});
 }

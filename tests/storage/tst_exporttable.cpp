@@ -1,3 +1,4 @@
+#include "storage/ImportText.h"
 #include "storage/TableExport.h"
 
 #include "TestSupport.h"
@@ -8,6 +9,8 @@
 using namespace orlev;
 
 namespace {
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
 // A reader of semicolon-separated text as spreadsheet programs read it:
 // fields in double quotes may hold ";" and doubled quotes.
@@ -58,6 +61,8 @@ private slots:
     void headingLineEndsAreRemoved();
     void cellsSurviveSpreadsheetReader_data();
     void cellsSurviveSpreadsheetReader();
+    void importReadsTheExportBack_data();
+    void importReadsTheExportBack();
     void emptyTableWritesHeadingsOnly();
     void oneColumnHasNoSeparator();
 };
@@ -126,11 +131,46 @@ void TestExportTable::cellsSurviveSpreadsheetReader()
     QCOMPARE(rows.at(1), (QStringList{"E1", cell, "after"}));
 }
 
+// What the export writes, the import reads back cell for cell (a line end
+// inside a cell is written as a blank, so it comes back as one).
+void TestExportTable::importReadsTheExportBack_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("plain") << "Fire" << "Fire";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("separator") << "a;b" << "a;b";
+    QTest::newRow("only a separator") << ";" << ";";
+    QTest::newRow("quotes inside") << "say \"hi\" twice" << "say \"hi\" twice";
+    QTest::newRow("leading quote") << "\"Quick\" fix" << "\"Quick\" fix";
+    QTest::newRow("lone quote") << "\"" << "\"";
+    QTest::newRow("two quotes") << "\"\"" << "\"\"";
+    QTest::newRow("quote and separator") << "x;\"y\";z" << "x;\"y\";z";
+    QTest::newRow("blanks kept") << "  a  " << "  a  ";
+    QTest::newRow("tab") << "a\tb" << "a\tb";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("förråd ±") << QString::fromUtf8("förråd ±");
+    QTest::newRow("line end becomes a blank") << "a\r\nb;c" << "a b;c";
+}
+
+void TestExportTable::importReadsTheExportBack()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, readBack);
+    TableExport::Table table;
+    table.headings = {"IDNR", "Say \"when\"; or not", "Description"};
+    table.rows = {{"E1", cell, "after"}, {cell, "", cell}};
+    const QByteArray bytes = TableExport::fileContent(table);
+    const QList<QStringList> rows = ImportText::rows(ImportText::decode(bytes));
+    QCOMPARE(rows, (QList<QStringList>{{"IDNR", "Say \"when\"; or not", "Description"},
+                                       {"E1", readBack, "after"},
+                                       {readBack, "", readBack}}));
+}
+
 void TestExportTable::emptyTableWritesHeadingsOnly()
 {
     TableExport::Table table;
     table.headings = {"IDNR", " ", " ", " ", " "};
-    QCOMPARE(TableExport::fileContent(table), QByteArray("IDNR; ; ; ; \n"));
+    QCOMPARE(TableExport::fileContent(table), kByteOrderMark + "IDNR; ; ; ; \n");
 }
 
 void TestExportTable::oneColumnHasNoSeparator()
@@ -138,7 +178,7 @@ void TestExportTable::oneColumnHasNoSeparator()
     TableExport::Table table;
     table.headings = {"IDNR"};
     table.rows = {{"E1"}, {"   E1-B"}};
-    QCOMPARE(TableExport::fileContent(table), QByteArray("IDNR\nE1\n   E1-B\n"));
+    QCOMPARE(TableExport::fileContent(table), kByteOrderMark + "IDNR\nE1\n   E1-B\n");
 }
 
 QTEST_GUILESS_MAIN(TestExportTable)

@@ -5,6 +5,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "platform/ScriptedPlatform.h"
+#include "storage/DocumentXml.h"
 #include "storage/Import.h"
 #include "storage/ImportText.h"
 
@@ -50,9 +51,9 @@ private slots:
     void init();
     void cleanup();
 
-    void lines_data();
-    void lines();
-    void fieldsBeyondTheLineAreEmpty();
+    void rows_data();
+    void rows();
+    void fieldsBeyondTheRowAreEmpty();
     void decoding_data();
     void decoding();
 
@@ -63,6 +64,8 @@ private slots:
     void fullFileNumbersAndLinksEvents();
     void encodedFilesGiveTheirTexts_data();
     void encodedFilesGiveTheirTexts();
+    void quotedCellsImportAsWrittenByHand();
+    void spreadsheetCellsKeepSeparatorsQuotesAndLineBreaks();
     void importedTextBoxesStandUnderTheFirstEvent();
     void textBoxesBeforeTheFirstEvent_data();
     void textBoxesBeforeTheFirstEvent();
@@ -93,34 +96,54 @@ bool TestImport::importData(const QString& name)
     return Import::importFile(*document, test::dataPath("import/" + name), nullptr);
 }
 
-void TestImport::lines_data()
+using Rows = QList<QStringList>;
+
+void TestImport::rows_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("empty text is one empty line") << "" << QStringList{""};
-    QTest::newRow("line end after last line") << "a;b\nc;d\n" << QStringList{"a;b", "c;d"};
-    QTest::newRow("no final line end") << "a\nb" << QStringList{"a", "b"};
-    QTest::newRow("empty line in the middle") << "a\n\nb\n" << QStringList{"a", "", "b"};
-    QTest::newRow("CR LF and CR") << "a\r\nb\rc" << QStringList{"a", "b", "c"};
-    QTest::newRow("only a line end") << "\n" << QStringList{""};
-    QTest::newRow("two line ends") << "\n\n" << QStringList{"", ""};
+    QTest::addColumn<Rows>("expected");
+    // Lines and separators.
+    QTest::newRow("empty text is one empty row") << "" << Rows{{""}};
+    QTest::newRow("line end after last line") << "a;b\nc;d\n" << Rows{{"a", "b"}, {"c", "d"}};
+    QTest::newRow("no final line end") << "a\nb" << Rows{{"a"}, {"b"}};
+    QTest::newRow("empty line in the middle") << "a\n\nb\n" << Rows{{"a"}, {""}, {"b"}};
+    QTest::newRow("CR LF and CR") << "a\r\nb\rc" << Rows{{"a"}, {"b"}, {"c"}};
+    QTest::newRow("only a line end") << "\n" << Rows{{""}};
+    QTest::newRow("two line ends") << "\n\n" << Rows{{""}, {""}};
+    QTest::newRow("blanks kept, empty fields") << " ;b;;" << Rows{{" ", "b", "", ""}};
+    // Fields in double quotes, as spreadsheet programs write them.
+    QTest::newRow("quotes removed") << "\"a\";\"b\"" << Rows{{"a", "b"}};
+    QTest::newRow("separator inside") << "\"a;b\";c" << Rows{{"a;b", "c"}};
+    QTest::newRow("doubled quote is one") << "\"say \"\"hi\"\"\";x" << Rows{{"say \"hi\"", "x"}};
+    QTest::newRow("only a doubled quote") << "\"\"\"\"" << Rows{{"\""}};
+    QTest::newRow("empty quoted field") << "\"\";b" << Rows{{"", "b"}};
+    QTest::newRow("quoted empty field is a row") << "a\n\"\"" << Rows{{"a"}, {""}};
+    QTest::newRow("LF inside") << "\"two\nlines\";b\nc" << Rows{{"two\nlines", "b"}, {"c"}};
+    QTest::newRow("CR LF inside, CR LF rows") << "\"a\r\nb\"\r\nc\r\n" << Rows{{"a\r\nb"}, {"c"}};
+    QTest::newRow("quoted last field, no line end") << "a;\"b\"" << Rows{{"a", "b"}};
+    QTest::newRow("text after the closing quote kept") << "\"a\"b;c" << Rows{{"ab", "c"}};
+    // Quotes that do not open a quoted field are ordinary characters.
+    QTest::newRow("quote inside a field") << "say \"hi\";x" << Rows{{"say \"hi\"", "x"}};
+    QTest::newRow("blank before the quote") << " \"a;b\"" << Rows{{" \"a", "b\""}};
+    QTest::newRow("never closed") << "\"a;b\nc" << Rows{{"\"a", "b"}, {"c"}};
+    QTest::newRow("never closed, later quotes doubled")
+        << "\"a;\"\"\"\";c" << Rows{{"\"a", "\"", "c"}};
 }
 
-void TestImport::lines()
+void TestImport::rows()
 {
     QFETCH(QString, text);
-    QFETCH(QStringList, expected);
-    QCOMPARE(ImportText::lines(text), expected);
+    QFETCH(Rows, expected);
+    QCOMPARE(ImportText::rows(text), expected);
 }
 
-void TestImport::fieldsBeyondTheLineAreEmpty()
+void TestImport::fieldsBeyondTheRowAreEmpty()
 {
-    const QStringList fields = ImportText::fields(" ;b");
-    QCOMPARE(fields.size(), 2);
+    const QStringList fields{" ", "b"};
     QCOMPARE(ImportText::field(fields, 1), QString(" "));
     QCOMPARE(ImportText::field(fields, 2), QString("b"));
     QCOMPARE(ImportText::field(fields, 3), QString());
-    QCOMPARE(ImportText::fields(QString()).size(), 1);
+    QCOMPARE(ImportText::field(fields, 0), QString());
 }
 
 void TestImport::decoding_data()
@@ -148,6 +171,9 @@ void TestImport::summaryMessage_data()
     QTest::newRow("Latin-1") << "latin1.txt" << "1 rows with 2 columns will be imported. ";
     QTest::newRow("UTF-8 with mark and CR LF") << "utf8-bom.txt" << "2 rows with 2 columns will be imported. ";
     QTest::newRow("empty file") << "" << "1 rows with 1 columns will be imported. ";
+    QTest::newRow("every text cell quoted") << "full-quoted.csv" << "12 rows with 5 columns will be imported. ";
+    QTest::newRow("line break inside a cell")
+        << "spreadsheet.csv" << "4 rows with 5 columns will be imported. ";
 }
 
 void TestImport::summaryMessage()
@@ -279,6 +305,39 @@ void TestImport::encodedFilesGiveTheirTexts()
     }
     QCOMPARE(actualTitles, titles);
     QCOMPARE(actualDescriptions, descriptions);
+}
+
+// A spreadsheet that quotes every text cell (and ends lines with CR LF behind
+// a byte-order mark) gives the same document as the hand-written file.
+void TestImport::quotedCellsImportAsWrittenByHand()
+{
+    QVERIFY(importData("full.txt"));
+    const QByteArray byHand = documentXmlText(*document);
+    document = std::make_unique<AnalysisDocument>();
+    QVERIFY(importData("full-quoted.csv"));
+    QCOMPARE(documentXmlText(*document), byHand);
+}
+
+void TestImport::spreadsheetCellsKeepSeparatorsQuotesAndLineBreaks()
+{
+    QVERIFY(importData("spreadsheet.csv"));
+    const auto& events = document->Handelserna;
+    QCOMPARE(int(events.size()), 3);
+    const Handelse& start = *events[0];
+    QCOMPARE(start.namn, QString("Start"));
+    QCOMPARE(start.beskrivning, QString("Crew of \"four\"; one new"));
+    QVERIFY(start.HarBarriar());
+    QCOMPARE(start.Barriaren->namn, QString("Check list; signed"));
+    QCOMPARE(textBoxesText(start), QString("Note written\r\nover two lines"));
+    const Handelse& alarm = *events[1];
+    QCOMPARE(alarm.namn, QString("Alarm"));
+    QVERIFY(alarm.HarAvvikelse());
+    QCOMPARE(alarm.Avvikelsen->forvantatUtfall, QString("Alarm stops machine"));
+    QCOMPARE(alarm.Avvikelsen->verkligtUtfall, QString("Machine runs on; long"));
+    QVERIFY(!alarm.HarBarriar());
+    QCOMPARE(causesText(alarm), QString("Worn relay=2|\"Bypass\"=3"));
+    QCOMPARE(events[2]->namn, QString("Leak"));
+    QVERIFY(!events[2]->HarAvvikelse() && !events[2]->HarBarriar() && events[2]->Orsaker.empty());
 }
 
 void TestImport::importedTextBoxesStandUnderTheFirstEvent()

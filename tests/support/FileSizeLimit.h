@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace orlev::test {
@@ -27,6 +31,9 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
     bool active() const { return active_; }
+
+    // What the system says when a write passes the limit ("File too large").
+    static QString systemReason() { return QString::fromLocal8Bit(std::strerror(EFBIG)); }
 
 private:
     rlimit previous_{};

@@ -39,6 +39,17 @@ inline std::function<bool(QPrinter&)> choosePage(QSizeF points)
     return [points](QPrinter& printer) { return printer.setPageLayout(pageOf(points)); };
 }
 
+// A print dialog answered with OK: print `copies` copies into the PDF `path`.
+inline std::function<bool(QPrinter&)> printToPdf(const QString& path, int copies = 1)
+{
+    return [path, copies](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setCopyCount(copies);
+        return true;
+    };
+}
+
 // A stand-in for the layout and renderer in output tests: the layout sets a
 // chosen extent, and every drawing is recorded with the state it saw.
 struct RecordingPainter {
@@ -48,6 +59,8 @@ struct RecordingPainter {
         QSize surface;
         bool gridShown = false;
         bool selectionMarked = false;
+        // The painter's clip in the drawing's coordinates; null when none.
+        QRectF clip;
     };
 
     QPoint extent{60, 20};
@@ -83,6 +96,8 @@ struct RecordingPainter {
             d.surface = surface;
             d.gridShown = document.DokumentParametrar.visaUtskriftsYta();
             d.selectionMarked = document.valtElement && document.valtElement->markeratElement;
+            if (g.hasClipping())
+                d.clip = g.clipBoundingRect();
             drawings.append(d);
             if (useRealRenderer) {
                 real.draw(g, document, x, y, scale, surface);

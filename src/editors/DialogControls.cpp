@@ -1,0 +1,106 @@
+#include "editors/DialogControls.h"
+
+#include "editors/EditorPreview.h"
+#include "editors/FargValjarRuta.h"
+#include "strings/DynStrings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace orlev::DialogControls {
+
+namespace {
+
+QString captionOf(const ControlSpec& spec)
+{
+    if (spec.captionKey)
+        return DynStrings::text(QString::fromLatin1(spec.captionKey));
+    return spec.designText ? QString::fromUtf8(spec.designText) : QString();
+}
+
+QWidget* makeControl(const ControlSpec& spec, QWidget& window)
+{
+    const QString caption = captionOf(spec);
+    switch (spec.kind) {
+    case ControlClass::Label:
+        return new QLabel(caption, &window);
+    case ControlClass::TextField:
+        return new QLineEdit(caption, &window);
+    case ControlClass::TextArea: {
+        auto* area = new QPlainTextEdit(caption, &window);
+        area->setTabChangesFocus(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return area;
+    }
+    case ControlClass::PopupMenu:
+        return new QComboBox(&window);
+    case ControlClass::CheckBox: {
+        auto* box = new QCheckBox(caption, &window);
+        box->setChecked(spec.flags & kChecked);
+        return box;
+    }
+    case ControlClass::RadioButton:
+        return new QRadioButton(caption, &window);
+    case ControlClass::PushButton: {
+        auto* button = new QPushButton(caption, &window);
+        button->setDefault(spec.flags & kDefaultButton);
+        return button;
+    }
+    case ControlClass::ColourChooser:
+        return new FargValjarRuta(&window);
+    case ControlClass::Canvas:
+        return new EditorPreview(&window);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void setUpFixedDialog(QDialog& dialog, QSize size)
+{
+    QFont font = dialog.font();
+    font.setPixelSize(kDialogFontPixels);
+    dialog.setFont(font);
+    dialog.setFixedSize(size);
+    dialog.setSizeGripEnabled(false);
+}
+
+void build(QWidget& window, std::initializer_list<ControlSpec> table)
+{
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlSpec& spec : table) {
+        QWidget* control = makeControl(spec, window);
+        control->setObjectName(QString::fromLatin1(spec.name));
+        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        control->setEnabled(!(spec.flags & kDisabled));
+        control->setVisible(!(spec.flags & kHidden));
+        tabOrder.emplace_back(spec.tab, control);
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QWidget* previous = nullptr;
+    for (const auto& [tab, control] : tabOrder) {
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+QString memberName(const char* array, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(array)).arg(index);
+}
+
+} // namespace orlev::DialogControls

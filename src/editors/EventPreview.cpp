@@ -1,0 +1,58 @@
+#include "editors/EventPreview.h"
+
+#include "app/TextMetrics.h"
+#include "editors/EditorConversions.h"
+#include "storage/WrittenForms.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+namespace orlev::EventPreview {
+
+namespace {
+
+const QRect kBox(10, 10, 180, 80);
+constexpr int kTextLeft = 16;
+constexpr int kTextWidth = 168;
+constexpr int kBaselineBelowSize = 15;
+// The preview is 220 x 100: a wider pen or a larger text shows no more, and
+// these bounds keep any typed number quick to draw.
+constexpr int kLargestPen = 100;
+constexpr double kLargestTextSize = 400;
+
+QColor rgbOf(quint32 colour)
+{
+    return QColor::fromRgb(colour & 0x00FFFFFFu);
+}
+
+} // namespace
+
+void paint(QPainter& g, const Sample& sample)
+{
+    const double textSize = WrittenForms::toReal(sample.textSize, 0);
+    const int pen = EditorConversions::numberFromField(sample.lineSize);
+
+    g.fillRect(g.window(), Qt::white);
+    g.fillRect(kBox, rgbOf(sample.fillColor));
+    if (pen > 0) {
+        g.setPen(QPen(rgbOf(sample.frameColor), std::min(pen, kLargestPen), Qt::SolidLine,
+                      Qt::SquareCap, Qt::MiterJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(kBox);
+    }
+
+    const double shownSize = std::clamp(textSize, 0.0, kLargestTextSize);
+    const QFont font = TextMetrics::documentFont(sample.font, static_cast<int>(shownSize));
+    g.setFont(font);
+    g.setPen(rgbOf(sample.textColor));
+    const QString line = QFontMetricsF(font).elidedText(
+        QString(sample.title).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight,
+        kTextWidth);
+    g.drawText(QPointF(kTextLeft, static_cast<int>(shownSize + kBaselineBelowSize)), line);
+}
+
+} // namespace orlev::EventPreview

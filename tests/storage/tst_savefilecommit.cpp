@@ -1,0 +1,108 @@
+// The safe file writer when the disk fills up part-way through a write.
+#include "storage/SaveFileCommit.h"
+
+#include "FileSizeLimit.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+
+using namespace orlev;
+
+class TestSaveFileCommit : public QObject {
+    Q_OBJECT
+private slots:
+    void writesAndReplaces();
+    void aFullDiskSaysWhy_data();
+    void aFullDiskSaysWhy();
+    void aFullFileSystemSaysSo();
+    void anUnwritableFolderSaysWhy();
+};
+
+void TestSaveFileCommit::writesAndReplaces()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(test::writeFileBytes(path, "old"));
+    QString reason = "untouched";
+    QVERIFY(writeBytesSafely(path, "new content", &reason));
+    QCOMPARE(test::fileBytes(path), QByteArray("new content"));
+    QCOMPARE(reason, QString("untouched"));
+}
+
+void TestSaveFileCommit::aFullDiskSaysWhy_data()
+{
+    QTest::addColumn<int>("contentSize");
+    QTest::addColumn<int>("room"); // bytes that fit before the disk is full
+    // Small content waits in the file's buffer and is written when flushed;
+    // large content goes to the disk at once. Either way the first write
+    // comes back short with what fitted.
+    QTest::newRow("buffered, half fits") << 4000 << 2000;
+    QTest::newRow("written at once, a tenth fits") << 200000 << 20000;
+    QTest::newRow("written at once, all but one byte fits") << 200000 << 199999;
+    QTest::newRow("nothing fits") << 4000 << 0;
+}
+
+void TestSaveFileCommit::aFullDiskSaysWhy()
+{
+    QFETCH(int, contentSize);
+    QFETCH(int, room);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(test::writeFileBytes(path, "the old content"));
+    const QByteArray content(contentSize, 'x');
+    QString reason;
+    bool written = true;
+    {
+        test::FileSizeLimit limit(static_cast<rlim_t>(room));
+        if (!limit.active())
+            QSKIP("no file-size limit can be set here");
+        written = writeBytesSafely(path, content, &reason);
+    }
+    QVERIFY(!written);
+    QCOMPARE(reason, test::FileSizeLimit::systemReason());
+    QCOMPARE(test::fileBytes(path), QByteArray("the old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
+}
+
+// A real file system that fills up: a small tmpfs mounted in this test's own
+// mount namespace (so nothing outlives the test). Where mounting is not
+// allowed (no privileges, a container) the test is skipped.
+void TestSaveFileCommit::aFullFileSystemSaysSo()
+{
+    QTemporaryDir dir;
+    if (unshare(CLONE_NEWNS) != 0
+        || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                 "size=64k") != 0)
+        QSKIP("a small file system cannot be mounted here");
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(dir.path())};
+
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(test::writeFileBytes(path, "the old content"));
+    QString reason;
+    QVERIFY(!writeBytesSafely(path, QByteArray(1 << 20, 'x'), &reason));
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(ENOSPC))); // "No space left on device"
+    QCOMPARE(test::fileBytes(path), QByteArray("the old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
+}
+
+void TestSaveFileCommit::anUnwritableFolderSaysWhy()
+{
+    QTemporaryDir dir;
+    QString reason;
+    QVERIFY(!writeBytesSafely(dir.filePath("no such folder/out.txt"), "x", &reason));
+    QVERIFY2(!reason.isEmpty() && reason != QLatin1String("Unknown error"), qPrintable(reason));
+}
+
+QTEST_GUILESS_MAIN(TestSaveFileCommit)
+#include "tst_savefilecommit.moc"
