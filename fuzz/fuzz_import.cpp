@@ -41,10 +41,28 @@ void writeInput(const std::uint8_t* data, std::size_t size)
     }
 }
 
+// Every line of an import file becomes an event, and each event costs a
+// whole record written, read and written again. Past a few dozen lines more
+// lines only repeat what fewer exercise, so longer inputs are left out of the
+// corpus and runs stay fast. (Long lines, many fields, are not limited.)
+constexpr std::size_t kMaxLineBreaks = 32;
+
+bool tooManyLines(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if ((data[i] == '\n' || data[i] == '\r') && ++breaks > kMaxLineBreaks)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (tooManyLines(data, size))
+        return -1; // not kept in the corpus
     ScriptedPlatform& scripted = fuzz::platform();
     writeInput(data, size);
     scripted.messages.clear();
