@@ -1,17 +1,22 @@
 // Feeds arbitrary bytes to the semicolon import as the content of an import
 // file. The import may make anything of them, but never crash or trip a
 // sanitizer, always tell the user what it imports, and leave a document
-// that writes out to a text that reads back cleanly.
+// that writes out to a text that reads back cleanly. The rows read from the
+// bytes, written as a table export, must import again cell for cell.
 
 #include "FuzzSupport.h"
 
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
 #include "storage/Import.h"
+#include "storage/ImportText.h"
+#include "storage/TableExport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +62,42 @@ bool tooManyLines(const std::uint8_t* data, std::size_t size)
     return false;
 }
 
+// The rows of `bytes` as a table (the first row the headings, as wide as the
+// widest row) written as an export and imported again: every cell comes back,
+// its line ends turned into blanks (headings: removed), short rows filled up.
+void requireExportImportsBack(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                     static_cast<qsizetype>(size));
+    const QList<QStringList> rows = ImportText::rows(ImportText::decode(bytes));
+    qsizetype columns = 0;
+    for (const QStringList& row : rows)
+        columns = std::max(columns, row.size());
+
+    TableExport::Table table;
+    table.headings = rows.front();
+    while (table.headings.size() < columns)
+        table.headings.append(QString());
+    table.rows = rows.mid(1);
+
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QList<QStringList> expected;
+    QStringList headings = table.headings;
+    for (QString& heading : headings)
+        heading.remove(lineEnd);
+    expected.append(headings);
+    for (const QStringList& row : std::as_const(table.rows)) {
+        QStringList cells;
+        for (qsizetype c = 0; c < columns; ++c)
+            cells.append(row.value(c).replace(lineEnd, QStringLiteral(" ")));
+        expected.append(cells);
+    }
+
+    const QByteArray exported = TableExport::fileContent(table);
+    if (ImportText::rows(ImportText::decode(exported)) != expected)
+        fuzz::fail("an exported table did not import again cell for cell");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -72,5 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (scripted.messages.isEmpty())
         fuzz::fail("the import did not tell what it imports");
     fuzz::requireReadsBack(doc);
+    requireExportImportsBack(data, size);
     return 0;
 }
