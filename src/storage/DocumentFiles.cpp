@@ -56,6 +56,14 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
         doc.notifyStateChanged();
         return OpenOutcome::NoFile;
     }
+    // Opening a pipe would wait for a writer and reading a device need not
+    // end: only what the file system calls a regular file is read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
+                                   DynStrings::strErrorNotAFile());
+        return OpenOutcome::FileError;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
@@ -93,10 +101,30 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
     else if (Autosave::isAutosaveName(path))
         outcome = OpenOutcome::Recovered;
     doc.dokumentfil = outcome == OpenOutcome::Opened ? path : QString();
-    // Recovered work has not been saved anywhere yet.
-    doc.setChanged(outcome == OpenOutcome::Recovered);
+    // Recovered work has not been saved anywhere yet: it is changed, and it
+    // has its own autosave file before the file it came from may go.
+    const bool recovered = outcome == OpenOutcome::Recovered;
+    doc.setChanged(recovered);
+    if (recovered)
+        AutosaveShownState(doc);
     doc.notifyStateChanged();
     return outcome;
+}
+
+bool openGaveNothing(OpenOutcome outcome)
+{
+    switch (outcome) {
+    case OpenOutcome::Unreadable:
+    case OpenOutcome::ForeignProduct:
+    case OpenOutcome::FileError:
+        return true;
+    case OpenOutcome::Opened:
+    case OpenOutcome::Recovered:
+    case OpenOutcome::Repaired:
+    case OpenOutcome::NoFile:
+        return false;
+    }
+    return false;
 }
 
 bool WriteToFile(AnalysisDocument& doc, const QString& path)
@@ -134,8 +162,14 @@ bool mFileSave(AnalysisDocument& doc)
     }
     if (!WriteToFile(doc, target))
         return false;
-    doc.setChanged(false);
+    markSaved(doc);
     return true;
+}
+
+void markSaved(AnalysisDocument& doc)
+{
+    doc.setChanged(false);
+    Autosave::discard(doc);
 }
 
 } // namespace orlev

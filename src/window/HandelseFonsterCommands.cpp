@@ -11,6 +11,7 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/GuardedCall.h"
@@ -178,7 +179,7 @@ bool HandelseFonster::_FileSaveAs_Action()
         return true;
     // The changed mark clears only when the document really was written.
     if (WriteToFile(path))
-        document().setChanged(false);
+        markSaved(document());
     return true;
 }
 
