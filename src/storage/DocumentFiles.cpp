@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
+#include "storage/RegularFile.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 
@@ -56,12 +57,9 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
         doc.notifyStateChanged();
         return OpenOutcome::NoFile;
     }
-    // Opening a pipe would wait for a writer and reading a device need not
-    // end: only what the file system calls a regular file is read.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
-                                   DynStrings::strErrorNotAFile());
+    QString notAFile;
+    if (!isReadableKind(path, notAFile)) {
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notAFile);
         return OpenOutcome::FileError;
     }
     QFile file(path);

@@ -46,6 +46,10 @@ bool TestOpenFiles::open(const QString& route, const QString& path)
         platform_->queueOpenFile(path);
         return app_->_FileOpen_Action();
     }
+    if (route == QLatin1String("import")) {
+        platform_->queueOpenFile(path);
+        return app_->_FileImport_Action();
+    }
     if (route == QLatin1String("request")) {
         app_->openRequested({path});
         return true;
@@ -74,6 +78,9 @@ void TestOpenFiles::failedOpenLeavesNothing_data()
     QTest::newRow("request, missing file") << "request" << "missing" << true;
     QTest::newRow("request, folder") << "request" << "folder" << true;
     QTest::newRow("request, device") << "request" << "device" << true;
+    QTest::newRow("Import…, missing file") << "import" << "missing" << true;
+    QTest::newRow("Import…, pipe") << "import" << "pipe" << true;
+    QTest::newRow("Import…, folder") << "import" << "folder" << true;
 }
 
 // A file that cannot be opened is told about, and the window made for it
