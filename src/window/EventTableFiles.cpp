@@ -50,6 +50,7 @@ bool HandelseFonster::ExporteraTabell(const QString& path)
             cells.append(listbox.cellText(row, column));
         table.rows.append(cells);
     }
+    showSelectionHeadings();
     return TableExport::writeFile(this, path, table);
 }
 

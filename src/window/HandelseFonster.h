@@ -101,6 +101,9 @@ public:
 
     // ---- Event table -----------------------------------------------------
     void SetKolumnNamnen(const QString& kindLetter);
+    // The headings of the selected row's kind, or the event headings when no
+    // row is selected: the table is never shown without its headings.
+    void showSelectionHeadings();
     int CheckKolumnAntal() const;
     void InitKolumnVidder();
     void FyllTabellen();

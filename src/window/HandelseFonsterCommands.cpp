@@ -153,8 +153,7 @@ void HandelseFonster::Event_EnableMenuItems()
     setItemChecked(*menus, "ViewVisautskriftsyta", settings.visaUtskriftsYta());
     setItemEnabled(*menus, "EditUndo", document().canUndo());
     setItemEnabled(*menus, "EditRedo", document().canRedo());
-    if (QAction* table = menus->item(QStringLiteral("ViewHelSkarm")))
-        table->setText(viewHelSkarmText());
+    menus->setItemText(QStringLiteral("ViewHelSkarm"), viewHelSkarmText());
 }
 
 bool HandelseFonster::_FileSave_Action()

@@ -33,7 +33,8 @@ bool HandelseFonster::DokFromXML(const QString& xml)
     const ReadOutcome outcome = orlev::DokFromXML(*document_, xml);
     if (outcome == ReadOutcome::ForeignProduct)
         closeAfterFailedOpen();
-    return outcome == ReadOutcome::Read || outcome == ReadOutcome::Repaired;
+    return outcome == ReadOutcome::Read || outcome == ReadOutcome::ReadWithWarnings
+           || outcome == ReadOutcome::Repaired || outcome == ReadOutcome::Salvaged;
 }
 
 OpenOutcome HandelseFonster::ReadFile(const QString& path)

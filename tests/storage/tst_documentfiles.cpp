@@ -256,25 +256,36 @@ void TestDocumentFiles::everyDamagedDocument()
     const QByteArray before = test::fileBytes(copy);
 
     auto doc = test::newWindowDocument();
+    const QString emptyState = doc->undoState(0);
     const OpenOutcome outcome = ReadFile(*doc, copy);
     QVERIFY(!platform_->messages.isEmpty());
     if (outcome == OpenOutcome::ForeignProduct)
         return; // the window closes; nothing else happens
-    QVERIFY(outcome == OpenOutcome::Opened || outcome == OpenOutcome::Repaired
-            || outcome == OpenOutcome::Unreadable);
-    // An empty or repaired document all the same: titled after the file,
-    // unchanged, with a history of just the state it shows.
+    if (outcome == OpenOutcome::NotADocument) {
+        // Refused with one message naming the file; nothing of it was taken.
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->messages.at(0).contains(QFileInfo(copy).fileName()));
+        QCOMPARE(doc->undoState(0), emptyState);
+        QVERIFY(doc->dokumentfil.isEmpty());
+        QCOMPARE(test::fileBytes(copy), before);
+        return;
+    }
+    QVERIFY(outcome == OpenOutcome::Warned || outcome == OpenOutcome::Repaired
+            || outcome == OpenOutcome::Salvaged || outcome == OpenOutcome::Unreadable);
+    // An empty, repaired or partly read document all the same: titled after
+    // the file, with a history of just the state it shows; what was salvaged
+    // is marked changed (it is less than the file), the rest is not.
     QCOMPARE(doc->title, AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName()));
-    QVERIFY(!doc->isChanged());
+    QCOMPARE(doc->isChanged(), outcome == OpenOutcome::Salvaged);
     QCOMPARE(doc->undoStateCount(), 1);
     QCOMPARE(doc->undoPoint, 0);
     QCOMPARE(doc->undoState(0), QString::fromUtf8(documentXmlText(*doc)));
-    if (outcome != OpenOutcome::Opened) {
-        QVERIFY(doc->dokumentfil.isEmpty());
-        platform_->queueSaveFile(QString()); // Save asks for a name; cancel it
-        QVERIFY(!mFileSave(*doc));
-        QCOMPARE(platform_->saveFileProposals.size(), 1);
-    }
+    // Whatever the reader found, the file is not kept as the save target:
+    // Save asks for a name and never replaces what is on disk.
+    QVERIFY(doc->dokumentfil.isEmpty());
+    platform_->queueSaveFile(QString()); // cancel the name dialog
+    QVERIFY(!mFileSave(*doc));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
     QCOMPARE(test::fileBytes(copy), before);
 }
 

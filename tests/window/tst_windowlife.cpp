@@ -2,6 +2,7 @@
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
@@ -28,8 +29,9 @@ class WindowLifeTest : public test::WindowTestCase {
         platform->queueDialog([this, resultCode](QDialog& dialog) {
             auto& question = static_cast<dialogFonster&>(dialog);
             questions << dialog.windowTitle() << question.statement()->text()
-                      << question.okButton()->text() << question.avbrytButton()->text()
-                      << question.nejButton()->text();
+                      << AccessKeys::shownText(question.okButton()->text())
+                      << AccessKeys::shownText(question.avbrytButton()->text())
+                      << AccessKeys::shownText(question.nejButton()->text());
             return resultCode;
         });
     }
@@ -204,6 +206,29 @@ private slots:
         window->ReadFile(test::dataPath("documents/no-events.quoh"));
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("no-events[*]"));
+    }
+
+    void fileHoldingNoDocumentClosesTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?><other><x/></other>");
+        QTest::newRow("no document data") << QByteArray("<?xml version=\"1.0\"?><root><x/></root>");
+    }
+
+    // Another kind of XML file is refused with one message naming it, and
+    // the window made for it goes; the file is left as it was.
+    void fileHoldingNoDocumentClosesTheWindow()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        const QString foreign = folder.filePath("settings.xml");
+        QVERIFY(test::writeFileBytes(foreign, content));
+        window->ReadFile(foreign);
+        QCOMPARE(platform->messages.size(), 1);
+        QVERIFY(platform->messages.at(0).contains(QStringLiteral("settings.xml")));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(platform->dialogsRun.isEmpty());
+        QCOMPARE(test::fileBytes(foreign), content);
     }
 
     // The desktop shows the changed mark beside the title ("Untitled*"), so
