@@ -128,9 +128,13 @@ public:
     // ---- Element commands the table starts (PendingElementCommands.cpp until
     // the element commands replace them) -------------------------------------
     void RaderaValtElement();
-    // Edit Part… and New Event… (HandelseFonsterElements.cpp).
+    // Edit Part… and the New… commands (HandelseFonsterElements.cpp).
     void RedigeraElement(QUORObjekt* element);
     void mNyHandelse();
+    void mNyAvvikelse();
+    void mNyBarrier();
+    void mNyOrsak();
+    void mNyText();
     void KopieraValtElement();
     void mEditPaste();
 
@@ -187,6 +191,10 @@ public:
     bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
     bool _ElementNyHandelse_Action();
+    bool _ElementNyAvvikelse_Action();
+    bool _ElementNyBarriar_Action();
+    bool _ElementNyOrsak_Action();
+    bool _ElementNyText_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
     // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).
