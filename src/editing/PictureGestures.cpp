@@ -1,6 +1,6 @@
 #include "editing/PictureGestures.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
 #include "editing/PictureHost.h"
@@ -49,7 +49,12 @@ QPoint PictureGestures::pointAt(QPoint pixel)
 
 QUORObjekt* PictureGestures::InObjekt(int x, int y)
 {
-    return elementAtPoint(document(), x, y);
+    // A deviation remembers which of its boxes the pointer reached: a
+    // resize changes that box.
+    QUORObjekt* hit = elementAtPoint(document(), x, y);
+    if (hit && hit->kind() == ElementKind::Deviation)
+        static_cast<Avvikelse*>(hit)->MarkBoxAt(x, y);
+    return hit;
 }
 
 bool PictureGestures::handleEvent(QEvent* event)

@@ -1,11 +1,10 @@
 #include "window/WindowPictureHost.h"
 
-#include "app/ElementClipboard.h"
-#include "app/HMenuBar.h"
+#include "editing/ElementClipboard.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
 #include "window/HandelseFonster.h"
-#include "window/HandelseFonsterCommands.h"
 #include "window/chpListbox.h"
 
 #include <QScrollBar>
@@ -101,8 +100,8 @@ void WindowPictureHost::runCommand(PictureCommand command)
     case PictureCommand::Cut: menuCommand = "EditCut"; break;
     case PictureCommand::ResetSize: break;
     }
-    if (HMenuBar* menus = windowMenus(window_); menus && menuCommand)
-        menus->dispatch(QString::fromLatin1(menuCommand));
+    if (menuCommand)
+        window_.dispatchCommand(QString::fromLatin1(menuCommand));
 }
 
 bool WindowPictureHost::hasCopiedElement() const
@@ -122,14 +121,12 @@ void WindowPictureHost::pasteAppearance()
 
 void WindowPictureHost::finishChange(PictureTail tail)
 {
-    if (tail == PictureTail::Structure) {
-        window_.RenumberAll();
-        window_.FyllTabellen();
-    }
-    if (tail != PictureTail::ScrollAndUndo)
-        window_.JusteraAllasPositioner();
-    window_.SetScrollValues();
-    window_.UndoSaveState();
+    // The session's one tail; its layout leaves a moved text box where it
+    // was put, since a text box lies relative to its event.
+    ChangeTail change;
+    change.structural = tail == PictureTail::Structure;
+    change.refillTable = tail == PictureTail::Structure;
+    window_.session().finishChange(change);
     window_.repaintPicture();
 }
 

@@ -1,7 +1,7 @@
 // Editing on the picture, driven by real mouse, key and wheel events on the
 // document window's picture.
 #include "TableSamples.h"
-#include "app/ElementClipboard.h"
+#include "editing/ElementClipboard.h"
 #include "diagram/PictureView.h"
 #include "editing/PictureHost.h"
 #include "strings/DynStrings.h"
@@ -96,8 +96,7 @@ class PictureEditingTest : public test::WindowTestCase {
         window->hScroll()->setValue(origin.x());
         window->vScroll()->setValue(origin.y());
         window->repaintPicture();
-        doc().undoStates.clear();
-        doc().undoPoint = -1;
+        doc().history.restart();
         window->UndoSaveState();
         doc().setChanged(false);
     }
