@@ -187,6 +187,9 @@ public:
     bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
     bool _ElementNyHandelse_Action();
+    // The preferences window; after OK its settings reach the elements,
+    // the table and the picture, and one undo state is recorded.
+    bool _Preferences_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
     // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).

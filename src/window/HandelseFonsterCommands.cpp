@@ -11,11 +11,14 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "prefs/wiHPrefs.h"
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
+#include "window/EventTableColumns.h"
 #include "window/GuardedCall.h"
 #include "window/HandelseToolbar.h"
+#include "window/chpListbox.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,8 +37,8 @@ struct Binding {
 };
 
 // The window's commands in binding order. Those without a handler belong to
-// parts of the program not built yet (element editors and element commands,
-// preferences): their items show but stay disabled.
+// parts of the program not built yet (element editors and element
+// commands): their items show but stay disabled.
 const Binding kBindings[] = {
     {"FileSave", &HandelseFonster::_FileSave_Action},
     {"FileClose", &HandelseFonster::_FileClose_Action},
@@ -45,7 +48,7 @@ const Binding kBindings[] = {
     {"ElementNyOrsak", nullptr},
     {"ElementNyBarriar", nullptr},
     {"ElementNyAvvikelse", nullptr},
-    {"Preferences", nullptr},
+    {"Preferences", &HandelseFonster::_Preferences_Action},
     {"ElementRedigeraElement", &HandelseFonster::_ElementRedigeraElement_Action},
     {"FileExporteraTabell", &HandelseFonster::_FileExporteraTabell_Action},
     {"FileExporteraText", &HandelseFonster::_FileExporteraText_Action},
@@ -256,6 +259,22 @@ bool HandelseFonster::_ElementRedigeraElement_Action()
         Platform::instance().beep();
     else
         RedigeraElement(document().valtElement);
+    return true;
+}
+
+bool HandelseFonster::_Preferences_Action()
+{
+    const int columnsBefore = huvudtabellen()->columnCount();
+    if (!wiHPrefs::DoPrefs(document(), this))
+        return true; // Cancel: the document is as it was
+    SetAllRitaPara();
+    showSelectionHeadings();
+    // Columns the table gained start at the default width.
+    for (int column = columnsBefore; column < huvudtabellen()->columnCount(); ++column)
+        huvudtabellen()->setColumnWidth(column, EventTableColumns::columnWidth);
+    JusteraAllasStorlek();
+    refreshAfterChange(false);
+    repaintPicture();
     return true;
 }
 

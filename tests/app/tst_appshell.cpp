@@ -212,7 +212,8 @@ void TestAppShell::bindingsFollowTheTable()
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
-                                 "ElementNyHandelse", "ElementRedigeraElement", "FileExporteraTabell",
+                                 "ElementNyHandelse", "Preferences", "ElementRedigeraElement",
+                                 "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
                                  "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
@@ -227,7 +228,7 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
     const QStringList unbuilt{"ElementNyOrsak", "ElementNyBarriar",
-                              "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
+                              "ElementNyAvvikelse", "EditCut", "EditPaste",
                               "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
@@ -236,7 +237,8 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraPositioner")));
     QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraStorlek")));
     // The application's commands act in a window too.
-    for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave"})
+    for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave",
+                             "Preferences"})
         QVERIFY2(menus->item(QString::fromLatin1(name))->isEnabled(), name);
 }
 
