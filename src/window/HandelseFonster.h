@@ -128,9 +128,13 @@ public:
     // ---- Element commands the table starts (PendingElementCommands.cpp until
     // the element commands replace them) -------------------------------------
     void RaderaValtElement();
-    // Edit Part… and New Event… (HandelseFonsterElements.cpp).
+    // Edit Part… and the New… commands (HandelseFonsterElements.cpp).
     void RedigeraElement(QUORObjekt* element);
     void mNyHandelse();
+    void mNyAvvikelse();
+    void mNyBarrier();
+    void mNyOrsak();
+    void mNyText();
     void KopieraValtElement();
     void mEditPaste();
 
@@ -187,6 +191,10 @@ public:
     bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
     bool _ElementNyHandelse_Action();
+    bool _ElementNyAvvikelse_Action();
+    bool _ElementNyBarriar_Action();
+    bool _ElementNyOrsak_Action();
+    bool _ElementNyText_Action();
     // The preferences window; after OK its settings reach the elements,
     // the table and the picture, and one undo state is recorded.
     bool _Preferences_Action();

@@ -212,12 +212,14 @@ void TestAppShell::bindingsFollowTheTable()
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
-                                 "ElementNyHandelse", "Preferences", "ElementRedigeraElement",
+                                 "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+                                 "ElementNyAvvikelse", "Preferences", "ElementRedigeraElement",
                                  "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
                                  "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
-                                 "AnalysdelIhop", "EditKopieraFonsterBild", "FileExportBilddelar",
+                                 "AnalysdelIhop", "EditKopieraFonsterBild", "ElementNyText",
+                                 "FileExportBilddelar",
                                  "EditRedo", "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO",
                                  "ViewShowT"}));
 }
@@ -227,9 +229,8 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"ElementNyOrsak", "ElementNyBarriar",
-                              "ElementNyAvvikelse", "EditCut", "EditPaste",
-                              "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
+    const QStringList unbuilt{"EditCut", "EditPaste", "EditClear",
+                              "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
         QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
@@ -606,11 +607,12 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
     for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    // Add… offers the one New… entry that is built: Event.
+    // Add… offers every New… entry.
     QStringList addEntries;
     for (QAction* entry : toolbar->addMenu()->actions())
         addEntries << (entry->isEnabled() ? entry->text() : QStringLiteral("-"));
-    QCOMPARE(addEntries, QStringList({"New Event…", "-", "-", "-", "-"}));
+    QCOMPARE(addEntries, QStringList({"New Event…", "New Deviation…", "New Barrier…",
+                                      "New Cause…", "New Text Box…"}));
     for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
                           toolbar->PrintItem, toolbar->UndoItem,
                           toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
