@@ -13,6 +13,8 @@ namespace orlev::EventColumnList {
 namespace {
 
 constexpr int kNameColumnWidth = 200;
+// Rows as high as a check box line of the dialog's controls.
+constexpr int kRowHeight = 20;
 
 // Paints the stripe behind every even row; the item itself (check box, text,
 // selection highlight) is drawn over it as usual.
@@ -67,6 +69,8 @@ void setUp(QTableWidget& list, std::function<quint32()> stripe)
     list.setColumnCount(2);
     list.setRowCount(0);
     list.verticalHeader()->hide();
+    list.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list.verticalHeader()->setDefaultSectionSize(kRowHeight);
     QHeaderView* header = list.horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setStretchLastSection(true);

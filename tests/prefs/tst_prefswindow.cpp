@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -639,6 +641,14 @@ private slots:
             QCOMPARE(list.columnWidth(0), 200);
             QCOMPARE(list.horizontalHeaderItem(0)->text(), QString("Active Event Columns"));
             QCOMPARE(list.horizontalHeaderItem(1)->text(), QString("Display"));
+            // The eight standard columns show without scrolling, and both
+            // headings fit.
+            QVERIFY(!list.verticalScrollBar()->isVisible());
+            const QHeaderView& header = *list.horizontalHeader();
+            for (int column = 0; column < 2; ++column)
+                QVERIFY(header.fontMetrics().horizontalAdvance(list.horizontalHeaderItem(column)->text())
+                            + 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin)
+                        <= header.sectionSize(column));
             QCOMPARE(list.item(0, 0)->data(Qt::CheckStateRole).isValid(), false);
             const int gap = list.iconSize().width();
             QCOMPARE(gap, list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list));
