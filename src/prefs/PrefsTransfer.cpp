@@ -1,11 +1,11 @@
 // Carrying the document's preferences into the window's controls and back.
 #include "prefs/wiHPrefs.h"
 
+#include "core/WrittenForms.h"
 #include "document/AnalysisDocument.h"
 #include "editors/FargValjarRuta.h"
 #include "platform/Platform.h"
 #include "prefs/EventColumnList.h"
-#include "storage/WrittenForms.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

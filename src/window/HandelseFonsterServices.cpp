@@ -8,6 +8,7 @@
 #include "diagram/PictureView.h"
 #include "diagram/PrintSetup.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
@@ -111,12 +112,9 @@ void HandelseFonster::Event_Close()
 
 void HandelseFonster::refreshAfterChange(bool structuralChange)
 {
-    if (structuralChange)
-        RenumberAll();
-    FyllTabellen();
-    JusteraAllasPositioner();
-    SetScrollValues();
-    UndoSaveState();
+    ChangeTail tail;
+    tail.structural = structuralChange;
+    session_->finishChange(tail);
 }
 
 void HandelseFonster::repaintPicture()

@@ -3,7 +3,7 @@
 // each does what the command does when nothing is selected or copied.
 #include "window/HandelseFonster.h"
 
-#include "app/ElementClipboard.h"
+#include "editing/ElementClipboard.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"

@@ -2,7 +2,7 @@
 // preferences, what OK writes back and that Cancel writes nothing.
 #include "document/AnalysisDocument.h"
 #include "editors/FargValjarRuta.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "prefs/EventColumnList.h"
 #include "prefs/wiHPrefs.h"
 #include "storage/DocumentXml.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 
 #include <QPointer>
