@@ -214,7 +214,8 @@ void TestAppShell::bindingsFollowTheTable()
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
                                  "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
-                                 "ElementNyAvvikelse", "ElementRedigeraElement", "FileExporteraTabell",
+                                 "ElementNyAvvikelse", "Preferences", "ElementRedigeraElement",
+                                 "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
                                  "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
@@ -229,7 +230,7 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"Preferences", "EditCut", "EditPaste", "EditClear",
+    const QStringList unbuilt{"EditCut", "EditPaste", "EditClear",
                               "EditPasteUtseende", "EditCopy"};
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
@@ -238,7 +239,8 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraPositioner")));
     QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraStorlek")));
     // The application's commands act in a window too.
-    for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave"})
+    for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave",
+                             "Preferences"})
         QVERIFY2(menus->item(QString::fromLatin1(name))->isEnabled(), name);
 }
 
