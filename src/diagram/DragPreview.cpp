@@ -99,14 +99,6 @@ void heightPreview(const Preview& p, QUORObjekt& element, int dy)
     p.outline(x, y, w, std::max(h + dy, kMinimumSide));
 }
 
-// A coordinate moved so that the element's centre lies on the grid.
-int snapped(int position, int size, int grid)
-{
-    if (grid <= 0)
-        return position;
-    return roundHalfAway((position + size / 2.0) / grid) * grid - roundHalfAway(size / 2.0);
-}
-
 void movePreview(const Preview& p, AnalysisDocument& document, const DragState& state,
                  QUORObjekt& element, int dx, int dy, bool shiftHeld)
 {
@@ -123,8 +115,8 @@ void movePreview(const Preview& p, AnalysisDocument& document, const DragState& 
     }
     if (shiftHeld) {
         const int grid = document.DokumentParametrar.gridSize();
-        x = snapped(x, element.w, grid);
-        y = snapped(y, element.h, grid);
+        x = gridSnapped(x, element.w, grid);
+        y = gridSnapped(y, element.h, grid);
     }
     if (element.kind() == ElementKind::TextBox && element.parent) {
         const QUORObjekt& owner = *element.parent;
@@ -140,6 +132,13 @@ void movePreview(const Preview& p, AnalysisDocument& document, const DragState& 
 }
 
 } // namespace
+
+int gridSnapped(int position, int size, int grid)
+{
+    if (grid <= 0)
+        return position;
+    return roundHalfAway((position + size / 2.0) / grid) * grid - roundHalfAway(size / 2.0);
+}
 
 QUORObjekt* elementAtPoint(AnalysisDocument& document, int x, int y)
 {

@@ -29,6 +29,11 @@ struct DragState {
 void drawDragPreview(QPainter& g, AnalysisDocument& document, const DragState& state, int originX,
                      int originY, bool shiftHeld);
 
+// A coordinate moved so that the middle of a box of `size` lies on a
+// multiple of `grid` (a size of 0 snaps the coordinate itself). A grid of 0
+// or less snaps nothing: the coordinate comes back as it is.
+int gridSnapped(int position, int size, int grid);
+
 // The element under a document point: the first hit of each event's own hit
 // test, in event order; none when nothing is hit.
 QUORObjekt* elementAtPoint(AnalysisDocument& document, int x, int y);

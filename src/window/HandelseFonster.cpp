@@ -4,6 +4,7 @@
 #include "app/MessageDialog.h"
 #include "diagram/PictureView.h"
 #include "diagram/Sizing.h"
+#include "editing/PictureGestures.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "platform/Platform.h"
@@ -13,6 +14,7 @@
 #include "window/GuardedCall.h"
 #include "window/SplitHandle.h"
 #include "window/ViewArea.h"
+#include "window/WindowPictureHost.h"
 #include "window/chpListbox.h"
 
 #include <QCloseEvent>
@@ -86,6 +88,8 @@ HandelseFonster::~HandelseFonster()
     delete session_;
     session_ = nullptr;
     document_->hooks = {};
+    huvudbilden_->removeEventFilter(this);
+    pictureGestures_ = nullptr;
     for (QObject* control : viewArea_->children())
         control->disconnect(this);
     viewArea_->disconnect(this);
@@ -119,6 +123,8 @@ void HandelseFonster::_CreateControls0()
     huvudbilden_->setObjectName(QStringLiteral("huvudbilden"));
     huvudbilden_->setGeometry(0, 0, 780, 580);
     huvudbilden_->setFocusPolicy(Qt::ClickFocus);
+    pictureHost_ = std::make_unique<WindowPictureHost>(*this);
+    pictureGestures_ = new PictureGestures(*pictureHost_, this);
     huvudbilden_->installEventFilter(this);
 
     const auto makeScrollBar = [area](Qt::Orientation orientation, const char* name) {
@@ -232,22 +238,18 @@ void HandelseFonster::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool HandelseFonster::dispatchCommand(const QString& name)
+{
+    return commands_->dispatch(name);
+}
+
 bool HandelseFonster::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == huvudbilden_ && event->type() == QEvent::KeyPress) {
-        // Tab and Shift-Tab step the selection instead of moving the focus.
-        const auto* press = static_cast<QKeyEvent*>(event);
-        const bool backwards = press->key() == Qt::Key_Backtab
-            || (press->key() == Qt::Key_Tab && press->modifiers().testFlag(Qt::ShiftModifier));
-        if (backwards || press->key() == Qt::Key_Tab) {
-            runGuarded(this, [this, backwards] {
-                if (backwards)
-                    ForegaendeElement();
-                else
-                    NastaElement();
-            });
-            return true;
-        }
+    // The picture's mouse, keys, wheel and context menu go to its gestures.
+    if (watched == huvudbilden_ && pictureGestures_) {
+        bool taken = false;
+        runGuarded(this, [&] { taken = pictureGestures_->handleEvent(event); });
+        return taken;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -18,6 +18,8 @@ class CommandActions;
 class DocumentSession;
 class EventTableHandlers;
 class HMenuBar;
+class PictureGestures;
+class WindowPictureHost;
 class QUORObjekt;
 class SplitHandle;
 class chpListbox;
@@ -58,6 +60,8 @@ public:
     // ---- Controls --------------------------------------------------------
     chpListbox* huvudtabellen() const { return huvudtabellen_; }
     PictureView* huvudbilden() const { return huvudbilden_; }
+    // What the mouse and the keys do on the picture.
+    PictureGestures* pictureGestures() const { return pictureGestures_; }
     QScrollBar* hScroll() const { return hScroll_; }
     QScrollBar* vScroll() const { return vScroll_; }
     SplitHandle* eastwestAdjuster() const { return eastwestAdjuster_; }
@@ -180,6 +184,8 @@ public:
     // The window's one action per command, shared by its menu bar, toolbar
     // and context menus.
     CommandActions& commands() const { return *commands_; }
+    // Runs the window's command of that name (false when none is reachable).
+    bool dispatchCommand(const QString& name);
     // Defines the window's commands (handlers, enabled and checked tests).
     void AddMenuHandlers(CommandActions& commands);
     bool _FileSave_Action();
@@ -235,6 +241,8 @@ private:
     chpListbox* huvudtabellen_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;
     PictureView* huvudbilden_ = nullptr;
+    std::unique_ptr<WindowPictureHost> pictureHost_;
+    PictureGestures* pictureGestures_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     SplitHandle* eastwestAdjuster_ = nullptr;

@@ -1,0 +1,240 @@
+#include "editing/PictureGestures.h"
+
+#include "core/Rounding.h"
+#include "diagram/PictureView.h"
+#include "document/AnalysisDocument.h"
+#include "editing/PictureHost.h"
+#include "model/Avvikelse.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace orlev {
+
+PictureGestures::PictureGestures(PictureHost& host, QObject* parent)
+    : QObject(parent)
+    , host_(host)
+{
+    // The hover cursors need the pointer's moves while no button is down.
+    host_.picture().setMouseTracking(true);
+}
+
+AnalysisDocument& PictureGestures::document()
+{
+    return host_.document();
+}
+
+double PictureGestures::zoom()
+{
+    return static_cast<float>(document().DokumentParametrar.bildSkala());
+}
+
+QPoint PictureGestures::documentPoint(QPoint pixel, double zoom, QPoint origin)
+{
+    const double z = static_cast<float>(zoom);
+    if (!(z > 0))
+        return origin;
+    return {truncateTowardZero(pixel.x() / z + origin.x()),
+            truncateTowardZero(pixel.y() / z + origin.y())};
+}
+
+QPoint PictureGestures::pointAt(QPoint pixel)
+{
+    return documentPoint(pixel, zoom(), host_.scrollOrigin());
+}
+
+QUORObjekt* PictureGestures::InObjekt(int x, int y)
+{
+    // A deviation remembers which of its boxes the pointer reached: a
+    // resize changes that box.
+    QUORObjekt* hit = elementAtPoint(document(), x, y);
+    if (hit && hit->kind() == ElementKind::Deviation)
+        static_cast<Avvikelse*>(hit)->MarkBoxAt(x, y);
+    return hit;
+}
+
+bool PictureGestures::handleEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return mousePress(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        mouseMove(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        mouseRelease(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        doubleClick(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::Wheel:
+        wheel(*static_cast<QWheelEvent*>(event));
+        return true;
+    case QEvent::KeyPress:
+        return keyPress(*static_cast<QKeyEvent*>(event));
+    case QEvent::ContextMenu:
+        contextMenu(*static_cast<QContextMenuEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Press, drag, hover, release ---------------------------------------------
+
+bool PictureGestures::mousePress(QMouseEvent& event)
+{
+    // A release that the modal editor of a double click took never reached
+    // the picture; a new press starts afresh.
+    consumeRelease_ = false;
+    const bool contextual = event.button() == Qt::RightButton;
+    if (!contextual && event.button() != Qt::LeftButton)
+        return true;
+    press(event.position().toPoint(), contextual);
+    if (contextual)
+        openContextMenu(event.globalPosition().toPoint());
+    return true;
+}
+
+void PictureGestures::press(QPoint pixel, bool contextual)
+{
+    host_.closeCellEditor();
+    host_.picture().setFocus(Qt::MouseFocusReason);
+    drag_.isChangingHeight = false;
+    drag_.isChangingWidth = false;
+    AnalysisDocument& doc = document();
+    if (doc.valtElement)
+        doc.valtElement->markeratElement = false;
+    const QPoint at = pointAt(pixel);
+    QUORObjekt* hit = InObjekt(at.x(), at.y());
+    doc.setSelection(hit);
+    if (hit)
+        hit->markeratElement = true;
+    host_.showSelectionInTable();
+    host_.picture().update();
+    if (contextual)
+        return; // the press point of the last real press stays
+    pressed_ = true;
+    drag_.firstX = pixel.x();
+    drag_.firstY = pixel.y();
+    if (hit && hit->PointInsideChangeWidth(at.x(), at.y()))
+        drag_.isChangingWidth = true;
+    else if (hit && hit->PointInsideChangeHeight(at.x(), at.y()))
+        drag_.isChangingHeight = true;
+    else if (hit && (hit->kind() == ElementKind::Event || hit->kind() == ElementKind::TextBox))
+        host_.picture().setCursor(Qt::ClosedHandCursor);
+    host_.picture().setDragState(drag_);
+}
+
+void PictureGestures::mouseMove(QMouseEvent& event)
+{
+    if (pressed_)
+        drag(event.position().toPoint());
+    else
+        hover(event.position().toPoint());
+}
+
+void PictureGestures::drag(QPoint pixel)
+{
+    drag_.isDragging = true;
+    drag_.mPosX = pixel.x();
+    drag_.mPosY = pixel.y();
+    const bool moved = pixel != last_;
+    last_ = pixel;
+    host_.picture().setDragState(drag_);
+    if (moved)
+        host_.picture().repaint();
+}
+
+void PictureGestures::hover(QPoint pixel)
+{
+    const QPoint at = pointAt(pixel);
+    QUORObjekt* hit = InObjekt(at.x(), at.y());
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (hit && hit->PointInsideChangeWidth(at.x(), at.y()))
+        shape = Qt::SizeHorCursor;
+    else if (hit && hit->PointInsideChangeHeight(at.x(), at.y()))
+        shape = Qt::SizeVerCursor;
+    else if (hit)
+        shape = Qt::OpenHandCursor;
+    host_.picture().setCursor(shape);
+}
+
+void PictureGestures::mouseRelease(QMouseEvent& event)
+{
+    if (consumeRelease_) {
+        // The release of a double click that opened an editor is no drop.
+        consumeRelease_ = false;
+        pressed_ = false;
+        return;
+    }
+    if (!pressed_ || event.button() != Qt::LeftButton)
+        return;
+    pressed_ = false;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    release(event.position().toPoint(), keys.testFlag(Qt::ShiftModifier),
+            keys.testFlag(Qt::AltModifier));
+}
+
+void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
+{
+    drag_.isDragging = false;
+    host_.picture().setDragState(drag_);
+    host_.picture().setCursor(Qt::ArrowCursor);
+    if (pixel == QPoint(drag_.firstX, drag_.firstY))
+        return;
+    const double z = zoom();
+    if (!(z > 0))
+        return;
+    const QPoint travel(roundHalfAway((pixel.x() - drag_.firstX) / z),
+                        roundHalfAway((pixel.y() - drag_.firstY) / z));
+    QUORObjekt* selected = document().valtElement;
+    if (!selected)
+        return;
+    if (drag_.isChangingWidth || drag_.isChangingHeight) {
+        if (resize(*selected, travel))
+            host_.finishChange(PictureTail::Layout);
+        return;
+    }
+    drop(*selected, pointAt(pixel), travel, shiftHeld, optionHeld);
+}
+
+// ---- Double click and wheel ------------------------------------------------------
+
+void PictureGestures::doubleClick(QMouseEvent& event)
+{
+    if (event.button() != Qt::LeftButton)
+        return;
+    // The press logic runs as for any press, then the editor opens; the
+    // release that follows the modal editor is not a drop.
+    press(event.position().toPoint(), false);
+    pressed_ = false;
+    consumeRelease_ = true;
+    if (document().valtElement)
+        host_.runCommand(PictureCommand::EditPart);
+    else
+        Platform::instance().beep();
+}
+
+void PictureGestures::wheel(QWheelEvent& event)
+{
+    // Touchpads report pixels, used as they come; a wheel reports eighths
+    // of a degree, 120 to a notch, each notch scrolling the system's number
+    // of lines. Shift turns a vertical wheel sideways.
+    const bool pixels = !event.pixelDelta().isNull();
+    QPointF amount = pixels ? QPointF(event.pixelDelta())
+                            : QPointF(event.angleDelta()) / 120.0 * QApplication::wheelScrollLines();
+    if (event.modifiers().testFlag(Qt::ShiftModifier) && amount.x() == 0)
+        amount = QPointF(amount.y(), 0);
+    if (!pixels) {
+        const QPoint line = host_.scrollLineSteps();
+        amount = QPointF(amount.x() * line.x(), amount.y() * line.y());
+    }
+    host_.scrollBy(-qRound(amount.x()), -qRound(amount.y()));
+}
+
+} // namespace orlev

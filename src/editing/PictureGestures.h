@@ -1,0 +1,81 @@
+#pragma once
+
+#include "diagram/DragPreview.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QContextMenuEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+namespace orlev {
+
+class AnalysisDocument;
+class PictureHost;
+class QUORObjekt;
+
+// Turns the pointer and the keys on the picture into editing: a press
+// selects the element under the pointer (the table follows) and starts a
+// resize on a grip or a possible move elsewhere; the release resizes,
+// reorders events, moves or re-attaches a text box; hovering shows the grip
+// cursors; the wheel scrolls; keys nudge, walk, edit and clear; a double
+// click edits; a contextual click opens the menu of the selection.
+//
+// The window hands it the picture's events, so the picture stays a view.
+class PictureGestures : public QObject {
+    Q_OBJECT
+public:
+    explicit PictureGestures(PictureHost& host, QObject* parent = nullptr);
+
+    // The document point under a picture pixel: pixel ÷ zoom + scroll value,
+    // the zoom taken in single precision and the fraction dropped.
+    static QPoint documentPoint(QPoint pixel, double zoom, QPoint origin);
+    // The element under a document point (the window's hit test).
+    QUORObjekt* InObjekt(int x, int y);
+
+    // One event of the picture; true when it was taken (the picture then
+    // does nothing further with it).
+    bool handleEvent(QEvent* event);
+
+    // The picture's events one by one.
+    bool mousePress(QMouseEvent& event);
+    void mouseMove(QMouseEvent& event);
+    void mouseRelease(QMouseEvent& event);
+    void doubleClick(QMouseEvent& event);
+    void wheel(QWheelEvent& event);
+    bool keyPress(QKeyEvent& event);
+    void contextMenu(QContextMenuEvent& event);
+
+    // Item texts of the context menu for the current selection, "-" for a
+    // separator.
+    QStringList contextMenuTexts() const;
+    // Runs the item with this text; an unknown text does nothing.
+    void runContextMenuItem(const QString& text);
+
+private:
+    AnalysisDocument& document();
+    double zoom();
+    QPoint pointAt(QPoint pixel);
+    void press(QPoint pixel, bool contextual);
+    void drag(QPoint pixel);
+    void hover(QPoint pixel);
+    void release(QPoint pixel, bool shiftHeld, bool optionHeld);
+    bool resize(QUORObjekt& element, QPoint travel);
+    bool drop(QUORObjekt& element, QPoint releasePoint, QPoint travel, bool shiftHeld,
+              bool optionHeld);
+    bool reorder(QUORObjekt& dragged, QUORObjekt* target);
+    bool moveTextBox(QUORObjekt& box, QUORObjekt* target, QPoint travel, bool shiftHeld,
+                     bool optionHeld);
+    bool nudge(int key, bool shiftHeld);
+    void openContextMenu(QPoint globalPos);
+
+    PictureHost& host_;
+    DragState drag_;
+    QPoint last_;
+    bool pressed_ = false;
+    bool consumeRelease_ = false;
+};
+
+} // namespace orlev

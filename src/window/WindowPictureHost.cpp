@@ -1,0 +1,133 @@
+#include "window/WindowPictureHost.h"
+
+#include "editing/ElementClipboard.h"
+#include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
+#include "model/QUORObjekt.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include <QScrollBar>
+
+namespace orlev {
+
+WindowPictureHost::WindowPictureHost(HandelseFonster& window)
+    : window_(window)
+{
+}
+
+AnalysisDocument& WindowPictureHost::document()
+{
+    return window_.document();
+}
+
+PictureView& WindowPictureHost::picture()
+{
+    return *window_.huvudbilden();
+}
+
+QPoint WindowPictureHost::scrollOrigin() const
+{
+    return {window_.hScroll()->value(), window_.vScroll()->value()};
+}
+
+QPoint WindowPictureHost::scrollLineSteps() const
+{
+    return {window_.hScroll()->singleStep(), window_.vScroll()->singleStep()};
+}
+
+void WindowPictureHost::scrollBy(int dx, int dy)
+{
+    // Vertical first, then sideways; each bar keeps within its range and
+    // repaints the picture when its value changes.
+    if (dy != 0)
+        window_.vScroll()->setValue(window_.vScroll()->value() + dy);
+    if (dx != 0)
+        window_.hScroll()->setValue(window_.hScroll()->value() + dx);
+}
+
+void WindowPictureHost::closeCellEditor()
+{
+    window_.huvudtabellen()->endCellEdit();
+}
+
+void WindowPictureHost::showSelectionInTable()
+{
+    window_.SetTabellSelection();
+}
+
+void WindowPictureHost::walkSelection(bool backwards)
+{
+    if (backwards)
+        window_.ForegaendeElement();
+    else
+        window_.NastaElement();
+}
+
+void WindowPictureHost::runCommand(PictureCommand command)
+{
+    // The commands the window offers itself; the others run through the
+    // menu bar's handler of the same command, when one is bound.
+    const char* menuCommand = nullptr;
+    switch (command) {
+    case PictureCommand::EditPart:
+        window_.RedigeraElement(window_.document().valtElement);
+        return;
+    case PictureCommand::NewEvent:
+        window_.mNyHandelse();
+        return;
+    case PictureCommand::Copy:
+        window_.KopieraValtElement();
+        return;
+    case PictureCommand::Paste:
+        window_.mEditPaste();
+        return;
+    case PictureCommand::Clear:
+        window_.RaderaValtElement();
+        return;
+    case PictureCommand::NewDeviation:
+        window_.mNyAvvikelse();
+        return;
+    case PictureCommand::NewBarrier:
+        window_.mNyBarrier();
+        return;
+    case PictureCommand::NewCause:
+        window_.mNyOrsak();
+        return;
+    case PictureCommand::NewTextBox:
+        window_.mNyText();
+        return;
+    case PictureCommand::Cut: menuCommand = "EditCut"; break;
+    case PictureCommand::ResetSize: break;
+    }
+    if (menuCommand)
+        window_.dispatchCommand(QString::fromLatin1(menuCommand));
+}
+
+bool WindowPictureHost::hasCopiedElement() const
+{
+    return copiedElement() != nullptr;
+}
+
+void WindowPictureHost::pasteAppearance()
+{
+    QUORObjekt* selected = window_.document().valtElement;
+    const QUORObjekt* copied = copiedElement();
+    if (!selected || !copied)
+        return;
+    selected->SetSammaUtseende(*copied);
+    finishChange(PictureTail::ScrollAndUndo);
+}
+
+void WindowPictureHost::finishChange(PictureTail tail)
+{
+    // The session's one tail; its layout leaves a moved text box where it
+    // was put, since a text box lies relative to its event.
+    ChangeTail change;
+    change.structural = tail == PictureTail::Structure;
+    change.refillTable = tail == PictureTail::Structure;
+    window_.session().finishChange(change);
+    window_.repaintPicture();
+}
+
+} // namespace orlev

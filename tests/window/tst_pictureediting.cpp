@@ -1,0 +1,750 @@
+// Editing on the picture, driven by real mouse, key and wheel events on the
+// document window's picture.
+#include "TableSamples.h"
+#include "editing/ElementClipboard.h"
+#include "diagram/PictureView.h"
+#include "editing/PictureHost.h"
+#include "strings/DynStrings.h"
+#include "editing/PictureGestures.h"
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtMath>
+#include <QtTest>
+
+using namespace orlev;
+
+namespace {
+
+struct Box {
+    int x, y, w, h;
+};
+
+// A host that only records the commands the gestures ask for.
+class RecordingHost : public PictureHost {
+public:
+    AnalysisDocument document_;
+    PictureView view_;
+    QList<PictureCommand> commands;
+    int appearancePastes = 0;
+    bool copied = false;
+
+    AnalysisDocument& document() override { return document_; }
+    PictureView& picture() override { return view_; }
+    QPoint scrollOrigin() const override { return {}; }
+    QPoint scrollLineSteps() const override { return {1, 1}; }
+    void scrollBy(int, int) override {}
+    void closeCellEditor() override {}
+    void showSelectionInTable() override {}
+    void walkSelection(bool) override {}
+    void runCommand(PictureCommand command) override { commands << command; }
+    bool hasCopiedElement() const override { return copied; }
+    void pasteAppearance() override { ++appearancePastes; }
+    void finishChange(PictureTail) override {}
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(orlev::PictureCommand)
+
+class PictureEditingTest : public test::WindowTestCase {
+    Q_OBJECT
+
+    DocumentSettings& settings() { return doc().DokumentParametrar; }
+    QWidget* picture() { return window->huvudbilden(); }
+
+    Handelse& addEvent(const QString& title, Box box)
+    {
+        auto event = std::make_unique<Handelse>(title);
+        Handelse* raw = event.get();
+        doc().AddHandelse(std::move(event), -1);
+        place(*raw, box);
+        return *raw;
+    }
+
+    static void place(QUORObjekt& element, Box box)
+    {
+        element.Xpos = box.x, element.Ypos = box.y, element.w = box.w, element.h = box.h;
+        element.fastVidd = true;
+        element.autoHojd = false;
+    }
+
+    Fritext& addTextBox(Handelse& event, const QString& title, Box own)
+    {
+        const int index = event.AddFritext(std::make_unique<Fritext>(title, &event));
+        Fritext& box = *event.Fritexter.at(index);
+        place(box, own);
+        box.namn = title;
+        return box;
+    }
+
+    // Shows the document as it stands: numbers, table, first undo state,
+    // zoom and scroll origin; the picture is left as the geometry says.
+    void show(double zoom = 1.25, QPoint origin = {0, 0})
+    {
+        settings().setReal(SettingKey::bildSkala, zoom);
+        doc().RenumberAll();
+        window->FyllTabellen();
+        window->hScroll()->setRange(-1000, 5000);
+        window->vScroll()->setRange(0, 5000);
+        window->hScroll()->setValue(origin.x());
+        window->vScroll()->setValue(origin.y());
+        window->repaintPicture();
+        doc().history.restart();
+        window->UndoSaveState();
+        doc().setChanged(false);
+    }
+
+    // The picture pixel whose document point is (x, y) at the zoom and
+    // scroll origin the window shows.
+    QPoint pixelOf(int x, int y)
+    {
+        const double zoom = static_cast<float>(settings().bildSkala());
+        return {qCeil((x - window->hScroll()->value()) * zoom),
+                qCeil((y - window->vScroll()->value()) * zoom)};
+    }
+
+    void dragBy(QPoint from, QPoint by, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(picture(), Qt::LeftButton, keys, from);
+        QTest::mouseMove(picture(), from + by);
+        QTest::mouseRelease(picture(), Qt::LeftButton, keys, from + by);
+    }
+
+    QString selectedTitle() { return doc().valtElement ? doc().valtElement->namn : QString(); }
+    QString selectedRowTitle()
+    {
+        const int row = table().selectedRow();
+        return row < 0 ? QString() : window->GetDetta(row)->namn;
+    }
+
+    QStringList eventTitles()
+    {
+        QStringList titles;
+        for (const auto& event : doc().Handelserna)
+            titles << event->namn;
+        return titles;
+    }
+
+    // One event of each reach: E1 with a cause drawn over E2's box; E2 with
+    // a deviation whose second box is drawn, a barrier and a text box.
+    void buildCrafted()
+    {
+        Handelse& e1 = addEvent(QStringLiteral("E1"), {0, 0, 100, 40});
+        place(*test::addCause(e1, QStringLiteral("C1")), {200, 100, 100, 30});
+        Handelse& e2 = addEvent(QStringLiteral("E2"), {200, 100, 100, 40});
+        e2.SetAvvikelse(std::make_unique<Avvikelse>(QString(), &e2));
+        Avvikelse& deviation = *e2.Avvikelsen;
+        deviation.namn = QStringLiteral("D");
+        deviation.SetRitas(0, true);
+        place(deviation, {400, 0, 100, 30});
+        deviation.Xpos2 = 400, deviation.Ypos2 = 50, deviation.w2 = 100, deviation.h2 = 30;
+        e2.SetBarriar(std::make_unique<Barriar>(QStringLiteral("B"), &e2));
+        Barriar& barrier = *e2.Barriaren;
+        barrier.Xpos = 600, barrier.Ypos = 0, barrier.w = 12, barrier.h = 40;
+        addTextBox(e2, QStringLiteral("T"), {-150, 100, 100, 30});
+    }
+
+    Barriar& crafedBarrier() { return *doc().Handelserna.at(1)->Barriaren; }
+
+private slots:
+    void init()
+    {
+        startWindow();
+        window->resize(800, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup() { stopWindow(); }
+
+    // ---- Selection -------------------------------------------------------------
+
+    void pixelToDocument_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("zoom 1.25, scrolled") << 1.25 << QPoint(10, 10) << QPoint(100, 50) << QPoint(90, 50);
+        // The zoom is single precision and the fraction is dropped.
+        QTest::newRow("zoom 0.8") << 0.8 << QPoint(0, 0) << QPoint(100, 40) << QPoint(124, 49);
+    }
+
+    void pixelToDocument()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, origin);
+        QFETCH(QPoint, pixel);
+        QFETCH(QPoint, point);
+        QCOMPARE(PictureGestures::documentPoint(pixel, zoom, origin), point);
+        // An event whose bottom-right corner is the point is hit; one a unit
+        // further right and down is not.
+        addEvent(QStringLiteral("corner"), {point.x() - 60, point.y() - 20, 60, 20});
+        addEvent(QStringLiteral("beyond"), {point.x() + 1, point.y() + 1, 60, 20});
+        show(zoom, origin);
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixel);
+        QCOMPARE(selectedTitle(), QStringLiteral("corner"));
+    }
+
+    void hitOrder_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("deviationsShown");
+        QTest::newRow("earlier event's cause over later box") << QPoint(250, 110) << "C1" << true;
+        QTest::newRow("later box outside the cause") << QPoint(250, 135) << "E2" << true;
+        QTest::newRow("top-left corner") << QPoint(0, 0) << "E1" << true;
+        QTest::newRow("bottom-right corner") << QPoint(100, 40) << "E1" << true;
+        QTest::newRow("just outside") << QPoint(101, 41) << "" << true;
+        QTest::newRow("deviation box 2") << QPoint(450, 60) << "D" << true;
+        QTest::newRow("hidden deviation") << QPoint(450, 10) << "D" << false;
+        QTest::newRow("barrier bar") << QPoint(605, 20) << "B" << true;
+        QTest::newRow("text box at its event's place") << QPoint(60, 210) << "T" << true;
+        QTest::newRow("text box's own place is empty") << QPoint(-140, 110) << "" << true;
+    }
+
+    void hitOrder()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QString, selected);
+        QFETCH(bool, deviationsShown);
+        buildCrafted();
+        settings().setBool(SettingKey::visaAvvikelser, deviationsShown);
+        show(1.25, {-200, 0});
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
+        QCOMPARE(selectedTitle(), selected);
+        QCOMPARE(selectedRowTitle(), selected); // the table follows
+        if (doc().valtElement)
+            QVERIFY(doc().valtElement->markeratElement);
+    }
+
+    void barrierLabelSelects()
+    {
+        buildCrafted();
+        show();
+        const QRect label = crafedBarrier().GetLabelRect();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(label.center().x(), label.center().y()));
+        QCOMPARE(selectedTitle(), QStringLiteral("B"));
+    }
+
+    void pressOnSecondBoxMarksIt()
+    {
+        buildCrafted();
+        show();
+        auto& deviation = *doc().Handelserna.at(1)->Avvikelsen;
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 60));
+        QVERIFY(deviation.andraRutanMarkerad);
+        QTest::mouseMove(picture(), pixelOf(450, 10));
+        QVERIFY(!deviation.andraRutanMarkerad);
+    }
+
+    void gripsAndCursors_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<bool>("width");
+        QTest::addColumn<bool>("height");
+        QTest::newRow("corner: width wins") << QPoint(100, 40) << int(Qt::SizeHorCursor) << true << false;
+        QTest::newRow("right band") << QPoint(93, 10) << int(Qt::SizeHorCursor) << true << false;
+        QTest::newRow("bottom band") << QPoint(50, 33) << int(Qt::SizeVerCursor) << false << true;
+        QTest::newRow("inside") << QPoint(50, 10) << int(Qt::OpenHandCursor) << false << false;
+        QTest::newRow("empty") << QPoint(150, 300) << int(Qt::ArrowCursor) << false << false;
+    }
+
+    void gripsAndCursors()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, cursor);
+        QFETCH(bool, width);
+        QFETCH(bool, height);
+        buildCrafted();
+        show();
+        QTest::mouseMove(picture(), pixelOf(point.x(), point.y()));
+        QCOMPARE(int(picture()->cursor().shape()), cursor);
+        QTest::mousePress(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
+        QCOMPARE(window->huvudbilden()->dragState().isChangingWidth, width);
+        QCOMPARE(window->huvudbilden()->dragState().isChangingHeight, height);
+        QTest::mouseRelease(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
+    }
+
+    void barrierLabelWidthGrip()
+    {
+        buildCrafted();
+        show();
+        const QRect label = crafedBarrier().GetLabelRect();
+        const QPoint grip = pixelOf(label.x() + label.width() - 2, label.y() + label.height() - 1);
+        QTest::mouseMove(picture(), grip);
+        QCOMPARE(picture()->cursor().shape(), Qt::SizeHorCursor);
+        QTest::mousePress(picture(), Qt::LeftButton, {}, grip);
+        QVERIFY(window->huvudbilden()->dragState().isChangingWidth);
+        QTest::mouseRelease(picture(), Qt::LeftButton, {}, grip);
+    }
+
+    void contextualPressSelectsAndKeepsPressPoint()
+    {
+        buildCrafted();
+        show();
+        const QPoint first = pixelOf(50, 10);
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, first);
+        platform->queuePopupChoice(QString()); // dismissed
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(250, 135));
+        QCOMPARE(selectedTitle(), QStringLiteral("E2"));
+        QCOMPARE(selectedRowTitle(), QStringLiteral("E2"));
+        QCOMPARE(window->huvudbilden()->dragState().firstX, first.x());
+        QCOMPARE(window->huvudbilden()->dragState().firstY, first.y());
+        QCOMPARE(doc().undoStateCount(), 1);
+    }
+
+    void wheelScrolls_data()
+    {
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("origin");
+        const int lines = QApplication::wheelScrollLines();
+        QTest::newRow("one notch down") << QPoint(0, -120) << QPoint() << false << QPoint(100, 100 + lines);
+        QTest::newRow("one notch up") << QPoint(0, 120) << QPoint() << false << QPoint(100, 100 - lines);
+        QTest::newRow("shift turns sideways") << QPoint(0, -120) << QPoint() << true << QPoint(100 + lines, 100);
+        QTest::newRow("touchpad pixels") << QPoint(0, -24) << QPoint(7, -5) << false << QPoint(93, 105);
+    }
+
+    void wheelScrolls()
+    {
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, origin);
+        buildCrafted();
+        show(1.25, {100, 100});
+        const QPoint at(20, 20);
+        QWheelEvent wheel(at, picture()->mapToGlobal(at), pixels, angle, Qt::NoButton,
+                          shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture(), &wheel);
+        QCOMPARE(QPoint(window->hScroll()->value(), window->vScroll()->value()), origin);
+        QCOMPARE(doc().undoStateCount(), 1);
+    }
+
+    // ---- Drop and resize ----------------------------------------------------------
+
+    void resize_data()
+    {
+        QTest::addColumn<QPoint>("grip");
+        QTest::addColumn<QPoint>("travel"); // pixels at zoom 1.25
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("event wider") << QPoint(98, 10) << QPoint(100, 0) << "E1.w" << 180;
+        QTest::newRow("event to the minimum") << QPoint(98, 10) << QPoint(-150, 0) << "E1.w" << 30;
+        QTest::newRow("event lower to the minimum") << QPoint(50, 38) << QPoint(0, -100) << "E1.h" << 30;
+        QTest::newRow("event taller") << QPoint(50, 38) << QPoint(0, 50) << "E1.h" << 80;
+        QTest::newRow("cause to the minimum") << QPoint(298, 110) << QPoint(-150, 0) << "C1.w" << 30;
+        QTest::newRow("deviation box 2 only") << QPoint(498, 60) << QPoint(100, 0) << "D.w2" << 180;
+        QTest::newRow("deviation box 1 untouched") << QPoint(498, 60) << QPoint(100, 0) << "D.w" << 100;
+        QTest::newRow("deviation box 2 to the minimum") << QPoint(498, 60) << QPoint(-150, 0) << "D.w2" << 30;
+        QTest::newRow("text box to the minimum") << QPoint(148, 210) << QPoint(-150, 0) << "T.w" << 30;
+    }
+
+    void resize()
+    {
+        QFETCH(QPoint, grip);
+        QFETCH(QPoint, travel);
+        QFETCH(QString, field);
+        QFETCH(int, expected);
+        buildCrafted();
+        show();
+        dragBy(pixelOf(grip.x(), grip.y()), travel);
+        Handelse& e1 = *doc().Handelserna.at(0);
+        Handelse& e2 = *doc().Handelserna.at(1);
+        const QHash<QString, int> fields{
+            {"E1.w", e1.w}, {"E1.h", e1.h}, {"C1.w", e1.Orsaker.at(0)->w},
+            {"D.w", e2.Avvikelsen->w}, {"D.w2", e2.Avvikelsen->w2}, {"T.w", e2.Fritexter.at(0)->w}};
+        QCOMPARE(fields.value(field), expected);
+        QCOMPARE(doc().undoStateCount(), 2);
+        QVERIFY(doc().isChanged());
+    }
+
+    void barrierResizesOnlyItsLabel()
+    {
+        buildCrafted();
+        show();
+        Barriar& barrier = crafedBarrier();
+        const QRect label = barrier.GetLabelRect();
+        const int labelWidth = label.width();
+        dragBy(pixelOf(label.right() - 1, label.y() + 1), QPoint(100, 0));
+        QCOMPARE(barrier.textensYtaW, labelWidth + 80);
+        QCOMPARE(barrier.w, 12);
+        QCOMPARE(barrier.h, 40);
+    }
+
+    void reorder_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QStringList>("order");
+        const QStringList unchanged{"E1", "E2", "E3", "E4", "E5"};
+        QTest::newRow("2 onto 4") << QPoint(190, 10) << QPoint(490, 10)
+                                  << QStringList{"E1", "E3", "E4", "E2", "E5"};
+        QTest::newRow("4 onto 2") << QPoint(490, 10) << QPoint(190, 10)
+                                  << QStringList{"E1", "E4", "E2", "E3", "E5"};
+        QTest::newRow("onto itself") << QPoint(190, 10) << QPoint(200, 20) << unchanged;
+        QTest::newRow("onto empty space") << QPoint(190, 10) << QPoint(190, 300) << unchanged;
+        QTest::newRow("onto an attachment") << QPoint(190, 10) << QPoint(490, 110) << unchanged;
+    }
+
+    void reorder()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QStringList, order);
+        for (int i = 0; i < 5; ++i)
+            addEvent(QStringLiteral("E%1").arg(i + 1), {150 * i, 0, 100, 40});
+        addTextBox(*doc().Handelserna.at(3), QStringLiteral("T4"), {0, 100, 100, 30});
+        show();
+        const QPoint start = pixelOf(from.x(), from.y());
+        dragBy(start, pixelOf(to.x(), to.y()) - start);
+        QCOMPARE(eventTitles(), order);
+        const bool moved = order != QStringList{"E1", "E2", "E3", "E4", "E5"};
+        QCOMPARE(doc().undoStateCount(), moved ? 2 : 1);
+        QCOMPARE(doc().isChanged(), moved);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(doc().Handelserna.at(i)->GetElementIndex(true), i + 1);
+        QStringList tableOrder; // the table lists the events in their new order
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (window->GetDetta(row)->kind() == ElementKind::Event)
+                tableOrder << window->GetDetta(row)->namn;
+        }
+        QCOMPARE(tableOrder, order);
+    }
+
+    void textBoxMoves_data()
+    {
+        QTest::addColumn<int>("travel"); // pixels to the right at zoom 1.25
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("drawnX");
+        QTest::addColumn<int>("ownX");
+        QTest::newRow("50 px is 40 units") << 50 << false << 70 << 30;
+        QTest::newRow("shift centres on the grid") << 25 << true << 50 << 10;
+        QTest::newRow("no travel") << 0 << false << 30 << -10;
+    }
+
+    void textBoxMoves()
+    {
+        QFETCH(int, travel);
+        QFETCH(bool, shift);
+        QFETCH(int, drawnX);
+        QFETCH(int, ownX);
+        Handelse& event = addEvent(QStringLiteral("E1"), {40, 100, 100, 40});
+        Fritext& box = addTextBox(event, QStringLiteral("T"), {-10, -60, 100, 30});
+        settings().setInteger(SettingKey::gridSize, 20);
+        show();
+        dragBy(pixelOf(80, 55), QPoint(travel, 0), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        // Measured from where the event stood: the scroll values may move the
+        // whole diagram afterwards.
+        QCOMPARE(40 + box.Xpos, drawnX);
+        QCOMPARE(box.Xpos, ownX);
+        QCOMPARE(box.parent, &event);
+        QCOMPARE(doc().undoStateCount(), travel ? 2 : 1);
+    }
+
+    void textBoxOntoItsOwnEventStays()
+    {
+        Handelse& event = addEvent(QStringLiteral("E1"), {40, 100, 100, 40});
+        Fritext& box = addTextBox(event, QStringLiteral("T"), {-10, -60, 100, 30});
+        show();
+        dragBy(pixelOf(80, 55), pixelOf(80, 120) - pixelOf(80, 55));
+        QCOMPARE(QPoint(box.Xpos, box.Ypos), QPoint(-10, -60));
+        QCOMPARE(doc().undoStateCount(), 1);
+        QVERIFY(!doc().isChanged());
+    }
+
+    void reattach_data()
+    {
+        QTest::addColumn<bool>("warnings");
+        QTest::newRow("warnings on") << true;
+        QTest::newRow("warnings off") << false;
+    }
+
+    void reattach()
+    {
+        QFETCH(bool, warnings);
+        Handelse& first = addEvent(QStringLiteral("E1"), {100, 100, 100, 40});
+        addTextBox(first, QStringLiteral("T"), {100, -50, 80, 30});
+        Handelse& second = addEvent(QStringLiteral("E2"), {300, 100, 100, 40});
+        settings().setBool(SettingKey::visaVarningar, warnings);
+        show();
+        const QPoint start = pixelOf(240, 60);
+        dragBy(start, pixelOf(350, 120) - start);
+        QVERIFY(first.Fritexter.empty());
+        QCOMPARE(second.Fritexter.size(), size_t(1));
+        const Fritext& moved = *second.Fritexter.at(0);
+        QCOMPARE(QPoint(moved.Xpos, moved.Ypos), QPoint(-100, -50));
+        QCOMPARE(moved.parent, &second);
+        QVERIFY(!doc().valtElement);
+        QCOMPARE(table().selectedRow(), -1);
+        QCOMPARE(settings().visaVarningar(), warnings);
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(doc().undoStateCount(), 2);
+        window->UndoPrevState();
+        QCOMPARE(doc().Handelserna.at(0)->Fritexter.size(), size_t(1));
+        QVERIFY(doc().Handelserna.at(1)->Fritexter.empty());
+    }
+
+    void otherKindsKeepTheirPlaces()
+    {
+        buildCrafted();
+        show();
+        Orsak& cause = *doc().Handelserna.at(0)->Orsaker.at(0);
+        dragBy(pixelOf(250, 110), QPoint(-200, -100));
+        QCOMPARE(QPoint(cause.Xpos, cause.Ypos), QPoint(200, 100));
+        QCOMPARE(doc().undoStateCount(), 1);
+        QVERIFY(!doc().isChanged());
+    }
+
+    void doubleClickEditsAndConsumesTheRelease()
+    {
+        buildCrafted();
+        show();
+        platform->queueDialogResult(0);
+        QTest::mouseDClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        QCOMPARE(selectedTitle(), QStringLiteral("E1"));
+        QCOMPARE(platform->dialogsRun.size(), 1);
+        QCOMPARE(platform->beeps, 0);
+        QCOMPARE(doc().undoStateCount(), 1);
+        QTest::mouseDClick(picture(), Qt::LeftButton, {}, pixelOf(150, 300));
+        QCOMPARE(platform->dialogsRun.size(), 1);
+        QCOMPARE(platform->beeps, 1);
+    }
+
+    // ---- Keys -------------------------------------------------------------------
+
+    void nudge_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("topAligned");
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QPoint>("end");
+        QTest::newRow("shift right centres") << int(Qt::Key_Right) << true << true << QPoint(7, -37) << 30 << QPoint(25, -37);
+        QTest::newRow("shift left centres") << int(Qt::Key_Left) << true << true << QPoint(7, -37) << 30 << QPoint(-15, -37);
+        QTest::newRow("shift down, top-aligned") << int(Qt::Key_Down) << true << true << QPoint(7, -37) << 30 << QPoint(7, -20);
+        QTest::newRow("shift down, centred") << int(Qt::Key_Down) << true << false << QPoint(7, -30) << 30 << QPoint(7, -15);
+        QTest::newRow("shift up, top-aligned") << int(Qt::Key_Up) << true << true << QPoint(7, -37) << 30 << QPoint(7, -60);
+        QTest::newRow("right by one") << int(Qt::Key_Right) << false << true << QPoint(7, -37) << 30 << QPoint(8, -37);
+        QTest::newRow("up by one") << int(Qt::Key_Up) << false << true << QPoint(7, -37) << 30 << QPoint(7, -38);
+    }
+
+    void nudge()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(bool, topAligned);
+        QFETCH(QPoint, start);
+        QFETCH(int, height);
+        QFETCH(QPoint, end);
+        Handelse& event = addEvent(QStringLiteral("E1"), {200, 200, 100, 40});
+        Fritext& box = addTextBox(event, QStringLiteral("T"), {start.x(), start.y(), 150, height});
+        settings().setInteger(SettingKey::gridSize, 20);
+        settings().setBool(SettingKey::toppJusteradeH, topAligned);
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(200 + start.x() + 20, 200 + start.y() + 10));
+        QCOMPARE(doc().valtElement, &box);
+        QTest::keyClick(picture(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QPoint(box.Xpos, box.Ypos), end);
+        QCOMPARE(doc().undoStateCount(), 2);
+    }
+
+    void arrowsLeaveOtherKindsAlone_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("event") << QPoint(50, 10);
+        QTest::newRow("barrier") << QPoint(605, 20);
+        QTest::newRow("nothing") << QPoint(150, 300);
+    }
+
+    void arrowsLeaveOtherKindsAlone()
+    {
+        QFETCH(QPoint, point);
+        buildCrafted();
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
+        const QString before = window->DokToXML();
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+            QTest::keyClick(picture(), key, Qt::ShiftModifier);
+        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(doc().undoStateCount(), 1);
+        QVERIFY(!doc().isChanged());
+    }
+
+    void tabWalksThroughNoSelection()
+    {
+        test::fillSampleAnalysis(doc());
+        show();
+        const int rows = table().rowCount();
+        QCOMPARE(table().selectedRow(), -1);
+        QTest::keyClick(picture(), Qt::Key_Tab);
+        QCOMPARE(table().selectedRow(), 0);
+        QCOMPARE(doc().valtElement, window->GetDetta(0));
+        QTest::keyClick(picture(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(table().selectedRow(), -1);
+        QVERIFY(!doc().valtElement);
+        QTest::keyClick(picture(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(table().selectedRow(), rows - 1);
+        QTest::keyClick(picture(), Qt::Key_Tab);
+        QCOMPARE(table().selectedRow(), -1);
+        QVERIFY(picture()->hasFocus() || !window->isActiveWindow());
+    }
+
+    void returnEditsTheSelection()
+    {
+        buildCrafted();
+        show();
+        QTest::keyClick(picture(), Qt::Key_Return);
+        QVERIFY(platform->dialogsRun.isEmpty());
+        QCOMPARE(platform->beeps, 0);
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        platform->queueDialogResult(0);
+        QTest::keyClick(picture(), Qt::Key_Return);
+        QCOMPARE(platform->dialogsRun.size(), 1);
+    }
+
+    void deleteKeysReachTheDeleteCommand_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+        QTest::newRow("delete") << int(Qt::Key_Delete);
+    }
+
+    void deleteKeysReachTheDeleteCommand()
+    {
+        QFETCH(int, key);
+        buildCrafted();
+        show();
+        QTest::keyClick(picture(), Qt::Key(key));
+        // With nothing selected the delete command says so itself.
+        QCOMPARE(platform->messages, QStringList{DynStrings::strNoDelete()});
+    }
+
+    // ---- Context menu ----------------------------------------------------------------
+
+    void contextMenuItems_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QStringList>("items");
+        using namespace DynStrings;
+        const QString sep = QStringLiteral("-");
+        const QStringList tail{strMenuAnalysdelResetS(), sep, strMenuEditCut(), strMenuEditCopy(), strMenuEditPaste()};
+        const QStringList news{strMenuAnalysdelNyH(), strMenuAnalysdelNyA(), strMenuAnalysdelNyB(),
+                               strMenuAnalysdelNyO(), strMenuAnalysdelNyT(), sep};
+        const QStringList edit{strMenuAnalysdelRedigera(), sep};
+        const QStringList clear{sep, strMenuEditClear()};
+        const QStringList appearance{strMenuEditPasteAppearance()};
+        const QStringList nothing{strMenuAnalysdelNyH(), sep, strMenuEditPaste()};
+        QTest::newRow("nothing") << QPoint(150, 300) << false << nothing;
+        QTest::newRow("nothing, copied") << QPoint(150, 300) << true << nothing;
+        QTest::newRow("event") << QPoint(50, 10) << false << edit + news + tail + clear;
+        QTest::newRow("event, copied") << QPoint(50, 10) << true << edit + news + tail + appearance + clear;
+        const QStringList causeNew{strMenuAnalysdelNyO(), sep};
+        QTest::newRow("cause") << QPoint(250, 110) << false << edit + causeNew + tail + clear;
+        QTest::newRow("cause, copied") << QPoint(250, 110) << true << edit + causeNew + tail + appearance + clear;
+        QTest::newRow("deviation") << QPoint(450, 10) << false << edit + tail + clear;
+        QTest::newRow("barrier, copied") << QPoint(605, 20) << true << edit + tail + appearance + clear;
+        QTest::newRow("text box") << QPoint(60, 210) << false << edit + tail + clear;
+    }
+
+    void contextMenuItems()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(bool, copied);
+        QFETCH(QStringList, items);
+        buildCrafted();
+        show();
+        releaseCopiedElement();
+        if (copied)
+            setCopiedElement(*doc().Handelserna.at(0));
+        const QString before = window->DokToXML();
+        platform->queuePopupChoice(QString()); // dismissed
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(point.x(), point.y()));
+        releaseCopiedElement();
+        QCOMPARE(platform->popupMenus.size(), 1);
+        QCOMPARE(platform->popupMenus.at(0), items);
+        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(doc().undoStateCount(), 1);
+    }
+
+    void menuKeyUsesTheSelection()
+    {
+        buildCrafted();
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 10));
+        platform->queuePopupChoice(QString());
+        QTest::keyClick(picture(), Qt::Key_Menu);
+        QCOMPARE(platform->popupMenus.size(), 1);
+        QCOMPARE(platform->popupMenus.at(0).first(), DynStrings::strMenuAnalysdelRedigera());
+        QCOMPARE(selectedTitle(), QStringLiteral("D"));
+    }
+
+    void contextMenuItemReachesItsCommand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<PictureCommand>("command");
+        using namespace DynStrings;
+        QTest::newRow("edit") << strMenuAnalysdelRedigera() << PictureCommand::EditPart;
+        QTest::newRow("new event") << strMenuAnalysdelNyH() << PictureCommand::NewEvent;
+        QTest::newRow("new deviation") << strMenuAnalysdelNyA() << PictureCommand::NewDeviation;
+        QTest::newRow("new barrier") << strMenuAnalysdelNyB() << PictureCommand::NewBarrier;
+        QTest::newRow("new cause") << strMenuAnalysdelNyO() << PictureCommand::NewCause;
+        QTest::newRow("new text box") << strMenuAnalysdelNyT() << PictureCommand::NewTextBox;
+        QTest::newRow("reset size") << strMenuAnalysdelResetS() << PictureCommand::ResetSize;
+        QTest::newRow("cut") << strMenuEditCut() << PictureCommand::Cut;
+        QTest::newRow("copy") << strMenuEditCopy() << PictureCommand::Copy;
+        QTest::newRow("paste") << strMenuEditPaste() << PictureCommand::Paste;
+        QTest::newRow("clear") << strMenuEditClear() << PictureCommand::Clear;
+    }
+
+    void contextMenuItemReachesItsCommand()
+    {
+        QFETCH(QString, text);
+        QFETCH(PictureCommand, command);
+        RecordingHost host;
+        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
+        place(*event, {0, 0, 100, 40});
+        host.document_.AddHandelse(std::move(event), -1);
+        host.copied = true;
+        host.view_.resize(400, 300);
+        PictureGestures gestures(host);
+        host.view_.installEventFilter(&gestures);
+        // The filter is the window's; here the view's events go straight in.
+        ScriptedPlatform& scripted = *platform;
+        scripted.queuePopupChoice(text);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), host.view_.mapToGlobal(QPointF(20, 20)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QVERIFY(gestures.handleEvent(&press));
+        QCOMPARE(host.commands, QList<PictureCommand>{command});
+        QCOMPARE(host.appearancePastes, 0);
+    }
+
+    void pasteAppearanceIsTheMenusOwn()
+    {
+        RecordingHost host;
+        PictureGestures gestures(host);
+        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
+        host.document_.AddHandelse(std::move(event), -1);
+        host.document_.setSelection(host.document_.Handelserna.at(0).get());
+        host.copied = true;
+        gestures.runContextMenuItem(DynStrings::strMenuEditPasteAppearance());
+        gestures.runContextMenuItem(QStringLiteral("Not an item"));
+        QCOMPARE(host.appearancePastes, 1);
+        QVERIFY(host.commands.isEmpty());
+    }
+};
+
+QTEST_MAIN(PictureEditingTest)
+#include "tst_pictureediting.moc"
