@@ -14,6 +14,7 @@ class QScrollBar;
 namespace orlev {
 
 class AnalysisDocument;
+struct ChangeSteps;
 class EventTableHandlers;
 class HMenuBar;
 class QUORObjekt;
@@ -96,6 +97,9 @@ public:
     // The tail every change runs: renumbering (structural changes only), the
     // table, the layout, the scroll values and a new undo state.
     void refreshAfterChange(bool structuralChange);
+    // The same tail with only the steps a command asks for; the scroll
+    // values and the undo state always follow.
+    void refreshAfterChange(const ChangeSteps& steps);
 
     // ---- Event table -----------------------------------------------------
     void SetKolumnNamnen(const QString& kindLetter);
@@ -120,14 +124,19 @@ public:
     // Returns false when the file could not be written; the user was told why.
     bool ExporteraTabell(const QString& path);
 
-    // ---- Element commands the table starts (PendingElementCommands.cpp until
-    // the element commands replace them) -------------------------------------
+    // ---- Element commands (HandelseFonsterElements.cpp) ------------------------
     void RaderaValtElement();
-    // Edit Part… and New Event… (HandelseFonsterElements.cpp).
+    void mEditCut();
     void RedigeraElement(QUORObjekt* element);
     void mNyHandelse();
     void KopieraValtElement();
     void mEditPaste();
+    // The clipboard's text into the table's open cell editor; nothing
+    // without one.
+    void PasteITabellen();
+    void mJusteraPositioner();
+    void mJusteraStorlek();
+    void mResetStorlek();
 
     // ---- View modes --------------------------------------------------------
     void SetVy(int mode);
@@ -182,6 +191,13 @@ public:
     bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
     bool _ElementNyHandelse_Action();
+    bool _EditCut_Action();
+    bool _EditCopy_Action();
+    bool _EditPaste_Action();
+    bool _EditClear_Action();
+    bool _EditPasteUtseende_Action();
+    bool _ElementJusteraPositioner_Action();
+    bool _ElementJusteraStorlek_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
     // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).

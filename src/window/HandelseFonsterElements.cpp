@@ -3,7 +3,9 @@
 // change tail.
 #include "window/HandelseFonster.h"
 
+#include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
+#include "window/EventTableHandlers.h"
 
 namespace orlev {
 
@@ -11,7 +13,8 @@ namespace {
 
 CommandContext commandContext(HandelseFonster& window)
 {
-    return {window.document(), &window, [&window] { window.refreshAfterChange(false); }};
+    return {window.document(), &window, [&window] { window.refreshAfterChange(false); },
+            [&window](const ChangeSteps& steps) { window.refreshAfterChange(steps); }};
 }
 
 } // namespace
@@ -26,9 +29,91 @@ void HandelseFonster::RedigeraElement(QUORObjekt* element)
     orlev::RedigeraElement(commandContext(*this), element);
 }
 
+void HandelseFonster::RaderaValtElement()
+{
+    orlev::RaderaValtElement(commandContext(*this));
+}
+
+void HandelseFonster::mEditCut()
+{
+    orlev::mEditCut(commandContext(*this));
+}
+
+void HandelseFonster::KopieraValtElement()
+{
+    orlev::KopieraValtElement(commandContext(*this));
+}
+
+void HandelseFonster::mEditPaste()
+{
+    orlev::mEditPaste(commandContext(*this));
+}
+
+void HandelseFonster::PasteITabellen()
+{
+    tableHandlers_->PasteITabellen();
+}
+
+void HandelseFonster::mJusteraPositioner()
+{
+    orlev::mJusteraPositioner(commandContext(*this));
+}
+
+void HandelseFonster::mJusteraStorlek()
+{
+    orlev::mJusteraStorlek(commandContext(*this));
+}
+
+void HandelseFonster::mResetStorlek()
+{
+    orlev::mResetStorlek(commandContext(*this));
+}
+
 bool HandelseFonster::_ElementNyHandelse_Action()
 {
     mNyHandelse();
+    return true;
+}
+
+bool HandelseFonster::_EditCut_Action()
+{
+    mEditCut();
+    return true;
+}
+
+bool HandelseFonster::_EditCopy_Action()
+{
+    KopieraValtElement();
+    return true;
+}
+
+bool HandelseFonster::_EditPaste_Action()
+{
+    mEditPaste();
+    return true;
+}
+
+bool HandelseFonster::_EditClear_Action()
+{
+    RaderaValtElement();
+    return true;
+}
+
+bool HandelseFonster::_EditPasteUtseende_Action()
+{
+    pasteAppearance(commandContext(*this));
+    return true;
+}
+
+bool HandelseFonster::_ElementJusteraPositioner_Action()
+{
+    mJusteraPositioner();
+    return true;
+}
+
+bool HandelseFonster::_ElementJusteraStorlek_Action()
+{
+    mJusteraStorlek();
     return true;
 }
 

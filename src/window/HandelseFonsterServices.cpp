@@ -8,6 +8,7 @@
 #include "diagram/PictureView.h"
 #include "diagram/PrintSetup.h"
 #include "document/AnalysisDocument.h"
+#include "editing/ElementCommands.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
@@ -108,10 +109,19 @@ void HandelseFonster::Event_Close()
 
 void HandelseFonster::refreshAfterChange(bool structuralChange)
 {
-    if (structuralChange)
+    ChangeSteps steps;
+    steps.structural = structuralChange;
+    refreshAfterChange(steps);
+}
+
+void HandelseFonster::refreshAfterChange(const ChangeSteps& steps)
+{
+    if (steps.structural)
         RenumberAll();
-    FyllTabellen();
-    JusteraAllasPositioner();
+    if (steps.refillTable)
+        FyllTabellen();
+    if (steps.layout)
+        JusteraAllasPositioner();
     SetScrollValues();
     UndoSaveState();
 }

@@ -6,6 +6,7 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
+#include "window/chpListbox.h"
 
 #include <QAction>
 #include <QMenu>
@@ -62,6 +63,17 @@ void HandelseFonster::HandelseToolbar1_Action(const QString& itemName)
             app->NewDocument();
     } else if (itemName == QLatin1String("PrintItem")) {
         _FilePrint_Action();
+    } else if (itemName == QLatin1String("CutItem")) {
+        mEditCut();
+    } else if (itemName == QLatin1String("CopyItem")) {
+        KopieraValtElement();
+    } else if (itemName == QLatin1String("PasteItem")) {
+        // An open cell editor keeps the focus while the button is pressed:
+        // the clipboard's text goes into that cell, as typing would.
+        if (huvudtabellen()->isEditingCell())
+            PasteITabellen();
+        else
+            mEditPaste();
     } else if (itemName == QLatin1String("UndoItem")) {
         UndoPrevState();
     } else if (itemName == QLatin1String("RedoItem")) {
@@ -71,8 +83,7 @@ void HandelseFonster::HandelseToolbar1_Action(const QString& itemName)
     } else if (itemName == QLatin1String("ZOutItem")) {
         _ViewZoomut_Action();
     }
-    // Cut, Copy and Paste are disabled until the element commands are built;
-    // dividers and AddItem itself do nothing.
+    // Dividers and AddItem itself do nothing.
 }
 
 void HandelseFonster::HandelseToolbar1_DropDownMenuAction(const QString& entryText)

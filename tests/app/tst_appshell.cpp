@@ -213,11 +213,13 @@ void TestAppShell::bindingsFollowTheTable()
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
                                  "ElementNyHandelse", "ElementRedigeraElement", "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
+                                 "ElementJusteraPositioner", "EditCut", "EditPaste",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
-                                 "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
-                                 "AnalysdelIhop", "EditKopieraFonsterBild", "FileExportBilddelar",
-                                 "EditRedo", "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO",
-                                 "ViewShowT"}));
+                                 "ElementJusteraStorlek", "ViewVerkligStorlek",
+                                 "ViewVisautskriftsyta", "AnalysdelGles", "AnalysdelIhop",
+                                 "EditKopieraFonsterBild", "FileExportBilddelar", "EditRedo",
+                                 "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
+                                 "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"}));
 }
 
 void TestAppShell::unbuiltCommandsAreDisabled()
@@ -225,15 +227,12 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"ElementNyOrsak", "ElementNyBarriar",
-                              "ElementNyAvvikelse", "Preferences", "EditCut", "EditPaste",
-                              "ElementNyText", "EditClear", "EditPasteUtseende", "EditCopy"};
+    const QStringList unbuilt{"ElementNyOrsak", "ElementNyBarriar", "ElementNyAvvikelse",
+                              "Preferences", "ElementNyText"};
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
         QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
     }
-    QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraPositioner")));
-    QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraStorlek")));
     // The application's commands act in a window too.
     for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave"})
         QVERIFY2(menus->item(QString::fromLatin1(name))->isEnabled(), name);
@@ -599,16 +598,15 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
-    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem})
-        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     // Add… offers the one New… entry that is built: Event.
     QStringList addEntries;
     for (QAction* entry : toolbar->addMenu()->actions())
         addEntries << (entry->isEnabled() ? entry->text() : QStringLiteral("-"));
     QCOMPARE(addEntries, QStringList({"New Event…", "-", "-", "-", "-"}));
     for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
-                          toolbar->PrintItem, toolbar->UndoItem,
-                          toolbar->RedoItem, toolbar->ZInItem, toolbar->ZOutItem})
+                          toolbar->PrintItem, toolbar->CutItem, toolbar->CopyItem,
+                          toolbar->PasteItem, toolbar->UndoItem, toolbar->RedoItem,
+                          toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }
 
