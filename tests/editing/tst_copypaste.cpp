@@ -14,6 +14,7 @@
 #include "window/chpListbox.h"
 
 #include "EditorScripts.h"
+#include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
 
@@ -28,8 +29,7 @@ namespace {
 // H3: a cause and a barrier.
 void buildPasteDocument(AnalysisDocument& doc)
 {
-    for (int i = 0; i < 3; ++i)
-        doc.Handelserna.push_back(std::make_unique<Handelse>(QStringLiteral("Event %1").arg(i + 1)));
+    test::addNumberedEvents(doc, 3);
     Handelse& h1 = *doc.Handelserna[0];
     test::addCause(h1, "C1");
     test::addTextBox(h1, "Note 1");
@@ -76,12 +76,6 @@ class CopyPasteTest : public QObject {
 
     AnalysisDocument& doc() { return window->document(); }
 
-    void show(HandelseFonster& target, const std::function<void(AnalysisDocument&)>& build)
-    {
-        build(target.document());
-        target.refreshAfterChange(true);
-        target.document().setChanged(false);
-    }
 
     void select(const QString& id)
     {
@@ -91,13 +85,6 @@ class CopyPasteTest : public QObject {
         window->FyllTabellen();
     }
 
-    HandelseFonster* newWindow()
-    {
-        auto* made = new HandelseFonster;
-        made->resize(800, 600);
-        made->show();
-        return made;
-    }
 
 private slots:
     void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
@@ -107,17 +94,13 @@ private slots:
         platform = std::make_unique<ScriptedPlatform>();
         platform->installAsCurrent();
         platform->setFontFamilies({"Carlito", "DejaVu Sans"});
-        window = newWindow();
+        window = test::showCommandWindow();
     }
 
     void cleanup()
     {
-        for (HandelseFonster* w : {window.data(), second.data()}) {
-            if (w) {
-                w->document().setChanged(false);
-                delete w;
-            }
-        }
+        test::discardWindow(window);
+        test::discardWindow(second);
         platform.reset();
         releaseCopiedElement();
     }
@@ -170,7 +153,7 @@ private slots:
         QFETCH(QString, ownerId);
         QFETCH(QStringList, offered);
 
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         if (!copied.isEmpty())
             setCopiedElement(*pastedElement(copied));
         select(selected);
@@ -211,7 +194,7 @@ private slots:
 
     void threePastesGiveThreeElements()
     {
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         select("H1-T1");
         window->KopieraValtElement();
         for (int i = 0; i < 3; ++i) {
@@ -231,7 +214,7 @@ private slots:
 
     void copyDeleteAndPasteBack()
     {
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         select("H2");
         window->KopieraValtElement();
         test::answerQuestion(*platform, true);
@@ -247,7 +230,7 @@ private slots:
 
     void pasteIntoASecondWindowAfterTheFirstClosed()
     {
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         Orsak& cause = *doc().Handelserna[0]->Orsaker[0];
         test::addCause(cause, "C1.1");
         test::addBarrier(*doc().Handelserna[0]);
@@ -255,10 +238,9 @@ private slots:
         doc().RenumberAll();
         select("H1");
         window->KopieraValtElement();
-        window->document().setChanged(false);
-        delete window;
+        test::discardWindow(window);
 
-        second = newWindow();
+        second = test::showCommandWindow();
         QStringList shown;
         test::queuePlacement(*platform, QString(), &shown);
         second->mEditPaste();
@@ -271,7 +253,7 @@ private slots:
 
     void secondBoxOfADeviation()
     {
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         auto& deviation = *doc().Handelserna[1]->Avvikelsen;
         deviation.namn = "Real outcome";
         deviation.namn2 = "Expected outcome";
@@ -348,7 +330,7 @@ private slots:
     void pasteAppearance()
     {
         QFETCH(bool, fromSecondBox);
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         const Appearance look{0x00112233, 30, 0x00445566, 5, "DejaVu Sans", 0x01778899};
         if (fromSecondBox) {
             auto source = std::make_unique<Avvikelse>(QString(), nullptr);
@@ -391,7 +373,7 @@ private slots:
     {
         QFETCH(bool, copied);
         QFETCH(bool, selected);
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         if (copied)
             setCopiedElement(*pastedElement("B"));
         select(selected ? "H1" : "");
@@ -408,7 +390,7 @@ private slots:
 
     void toolbarPasteIntoAnOpenCell()
     {
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         window->_ViewHelSkarm_Action(); // the table
         QCoreApplication::processEvents();
         setCopiedElement(*pastedElement("T"));
@@ -437,7 +419,7 @@ private slots:
 
     void tablePasteWithoutAnOpenCellDoesNothing()
     {
-        show(*window, &buildPasteDocument);
+        test::showAnalysis(*window, &buildPasteDocument);
         platform->clipboard = "Text";
         const QString xml = window->DokToXML();
         window->PasteITabellen();

@@ -9,6 +9,7 @@
 #include "window/HandelseFonsterCommands.h"
 #include "window/chpListbox.h"
 
+#include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
 #include "TestSupport.h"
@@ -28,8 +29,7 @@ namespace {
 //   H5: two text boxes, the second untitled.
 void buildStatementDocument(AnalysisDocument& doc)
 {
-    for (int i = 0; i < 5; ++i)
-        doc.Handelserna.push_back(std::make_unique<Handelse>(QStringLiteral("Event %1").arg(i + 1)));
+    test::addNumberedEvents(doc, 5);
     Handelse& h1 = *doc.Handelserna[0];
     test::addCause(h1, "Slip");
     test::addCause(test::addCause(h1, "Fatigue"), "Long shift");
@@ -57,8 +57,7 @@ void buildStatementDocument(AnalysisDocument& doc)
 //   H3: a deviation and a cause.
 void buildRemovalDocument(AnalysisDocument& doc)
 {
-    for (int i = 0; i < 3; ++i)
-        doc.Handelserna.push_back(std::make_unique<Handelse>(QStringLiteral("Event %1").arg(i + 1)));
+    test::addNumberedEvents(doc, 3);
     Handelse& h1 = *doc.Handelserna[0];
     Orsak& first = test::addCause(h1, "C1");
     test::addCause(first, "C1.1");
@@ -84,13 +83,7 @@ class DeleteElementTest : public QObject {
 
     AnalysisDocument& doc() { return window->document(); }
 
-    // Puts the built document into the window as a recorded, unchanged state.
-    void show(const std::function<void(AnalysisDocument&)>& build)
-    {
-        build(doc());
-        window->refreshAfterChange(true);
-        doc().setChanged(false);
-    }
+    void show(const std::function<void(AnalysisDocument&)>& build) { test::showAnalysis(*window, build); }
 
     void select(const QString& id)
     {
@@ -107,16 +100,12 @@ private slots:
     {
         platform = std::make_unique<ScriptedPlatform>();
         platform->installAsCurrent();
-        window = new HandelseFonster;
-        window->resize(800, 600);
-        window->show();
+        window = test::showCommandWindow();
     }
 
     void cleanup()
     {
-        if (window)
-            window->document().setChanged(false);
-        delete window;
+        test::discardWindow(window);
         platform.reset();
         releaseCopiedElement();
     }

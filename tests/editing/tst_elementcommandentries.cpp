@@ -9,6 +9,7 @@
 #include "window/HandelseToolbar.h"
 #include "window/chpListbox.h"
 
+#include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
 
@@ -80,15 +81,9 @@ private slots:
     {
         platform = std::make_unique<ScriptedPlatform>();
         platform->installAsCurrent();
-        window = new HandelseFonster;
-        window->resize(800, 600);
-        window->show();
+        window = test::showCommandWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        for (const char* title : {"Event 1", "Event 2"})
-            doc().Handelserna.push_back(std::make_unique<Handelse>(title));
-        doc().RenumberAll();
-        window->refreshAfterChange(true);
-        doc().setChanged(false);
+        test::showAnalysis(*window, [](AnalysisDocument& doc) { test::addNumberedEvents(doc, 2); });
         // A text box on the element clipboard, and the second event selected.
         Fritext copied("Pasted", nullptr);
         copied.namn = "Pasted";
@@ -100,9 +95,7 @@ private slots:
 
     void cleanup()
     {
-        if (window)
-            window->document().setChanged(false);
-        delete window;
+        test::discardWindow(window);
         platform.reset();
         releaseCopiedElement();
     }

@@ -6,6 +6,7 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 
+#include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
 
@@ -22,8 +23,7 @@ namespace {
 // and a text box.
 void buildSizeDocument(AnalysisDocument& doc)
 {
-    for (int i = 0; i < 3; ++i)
-        doc.Handelserna.push_back(std::make_unique<Handelse>(QStringLiteral("Event %1").arg(i + 1)));
+    test::addNumberedEvents(doc, 3);
     Handelse& h3 = *doc.Handelserna[2];
     test::addDeviation(h3);
     test::addBarrier(h3);
@@ -70,9 +70,7 @@ private slots:
     {
         platform = std::make_unique<ScriptedPlatform>();
         platform->installAsCurrent();
-        window = new HandelseFonster;
-        window->resize(800, 600);
-        window->show();
+        window = test::showCommandWindow();
         buildSizeDocument(doc());
         window->SetAllRitaPara();
         window->JusteraAllasStorlek();
@@ -82,9 +80,7 @@ private slots:
 
     void cleanup()
     {
-        if (window)
-            window->document().setChanged(false);
-        delete window;
+        test::discardWindow(window);
         platform.reset();
     }
 
