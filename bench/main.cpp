@@ -9,6 +9,7 @@ namespace orlev {
 void benchDiagram();
 void benchWindow();
 void benchStorage();
+void benchLongText();
 }
 
 int main(int argc, char** argv)
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         {"diagram", orlev::benchDiagram},
         {"window", orlev::benchWindow},
         {"storage", orlev::benchStorage},
+        {"longtext", orlev::benchLongText},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

@@ -8,6 +8,7 @@
 #include "app/SupportSettings.h"
 #include "platform/Platform.h"
 #include "resources/Logos.h"
+#include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ void AboutFonster::CreateControls()
     versionen->setGeometry(120, 66, 360, 20);
     connect(versionen, &ClickLabel::pressed, this, &AboutFonster::versionen_MouseDown);
 
-    DismissButton = new QPushButton(DynStrings::strOK(), this);
+    DismissButton = new QPushButton(AccessKeys::assign({DynStrings::strOK()}).constFirst(), this);
     DismissButton->setGeometry(400, 319, 80, 22);
     DismissButton->setAutoDefault(false);
     DismissButton->setDefault(false);
@@ -150,11 +151,15 @@ void AboutFonster::CreateControls()
 
 void AboutFonster::AddMenuHandlers()
 {
-    // The window's own Close command, on the same keys as the menu's.
+    // The window's own Close command, on the same keys as the menu's, and on
+    // Escape as any window that only shows something.
     auto* close = new QAction(DynStrings::strMenuFileClose(), this);
     close->setObjectName(QStringLiteral("FileClose"));
+    QList<QKeySequence> keys;
     if (const MenuEntry* entry = findMenuEntry(QStringLiteral("FileClose")))
-        close->setShortcuts(keySequencesFor(*entry));
+        keys = keySequencesFor(*entry);
+    keys << QKeySequence(Qt::Key_Escape);
+    close->setShortcuts(keys);
     connect(close, &QAction::triggered, this, &AboutFonster::_FileClose_Action);
     addAction(close);
 }

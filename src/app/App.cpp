@@ -9,6 +9,7 @@
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
+#include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -26,6 +27,18 @@ App*& currentApp()
 {
     static App* app = nullptr;
     return app;
+}
+
+} // namespace
+
+namespace {
+
+void bringToFront(HandelseFonster& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace
@@ -94,9 +107,28 @@ HandelseFonster* App::Event_NewDocument()
 
 HandelseFonster* App::Event_OpenDocument(const QString& path)
 {
+    if (HandelseFonster* open = windowOfFile(path)) {
+        bringToFront(*open);
+        return open;
+    }
     HandelseFonster* window = makeWindow();
-    window->ReadFile(path);
+    if (openGaveNothing(window->ReadFile(path)))
+        return nullptr;
     return window;
+}
+
+HandelseFonster* App::windowOfFile(const QString& path) const
+{
+    // Canonical paths: a link or a path with "." or ".." names the same file.
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (HandelseFonster* window : documentWindows()) {
+        const QString file = window->document().dokumentfil;
+        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == wanted)
+            return window;
+    }
+    return nullptr;
 }
 
 QList<HandelseFonster*> App::documentWindows() const
@@ -109,30 +141,29 @@ QList<HandelseFonster*> App::documentWindows() const
     return open;
 }
 
-bool App::recoverInto(const QString& path)
+HandelseFonster* App::recoverInto(const QString& path, bool& clean)
 {
-    HandelseFonster* window = Event_OpenDocument(path);
+    HandelseFonster* window = makeWindow();
+    const OpenOutcome outcome = window->ReadFile(path);
+    clean = false;
+    if (openGaveNothing(outcome))
+        return nullptr; // the window closed again; the file stays
     AnalysisDocument& document = window->document();
-    // A clean read of an autosave file leaves recovered work: marked changed
-    // and without a document file, so Save asks where it goes.
-    const bool clean = document.isChanged() && document.dokumentfil.isEmpty();
-    if (!clean && document.Handelserna.empty()) {
-        // Nothing could be taken from the file: no window for it.
-        document.setChanged(false);
-        window->close();
-        return false;
-    }
+    // A clean read leaves the work in the window's own new autosave file, so
+    // the file it came from may go.
+    clean = outcome == OpenOutcome::Recovered && !document.autosparfil.isEmpty();
     // What could be read (all of it, or all but what had to be repaired)
     // stays open as unsaved work under a plain name.
     document.title = DynStrings::strUntitled();
     document.setChanged(true);
     document.notifyStateChanged();
-    return clean;
+    return window;
 }
 
 QList<HandelseFonster*> App::recoverAutosavedDocuments()
 {
     QList<HandelseFonster*> recovered;
+    QList<QDateTime> written;
     // The list is complete before the first file opens: the autosave files
     // that the reopened windows write meanwhile are never taken up.
     const QStringList files = collectAutosaveFiles(Platform::instance().documentsFolder());
@@ -144,11 +175,15 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
             Autosave::removeLeftBehind(path);
             continue;
         }
-        const int before = windows_.size();
-        const bool clean = recoverInto(path);
-        if (windows_.size() > before && windows_.at(before) && windows_.at(before)->isVisible())
-            recovered << windows_.at(before);
+        const QDateTime lastWritten = QFileInfo(path).lastModified();
+        bool clean = false;
+        HandelseFonster* window = recoverInto(path, clean);
+        if (window) {
+            recovered << window;
+            written << lastWritten;
+        }
         if (clean) {
+            carryOverWrittenTime(lastWritten, window->document().autosparfil);
             QFile::remove(path);
         } else {
             Platform::instance().showMessage(nullptr, DynStrings::strErrorRecoveryKept()
@@ -156,17 +191,31 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
                                                           + QDir::toNativeSeparators(path));
         }
     }
+    if (recovered.isEmpty())
+        return recovered;
+    for (HandelseFonster* window : recovered)
+        bringToFront(*window);
+    Platform::instance().showMessage(recovered.last(), recoverySummary(written));
     return recovered;
 }
 
 void App::openRequested(const QStringList& files)
 {
-    if (files.isEmpty()) {
-        NewDocument();
-        return;
+    HandelseFonster* last = files.isEmpty() ? Event_NewDocument() : nullptr;
+    for (const QString& file : files) {
+        if (HandelseFonster* window = Event_OpenDocument(file))
+            last = window;
     }
-    for (const QString& file : files)
-        OpenDocument(file);
+    if (last)
+        bringToFront(*last);
+}
+
+bool App::openAtStart(const QStringList& files)
+{
+    // Recovered work is what the user comes back to: no empty document on top.
+    if (!files.isEmpty() || documentWindows().isEmpty())
+        openRequested(files);
+    return !documentWindows().isEmpty();
 }
 
 bool App::_FileNew_Action()

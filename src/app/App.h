@@ -31,18 +31,28 @@ public:
     void Event_Open();
     // A new window with an empty document, shown.
     HandelseFonster* Event_NewDocument();
-    // A new window, shown, then the file read into it.
+    // The window of the file: the open window that already shows it (the
+    // same file by its canonical path), brought to the front, or else a new
+    // window, shown, with the file read into it. Nullptr when nothing of the
+    // file could be opened: the user was told, and its window closed again.
     HandelseFonster* Event_OpenDocument(const QString& path);
     void NewDocument() { Event_NewDocument(); }
     void OpenDocument(const QString& path) { Event_OpenDocument(path); }
 
     // Reopens every autosave file left in the Documents folder by a window
-    // that never closed; returns the windows it opened. A file that could not
-    // be read cleanly is kept, and the user is told.
+    // that never closed; returns the windows it opened, brought to the front.
+    // The user is told once how many documents came back and from when. A
+    // file that could not be read cleanly is kept, and the user is told.
     QList<HandelseFonster*> recoverAutosavedDocuments();
     // The documents a launch asked for: each file in its own window, or a
-    // new empty document when there are none.
+    // new empty document when there are none. The last of them comes to the
+    // front.
     void openRequested(const QStringList& files);
+    // The documents of the start, after the recovery: the files named, or a
+    // new empty document when none were named and no work was recovered.
+    // False when no document window is open afterwards (every file named
+    // failed to open), so the application has nothing to show.
+    bool openAtStart(const QStringList& files);
 
     // The open document windows, oldest first.
     QList<HandelseFonster*> documentWindows() const;
@@ -58,9 +68,12 @@ public:
 
 private:
     HandelseFonster* makeWindow();
-    // Reads the autosave file into a new window, which stays open when
-    // anything could be read; true when it was read cleanly.
-    bool recoverInto(const QString& path);
+    // The open window whose document file is `path`, or nullptr.
+    HandelseFonster* windowOfFile(const QString& path) const;
+    // Reads the autosave file into a new window and returns it, or nullptr
+    // when nothing could be read. `clean` tells whether all of it was read
+    // and the work is safe in the window's own autosave file.
+    HandelseFonster* recoverInto(const QString& path, bool& clean);
 
     QList<QPointer<HandelseFonster>> windows_;
 };

@@ -26,6 +26,12 @@ MenuEntry checkable(const char* name, const char* textKey, const char* shortcut)
     return entry;
 }
 
+MenuEntry withAlternative(MenuEntry entry, const char* shortcut)
+{
+    entry.alternativeShortcut = QString::fromLatin1(shortcut);
+    return entry;
+}
+
 MenuEntry manual(const char* name, const char* textKey, const char* shortcut, SK standardKey)
 {
     MenuEntry entry = command(name, textKey, shortcut, standardKey);
@@ -101,10 +107,12 @@ QList<MenuDefinition> buildTable()
             command("ViewZoomain", "strMenuViewZoomIn", "Cmd+."),
             command("ViewZoomut", "strMenuViewZoomOut", "Cmd+-"),
             separator("UntitledSeparator"),
-            checkable("ViewShowA", "strMenuViewA", "Cmd+Option+D"),
+            withAlternative(checkable("ViewShowA", "strMenuViewA", "Cmd+Option+D"),
+                            "Cmd+Option+Shift+D"),
             checkable("ViewShowB", "strMenuViewB", "Cmd+Option+B"),
             checkable("ViewShowO", "strMenuViewO", "Cmd+Option+C"),
-            checkable("ViewShowT", "strMenuViewT", "Cmd+Option+T"),
+            withAlternative(checkable("ViewShowT", "strMenuViewT", "Cmd+Option+T"),
+                            "Cmd+Option+Shift+T"),
             separator("UntitledSeparator6"),
             checkable("ViewVisautskriftsyta", "strMenuViewShowPrintable", ""),
         }),
@@ -185,9 +193,11 @@ QKeySequence keySequenceFromWrittenShortcut(const QString& written)
 QList<QKeySequence> keySequencesFor(const MenuEntry& entry)
 {
     QList<QKeySequence> sequences;
-    const QKeySequence written = keySequenceFromWrittenShortcut(entry.shortcut);
-    if (!written.isEmpty())
-        sequences << written;
+    for (const QString& shortcut : {entry.shortcut, entry.alternativeShortcut}) {
+        const QKeySequence written = keySequenceFromWrittenShortcut(shortcut);
+        if (!written.isEmpty())
+            sequences << written;
+    }
     if (entry.standardKey != QKeySequence::UnknownKey) {
         for (const QKeySequence& standard : QKeySequence::keyBindings(entry.standardKey)) {
             if (!sequences.contains(standard))

@@ -16,6 +16,9 @@ struct MenuEntry {
     QString name;
     QString textKey;           // DynStrings constant; empty for a separator
     QString shortcut;          // written form: "Cmd+Shift+S", empty for none
+    // A second written shortcut where desktops keep the first for themselves
+    // (Ctrl+Alt+T opens a terminal, Ctrl+Alt+D shows the desktop); empty for none.
+    QString alternativeShortcut;
     bool autoEnable = true;    // enabled exactly while a handler is reachable
     bool checkable = false;
     MenuRole role = MenuRole::Plain;
@@ -46,8 +49,9 @@ const QStringList& applicationCommandNames();
 // a modifier named twice counts once; the empty text gives an empty sequence.
 QKeySequence keySequenceFromWrittenShortcut(const QString& written);
 
-// All key sequences of an entry: the written shortcut first, then the
-// desktop's standard bindings for the same command that differ from it.
+// All key sequences of an entry: the written shortcut first, then its
+// alternative, then the desktop's standard bindings for the same command
+// that differ from them.
 QList<QKeySequence> keySequencesFor(const MenuEntry& entry);
 
 } // namespace orlev

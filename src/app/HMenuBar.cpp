@@ -2,18 +2,23 @@
 
 #include "app/CommandTable.h"
 #include "platform/Platform.h"
+#include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QShortcut>
 
 #include <exception>
 
 namespace orlev {
 
 namespace {
+
+// The text an item shows, kept beside the caption that carries its access key.
+const char kShownText[] = "orlevShownText";
 
 QAction::MenuRole actionRole(MenuRole role)
 {
@@ -39,24 +44,33 @@ HMenuBar::HMenuBar(QWidget* owner)
     setObjectName(QStringLiteral("HMenuBar"));
     buildMenus();
     connect(qApp, &QApplication::focusChanged, this, &HMenuBar::refresh);
-    if (owner)
+    if (owner) {
         owner->installEventFilter(this);
+        auto* openMenus = new QShortcut(menuBarKey(), owner);
+        openMenus->setObjectName(QStringLiteral("MenuBarKey"));
+        connect(openMenus, &QShortcut::activated, this, [this] {
+            if (!actions().isEmpty())
+                setActiveAction(actions().first());
+        });
+    }
     refresh();
 }
 
 void HMenuBar::buildMenus()
 {
     for (const MenuDefinition& definition : menuDefinitions()) {
-        QMenu* menu = addMenu(DynStrings::text(definition.textKey));
+        QMenu* menu = addMenu(QString());
         menu->setObjectName(definition.name);
         menu->menuAction()->setObjectName(definition.name);
+        menu->menuAction()->setProperty(kShownText, DynStrings::text(definition.textKey));
         connect(menu, &QMenu::aboutToShow, this, &HMenuBar::refresh);
         for (const MenuEntry& entry : definition.entries) {
             QAction* action = nullptr;
             if (entry.isSeparator()) {
                 action = menu->addSeparator();
             } else {
-                action = menu->addAction(DynStrings::text(entry.textKey));
+                action = menu->addAction(QString());
+                action->setProperty(kShownText, DynStrings::text(entry.textKey));
                 action->setShortcuts(keySequencesFor(entry));
                 action->setCheckable(entry.checkable);
                 action->setMenuRole(actionRole(entry.role));
@@ -65,7 +79,47 @@ void HMenuBar::buildMenus()
             }
             action->setObjectName(entry.name);
         }
+        assignAccessKeys(menu->actions());
     }
+    assignAccessKeys(actions());
+}
+
+void HMenuBar::assignAccessKeys(const QList<QAction*>& items)
+{
+    QList<QAction*> named;
+    QStringList texts;
+    for (QAction* action : items) {
+        if (action->isSeparator())
+            continue;
+        named << action;
+        texts << action->property(kShownText).toString();
+    }
+    const QStringList captions = AccessKeys::assign(texts);
+    for (int i = 0; i < named.size(); ++i)
+        named.at(i)->setText(captions.at(i));
+}
+
+void HMenuBar::setItemText(const QString& name, const QString& text)
+{
+    QAction* action = item(name);
+    if (!action || action->property(kShownText).toString() == text)
+        return;
+    action->setProperty(kShownText, text);
+    for (QAction* title : actions()) {
+        if (title == action) {
+            assignAccessKeys(actions());
+            return;
+        }
+        if (QMenu* menu = title->menu(); menu && menu->actions().contains(action)) {
+            assignAccessKeys(menu->actions());
+            return;
+        }
+    }
+}
+
+QKeySequence HMenuBar::menuBarKey()
+{
+    return QKeySequence(Qt::Key_F10);
 }
 
 QAction* HMenuBar::item(const QString& name) const

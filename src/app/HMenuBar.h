@@ -36,6 +36,11 @@ public:
     QAction* item(const QString& name) const;
     // Every item in menu order: each title followed by its entries.
     QList<QAction*> allItems() const;
+    // Shows `text` on the item `name`. Item texts are given as shown: the
+    // menu's access keys are chosen again around the new text.
+    void setItemText(const QString& name, const QString& text);
+    // The key that opens the first menu from anywhere in the owner window.
+    static QKeySequence menuBarKey();
 
     // The window's own handlers.
     CommandRegistry& windowCommands() { return windowCommands_; }
@@ -69,6 +74,8 @@ private:
 
     const Handler* findHandler(const QString& name) const;
     void buildMenus();
+    // Gives the items of `items` (one menu, or the titles) access keys unique among them.
+    static void assignAccessKeys(const QList<QAction*>& items);
 
     QPointer<QWidget> owner_;
     CommandRegistry windowCommands_;

@@ -1,6 +1,7 @@
 #include "app/MessageDialog.h"
 
 #include "platform/Platform.h"
+#include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 
 #include <QHBoxLayout>
@@ -31,10 +32,11 @@ QPushButton* makeButton(const QString& caption, QWidget* parent)
 dialogFonster::dialogFonster(QWidget* parent)
     : QDialog(parent)
     , statement_(new QLabel(this))
-    , okButton_(makeButton(DynStrings::strOK(), this))
-    , avbrytButton_(makeButton(DynStrings::strCancel(), this))
-    , nejButton_(makeButton(DynStrings::strNej(), this))
+    , okButton_(makeButton(QString(), this))
+    , avbrytButton_(makeButton(QString(), this))
+    , nejButton_(makeButton(QString(), this))
 {
+    setCaptions(DynStrings::strOK(), DynStrings::strCancel(), DynStrings::strNej());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     // Messages are shown as they are: element titles may contain "<" or "&".
@@ -94,15 +96,26 @@ int dialogFonster::DoDialog(QWidget* parent, const QString& title, const QString
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setWindowTitle(title);
     statement_->setText(message);
-    okButton_->setText(okCaption);
-    avbrytButton_->setText(cancelCaption);
+    setCaptions(okCaption, cancelCaption, noCaption);
     nejButton_->setVisible(!noCaption.isEmpty());
-    if (!noCaption.isEmpty())
-        nejButton_->setText(noCaption);
     okButton_->setFocus();
 
     confirmed = answerForResult(Platform::instance().runDialog(*this));
     return confirmed;
+}
+
+void dialogFonster::setCaptions(const QString& ok, const QString& cancel, const QString& no)
+{
+    // Each button answers Alt and a letter of its caption; a hidden No
+    // button takes no letter from the others.
+    QStringList texts{ok, cancel};
+    if (!no.isEmpty())
+        texts << no;
+    const QStringList captions = AccessKeys::assign(texts);
+    okButton_->setText(captions.at(0));
+    avbrytButton_->setText(captions.at(1));
+    if (!no.isEmpty())
+        nejButton_->setText(captions.at(2));
 }
 
 int dialogFonster::ask(QWidget* parent, const QString& title, const QString& message,

@@ -48,6 +48,8 @@ public:
     static int answerForResult(int resultCode);
 
 private:
+    void setCaptions(const QString& ok, const QString& cancel, const QString& no);
+
     QLabel* statement_;
     QPushButton* okButton_;
     QPushButton* avbrytButton_;

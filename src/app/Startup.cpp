@@ -5,7 +5,6 @@
 #include "app/InstanceChannel.h"
 #include "strings/Translations.h"
 #include "window/GuardedCall.h"
-#include "window/HandelseFonster.h"
 
 #include <QApplication>
 
@@ -32,17 +31,15 @@ int runApplication(int argc, char* argv[])
     App app;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &app,
                      [&app](const QStringList& handedOver) {
-                         runGuarded(nullptr, [&] {
-                             app.openRequested(handedOver);
-                             const QList<HandelseFonster*> windows = app.documentWindows();
-                             if (!windows.isEmpty()) {
-                                 windows.last()->raise();
-                                 windows.last()->activateWindow();
-                             }
-                         });
+                         runGuarded(nullptr, [&] { app.openRequested(handedOver); });
                      });
     app.Event_Open();
-    app.openRequested(files);
+    if (!app.openAtStart(files)) {
+        // Every file named failed to open (the user was told) and no work was
+        // recovered: there is nothing to show, so the run ends.
+        QMetaObject::invokeMethod(
+            &application, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    }
     // The splash stays in front of the windows that opened behind it.
     if (AboutFonster* splash = AboutFonster::openWindow())
         splash->bringToFront();

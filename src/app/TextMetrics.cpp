@@ -1,43 +1,193 @@
 #include "app/TextMetrics.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <list>
+#include <memory>
 
 namespace orlev {
 namespace TextMetrics {
 
 namespace {
 
-// Line breaking shared by measuring and drawing.
-QVector<QTextLayout*> layoutLines(const QString& text, const QFont& font, double wrapWidth,
-                                  QList<QTextLayout*>& owned)
+QString normalisedLineEnds(const QString& text)
 {
-    QVector<QTextLayout*> layouts;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                       .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                                       .split(QLatin1Char('\n'));
-    QTextOption option;
-    option.setWrapMode(wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                     : QTextOption::NoWrap);
-    for (const QString& paragraph : paragraphs) {
-        auto* layout = new QTextLayout(paragraph, font);
-        owned.append(layout);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        for (;;) {
-            QTextLine line = layout->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e9);
-        }
-        layout->endLayout();
-        layouts.append(layout);
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// One line of a laid-out text: where it starts in the text with normalised
+// line ends, and how many characters it holds (its trailing blanks included).
+struct Line {
+    int start = 0;
+    int length = 0;
+    bool rightToLeft = false; // its paragraph's direction
+};
+
+struct LaidOutText {
+    QString text; // line ends normalised
+    QList<Line> lines;
+};
+
+// A text layout's lines are chosen a window of characters at a time. Qt
+// looks from each line's start to the end of the word that does not fit,
+// so one long run without a break opportunity costs the square of its
+// length; a window bounds that look-ahead. Every line of a window but the
+// last is as Qt would break the whole paragraph (a line that reached the
+// window's end would be the last); the next window starts where the last
+// line started.
+int firstWindow(const QFont& font, double wrapWidth)
+{
+    const double perLine = wrapWidth / std::max(1.0, QFontMetricsF(font).averageCharWidth());
+    return static_cast<int>(std::clamp(16 * perLine, 256.0, 8192.0));
+}
+
+void breakParagraph(const QString& text, int start, int length, const QFont& font,
+                    double wrapWidth, QList<Line>& lines)
+{
+    if (length == 0) {
+        lines.append({start, 0});
+        return;
     }
-    return layouts;
+    // The whole paragraph's direction, which a window alone might not show.
+    const bool rightToLeft = QStringView(text).mid(start, length).isRightToLeft();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    int window = firstWindow(font, wrapWidth);
+    int done = 0;
+    while (done < length) {
+        const int taken = std::min(window, length - done);
+        const bool last = taken == length - done;
+        QTextLayout layout(text.mid(start + done, taken), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(wrapWidth);
+        layout.endLayout();
+        const int count = layout.lineCount();
+        if (!last && count < 2) {
+            window *= 2; // one line longer than the window: look further
+            continue;
+        }
+        const int kept = last ? count : count - 1;
+        for (int i = 0; i < kept; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            lines.append({start + done + line.textStart(), line.textLength(), rightToLeft});
+        }
+        if (last)
+            break;
+        done += layout.lineAt(count - 1).textStart();
+    }
+}
+
+LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
+{
+    LaidOutText result{normalisedLineEnds(text), {}};
+    const QString& normalised = result.text;
+    int start = 0;
+    for (;;) {
+        const int end = normalised.indexOf(QLatin1Char('\n'), start);
+        const int length = (end < 0 ? normalised.size() : end) - start;
+        if (wrapWidth > 0)
+            breakParagraph(normalised, start, length, font, wrapWidth, result.lines);
+        else
+            result.lines.append(
+                {start, length, QStringView(normalised).mid(start, length).isRightToLeft()});
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return result;
+}
+
+// What measuring and wrapping computed, kept while the text, the font and
+// the width stay the same: the most recently used first, bounded in entries
+// and in characters held.
+template <typename Value>
+class RecentResults {
+public:
+    struct Key {
+        QString text;
+        QString font;
+        double wrapWidth = 0;
+        bool operator==(const Key& other) const
+        {
+            return wrapWidth == other.wrapWidth && text.size() == other.text.size()
+                && font == other.font && text == other.text;
+        }
+    };
+
+    const Value* find(const Key& key)
+    {
+        const auto found = index_.constFind(key);
+        if (found == index_.constEnd())
+            return nullptr;
+        entries_.splice(entries_.begin(), entries_, found.value());
+        return &found.value()->second;
+    }
+
+    const Value& insert(const Key& key, Value value, qsizetype characters)
+    {
+        entries_.emplace_front(key, std::move(value));
+        index_.insert(key, entries_.begin());
+        characters_ += characters;
+        while (entries_.size() > 1
+               && (entries_.size() > kMaxEntries || characters_ > kMaxCharacters)) {
+            const auto oldest = std::prev(entries_.end());
+            characters_ -= weight(*oldest);
+            index_.remove(oldest->first);
+            entries_.erase(oldest);
+        }
+        return entries_.front().second;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 8192;
+    static constexpr qsizetype kMaxCharacters = 8'000'000;
+
+    using Entry = std::pair<Key, Value>;
+    static qsizetype weight(const Entry& entry);
+
+    friend size_t qHash(const Key& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.text, key.font, key.wrapWidth);
+    }
+
+    std::list<Entry> entries_;
+    QHash<Key, typename std::list<Entry>::iterator> index_;
+    qsizetype characters_ = 0;
+};
+
+template <>
+qsizetype RecentResults<LaidOutText>::weight(const Entry& entry)
+{
+    return entry.first.text.size() + entry.second.text.size() + 2 * entry.second.lines.size();
+}
+
+template <>
+qsizetype RecentResults<double>::weight(const Entry& entry)
+{
+    return entry.first.text.size();
+}
+
+const LaidOutText& laidOut(const QString& text, const QFont& font, double wrapWidth)
+{
+    thread_local RecentResults<LaidOutText> recent;
+    const RecentResults<LaidOutText>::Key key{text, font.key(), wrapWidth > 0 ? wrapWidth : 0};
+    if (const LaidOutText* known = recent.find(key))
+        return *known;
+    LaidOutText result = layOut(text, font, wrapWidth);
+    const qsizetype characters = text.size() + result.text.size() + 2 * result.lines.size();
+    return recent.insert(key, std::move(result), characters);
 }
 
 } // namespace
@@ -64,24 +214,30 @@ double ascent(const QFont& font)
 
 double textWidth(const QString& text, const QFont& font)
 {
+    thread_local RecentResults<double> recent;
+    const RecentResults<double>::Key key{text, font.key(), 0};
+    if (const double* known = recent.find(key))
+        return *known;
     const QFontMetricsF metrics(font);
     double widest = 0;
-    QString normalised = text;
-    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString& line : normalised.split(QLatin1Char('\n')))
+    for (const QString& line : normalisedLineEnds(text).split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
+    return recent.insert(key, widest, text.size());
+}
+
+QStringList wrappedLines(const QString& text, const QFont& font, double wrapWidth)
+{
+    const LaidOutText& laid = laidOut(text, font, wrapWidth);
+    QStringList lines;
+    lines.reserve(laid.lines.size());
+    for (const Line& line : laid.lines)
+        lines.append(laid.text.mid(line.start, line.length));
+    return lines;
 }
 
 double textHeight(const QString& text, const QFont& font, double wrapWidth)
 {
-    QList<QTextLayout*> owned;
-    const auto layouts = layoutLines(text, font, wrapWidth, owned);
-    int lines = 0;
-    for (const QTextLayout* layout : layouts)
-        lines += std::max(1, layout->lineCount());
-    qDeleteAll(owned);
-    return lines * lineHeight(font);
+    return laidOut(text, font, wrapWidth).lines.size() * lineHeight(font);
 }
 
 void drawText(QPainter& painter, const QString& text, const QFont& font,
@@ -89,28 +245,54 @@ void drawText(QPainter& painter, const QString& text, const QFont& font,
 {
     if (scale <= 0)
         return;
-    QList<QTextLayout*> owned;
-    const auto layouts = layoutLines(text, font, wrapWidth, owned);
+    const LaidOutText& laid = laidOut(text, font, wrapWidth);
+    if (laid.lines.isEmpty())
+        return;
     painter.save();
     painter.translate(left, top);
     painter.scale(scale, scale);
     painter.setFont(font);
     const double height = lineHeight(font);
-    double y = 0;
-    for (QTextLayout* layout : layouts) {
-        if (layout->lineCount() == 0) {
-            y += height;
+
+    // Only the lines that can show are drawn: those within the clip, or
+    // within the device when nothing clips.
+    const qsizetype count = laid.lines.size();
+    qsizetype first = 0;
+    qsizetype last = count - 1;
+    QRectF visible;
+    if (const QPaintDevice* device = painter.device(); device && device->width() > 0)
+        visible = painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        visible = visible.isNull() ? painter.clipBoundingRect()
+                                   : visible.intersected(painter.clipBoundingRect());
+    if (!visible.isNull() && height > 0) {
+        const double from = std::floor(visible.top() / height) - 1;
+        const double to = std::ceil(visible.bottom() / height) + 1;
+        first = static_cast<qsizetype>(std::clamp<double>(from, 0, count));
+        last = static_cast<qsizetype>(std::clamp<double>(to, -1, count - 1));
+    }
+
+    for (qsizetype i = first; i <= last; ++i) {
+        const Line& line = laid.lines.at(i);
+        if (line.length == 0)
             continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            QTextLine line = layout->lineAt(i);
-            line.setPosition(QPointF(0, y));
-            line.draw(&painter, QPointF(0, 0));
-            y += height;
-        }
+        // Drawn as the line it was measured as: alone, unwrapped, in its
+        // paragraph's direction and, when wrapped, aligned in the same width.
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(line.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        if (wrapWidth <= 0)
+            option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        QTextLayout layout(laid.text.mid(line.start, line.length), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine shown = layout.createLine();
+        shown.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e9);
+        shown.setPosition(QPointF(0, i * height));
+        layout.endLayout();
+        layout.draw(&painter, QPointF(0, 0));
     }
     painter.restore();
-    qDeleteAll(owned);
 }
 
 } // namespace TextMetrics

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -23,6 +24,11 @@ double textWidth(const QString& text, const QFont& font);
 // Height of `text` wrapped at `wrapWidth` (no wrapping when wrapWidth <= 0):
 // the number of lines times the line height.
 double textHeight(const QString& text, const QFont& font, double wrapWidth);
+// The lines `text` is broken into at `wrapWidth` (none when <= 0): each
+// paragraph's lines in order, an empty paragraph as an empty line. Measuring
+// counts these lines and drawing draws them. A run too long for one line
+// breaks where the width is full, at any character if it holds no word break.
+QStringList wrappedLines(const QString& text, const QFont& font, double wrapWidth);
 // Height of one line of the font.
 double lineHeight(const QFont& font);
 // Ascent of the font (distance from a line's top to its baseline).
@@ -30,7 +36,9 @@ double ascent(const QFont& font);
 
 // Draws `text` wrapped at `wrapWidth` (document units; none when <= 0) with
 // its first line's top at `topLeft` (device coordinates), scaled by `scale`.
-// The painter's pen gives the colour.
+// The painter's pen gives the colour. Lines outside the painter's clip and
+// device are skipped. Results of measuring and wrapping are kept while the
+// text, font and width stay the same, so repainting a long text is cheap.
 void drawText(QPainter& painter, const QString& text, const QFont& font,
               double left, double top, double wrapWidth, double scale);
 

@@ -6,7 +6,6 @@
 
 #include "app/ArrowLine.h"
 #include "app/Rounding.h"
-#include "app/TextMetrics.h"
 #include "diagram/DrawingTools.h"
 
 #include <QPainter>
@@ -18,6 +17,11 @@ namespace orlev {
 using namespace drawing;
 
 namespace {
+
+// The selected label's frame: its pen, and how far outside the label it
+// reaches (the pen and a gap for glyphs that overhang their advance).
+constexpr int kLabelFramePen = 3;
+constexpr int kLabelFrameReach = kLabelFramePen + 2;
 
 struct BarGeometry {
     QRect bar;     // X, Y, W, H in pixels
@@ -128,13 +132,10 @@ void Barriar::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOpt
         return;
     }
 
-    // The label, centred under the event and as wide as its text allows.
-    const QString text = GetLabelText();
-    const QFont font = GetBoxFont(false);
-    const double textWidth = TextMetrics::textWidth(text, font);
-    const double limit = fastVidd ? owner->w : textensYtaW;
+    // The label, centred under the event and as wide as its text allows: the
+    // width it records, so every drawing puts it in the same place.
     const QRect eventBox = mapBox(owner->Xpos, owner->Ypos, owner->w, owner->h, x0, y0, s);
-    const int labelWidth = truncateTowardZero(std::min(limit, textWidth) * s);
+    const int labelWidth = truncateTowardZero(GetLabelRect().width() * s);
     const int labelX = eventBox.x() + roundHalfAway(eventBox.width() / 2.0) - roundHalfAway(labelWidth / 2.0);
     // Wrapped exactly as the label's recorded height was measured.
     drawBoxText(g, {GetRutText(), rutFont, fontSize, colourOf(textColor), false}, labelX,
@@ -144,14 +145,25 @@ void Barriar::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOpt
 
     if (!markeratElement)
         return;
+    // The label's frame stands clear outside its text, and the selection
+    // frame clear outside the bar and the label's frame.
     const QRect label = mapBox(textensYtaX, textensYtaY, textensYtaW, textensYtaH, x0, y0, s);
-    const int frameLeft = fastVidd ? eventBox.x() : label.x();
-    const int frameWidth = fastVidd ? eventBox.width() : label.width();
-    const int frameHeight = truncateTowardZero(r.height() + roundHalfAway(fontSize / 2.0)
-                                               + s * textensYtaH + 2 * d);
-    frameRect(g, std::min(r.x(), frameLeft) - d, r.y() - d, frameWidth + 2 * d, frameHeight,
-              highlightColour(), mapLength(3, s));
-    frameRect(g, label.x(), label.y(), label.width(), label.height(), colourOf(kPreviewColour), 3);
+    QRect selected = r;
+    QRect labelFrame;
+    if (!label.isEmpty()) {
+        labelFrame = label.adjusted(-kLabelFrameReach, -kLabelFrameReach, kLabelFrameReach,
+                                    kLabelFrameReach);
+        selected = selected.united(labelFrame);
+    }
+    if (fastVidd) {
+        selected.setLeft(std::min(selected.left(), eventBox.left()));
+        selected.setRight(std::max(selected.right(), eventBox.right()));
+    }
+    frameRect(g, selected.x() - d, selected.y() - d, selected.width() + 2 * d,
+              selected.height() + 2 * d, highlightColour(), mapLength(3, s));
+    if (!labelFrame.isNull())
+        frameRect(g, labelFrame.x(), labelFrame.y(), labelFrame.width(), labelFrame.height(),
+                  colourOf(kPreviewColour), kLabelFramePen);
 }
 
 } // namespace orlev

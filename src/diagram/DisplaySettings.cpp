@@ -13,9 +13,6 @@ namespace orlev {
 
 namespace {
 
-// Marks a column value missing during the lookup; never stored.
-const QString kMissingColumn = QStringLiteral("kolumn saknas");
-
 // Flags 0 .. count-1 of `element` from `flags`, as far as the list goes.
 void copyFlags(QUORObjekt& element, const QList<bool>& flags, int count)
 {
@@ -24,19 +21,16 @@ void copyFlags(QUORObjekt& element, const QList<bool>& flags, int count)
         element.SetRitas(k, flags.at(k));
 }
 
-// Gives the event one False flag and an empty column value (unless it holds
-// one) for every event column beyond its flag list.
-void addMissingColumns(Handelse& event, const AnalysisDocument& document)
+// Gives the event one False flag for every event column beyond its flag list
+// and the document's column names to find its values under. A column the
+// event holds no value for reads as empty; no value is stored for it, so an
+// event keeps only what it was given, however many columns the document has.
+void addMissingFlags(Handelse& event, const AnalysisDocument& document)
 {
     const int columns = static_cast<int>(document.HKolumnRitas.size());
-    for (int j = static_cast<int>(event.dennaKolumnRitas.size()); j < columns; ++j) {
+    for (int j = static_cast<int>(event.dennaKolumnRitas.size()); j < columns; ++j)
         event.dennaKolumnRitas.append(false);
-        if (j >= document.HKolumnNamn.size())
-            continue;
-        const QString& name = document.HKolumnNamn.at(j);
-        if (event.Kolumner.value(name, kMissingColumn) == kMissingColumn)
-            event.Kolumner.setValue(name, QString());
-    }
+    event.kolumnNamn = document.HKolumnNamn;
 }
 
 } // namespace
@@ -45,7 +39,7 @@ void SetAllRitaPara(AnalysisDocument& document)
 {
     const bool topAligned = document.DokumentParametrar.toppJusteradeH();
     for (const auto& event : document.Handelserna) {
-        addMissingColumns(*event, document);
+        addMissingFlags(*event, document);
         copyFlags(*event, document.HKolumnRitas, static_cast<int>(event->dennaKolumnRitas.size()));
         for (const auto& cause : event->Orsaker) {
             copyFlags(*cause, document.OKolumnRitas, 5);

@@ -7,9 +7,10 @@ class AnalysisDocument;
 // Copies the document's per-kind field flags (HKolumnRitas, OKolumnRitas,
 // BKolumnRitas, TKolumnRitas, AKolumnRitas) and the top alignment
 // "toppJusteradeH" into every element. An event with fewer flags than there
-// are event columns first gains a False flag, and an empty column value,
-// for each column it lacks. Lists shorter than expected are copied as far
-// as they go. Sizes, lays out and draws nothing.
+// are event columns first gains a False flag for each column it lacks, and
+// every event is given the document's event column names to look its values
+// up by; no column value is added. Lists shorter than expected are copied
+// as far as they go. Sizes, lays out and draws nothing.
 void SetAllRitaPara(AnalysisDocument& document);
 
 } // namespace orlev

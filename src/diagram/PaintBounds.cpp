@@ -80,8 +80,8 @@ PaintBounds PaintBoundsFinder::of(const Handelse& event, bool withText)
     if (const Barriar* b = event.Barriaren.get()) {
         include(bounds, b->Xpos, b->Ypos, b->w, b->h);
         // The label is centred under the event, at most as wide as the event
-        // (fixed width) or as its stored width limit, and starts under the bar.
-        const double half = (b->fastVidd ? std::abs(event.w) : std::abs(b->textensYtaW)) / 2.0 + 1;
+        // (fixed width) or as its width limit, and starts under the bar.
+        const double half = std::abs(b->GetLabelWidthLimit()) / 2.0 + 1;
         const double centre = event.Xpos + event.w / 2.0;
         const double labelTop = double(b->Ypos) + std::max(0, b->h);
         include(bounds, centre - half, labelTop, 2 * half,

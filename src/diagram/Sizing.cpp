@@ -8,9 +8,9 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "platform/Platform.h"
+#include "storage/ValueRanges.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -22,10 +22,10 @@ namespace {
 // The step of "gridSize", and the lower limit Less Space falls back to.
 constexpr int kSpacingStep = 6;
 
-// A sum or difference of two settings kept within the integer range.
+// A sum or difference of two spacings kept within the spacings' range.
 int clampToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    return ValueRanges::clamp(value, ValueRanges::kSpacing);
 }
 
 // `value` when it is above 0, else the lower limit with a beep.

@@ -1,5 +1,6 @@
 #include "document/DocumentSettings.h"
 
+#include "storage/ValueRanges.h"
 #include "storage/WrittenForms.h"
 
 #include <algorithm>
@@ -121,7 +122,23 @@ QList<QString> DocumentSettings::standardKeys()
 int DocumentSettings::gridSize() const
 {
     const int value = integer(SettingKey::gridSize);
-    return value > 0 ? value : WrittenForms::toInt(defaultText(SettingKey::gridSize), 20);
+    return value > 0 ? ValueRanges::clamp(value, ValueRanges::kSpacing)
+                     : WrittenForms::toInt(defaultText(SettingKey::gridSize), 20);
+}
+
+int DocumentSettings::distans() const
+{
+    return ValueRanges::clamp(integer(SettingKey::Distans), ValueRanges::kSpacing);
+}
+
+double DocumentSettings::huvudLinjeStorlek() const
+{
+    return ValueRanges::clamp(real(SettingKey::huvudLinjeStorlek), ValueRanges::kLineWidth, 2.0);
+}
+
+double DocumentSettings::annanLinjeStorlek() const
+{
+    return ValueRanges::clamp(real(SettingKey::annanLinjeStorlek), ValueRanges::kLineWidth, 1.5);
 }
 
 double DocumentSettings::bildSkala() const

@@ -74,17 +74,18 @@ public:
 
     // Named reads of the 21 settings. Values that would make drawing divide
     // by zero fall back to the default: gridSize() is above 0 and bildSkala()
-    // stays within the zoom range.
+    // stays within the zoom range. Spacings and line widths stay within their
+    // ranges (ValueRanges), whatever text is stored.
     int gridSize() const;
-    int distans() const { return integer(SettingKey::Distans); }
+    int distans() const;
     QString kolumnVidder() const { return text(SettingKey::kolumnVidder); }
     quint32 bakgrundsColor() const { return colour(SettingKey::bakgrundsColor); }
     quint32 tabellRandLight() const { return colour(SettingKey::tabellRandLight); }
     quint32 tabellRandDark() const { return colour(SettingKey::tabellRandDark); }
     quint32 handelseColor() const { return colour(SettingKey::HandelseColor); }
     quint32 linjeColor() const { return colour(SettingKey::linjeColor); }
-    double huvudLinjeStorlek() const { return real(SettingKey::huvudLinjeStorlek); }
-    double annanLinjeStorlek() const { return real(SettingKey::annanLinjeStorlek); }
+    double huvudLinjeStorlek() const;
+    double annanLinjeStorlek() const;
     bool extraKolumnerSist() const { return boolean(SettingKey::extraKolumnerSist); }
     bool sparaSomJPG() const { return boolean(SettingKey::sparaSomJPG); }
     bool visaAvvikelser() const { return boolean(SettingKey::visaAvvikelser); }

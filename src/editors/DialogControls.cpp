@@ -2,6 +2,7 @@
 
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
+#include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 
 #include <QCheckBox>
@@ -88,6 +89,18 @@ void build(QWidget& window, std::initializer_list<ControlSpec> table)
     }
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The buttons answer Alt and a letter of their captions, each its own.
+    QList<QPushButton*> buttons;
+    QStringList captions;
+    for (const auto& [tab, control] : tabOrder) {
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            buttons << button;
+            captions << button->text();
+        }
+    }
+    captions = AccessKeys::assign(captions);
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setText(captions.at(i));
     QWidget* previous = nullptr;
     for (const auto& [tab, control] : tabOrder) {
         if (control->focusPolicy() == Qt::NoFocus)

@@ -142,12 +142,12 @@ void EditHandelseFonster::SetupEditFields()
     {
         const QSignalBlocker quiet(kolumnNamnPopup);
         kolumnNamnPopup->clear();
-        kolumnNamnPopup->addItems(kolumner_.keys());
+        kolumnNamnPopup->addItems(event.columnNames());
         kolumnNamnPopup->setCurrentIndex(-1);
     }
     // Without columns there is nothing a value could be stored under.
-    kolumnDataField->setEnabled(!kolumner_.isEmpty());
-    if (!kolumner_.isEmpty())
+    kolumnDataField->setEnabled(kolumnNamnPopup->count() > 0);
+    if (kolumnNamnPopup->count() > 0)
         kolumnNamnPopup->setCurrentIndex(0);
 
     loadFields(event, Field::AutoPosition | Field::AutoHeight | Field::FixedWidth);

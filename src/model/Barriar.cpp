@@ -60,17 +60,19 @@ QRect Barriar::GetLabelRect() const
     if (!e)
         return {textensYtaX, textensYtaY, textensYtaW, textensYtaH};
     const LabelMeasure& measure = currentLabelMeasure();
-    const int width = truncateTowardZero(std::min(static_cast<double>(labelLimit()), measure.width));
+    const int width = truncateTowardZero(std::min(GetLabelWidthLimit(), measure.width));
     const int x = truncateTowardZero(e->Xpos + e->w / 2.0 - width / 2.0);
     const int y = Ypos + h + roundHalfAway(fontSize / 2.0);
     const int height = labelHeightAt(GetLabelWrapWidth());
     return {x, y, width, height};
 }
 
-int Barriar::labelLimit() const
+double Barriar::GetLabelWidthLimit() const
 {
     const Handelse* e = event();
-    return fastVidd && e ? e->w : textensYtaW;
+    if (fastVidd && e)
+        return e->w;
+    return textensYtaW > 0 ? textensYtaW : currentLabelMeasure().width;
 }
 
 int Barriar::GetLabelWrapWidth() const
@@ -79,8 +81,8 @@ int Barriar::GetLabelWrapWidth() const
     // its width with the fraction dropped would break its last word. The
     // stored limit is such a width once a drawing has recorded it, so the
     // dropped fraction still counts as fitting.
-    const int limit = labelLimit();
-    return currentLabelMeasure().width < limit + 1.0 ? 0 : std::max(limit, 1);
+    const double limit = GetLabelWidthLimit();
+    return currentLabelMeasure().width < limit + 1.0 ? 0 : std::max(truncateTowardZero(limit), 1);
 }
 
 void Barriar::UpdateLabelRect()

@@ -37,6 +37,10 @@ public:
     // The width the label text wraps at, in document units (0: it fits on
     // its own lines and is not wrapped). Drawing wraps at the same width.
     int GetLabelWrapWidth() const;
+    // The width the label may take: the event's with fixed width, else the
+    // stored width. A stored width of 0 or less sets no limit: the label
+    // keeps its own lines (its text's width is returned).
+    double GetLabelWidthLimit() const;
 
     QUORObjekt* PointInsideMe(int x, int y) override;
     bool PointInsideChangeWidth(int x, int y) const override;
@@ -62,9 +66,6 @@ public:
     Handelse* event() const;
 
 private:
-    // The width the label may take: the event's with fixed width, else the
-    // stored width.
-    int labelLimit() const;
     // Height of the label measured for the extent: the text at its own
     // width (at most the event's) plus 12, wrapped 6 narrower.
     int measuredLabelHeight() const;

@@ -14,6 +14,8 @@ QString ColumnValues::valueAt(int index) const
 
 int ColumnValues::indexOf(const QString& key) const
 {
+    if (!index_.isEmpty())
+        return index_.value(key, -1);
     for (int i = 0; i < count(); ++i) {
         if (entries.at(i).first == key)
             return i;
@@ -30,10 +32,18 @@ QString ColumnValues::value(const QString& key, const QString& fallback) const
 void ColumnValues::setValue(const QString& key, const QString& value)
 {
     const int index = indexOf(key);
-    if (index >= 0)
+    if (index >= 0) {
         entries[index].second = value;
-    else
-        entries.append({key, value});
+        return;
+    }
+    entries.append({key, value});
+    if (!index_.isEmpty()) {
+        index_.insert(key, count() - 1);
+    } else if (count() > kIndexFrom) {
+        index_.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            index_.insert(entries.at(i).first, i);
+    }
 }
 
 QStringList ColumnValues::keys() const
@@ -43,6 +53,12 @@ QStringList ColumnValues::keys() const
     for (const auto& entry : entries)
         result.append(entry.first);
     return result;
+}
+
+void ColumnValues::clear()
+{
+    entries.clear();
+    index_.clear();
 }
 
 } // namespace orlev

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -8,10 +9,14 @@
 namespace orlev {
 
 // An event's values of the extra table columns, keyed by column name. Keys
-// keep the order in which they were first stored: the event's display flags
-// from index 3 on pair with the keys by position. Setting an existing key
+// keep the order in which they were first stored; setting an existing key
 // keeps its place. Keys compare exactly (case-sensitive). Reading past the
-// end gives empty texts.
+// end, or under a key that was never stored, gives empty texts: an event
+// holds only the values it was given.
+//
+// The same ordered list holds the document's settings. Files may hold very
+// many keys, so a longer list keeps an index from key to position beside
+// it and every lookup stays constant-time.
 class ColumnValues {
 public:
     int count() const { return static_cast<int>(entries.size()); }
@@ -27,13 +32,17 @@ public:
     // Stores `value` under `key`: in place when the key exists, else appended.
     void setValue(const QString& key, const QString& value);
     QStringList keys() const;
-    void clear() { entries.clear(); }
+    void clear();
 
     bool operator==(const ColumnValues& other) const { return entries == other.entries; }
     bool operator!=(const ColumnValues& other) const { return !(*this == other); }
 
 private:
+    // Lists up to this long are searched in order; a short list costs no index.
+    static constexpr int kIndexFrom = 16;
+
     QList<QPair<QString, QString>> entries;
+    QHash<QString, int> index_; // key -> position, once the list is long
 };
 
 } // namespace orlev

@@ -7,13 +7,16 @@
 #include "model/Orsak.h"
 #include "model/OwnedList.h"
 
+#include <QSet>
+
 namespace orlev {
 
 namespace {
 
 constexpr int kEventFlagCount = 8;
 // The built-in columns identifier, title and description have no entry in
-// Kolumner; extra column i pairs with entry i - 3.
+// Kolumner. Extra column i shows the value under its name; an event that was
+// never given the document's names pairs it with entry i - 3.
 constexpr int kFirstExtraColumn = 3;
 // Columns 3 to 6 are followed by an empty line in the box text.
 constexpr int kLastSpacedColumn = 6;
@@ -105,6 +108,19 @@ void Handelse::DefineKolumner(const QStringList& names)
         Kolumner.setValue(names.at(i), QString());
 }
 
+QStringList Handelse::columnNames() const
+{
+    QStringList names = kolumnNamn.mid(kFirstExtraColumn);
+    QSet<QString> listed(names.begin(), names.end());
+    for (const QString& key : Kolumner.keys()) {
+        if (!listed.contains(key)) {
+            listed.insert(key);
+            names.append(key);
+        }
+    }
+    return names;
+}
+
 // ---- Identifiers and box text ----------------------------------------------------
 
 void Handelse::SetIDNR(int n)
@@ -124,8 +140,11 @@ QString Handelse::GetRutText() const
 {
     QString text = QUORObjekt::GetRutText();
     for (int i = kFirstExtraColumn; i < dennaKolumnRitas.size(); ++i) {
-        const QString value = Kolumner.valueAt(i - kFirstExtraColumn);
-        if (!dennaKolumnRitas.at(i) || value.isEmpty())
+        if (!dennaKolumnRitas.at(i))
+            continue;
+        const QString value = kolumnNamn.isEmpty() ? Kolumner.valueAt(i - kFirstExtraColumn)
+                                                   : Kolumner.value(kolumnNamn.value(i));
+        if (value.isEmpty())
             continue;
         text += value + BoxTextSeparator;
         if (i <= kLastSpacedColumn)
@@ -157,6 +176,7 @@ std::unique_ptr<Handelse> Handelse::Clone() const
     clone->toppjustering = toppjustering;
     clone->rad = rad;
     clone->Kolumner = Kolumner;
+    clone->kolumnNamn = kolumnNamn;
     if (Avvikelsen)
         clone->SetAvvikelse(Avvikelsen->Clone());
     if (Barriaren)

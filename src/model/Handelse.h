@@ -32,7 +32,10 @@ public:
     ElementKind kind() const override { return ElementKind::Event; }
 
     // ---- Fields -------------------------------------------------------
-    ColumnValues Kolumner;                           // extra column values
+    ColumnValues Kolumner;                           // extra column values it holds
+    // The document's event column names, pushed with the display flags
+    // (shared, not copied): flag i shows the value stored under name i.
+    QStringList kolumnNamn;
     Orsak* xOrsaken = nullptr;                       // never set; read by xHarOrsak
     std::vector<std::unique_ptr<Fritext>> Fritexter; // text boxes, in order
     std::unique_ptr<Barriar> Barriaren;              // at most one
@@ -64,6 +67,10 @@ public:
     Orsak* GetThisOrsak(const QString& id) const;
     // An empty value for each extra column name (entries 3 on of `names`).
     void DefineKolumner(const QStringList& names);
+    // The names of the event's extra columns: the document's (entries 3 on
+    // of kolumnNamn) whether or not the event holds a value for them, then
+    // the other keys it holds, in their order.
+    QStringList columnNames() const;
 
     // ---- Identifiers and box text --------------------------------------
     // Numbers the event "H" n and everything it owns.

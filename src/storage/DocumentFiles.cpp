@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
+#include "storage/RegularFile.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 
@@ -47,6 +48,19 @@ QString titleFor(const QString& path)
     return AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
 }
 
+// What became of a file whose text was read as `read`.
+OpenOutcome openOutcomeOf(ReadOutcome read, const QString& path)
+{
+    switch (read) {
+    case ReadOutcome::Unreadable: return OpenOutcome::Unreadable;
+    case ReadOutcome::Repaired: return OpenOutcome::Repaired;
+    case ReadOutcome::Salvaged: return OpenOutcome::Salvaged;
+    case ReadOutcome::ReadWithWarnings: return OpenOutcome::Warned;
+    default:
+        return Autosave::isAutosaveName(path) ? OpenOutcome::Recovered : OpenOutcome::Opened;
+    }
+}
+
 } // namespace
 
 OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
@@ -55,6 +69,11 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
         doc.dokumentfil.clear();
         doc.notifyStateChanged();
         return OpenOutcome::NoFile;
+    }
+    QString notAFile;
+    if (!isReadableKind(path, notAFile)) {
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notAFile);
+        return OpenOutcome::FileError;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -73,10 +92,17 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
+    const QString titleBefore = doc.title;
     doc.title = titleFor(path);
     const ReadOutcome read = DokFromXML(doc, text);
     if (read == ReadOutcome::ForeignProduct)
         return OpenOutcome::ForeignProduct;
+    if (read == ReadOutcome::NotADocument) {
+        doc.title = titleBefore;
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
+                                   DynStrings::strErrorNotDocument());
+        return OpenOutcome::NotADocument;
+    }
 
     doc.DokumentParametrar.setText(SettingKey::utskriftsInstallning, QStringLiteral("nil"));
     doc.RenumberAll();
@@ -85,18 +111,40 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
         doc.hooks.afterOpen();
     RestartUndoHistory(doc);
 
-    OpenOutcome outcome = OpenOutcome::Opened;
-    if (read == ReadOutcome::Unreadable)
-        outcome = OpenOutcome::Unreadable;
-    else if (read == ReadOutcome::Repaired)
-        outcome = OpenOutcome::Repaired;
-    else if (Autosave::isAutosaveName(path))
-        outcome = OpenOutcome::Recovered;
+    const OpenOutcome outcome = openOutcomeOf(read, path);
     doc.dokumentfil = outcome == OpenOutcome::Opened ? path : QString();
-    // Recovered work has not been saved anywhere yet.
-    doc.setChanged(outcome == OpenOutcome::Recovered);
+    // Recovered work has not been saved anywhere yet: it is changed, and it
+    // has its own autosave file before the file it came from may go.
+    // Salvaged work holds less than its file and is to be saved under a new
+    // name. Only a clean read of an autosave file counts as recovered
+    // (changed, no file): its file may then go, while a damaged one must stay.
+    const bool recovered = outcome == OpenOutcome::Recovered;
+    const bool salvagedDocument =
+        outcome == OpenOutcome::Salvaged && !Autosave::isAutosaveName(path);
+    doc.setChanged(recovered || salvagedDocument);
+    if (recovered)
+        AutosaveShownState(doc);
     doc.notifyStateChanged();
     return outcome;
+}
+
+bool openGaveNothing(OpenOutcome outcome)
+{
+    switch (outcome) {
+    case OpenOutcome::Unreadable:
+    case OpenOutcome::ForeignProduct:
+    case OpenOutcome::NotADocument:
+    case OpenOutcome::FileError:
+        return true;
+    case OpenOutcome::Opened:
+    case OpenOutcome::Recovered:
+    case OpenOutcome::Warned:
+    case OpenOutcome::Repaired:
+    case OpenOutcome::Salvaged:
+    case OpenOutcome::NoFile:
+        return false;
+    }
+    return false;
 }
 
 bool WriteToFile(AnalysisDocument& doc, const QString& path)
@@ -134,8 +182,14 @@ bool mFileSave(AnalysisDocument& doc)
     }
     if (!WriteToFile(doc, target))
         return false;
-    doc.setChanged(false);
+    markSaved(doc);
     return true;
+}
+
+void markSaved(AnalysisDocument& doc)
+{
+    doc.setChanged(false);
+    Autosave::discard(doc);
 }
 
 } // namespace orlev

@@ -10,19 +10,30 @@ class AnalysisDocument;
 enum class OpenOutcome {
     Opened,         // read; the file is the document's file
     Recovered,      // an autosave file was read: changed, no document file
+    Warned,         // read, but the reader told of damage: no document file
     Repaired,       // read after removing characters XML cannot hold: no document file
+    Salvaged,       // broke off part-way: what came before, changed, no document file
     Unreadable,     // the text could not be parsed: empty document, no document file
     ForeignProduct, // a document of the sibling product: close its window
+    NotADocument,   // refused with a message naming the file: close its window
     FileError,      // the file could not be read at all: nothing changed but the message
     NoFile,         // no file given
 };
 
+// True when the open took nothing in: the window made for the file has
+// nothing to show and closes.
+bool openGaveNothing(OpenOutcome outcome);
+
 // Loads the file into a document that was just made with its defaults: reads
 // it, renumbers, clears the selection, runs the afterOpen hook (table, layout,
-// scroll values), restarts the undo history with the loaded state (which also
-// writes the autosave file) and marks the document unchanged. A file that was
-// not read as it stands is not kept as the document's file, so Save cannot
-// replace it with less than it held.
+// scroll values), restarts the undo history with the loaded state and marks
+// the document unchanged. Only a regular file (or a link to one) is opened:
+// a folder, pipe, device or socket is refused at once, and so is a file that
+// is no document (the document is left as it was). A file that was not read
+// cleanly (any message of the reader) is not kept as the document's file, so
+// Save asks for a name and cannot replace it with less than it held.
+// Recovered work is written to a new autosave file of its own before this
+// returns.
 OpenOutcome ReadFile(AnalysisDocument& document, const QString& path);
 
 // Writes the whole document to `path` through a temporary file renamed into
@@ -36,5 +47,9 @@ bool WriteToFile(AnalysisDocument& document, const QString& path);
 // the title + ".quoh") when there is none. Clears the changed mark only after
 // a successful write. False when cancelled or failed.
 bool mFileSave(AnalysisDocument& document);
+
+// The document was written to its file: it is unchanged, and its autosave
+// file goes until the next change.
+void markSaved(AnalysisDocument& document);
 
 } // namespace orlev

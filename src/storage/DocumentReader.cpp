@@ -1,7 +1,9 @@
 // The document reader. It reads a whole document text into a staging area
-// first and changes the document only when the text parsed, so a text that
-// breaks off half-way leaves nothing half-read behind. Damage that the format
-// tolerates is told in the order it is met and reading goes on.
+// first and hands it to the document only when the text parsed, or, for a
+// text that breaks off half-way, the complete records read before the break:
+// a record joins the staging area only once its end tag was read, so nothing
+// half-read is handed over. Damage that the format tolerates is told in the
+// order it is first met, once per kind, and reading goes on.
 
 #include "app/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
@@ -13,6 +15,7 @@
 #include "platform/Platform.h"
 #include "storage/DocumentXml.h"
 #include "storage/RecordFields.h"
+#include "storage/ValueRanges.h"
 #include "storage/WrittenForms.h"
 #include "strings/DynStrings.h"
 
@@ -89,6 +92,13 @@ void setInt(int& target, const QString& text)
         target = *value;
 }
 
+// A number of the geometry, kept within its range as it enters the document.
+void setInt(int& target, const QString& text, ValueRanges::Range range)
+{
+    if (const std::optional<int> value = WrittenForms::toInt(text))
+        target = ValueRanges::clamp(*value, range);
+}
+
 void setBool(bool& target, const QString& text)
 {
     if (const std::optional<bool> value = WrittenForms::toBool(text))
@@ -104,21 +114,22 @@ void setColour(quint32& target, const QString& text)
 // Fields every kind reads. Returns false for a field this part does not know.
 bool applyCommonField(QUORObjekt& e, Field field, const QString& text)
 {
+    using namespace ValueRanges;
     switch (field) {
     case Field::Namn: e.namn = text; return true;
     case Field::Beskrivning: e.beskrivning = text; return true;
     case Field::Typ: setInt(e.typ, text); return true;
-    case Field::Xpos: setInt(e.Xpos, text); return true;
-    case Field::Ypos: setInt(e.Ypos, text); return true;
-    case Field::Maxvidd: setInt(e.minMaxVidd, text); return true;
+    case Field::Xpos: setInt(e.Xpos, text, kPosition); return true;
+    case Field::Ypos: setInt(e.Ypos, text, kPosition); return true;
+    case Field::Maxvidd: setInt(e.minMaxVidd, text, kSize); return true;
     case Field::Autopos: setBool(e.automatiskPlacering, text); return true;
     case Field::Autohojd: setBool(e.autoHojd, text); return true;
     case Field::Fastvidd: setBool(e.fastVidd, text); return true;
-    case Field::Fontsize: setInt(e.fontSize, text); return true;
+    case Field::Fontsize: setInt(e.fontSize, text, kFontSize); return true;
     case Field::Rutfont: e.rutFont = text; return true;
-    case Field::H: setInt(e.h, text); return true;
-    case Field::W: setInt(e.w, text); return true;
-    case Field::Linesize: setInt(e.lineSize, text); return true;
+    case Field::H: setInt(e.h, text, kSize); return true;
+    case Field::W: setInt(e.w, text, kSize); return true;
+    case Field::Linesize: setInt(e.lineSize, text, kLineWidth); return true;
     case Field::Backcolor: setColour(e.backColor, text); return true;
     case Field::Framecolor: setColour(e.frameColor, text); return true;
     case Field::Textcolor: setColour(e.textColor, text); return true;
@@ -128,35 +139,77 @@ bool applyCommonField(QUORObjekt& e, Field field, const QString& text)
 
 void applyBarrierField(Barriar& b, Field field, const QString& text)
 {
+    using namespace ValueRanges;
     switch (field) {
-    case Field::TextensYtaH: setInt(b.textensYtaH, text); break;
-    case Field::TextensYtaW: setInt(b.textensYtaW, text); break;
-    case Field::TextensYtaX: setInt(b.textensYtaX, text); break;
-    case Field::TextensYtaY: setInt(b.textensYtaY, text); break;
+    case Field::TextensYtaH: setInt(b.textensYtaH, text, kSize); break;
+    case Field::TextensYtaW: setInt(b.textensYtaW, text, kSize); break;
+    case Field::TextensYtaX: setInt(b.textensYtaX, text, kPosition); break;
+    case Field::TextensYtaY: setInt(b.textensYtaY, text, kPosition); break;
     default: break;
     }
 }
 
 void applyDeviationField(Avvikelse& a, Field field, const QString& text)
 {
+    using namespace ValueRanges;
     switch (field) {
     case Field::Forvantatutfall: a.forvantatUtfall = text; break;
     case Field::Verkligtutfall: a.verkligtUtfall = text; break;
-    case Field::Xpos2: setInt(a.Xpos2, text); break;
-    case Field::Ypos2: setInt(a.Ypos2, text); break;
-    case Field::H2: setInt(a.h2, text); break;
-    case Field::W2: setInt(a.w2, text); break;
+    case Field::Xpos2: setInt(a.Xpos2, text, kPosition); break;
+    case Field::Ypos2: setInt(a.Ypos2, text, kPosition); break;
+    case Field::H2: setInt(a.h2, text, kSize); break;
+    case Field::W2: setInt(a.w2, text, kSize); break;
     case Field::Namn2: a.namn2 = text; break;
     case Field::Beskrivning2: a.beskrivning2 = text; break;
     case Field::Rutfont2: a.rutFont2 = text; break;
-    case Field::Fontsize2: setInt(a.fontSize2, text); break;
-    case Field::Linesize2: setInt(a.lineSize2, text); break;
+    case Field::Fontsize2: setInt(a.fontSize2, text, kFontSize); break;
+    case Field::Linesize2: setInt(a.lineSize2, text, kLineWidth); break;
     case Field::Backcolor2: setColour(a.backColor2, text); break;
     case Field::Framecolor2: setColour(a.frameColor2, text); break;
     case Field::Textcolor2: setColour(a.textColor2, text); break;
     default: break;
     }
 }
+
+// The messages of one reading, one per kind of problem in the order each
+// kind was first met, each with the number of places it occurred. A file
+// with a thousand faults of one kind gives one message, not a thousand.
+class ReadMessages {
+public:
+    bool isEmpty() const { return kinds_.isEmpty(); }
+    qsizetype size() const { return kinds_.size(); }
+    void append(const QString& text) { insert(kinds_.size(), text); }
+    // Counts `text` once more; a new kind goes in at `position`.
+    void insert(qsizetype position, const QString& text)
+    {
+        for (Kind& kind : kinds_) {
+            if (kind.text == text) {
+                ++kind.places;
+                return;
+            }
+        }
+        kinds_.insert(std::min(position, kinds_.size()), Kind{text, 1});
+    }
+    // The texts shown: a kind met in several places says in how many.
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const Kind& kind : kinds_) {
+            result.append(kind.places == 1
+                              ? kind.text
+                              : kind.text + DynStrings::strErrorPlaces1()
+                                    + QString::number(kind.places) + DynStrings::strErrorPlaces2());
+        }
+        return result;
+    }
+
+private:
+    struct Kind {
+        QString text;
+        qint64 places;
+    };
+    QList<Kind> kinds_;
+};
 
 // Everything one reading produces before it is handed to the document.
 struct Staging {
@@ -169,8 +222,10 @@ struct Staging {
     QList<bool> BKolumnRitas;
     QList<bool> OKolumnRitas;
     QList<bool> TKolumnRitas;
-    QStringList messages;
+    ReadMessages messages;
     bool foreignProduct = false;
+    bool notADocument = false; // its root is not a document's root
+    bool recognised = false;   // document information, preferences or a record was met
 
     explicit Staging(const AnalysisDocument& doc)
         : settings(doc.DokumentParametrar), HKolumnNamn(doc.HKolumnNamn),
@@ -225,6 +280,7 @@ public:
 
     QString errorMessage;
     int errorCode = 0;
+    qint64 errorLine = 0;
 
 private:
     enum class Block { None, Record, Preferences, Other };
@@ -241,7 +297,6 @@ private:
     void startPreferenceBlock(QStringView name);
     void applyPreferenceEntry(QStringView name, bool hasText, const QString& text);
     void checkCount(int expected, const QString& holder);
-    const ColumnValues& emptyColumns();
     void attachCause();
 
     // Collects the text of the element now started: its first child node
@@ -264,9 +319,11 @@ private:
     int textDepth_ = -1; // depth of the element whose text text_ holds
     QString text_;
 
-    // Record being read.
+    // Record being read: it is held here until its end tag and belongs to
+    // nothing before, so a text that breaks off inside it leaves it out.
     Kind kind_ = Kind::Skip;
     QUORObjekt* element_ = nullptr;
+    std::unique_ptr<QUORObjekt> pending_;
     std::unique_ptr<Orsak> pendingCause_;
     QString parentId_;
     Handelse* currentEvent_ = nullptr;
@@ -278,11 +335,6 @@ private:
     // Count checks: where the message goes among those already met.
     qsizetype countMessageAt_ = 0;
     std::optional<int> declaredCount_;
-
-    // The column values every new event starts with (an empty value per
-    // event column), made once per column list rather than once per event.
-    ColumnValues emptyColumns_;
-    bool emptyColumnsStale_ = true;
 
     // Preference block being read.
     PrefBlock prefBlock_ = PrefBlock::None;
@@ -297,6 +349,10 @@ bool TextReader::run()
         case QXmlStreamReader::StartElement:
             ++depth_;
             collecting_ = false; // a child element ends the text
+            if (depth_ == 1 && xml_.qualifiedName() != rootTag) {
+                s_.notADocument = true; // another kind of XML file: read nothing of it
+                return true;
+            }
             if (!stopped_)
                 startElement();
             break;
@@ -322,8 +378,11 @@ bool TextReader::run()
                            .arg(xml_.lineNumber())
                            .arg(xml_.columnNumber());
         errorCode = static_cast<int>(xml_.error());
+        errorLine = xml_.lineNumber();
         return false;
     }
+    if (!s_.recognised)
+        s_.notADocument = true; // a root holding nothing a document holds
     return true;
 }
 
@@ -372,7 +431,8 @@ void TextReader::endElement()
     } else if (depth_ == 4 && block_ == Block::Record && inColumns_) {
         if (columnChild_ % 2 == 0) {
             columnName_ = text;
-        } else if (hasText && !columnName_.isEmpty() && element_) {
+        } else if (!columnName_.isEmpty() && element_) {
+            // An empty value is a value the event holds, kept for writing back.
             static_cast<Handelse*>(element_)->Kolumner.setValue(columnName_, text);
         }
         ++columnChild_;
@@ -390,14 +450,17 @@ void TextReader::startRootChild(QStringView name)
         {&fritextRecord, Kind::TextBox}};
     for (const auto& [recordName, kind] : records) {
         if (name == *recordName) {
+            s_.recognised = true;
             block_ = Block::Record;
             startRecord(kind);
             return;
         }
     }
     if (name == preferencesTag) {
+        s_.recognised = true;
         block_ = Block::Preferences;
     } else if (name == dokumentinformationTag) {
+        s_.recognised = true;
         block_ = Block::Other;
         readDocumentInformation();
     } else {
@@ -435,42 +498,30 @@ void TextReader::startRecord(Kind kind)
 
     const QString idnr = WrittenForms::withoutXmlIllegal(
         xml_.attributes().value(idnrAttribute).toString());
+    // An event starts with no column values: it keeps only the pairs its
+    // record holds, whatever the number of the document's columns.
     switch (kind_) {
     case Kind::Skip:
         return;
-    case Kind::Event: {
-        auto event = std::make_unique<Handelse>(QString(), nullptr);
-        event->Kolumner = emptyColumns();
-        if (!s_.events.empty())
-            event->parent = s_.events.back().get();
-        element_ = event.get();
-        currentEvent_ = event.get();
-        s_.events.push_back(std::move(event));
+    case Kind::Event:
+        pending_ = std::make_unique<Handelse>(QString(), nullptr);
         break;
-    }
     case Kind::Cause:
         pendingCause_ = std::make_unique<Orsak>(QString(), nullptr);
         element_ = pendingCause_.get();
         break;
-    case Kind::Barrier: {
-        auto barrier = std::make_unique<Barriar>(QString(), currentEvent_);
-        element_ = barrier.get();
-        currentEvent_->SetBarriar(std::move(barrier));
+    case Kind::Barrier:
+        pending_ = std::make_unique<Barriar>(QString(), currentEvent_);
+        break;
+    case Kind::Deviation:
+        pending_ = std::make_unique<Avvikelse>(QString(), currentEvent_);
+        break;
+    case Kind::TextBox:
+        pending_ = std::make_unique<Fritext>(QString(), currentEvent_);
         break;
     }
-    case Kind::Deviation: {
-        auto deviation = std::make_unique<Avvikelse>(QString(), currentEvent_);
-        element_ = deviation.get();
-        currentEvent_->SetAvvikelse(std::move(deviation));
-        break;
-    }
-    case Kind::TextBox: {
-        auto text = std::make_unique<Fritext>(QString(), currentEvent_);
-        element_ = text.get();
-        currentEvent_->AddFritext(std::move(text));
-        break;
-    }
-    }
+    if (pending_)
+        element_ = pending_.get();
     element_->IDNRStr = idnr;
 }
 
@@ -506,12 +557,39 @@ void TextReader::applyField(QStringView name, const QString& text)
     }
 }
 
+template <typename T>
+std::unique_ptr<T> as(std::unique_ptr<QUORObjekt> element)
+{
+    return std::unique_ptr<T>(static_cast<T*>(element.release()));
+}
+
 void TextReader::finishRecord()
 {
-    if (kind_ == Kind::Event)
-        attachPoint_ = element_;
-    else if (kind_ == Kind::Cause)
+    switch (kind_) {
+    case Kind::Skip:
+        break;
+    case Kind::Event: {
+        auto event = as<Handelse>(std::move(pending_));
+        if (!s_.events.empty())
+            event->parent = s_.events.back().get();
+        currentEvent_ = event.get();
+        attachPoint_ = event.get();
+        s_.events.push_back(std::move(event));
+        break;
+    }
+    case Kind::Cause:
         attachCause();
+        break;
+    case Kind::Barrier:
+        currentEvent_->SetBarriar(as<Barriar>(std::move(pending_)));
+        break;
+    case Kind::Deviation:
+        currentEvent_->SetAvvikelse(as<Avvikelse>(std::move(pending_)));
+        break;
+    case Kind::TextBox:
+        currentEvent_->AddFritext(as<Fritext>(std::move(pending_)));
+        break;
+    }
     kind_ = Kind::Skip;
     element_ = nullptr;
 }
@@ -568,7 +646,6 @@ void TextReader::applyPreferenceEntry(QStringView name, bool hasText, const QStr
     }
     const int k = entryIndex_;
     if (arrayName_ == QLatin1String("HKolumnNamn")) {
-        emptyColumnsStale_ = true;
         while (s_.HKolumnNamn.size() <= k)
             s_.HKolumnNamn.append(QString());
         if (hasText)
@@ -595,17 +672,6 @@ void TextReader::applyPreferenceEntry(QStringView name, bool hasText, const QStr
         setBool((*flags)[k], text);
 }
 
-const ColumnValues& TextReader::emptyColumns()
-{
-    if (emptyColumnsStale_) {
-        Handelse scratch(QString(), nullptr);
-        scratch.DefineKolumner(s_.HKolumnNamn);
-        emptyColumns_ = scratch.Kolumner;
-        emptyColumnsStale_ = false;
-    }
-    return emptyColumns_;
-}
-
 void TextReader::checkCount(int expected, const QString& holder)
 {
     if (declaredCount_ == std::optional<int>(expected))
@@ -613,15 +679,32 @@ void TextReader::checkCount(int expected, const QString& holder)
     s_.messages.insert(countMessageAt_, DynStrings::strErrorIrreg() + holder);
 }
 
-void showMessages(const AnalysisDocument& document, const QStringList& messages)
+void showMessages(const AnalysisDocument& document, const ReadMessages& messages)
 {
-    for (const QString& message : messages)
+    for (const QString& message : messages.texts())
         Platform::instance().showMessage(document.messageParent, message);
 }
 
-} // namespace
-
-namespace {
+// A text that breaks off even after the repair: the complete records before
+// the break are handed to the document, with a message saying how much was
+// read and where the text broke. False when nothing of a document was met
+// before the break, so there is nothing to give back.
+bool salvage(AnalysisDocument& document, Staging& staging, const TextReader& reader)
+{
+    if (!staging.recognised || staging.foreignProduct || staging.notADocument)
+        return false;
+    const auto events = staging.events.size();
+    staging.commitTo(document);
+    showMessages(document, staging.messages);
+    Platform::instance().showMessage(
+        document.messageParent,
+        DynStrings::strErrorSalvage1() + QString::number(reader.errorLine)
+            + DynStrings::strErrorSalvage2() + QString::number(events)
+            + DynStrings::strErrorSalvage3() + QLatin1Char('\n') + reader.errorMessage);
+    if (document.hooks.afterRead)
+        document.hooks.afterRead();
+    return true;
+}
 
 ReadOutcome readDocumentText(AnalysisDocument& document, const QString& text)
 {
@@ -635,6 +718,8 @@ ReadOutcome readDocumentText(AnalysisDocument& document, const QString& text)
         staging = std::make_unique<Staging>(document);
         TextReader second(WrittenForms::withoutXmlIllegal(text), *staging);
         if (!second.run()) {
+            if (salvage(document, *staging, second))
+                return ReadOutcome::Salvaged;
             document.clearEvents();
             Platform::instance().showMessage(
                 document.messageParent,
@@ -644,13 +729,19 @@ ReadOutcome readDocumentText(AnalysisDocument& document, const QString& text)
         }
         repaired = true;
     }
+    // Not a document at all: nothing of it is taken and the caller, who
+    // knows the file, says so.
+    if (staging->notADocument)
+        return ReadOutcome::NotADocument;
     staging->commitTo(document);
     showMessages(document, staging->messages);
     if (staging->foreignProduct)
         return ReadOutcome::ForeignProduct;
     if (document.hooks.afterRead)
         document.hooks.afterRead();
-    return repaired ? ReadOutcome::Repaired : ReadOutcome::Read;
+    if (repaired)
+        return ReadOutcome::Repaired;
+    return staging->messages.isEmpty() ? ReadOutcome::Read : ReadOutcome::ReadWithWarnings;
 }
 
 } // namespace

@@ -24,16 +24,20 @@ QByteArray documentXmlText(const AnalysisDocument& document);
 
 // How a reading of a document text ended.
 enum class ReadOutcome {
-    Read,           // read as it stood
-    Repaired,       // did not parse; read after removing the characters XML cannot hold
-    Unreadable,     // did not parse even after the repair: no events, settings as before
-    ForeignProduct, // a document of the sibling product: its window is to be closed
+    Read,             // read as it stood
+    ReadWithWarnings, // read, but damage was found and told (a count, a record, a version)
+    Repaired,         // did not parse; read after removing the characters XML cannot hold
+    Salvaged,         // broke off even after the repair: the complete records before the break
+    Unreadable,       // nothing of a document before the break: no events, settings as before
+    ForeignProduct,   // a document of the sibling product: its window is to be closed
+    NotADocument,     // another kind of XML text, or none holding document data: nothing taken
 };
 
 // Rebuilds the document's events from `text` and sets the settings and
 // column arrays the text holds. Damage is told to the user through the
-// platform's message box with the texts of the string table and never stops
-// the program. The selection is cleared (the old elements are gone); files,
+// platform's message box with the texts of the string table, one message per
+// kind of damage, and never stops the program; a text that is no document
+// changes nothing and tells nothing (its caller names the file). The selection is cleared (the old elements are gone); files,
 // title and undo history are left alone; nothing is renumbered or laid out.
 // Runs the document's afterRead hook unless the reading ended early.
 ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text);

@@ -1,5 +1,7 @@
 #include "storage/ImportText.h"
 
+#include "storage/RegularFile.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -123,6 +125,8 @@ QString decode(const QByteArray& bytes)
 bool readFile(const QString& path, QString& text, QString& error)
 {
     text.clear();
+    if (!isReadableKind(path, error))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();

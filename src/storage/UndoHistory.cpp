@@ -106,12 +106,7 @@ void stepThroughHistory(AnalysisDocument& doc, int direction)
             doc.undoPoint -= direction;
             return;
         }
-        try {
-            writeAutosave(doc, Platform::instance().now(),
-                          qUncompress(doc.undoStates[static_cast<size_t>(doc.undoPoint)]));
-        } catch (const std::bad_alloc&) {
-            // The history still holds the state; the next change writes the file.
-        }
+        AutosaveShownState(doc);
     } else {
         Platform::instance().beep();
     }
@@ -119,22 +114,43 @@ void stepThroughHistory(AnalysisDocument& doc, int direction)
     doc.notifyStateChanged();
 }
 
-} // namespace
-
-void UndoSaveState(AnalysisDocument& doc)
+// Records the document as it now is as a new state; with `autosave` the
+// autosave file is written too and the document marked changed. The document
+// is serialised once for both.
+void recordState(AnalysisDocument& doc, bool autosave)
 {
     try {
         const QDateTime moment = Platform::instance().now();
         const QByteArray text = documentXmlText(doc);
         storeState(doc, qCompress(text, kCompressionLevel));
-        writeAutosave(doc, moment, text);
-        doc.setChanged(true);
+        if (autosave) {
+            writeAutosave(doc, moment, text);
+            doc.setChanged(true);
+        }
         doc.notifyStateChanged();
     } catch (const std::bad_alloc&) {
         Platform::instance().showMessage(
             doc.messageParent, DynStrings::strErrorUndo1()
                                    + QString::number(doc.undoStateCount() - 1)
                                    + DynStrings::strErrorUndo2() + QLatin1Char('\n'));
+    }
+}
+
+} // namespace
+
+void UndoSaveState(AnalysisDocument& doc)
+{
+    recordState(doc, true);
+}
+
+void AutosaveShownState(AnalysisDocument& doc)
+{
+    try {
+        writeAutosave(doc, Platform::instance().now(),
+                      qUncompress(doc.undoStates.at(static_cast<size_t>(doc.undoPoint))));
+    } catch (const std::exception&) {
+        // Out of memory (or no state yet): the history still holds the
+        // document, and the next change writes the file.
     }
 }
 
@@ -151,7 +167,7 @@ void UndoNextState(AnalysisDocument& doc)
 void RestartUndoHistory(AnalysisDocument& doc)
 {
     doc.undoPoint = -1;
-    UndoSaveState(doc);
+    recordState(doc, false);
 }
 
 } // namespace orlev

@@ -4,18 +4,24 @@ namespace orlev {
 
 class AnalysisDocument;
 
-// The undo history of whole-document states, and the autosave file that
-// always holds the newest recorded state.
+// The undo history of whole-document states, and the autosave file. A
+// document has an autosave file only while it holds work that is not on disk
+// (from its first change until it is saved), and that file always holds the
+// state shown.
 
 // Records the document as it now is: drops any redo tail, appends the state,
-// writes the autosave file (made at the first state) and marks the document
+// writes the autosave file (made when there is none) and marks the document
 // changed. The document is serialised once for both.
 void UndoSaveState(AnalysisDocument& document);
 // Undo: shows the previous state, or beeps at the oldest. Marks changed.
 void UndoPrevState(AnalysisDocument& document);
 // Redo: shows the next state, or beeps at the newest. Marks changed.
 void UndoNextState(AnalysisDocument& document);
-// Starts the history afresh with the document as it now is.
+// Starts the history afresh with the document as it now is (new or just read
+// from its file): no autosave file is written and the changed mark stays.
 void RestartUndoHistory(AnalysisDocument& document);
+// Writes the state shown to the autosave file, making the file when there is
+// none (work read back from an autosave file of an earlier run).
+void AutosaveShownState(AnalysisDocument& document);
 
 } // namespace orlev

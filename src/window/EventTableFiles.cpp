@@ -15,8 +15,12 @@ bool HandelseFonster::ImportFile(const QString& path)
     if (path.isEmpty())
         return false;
     AnalysisDocument& doc = document();
-    if (!Import::importFile(doc, path, this))
+    // An import always gets a window of its own: if nothing came in, that
+    // window goes again rather than stay behind empty.
+    if (!Import::importFile(doc, path, this)) {
+        closeAfterFailedOpen();
         return false;
+    }
     doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
     doc.notifyStateChanged();
     FyllTabellen();
@@ -46,6 +50,7 @@ bool HandelseFonster::ExporteraTabell(const QString& path)
             cells.append(listbox.cellText(row, column));
         table.rows.append(cells);
     }
+    showSelectionHeadings();
     return TableExport::writeFile(this, path, table);
 }
 

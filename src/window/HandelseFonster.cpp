@@ -5,6 +5,7 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 #include "window/EventTableHandlers.h"
 #include "window/GuardedCall.h"
@@ -157,8 +158,8 @@ void HandelseFonster::Event_Open()
     FyllTabellen();
     InitKolumnVidder();
     SetScrollValues();
-    UndoSaveState();
-    document_->setChanged(false);
+    // The first state, unchanged: the autosave file waits for the first change.
+    RestartUndoHistory(*document_);
 }
 
 void HandelseFonster::updateTitle()

@@ -21,6 +21,7 @@ class QUORObjekt;
 class SplitHandle;
 class chpListbox;
 struct ZoomStep;
+enum class OpenOutcome;
 
 // One document window. It owns one AnalysisDocument for its whole life and
 // shows it as the event table and the picture, alone, side by side or one
@@ -77,9 +78,10 @@ public:
     void RenumberAll();
     QString DokToXML() const;
     bool DokFromXML(const QString& xml);
-    // Opens a document file into this (new) window; a document of the
-    // sibling product closes the window.
-    void ReadFile(const QString& path);
+    // Opens a document file into this (new) window. When nothing of the file
+    // could be taken in (it could not be read, or it is a document of the
+    // sibling product) the window closes; the user was told why.
+    OpenOutcome ReadFile(const QString& path);
     // Writes the document; false after a failure that was reported.
     bool WriteToFile(const QString& path);
     // Saves to the document's file, asking for one when it has none; false
@@ -103,6 +105,9 @@ public:
 
     // ---- Event table -----------------------------------------------------
     void SetKolumnNamnen(const QString& kindLetter);
+    // The headings of the selected row's kind, or the event headings when no
+    // row is selected: the table is never shown without its headings.
+    void showSelectionHeadings();
     int CheckKolumnAntal() const;
     void InitKolumnVidder();
     void FyllTabellen();
@@ -221,7 +226,7 @@ private:
     void applyViewGeometry();
     void updateTitle();
     bool askToSaveBeforeClose(bool quitting);
-    void closeAfterForeignDocument();
+    void closeAfterFailedOpen();
     void setZoom(double zoom);
     void applyZoomStep(const ZoomStep& step);
     bool toggleDisplayFlag(const QString& key);

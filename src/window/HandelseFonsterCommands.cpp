@@ -11,6 +11,7 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/GuardedCall.h"
@@ -152,8 +153,7 @@ void HandelseFonster::Event_EnableMenuItems()
     setItemChecked(*menus, "ViewVisautskriftsyta", settings.visaUtskriftsYta());
     setItemEnabled(*menus, "EditUndo", document().canUndo());
     setItemEnabled(*menus, "EditRedo", document().canRedo());
-    if (QAction* table = menus->item(QStringLiteral("ViewHelSkarm")))
-        table->setText(viewHelSkarmText());
+    menus->setItemText(QStringLiteral("ViewHelSkarm"), viewHelSkarmText());
 }
 
 bool HandelseFonster::_FileSave_Action()
@@ -178,7 +178,7 @@ bool HandelseFonster::_FileSaveAs_Action()
         return true;
     // The changed mark clears only when the document really was written.
     if (WriteToFile(path))
-        document().setChanged(false);
+        markSaved(document());
     return true;
 }
 

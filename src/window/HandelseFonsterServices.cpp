@@ -15,7 +15,6 @@
 #include "storage/UndoHistory.h"
 
 #include <QScrollBar>
-#include <QTimer>
 
 namespace orlev {
 
@@ -34,21 +33,25 @@ bool HandelseFonster::DokFromXML(const QString& xml)
 {
     const ReadOutcome outcome = orlev::DokFromXML(*document_, xml);
     if (outcome == ReadOutcome::ForeignProduct)
-        closeAfterForeignDocument();
-    return outcome == ReadOutcome::Read || outcome == ReadOutcome::Repaired;
+        closeAfterFailedOpen();
+    return outcome == ReadOutcome::Read || outcome == ReadOutcome::ReadWithWarnings
+           || outcome == ReadOutcome::Repaired || outcome == ReadOutcome::Salvaged;
 }
 
-void HandelseFonster::ReadFile(const QString& path)
+OpenOutcome HandelseFonster::ReadFile(const QString& path)
 {
-    if (orlev::ReadFile(*document_, path) == OpenOutcome::ForeignProduct)
-        closeAfterForeignDocument();
+    const OpenOutcome outcome = orlev::ReadFile(*document_, path);
+    if (openGaveNothing(outcome))
+        closeAfterFailedOpen();
+    return outcome;
 }
 
-void HandelseFonster::closeAfterForeignDocument()
+void HandelseFonster::closeAfterFailedOpen()
 {
-    // Nothing of it was kept: the window goes without asking.
+    // The window was made for the file and holds nothing of it: it goes
+    // without asking, so no empty window is left titled like the file.
     document_->setChanged(false);
-    QTimer::singleShot(0, this, &QWidget::close);
+    close();
 }
 
 bool HandelseFonster::WriteToFile(const QString& path)

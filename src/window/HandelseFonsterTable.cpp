@@ -16,6 +16,12 @@ void HandelseFonster::SetKolumnNamnen(const QString& kindLetter)
     huvudtabellen_->setHeadings(EventTableColumns::headingsFor(*document_, kindLetter));
 }
 
+void HandelseFonster::showSelectionHeadings()
+{
+    const QUORObjekt* selected = huvudtabellen_->selectedRow() >= 0 ? document_->valtElement : nullptr;
+    SetKolumnNamnen(selected ? selected->GetElementType() : QStringLiteral("H"));
+}
+
 int HandelseFonster::CheckKolumnAntal() const
 {
     return EventTableColumns::CheckKolumnAntal(*document_);
@@ -23,13 +29,9 @@ int HandelseFonster::CheckKolumnAntal() const
 
 void HandelseFonster::InitKolumnVidder()
 {
-    const QString widths = EventTableColumns::defaultWidthsText(*document_);
-    const int count = EventTableColumns::columnCount(*document_);
-    QStringList headings{huvudtabellen_->heading(0)};
-    for (int column = 1; column < count; ++column)
-        headings.append(EventTableColumns::blankHeading());
-    huvudtabellen_->setHeadings(headings);
-    document_->DokumentParametrar.setText(SettingKey::kolumnVidder, widths);
+    document_->DokumentParametrar.setText(SettingKey::kolumnVidder,
+                                          EventTableColumns::defaultWidthsText(*document_));
+    showSelectionHeadings();
 }
 
 void HandelseFonster::FyllTabellen()
@@ -77,16 +79,19 @@ QUORObjekt* HandelseFonster::GetDetta(int row)
 void HandelseFonster::SetTabellSelection()
 {
     const QUORObjekt* selected = document_->valtElement;
-    if (!selected) {
-        huvudtabellen_->setSelectedRow(-1);
-        return;
-    }
-    for (int row = 0; row < huvudtabellen_->rowCount(); ++row) {
+    int selectedRow = -1;
+    for (int row = 0; selected && row < huvudtabellen_->rowCount(); ++row) {
         if (GetDetta(row) == selected) {
-            huvudtabellen_->setSelectedRow(row);
-            return;
+            selectedRow = row;
+            break;
         }
     }
+    if (selectedRow >= 0 || !selected)
+        huvudtabellen_->setSelectedRow(selectedRow);
+    // A selection that stays as it was raises no change: the headings may
+    // still be those of an element that has left the table.
+    if (huvudtabellen_->selectedRow() < 0)
+        SetKolumnNamnen(QStringLiteral("H"));
 }
 
 void HandelseFonster::NastaElement()
@@ -123,6 +128,7 @@ void HandelseFonster::huvudtabellen_Change()
         }
     } else {
         document_->setSelection(nullptr);
+        SetKolumnNamnen(QStringLiteral("H"));
     }
     if (!huvudtabellen_->isHidden())
         repaintPicture();

@@ -1,5 +1,7 @@
 #include "window/chpListbox.h"
 
+#include "storage/ValueRanges.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -115,7 +117,7 @@ void chpListbox::setColumnWidthsText(const QString& widths)
         bool ok = false;
         const int width = entries.at(column).trimmed().toInt(&ok);
         if (ok && width > 0)
-            setColumnWidth(column, width);
+            setColumnWidth(column, ValueRanges::clamp(width, ValueRanges::kSize));
     }
 }
 

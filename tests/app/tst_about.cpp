@@ -5,6 +5,7 @@
 #include "app/SupportMail.h"
 #include "app/SupportSettings.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 
 #include <QAction>
@@ -55,6 +56,8 @@ private slots:
     void subjectWithUnsetEnvironment();
     void logoStripOpensWebAddress();
     void closeCommandClosesTheWindow();
+    void keysCloseTheWindow_data();
+    void keysCloseTheWindow();
 
 private:
     ScriptedPlatform platform_;
@@ -202,6 +205,25 @@ void TestAbout::closeCommandClosesTheWindow()
     QVERIFY(close);
     QCOMPARE(close->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
     close->trigger();
+    QTRY_VERIFY(about.isNull());
+}
+
+void TestAbout::keysCloseTheWindow_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Close command") << QKeySequence(QStringLiteral("Ctrl+W"));
+    QTest::newRow("the button's access key") << QKeySequence(QStringLiteral("Alt+O"));
+}
+
+void TestAbout::keysCloseTheWindow()
+{
+    QFETCH(QKeySequence, key);
+    QPointer<AboutFonster> about = AboutFonster::AboutFonsterInstance();
+    about->bringToFront();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QCOMPARE(AccessKeys::shownText(about->DismissButton->text()), DynStrings::strOK());
+    QTest::keySequence(about, key);
     QTRY_VERIFY(about.isNull());
 }
 

@@ -7,6 +7,7 @@
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
@@ -246,9 +247,11 @@ void TestAppShell::viewCommandsReachTheWindow()
 
     menus->item(QStringLiteral("ViewHelSkarm"))->trigger();
     QVERIFY(window->visaTabell);
-    QCOMPARE(menus->item(QStringLiteral("ViewHelSkarm"))->text(), QStringLiteral("Hide Table"));
+    QCOMPARE(AccessKeys::shownText(menus->item(QStringLiteral("ViewHelSkarm"))->text()),
+             QStringLiteral("Hide Table"));
     menus->item(QStringLiteral("ViewHelSkarm"))->trigger();
-    QCOMPARE(menus->item(QStringLiteral("ViewHelSkarm"))->text(), QStringLiteral("Show Table"));
+    QCOMPARE(AccessKeys::shownText(menus->item(QStringLiteral("ViewHelSkarm"))->text()),
+             QStringLiteral("Show Table"));
 
     menus->item(QStringLiteral("ViewVSplit"))->trigger();
     QCOMPARE(window->currentViewMode(), ViewMode::SideBySide);

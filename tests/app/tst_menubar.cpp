@@ -2,6 +2,7 @@
 #include "app/CommandTable.h"
 #include "app/HMenuBar.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 
 #include "MenuSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QShortcut>
 #include <QTest>
 
 #include <stdexcept>
@@ -28,6 +30,11 @@ private slots:
     void lookupByName();
     void standardBindingsFollowTheWrittenShortcut();
     void noKeyRunsTwoCommands();
+    void accessKeysReachEveryItem();
+    void menuBarKeyOpensTheFirstMenu();
+    void viewKeysDesktopsLeaveAlone_data();
+    void viewKeysDesktopsLeaveAlone();
+    void changedItemTextKeepsKeysUnique();
     void noWindowOnlyApplicationCommandsAct();
     void windowBindingsEnableTheirItems();
     void focusedControlTakesTheCommandFirst();
@@ -142,7 +149,7 @@ void TestMenuBar::items()
     QCOMPARE(action->objectName(), name);
     QCOMPARE(action->isSeparator(), text.isEmpty());
     if (!text.isEmpty())
-        QCOMPARE(action->text(), text);
+        QCOMPARE(AccessKeys::shownText(action->text()), text);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut, QKeySequence::PortableText));
     const bool checkable = name.startsWith(QLatin1String("ViewShow"))
                            || name == QLatin1String("ViewVisautskriftsyta");
@@ -156,7 +163,7 @@ void TestMenuBar::itemCounts()
     int commands = 0;
     int separators = 0;
     for (QAction* title : bar.actions()) {
-        titles << title->objectName() + QLatin1Char('=') + title->text();
+        titles << title->objectName() + QLatin1Char('=') + AccessKeys::shownText(title->text());
         for (QAction* entry : title->menu()->actions())
             (entry->isSeparator() ? separators : commands) += 1;
     }
@@ -195,14 +202,142 @@ void TestMenuBar::standardBindingsFollowTheWrittenShortcut()
 
 void TestMenuBar::noKeyRunsTwoCommands()
 {
-    HMenuBar bar;
+    QMainWindow window;
+    auto* bar = new HMenuBar(&window);
     QHash<QKeySequence, QString> owners;
-    for (QAction* action : bar.allItems()) {
+    // The key that opens the menus is no command's.
+    for (const QShortcut* key : window.findChildren<QShortcut*>())
+        owners.insert(key->key(), key->objectName());
+    QCOMPARE(owners.keys(), QList<QKeySequence>({HMenuBar::menuBarKey()}));
+    for (QAction* action : bar->allItems()) {
         for (const QKeySequence& key : action->shortcuts()) {
             QVERIFY2(!owners.contains(key),
                      qPrintable(key.toString() + " " + owners.value(key) + " " + action->objectName()));
             owners.insert(key, action->objectName());
         }
+    }
+}
+
+namespace {
+
+// A shown window whose menu bar runs every command, recording the names.
+struct RecordingWindow {
+    QMainWindow window;
+    HMenuBar* bar = new HMenuBar(&window);
+    QStringList ran;
+
+    RecordingWindow()
+    {
+        window.setMenuBar(bar);
+        window.setCentralWidget(new QWidget(&window));
+        for (const MenuDefinition& menu : menuDefinitions()) {
+            for (const MenuEntry& entry : menu.entries) {
+                const QString name = entry.name;
+                bar->windowCommands().bind(name, [this, name] { ran << name; return true; });
+            }
+        }
+        bar->setStateUpdater([this] {
+            bar->item(QStringLiteral("EditUndo"))->setEnabled(true);
+            bar->item(QStringLiteral("EditRedo"))->setEnabled(true);
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
+QMenu* openMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
+void TestMenuBar::accessKeysReachEveryItem()
+{
+    RecordingWindow recording;
+    QVERIFY(QTest::qWaitForWindowActive(&recording.window));
+    QSet<QChar> titleKeys;
+    for (QAction* title : recording.bar->actions()) {
+        const QChar titleKey = AccessKeys::keyOf(title->text());
+        QVERIFY2(!titleKey.isNull() && !titleKeys.contains(titleKey), qPrintable(title->text()));
+        titleKeys.insert(titleKey);
+        for (QAction* entry : title->menu()->actions()) {
+            if (entry->isSeparator())
+                continue;
+            const QChar key = AccessKeys::keyOf(entry->text());
+            QVERIFY2(!key.isNull(), qPrintable(entry->text()));
+            // Alt and the title's key open the menu; the item's key runs it.
+            QTest::keyClick(&recording.window, titleKey.toLatin1(), Qt::AltModifier);
+            QCOMPARE(openMenu(), title->menu());
+            QTest::keyClick(openMenu(), key.toLatin1());
+            QVERIFY(!openMenu());
+            QCOMPARE(recording.ran.value(recording.ran.size() - 1), entry->objectName());
+        }
+    }
+    QCOMPARE(recording.ran.size(), 42);
+}
+
+void TestMenuBar::menuBarKeyOpensTheFirstMenu()
+{
+    RecordingWindow recording;
+    QVERIFY(QTest::qWaitForWindowActive(&recording.window));
+    QTest::keyClick(recording.window.centralWidget(), Qt::Key_F10);
+    QCOMPARE(openMenu(), recording.bar->item(QStringLiteral("FileMenu"))->menu());
+    // Arrows walk on to the next menu and its items; Return runs the item.
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    QCOMPARE(openMenu(), recording.bar->item(QStringLiteral("EditMenu"))->menu());
+    QTest::keyClick(openMenu(), Qt::Key_Down);
+    QTest::keyClick(openMenu(), Qt::Key_Return);
+    QCOMPARE(recording.ran, QStringList({"EditRedo"}));
+}
+
+void TestMenuBar::viewKeysDesktopsLeaveAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("desktopKey"); // kept, though desktops often take it
+    QTest::newRow("deviations") << "ViewShowA" << "Ctrl+Alt+D";
+    QTest::newRow("text boxes") << "ViewShowT" << "Ctrl+Alt+T";
+}
+
+void TestMenuBar::viewKeysDesktopsLeaveAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, desktopKey);
+    // Keys the common Linux desktops keep for themselves.
+    const QList<QKeySequence> desktopKeys{
+        QKeySequence("Ctrl+Alt+T"), QKeySequence("Ctrl+Alt+D"), QKeySequence("Ctrl+Alt+L"),
+        QKeySequence("Ctrl+Alt+Del"), QKeySequence("Ctrl+Alt+Backspace"),
+        QKeySequence("Ctrl+Alt+Left"), QKeySequence("Ctrl+Alt+Right"),
+        QKeySequence("Ctrl+Alt+Up"), QKeySequence("Ctrl+Alt+Down"), QKeySequence("Ctrl+Alt+Esc")};
+    RecordingWindow recording;
+    QVERIFY(QTest::qWaitForWindowActive(&recording.window));
+    const QList<QKeySequence> keys = recording.bar->item(name)->shortcuts();
+    QCOMPARE(keys.first(), QKeySequence(desktopKey));
+    QList<QKeySequence> others;
+    for (const QKeySequence& key : keys)
+        if (!desktopKeys.contains(key))
+            others << key;
+    QVERIFY(!others.isEmpty());
+    for (const QKeySequence& key : others) {
+        recording.ran.clear();
+        QTest::keySequence(&recording.window, key);
+        QCOMPARE(recording.ran, QStringList({name}));
+    }
+}
+
+void TestMenuBar::changedItemTextKeepsKeysUnique()
+{
+    HMenuBar bar;
+    bar.setItemText(QStringLiteral("ViewHelSkarm"), QStringLiteral("Hide Table"));
+    QCOMPARE(AccessKeys::shownText(bar.item(QStringLiteral("ViewHelSkarm"))->text()),
+             QStringLiteral("Hide Table"));
+    QSet<QChar> keys;
+    for (QAction* entry : bar.item(QStringLiteral("ViewMenu"))->menu()->actions()) {
+        if (entry->isSeparator())
+            continue;
+        const QChar key = AccessKeys::keyOf(entry->text());
+        QVERIFY2(!keys.contains(key), qPrintable(entry->text()));
+        keys.insert(key);
     }
 }
 

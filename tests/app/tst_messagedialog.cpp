@@ -1,5 +1,6 @@
 #include "app/MessageDialog.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,6 +89,19 @@ void TestMessageDialog::answers_data()
         QTest::keyClick(d.nejButton(), Qt::Key_Escape);
     }) << 0;
     QTest::newRow("close box is Cancel") << Action([](dialogFonster& d) { d.close(); }) << 0;
+    // Alt and a letter of a caption press that button.
+    QTest::newRow("Alt+Y is Yes") << Action([](dialogFonster& d) {
+        QTest::keyClick(&d, Qt::Key_Y, Qt::AltModifier);
+        QTRY_VERIFY(!d.isVisible()); // the button shows itself pressed first
+    }) << 1;
+    QTest::newRow("Alt+N is No") << Action([](dialogFonster& d) {
+        QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(!d.isVisible()); // the button shows itself pressed first
+    }) << -1;
+    QTest::newRow("Alt+C is Cancel") << Action([](dialogFonster& d) {
+        QTest::keyClick(&d, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!d.isVisible()); // the button shows itself pressed first
+    }) << 0;
 }
 
 void TestMessageDialog::answers()
@@ -129,9 +143,12 @@ void TestMessageDialog::captionsAndTextAreReplaced()
     });
     QCOMPARE(title, QStringLiteral("Warning!"));
     QCOMPARE(message, QStringLiteral("Do you want to save changes before closing?"));
-    QCOMPARE(ok, QStringLiteral("Yes"));
-    QCOMPARE(cancel, QStringLiteral("Cancel"));
-    QCOMPARE(no, QStringLiteral("Don't save this document"));
+    QCOMPARE(AccessKeys::shownText(ok), QStringLiteral("Yes"));
+    QCOMPARE(AccessKeys::shownText(cancel), QStringLiteral("Cancel"));
+    QCOMPARE(AccessKeys::shownText(no), QStringLiteral("Don't save this document"));
+    // Each button has a key of its own.
+    QCOMPARE(QSet<QChar>({AccessKeys::keyOf(ok), AccessKeys::keyOf(cancel), AccessKeys::keyOf(no)}),
+             QSet<QChar>({'Y', 'C', 'D'}));
     QVERIFY(noVisible);
 }
 

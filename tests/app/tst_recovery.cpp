@@ -7,6 +7,8 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "app/HMenuBar.h"
+#include "model/Handelse.h"
+#include "AppTestCase.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -25,13 +27,26 @@ namespace {
 const QString kFirst = QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh");
 const QString kSecond = QStringLiteral("autosaved_ORLEV-data_20260101120000_2.quoh");
 
+QDateTime at(const QString& text)
+{
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+QStringList titles(const HandelseFonster& window)
+{
+    QStringList list;
+    for (const auto& event : window.document().Handelserna)
+        list << event->namn;
+    return list;
+}
+
 } // namespace
 
-class TestRecovery : public QObject {
+class TestRecovery : public test::AppTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { startApp(); }
+    void cleanup() { stopApp(); }
 
     void twoAutosaveFilesAndNotes();
     void otherNamesAreLeftAlone();
@@ -42,45 +57,46 @@ private slots:
     void fileOfARunningWindowIsSkipped();
     void recoveredWorkAsksWhereToSave();
     void noDocumentsFolderRecoversNothing();
+    void recoveryIsToldOnce_data();
+    void recoveryIsToldOnce();
+    void recoveredWorkIsNotCoveredByANewDocument();
+    void nothingRecoveredStartsWithANewDocument();
+    void crashesBringBackExactlyTheUnsavedWork();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
-    void place(const QString& dataFile, const QString& name);
+    void place(const QString& dataFile, const QString& name,
+               const QDateTime& written = QDateTime());
+    // Ends every document window the way a crash does: nothing is closed, so
+    // each autosave file stays (its lock goes with the process).
+    void crash();
+    // A new run: a new application object that starts as the program does.
+    void restart();
     QStringList folderEntries() const;
-
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<App> app_;
 };
 
-void TestRecovery::init()
-{
-    platform_ = std::make_unique<ScriptedPlatform>();
-    platform_->installAsCurrent();
-    folder_ = std::make_unique<QTemporaryDir>();
-    platform_->setDocumentsFolder(folder_->path());
-    app_ = std::make_unique<App>();
-}
-
-void TestRecovery::cleanup()
-{
-    for (HandelseFonster* window : app_->documentWindows()) {
-        window->document().setChanged(false);
-        window->close();
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        widget->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app_.reset();
-    folder_.reset();
-    platform_.reset();
-}
-
-void TestRecovery::place(const QString& dataFile, const QString& name)
+void TestRecovery::place(const QString& dataFile, const QString& name, const QDateTime& written)
 {
     QFile file(QDir(documents()).filePath(name));
     QVERIFY(file.open(QIODevice::NewOnly));
     QVERIFY(file.write(test::dataAsCurrentVersion(dataFile)) > 0);
+    file.flush();
+    if (written.isValid())
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+}
+
+void TestRecovery::crash()
+{
+    for (HandelseFonster* window : app_->documentWindows())
+        delete window;
+}
+
+void TestRecovery::restart()
+{
+    app_ = std::make_unique<App>();
+    platform_->messages.clear();
+    app_->Event_Open();
+    QVERIFY(app_->openAtStart({}));
 }
 
 QStringList TestRecovery::folderEntries() const
@@ -90,8 +106,8 @@ QStringList TestRecovery::folderEntries() const
 
 void TestRecovery::twoAutosaveFilesAndNotes()
 {
-    place(QStringLiteral("documents/complete.quoh"), kFirst);
-    place(QStringLiteral("documents/no-events.quoh"), kSecond);
+    place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
+    place(QStringLiteral("documents/no-events.quoh"), kSecond, at("2026-01-02T08:30:00"));
     QVERIFY(test::writeFileBytes(QDir(documents()).filePath(QStringLiteral("notes.txt")), "keep me"));
 
     app_->Event_Open();
@@ -107,7 +123,10 @@ void TestRecovery::twoAutosaveFilesAndNotes()
         QVERIFY(window->document().dokumentfil.isEmpty());
         QCOMPARE(window->document().title, DynStrings::strUntitled());
     }
-    QVERIFY(platform_->messages.isEmpty());
+    // Told once, with how many and from when.
+    QCOMPARE(platform_->messages,
+             QStringList{QStringLiteral("Unsaved work from an earlier session was recovered. "
+                                        "Documents: 2\nLast autosaved: 2026-01-01 12:00 – 2026-01-02 08:30")});
 
     // The recovered files are gone, notes.txt stays, and each reopened window
     // keeps its own new autosave file.
@@ -167,7 +186,11 @@ void TestRecovery::repairedAutosaveStaysOpenAndIsKept()
     QVERIFY(windows.first()->document().isChanged());
     QVERIFY(windows.first()->document().dokumentfil.isEmpty());
     QVERIFY(folderEntries().contains(kFirst));
-    QVERIFY(platform_->messages.last().startsWith(DynStrings::strErrorRecoveryKept()));
+    // The repair, then that the file was kept, then what was recovered.
+    const QStringList told = platform_->messages;
+    QVERIFY(told.size() >= 2);
+    QVERIFY(told.at(told.size() - 2).startsWith(DynStrings::strErrorRecoveryKept()));
+    QVERIFY(told.last().startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
 }
 
 void TestRecovery::emptyAutosaveIsRemovedSilently()
@@ -217,6 +240,122 @@ void TestRecovery::noDocumentsFolderRecoversNothing()
     platform_->setDocumentsFolder(QString());
     QVERIFY(app_->recoverAutosavedDocuments().isEmpty());
     QVERIFY(platform_->messages.isEmpty());
+}
+
+void TestRecovery::recoveryIsToldOnce_data()
+{
+    QTest::addColumn<QList<QDateTime>>("written");
+    QTest::addColumn<QString>("told");
+    const QString told = QStringLiteral("Unsaved work from an earlier session was recovered. Documents: ");
+    QTest::newRow("one") << QList<QDateTime>{at("2026-03-04T05:06:59")}
+                         << told + QStringLiteral("1\nLast autosaved: 2026-03-04 05:06");
+    QTest::newRow("two in one minute")
+        << QList<QDateTime>{at("2026-03-04T05:06:59"), at("2026-03-04T05:06:00")}
+        << told + QStringLiteral("2\nLast autosaved: 2026-03-04 05:06");
+    QTest::newRow("three, newest first")
+        << QList<QDateTime>{at("2026-03-05T00:00:00"), at("2025-12-31T23:59:00"), at("2026-01-01T00:00:00")}
+        << told + QStringLiteral("3\nLast autosaved: 2025-12-31 23:59 – 2026-03-05 00:00");
+}
+
+// However many documents come back, the user is told once: how many, and
+// from when.
+void TestRecovery::recoveryIsToldOnce()
+{
+    QFETCH(QList<QDateTime>, written);
+    QFETCH(QString, told);
+    for (int i = 0; i < written.size(); ++i)
+        place(QStringLiteral("documents/complete.quoh"),
+              QStringLiteral("autosaved_ORLEV-data_2026010112000%1.quoh").arg(i), written.at(i));
+    QCOMPARE(app_->recoverAutosavedDocuments().size(), written.size());
+    QCOMPARE(platform_->messages, QStringList{told});
+    // Recovered again after a crash, the work keeps its own time.
+    crash();
+    platform_->messages.clear();
+    QCOMPARE(app_->recoverAutosavedDocuments().size(), written.size());
+    QCOMPARE(platform_->messages, QStringList{told});
+}
+
+// At start-up the recovered windows are what the user comes back to: no new
+// empty document covers them, and the last of them is the active window.
+void TestRecovery::recoveredWorkIsNotCoveredByANewDocument()
+{
+    place(QStringLiteral("documents/complete.quoh"), kFirst);
+    place(QStringLiteral("documents/no-events.quoh"), kSecond);
+    app_->Event_Open();
+    QVERIFY(app_->openAtStart({}));
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 2);
+    for (HandelseFonster* window : windows)
+        QVERIFY(window->document().isChanged());
+    QVERIFY(QTest::qWaitForWindowActive(windows.last()));
+}
+
+void TestRecovery::nothingRecoveredStartsWithANewDocument()
+{
+    app_->Event_Open();
+    QVERIFY(app_->openAtStart({}));
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(!windows.first()->document().isChanged());
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+// Windows of every kind, then a crash, twice in a row: exactly the documents
+// with unsaved work come back, each once, and the user is told each time.
+// Untouched new windows, opened files that were not changed and saved work
+// leave nothing behind.
+void TestRecovery::crashesBringBackExactlyTheUnsavedWork()
+{
+    QTemporaryDir files;
+    const QString plan = files.filePath(QStringLiteral("plan.quoh"));
+    const QString site = files.filePath(QStringLiteral("site.quoh"));
+    const QString saved = files.filePath(QStringLiteral("saved.quoh"));
+    QVERIFY(test::writeFileBytes(plan, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
+    QVERIFY(test::writeFileBytes(site, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
+
+    QVERIFY(app_->openAtStart({})); // an untouched new document
+    HandelseFonster* typedInto = app_->Event_NewDocument();
+    typedInto->document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Only in memory"), nullptr), -1);
+    typedInto->refreshAfterChange(true);
+    QVERIFY(app_->Event_OpenDocument(plan)); // opened, not changed
+    HandelseFonster* edited = app_->Event_OpenDocument(site);
+    QVERIFY(edited);
+    edited->document().Handelserna.at(0)->namn = QStringLiteral("Changed after opening");
+    edited->refreshAfterChange(false);
+    HandelseFonster* saver = app_->Event_NewDocument();
+    saver->document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Saved"), nullptr), -1);
+    saver->refreshAfterChange(true);
+    platform_->queueSaveFile(saved);
+    QVERIFY(windowMenus(*saver)->dispatch(QStringLiteral("FileSaveAs")));
+    QVERIFY(QFile::exists(saved));
+    const QStringList expected = titles(*typedInto) + titles(*edited);
+    QCOMPARE(app_->documentWindows().size(), 5);
+
+    for (int run = 1; run <= 2; ++run) {
+        crash();
+        restart();
+        const QList<HandelseFonster*> windows = app_->documentWindows();
+        QCOMPARE(windows.size(), 2);
+        QStringList shown;
+        for (HandelseFonster* window : windows) {
+            QVERIFY(window->document().isChanged());
+            QVERIFY(window->document().dokumentfil.isEmpty());
+            shown += titles(*window);
+        }
+        std::sort(shown.begin(), shown.end());
+        QStringList wanted = expected;
+        std::sort(wanted.begin(), wanted.end());
+        QCOMPARE(shown, wanted);
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->messages.first().startsWith(DynStrings::strRecovered1() + QStringLiteral("2\n")));
+        // Each recovered document lives on in one autosave file of its own.
+        QStringList autosaves;
+        for (const QString& name : folderEntries()) {
+            if (Autosave::isAutosaveName(name))
+                autosaves << name;
+        }
+        QCOMPARE(autosaves.size(), 2);
+    }
 }
 
 QTEST_MAIN(TestRecovery)

@@ -3,6 +3,7 @@
 #include "ModelBuilders.h"
 #include "diagram/DisplaySettings.h"
 #include "diagram/Layout.h"
+#include "storage/ValueRanges.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
@@ -54,6 +55,7 @@ private slots:
 
     void displayFlagsPushed();
     void missingColumnsAdded();
+    void boxTextFindsValuesByColumnName();
     void sizingVisitsEveryElement();
 
     void spacing_data();
@@ -350,13 +352,38 @@ void TestLayout::missingColumnsAdded()
 
     SetAllRitaPara(doc);
     QCOMPARE(event.dennaKolumnRitas, doc.HKolumnRitas);
+    QCOMPARE(event.kolumnNamn, doc.HKolumnNamn);
+    // Values the event holds stay as they are, whatever their text.
     QCOMPARE(event.Kolumner.value(QStringLiteral("Extra 1")), QStringLiteral("kept"));
-    QCOMPARE(event.Kolumner.value(QStringLiteral("Extra 2"), QStringLiteral("none")), QString());
+    QCOMPARE(event.Kolumner.value(QStringLiteral("Extra 2")), QStringLiteral("kolumn saknas"));
 
-    // An event already holding every flag gets no new column value.
+    // A column the event holds no value for gets none: it reads as empty.
     event.Kolumner.clear();
+    event.dennaKolumnRitas.resize(8);
     SetAllRitaPara(doc);
-    QVERIFY(!event.Kolumner.contains(QStringLiteral("Extra 1")));
+    QCOMPARE(event.dennaKolumnRitas.size(), 10);
+    QVERIFY(event.Kolumner.isEmpty());
+}
+
+// The box text shows each drawn column's value under the column's name, so
+// an event holding only some values, in any order, shows each in its place.
+void TestLayout::boxTextFindsValuesByColumnName()
+{
+    AnalysisDocument doc;
+    Handelse& event = addEvent(doc);
+    event.namn = QStringLiteral("T");
+    event.Kolumner.setValue(doc.HKolumnNamn.at(5), QStringLiteral("five"));
+    event.Kolumner.setValue(doc.HKolumnNamn.at(3), QStringLiteral("three"));
+    doc.HKolumnRitas = QList<bool>(doc.HKolumnNamn.size(), false);
+    doc.HKolumnRitas[5] = true;
+    SetAllRitaPara(doc);
+    QVERIFY(event.GetRutText().contains(QStringLiteral("five")));
+    QVERIFY(!event.GetRutText().contains(QStringLiteral("three")));
+    doc.HKolumnRitas[5] = false;
+    doc.HKolumnRitas[4] = true;
+    SetAllRitaPara(doc);
+    QVERIFY(!event.GetRutText().contains(QStringLiteral("five")));
+    QVERIFY(!event.GetRutText().contains(QStringLiteral("three")));
 }
 
 void TestLayout::sizingVisitsEveryElement()
@@ -439,7 +466,9 @@ void TestLayout::spacingHugeValuesDoNotOverflow()
     AnalysisDocument doc;
     setSpacing(doc, 2147483000, 2147483000);
     moreSpaceBetweenEvents(doc);
-    QCOMPARE(doc.DokumentParametrar.distans(), 2147483647);
+    // Spacings stay within their range, the stored text too.
+    QCOMPARE(doc.DokumentParametrar.distans(), ValueRanges::kSpacing.high);
+    QCOMPARE(doc.DokumentParametrar.text(SettingKey::Distans), QStringLiteral("10000"));
     setSpacing(doc, -2147483000, 20);
     lessSpaceBetweenEvents(doc);
     QCOMPARE(doc.DokumentParametrar.distans(), 6);

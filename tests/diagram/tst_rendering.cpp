@@ -3,6 +3,7 @@
 // are switched off where a pixel could fall on a glyph.
 #include "ModelBuilders.h"
 #include "SampleAnalysis.h"
+#include "TextInk.h"
 #include "app/Rounding.h"
 #include "diagram/DiagramRenderer.h"
 #include "diagram/DrawingTools.h"
@@ -133,6 +134,10 @@ private slots:
     void barrierForms_data();
     void barrierForms();
     void barrierLabelRecorded();
+    void barrierLabelWidthLimit_data();
+    void barrierLabelWidthLimit();
+    void selectedBarrierLeavesItsLabelClear_data();
+    void selectedBarrierLeavesItsLabelClear();
     void deviationBoxesAndLines();
     void causeConnectorLines();
     void thinLinesStayWhenZoomedOut();
@@ -273,6 +278,104 @@ void TestRendering::barrierLabelRecorded()
     p.render(0, 0, 1.25);
     QCOMPARE(barrier.textensYtaW, 120);
     QCOMPARE(barrier.textensYtaX, 60);
+}
+
+namespace {
+
+const QString kLabel = QStringLiteral("Alarm panel checked daily");
+
+// An event at (60, 20) and its barrier at (114, 70) labelled `kLabel`, all
+// in the test colours: the label's text is the only ink in the picture.
+Barriar& labelledBarrier(Picture& p, int storedWidth, bool fixedWidth)
+{
+    Handelse& e = p.event(60, 20, 120, 30);
+    Barriar& barrier = addBarrier(e, kLabel);
+    setBox(barrier, 114, 70, 12, 40);
+    barrier.frameColor = kFrame & 0xFFFFFF;
+    barrier.backColor = kBarFill & 0xFFFFFF;
+    barrier.fastVidd = fixedWidth;
+    barrier.textensYtaW = storedWidth;
+    return barrier;
+}
+
+} // namespace
+
+// A label is as wide as its text up to its stored width, and wraps beyond
+// it; a stored width of 0 (or less) sets no limit: one line.
+void TestRendering::barrierLabelWidthLimit_data()
+{
+    QTest::addColumn<int>("storedWidth");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("no width stored") << 0 << 1;
+    QTest::newRow("negative width") << -40 << 1;
+    QTest::newRow("wider than the text") << 400 << 1;
+    QTest::newRow("narrower than the text") << 60 << 2;
+}
+
+void TestRendering::barrierLabelWidthLimit()
+{
+    QFETCH(int, storedWidth);
+    QFETCH(int, lines);
+    Picture p;
+    Barriar& barrier = labelledBarrier(p, storedWidth, false);
+    const QImage image = p.render();
+    const double textWidth = measureTextWidth(kLabel, barrier.rutFont, barrier.fontSize, false);
+    const int lineHeight = measureTextHeight(QStringLiteral("A"), barrier.rutFont, barrier.fontSize, false, 0);
+    QCOMPARE(barrier.textensYtaH, measureTextHeight(kLabel, barrier.rutFont, barrier.fontSize, false,
+                                                    barrier.GetLabelWrapWidth()));
+    QVERIFY2(std::abs(barrier.textensYtaH - lines * lineHeight) <= lines, qPrintable(QString::number(barrier.textensYtaH)));
+    QCOMPARE(barrier.textensYtaW, lines == 1 ? int(textWidth) : storedWidth);
+    // The extent the layout sees ends with the label.
+    QCOMPARE(barrier.GetMaxPoint().y(), barrier.textensYtaY + barrier.textensYtaH);
+    // What is drawn: as many lines as measured, as wide as recorded.
+    const Ink ink = inkIn(image, QRect(0, 112, image.width(), image.height() - 112));
+    QVERIFY(ink.any());
+    QVERIFY2(ink.bottom - ink.top < lines * lineHeight + 2,
+             qPrintable(QStringLiteral("ink %1..%2").arg(ink.top).arg(ink.bottom)));
+    QVERIFY(ink.bottom - ink.top > (lines - 1) * lineHeight);
+    QVERIFY(ink.left >= barrier.textensYtaX - 1);
+    QVERIFY(ink.right <= barrier.textensYtaX + barrier.textensYtaW + 1);
+}
+
+// Selecting a barrier adds its frames around the bar and the label and
+// covers nothing that was drawn: every pixel of the label's text stays.
+void TestRendering::selectedBarrierLeavesItsLabelClear_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("storedWidth");
+    QTest::addColumn<bool>("fixedWidth");
+    QTest::newRow("one line") << 1.0 << 0 << false;
+    QTest::newRow("one line, zoomed in") << 2.0 << 0 << false;
+    QTest::newRow("one line, zoomed out") << 0.5 << 0 << false;
+    QTest::newRow("wrapped") << 1.0 << 60 << false;
+    QTest::newRow("wrapped, zoomed in") << 2.0 << 60 << false;
+    QTest::newRow("event's width") << 1.5 << 0 << true;
+}
+
+void TestRendering::selectedBarrierLeavesItsLabelClear()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, storedWidth);
+    QFETCH(bool, fixedWidth);
+    Picture p;
+    Barriar& barrier = labelledBarrier(p, storedWidth, fixedWidth);
+    const QSize size(600, 500);
+    const QImage plain = p.render(0, 0, zoom, size);
+    barrier.markeratElement = true;
+    p.doc.setSelection(&barrier);
+    const QImage selected = p.render(0, 0, zoom, size);
+    int inked = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (!isText(plain.pixel(x, y)))
+                continue;
+            ++inked;
+            QVERIFY2(selected.pixel(x, y) == plain.pixel(x, y),
+                     qPrintable(QStringLiteral("text pixel (%1, %2) covered").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(inked > 0);
+    QVERIFY(selected != plain); // the frames are there
 }
 
 void TestRendering::deviationBoxesAndLines()

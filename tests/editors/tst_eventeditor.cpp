@@ -1,6 +1,7 @@
 // The Event editor on its own: its window, how it loads an event, what OK
 // writes and that nothing else does.
 #include "editors/EditHandelseFonster.h"
+#include "strings/AccessKeys.h"
 #include "editors/EditorPreview.h"
 #include "editors/EventPreview.h"
 #include "editors/FargValjarRuta.h"
@@ -86,7 +87,7 @@ QString captionOf(QWidget* control)
     if (auto* label = qobject_cast<QLabel*>(control))
         return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return button->text();
+        return AccessKeys::shownText(button->text());
     return QString();
 }
 
@@ -201,6 +202,27 @@ private slots:
             QCOMPARE(cycle.indexOf(name), tabPlace);
         }, Closing::CancelButton);
         QVERIFY(!EditHandelseFonster::DoDialog(event.get()));
+    }
+
+    // Every button answers Alt and a letter of its caption, no two the same.
+    void buttonsHaveTheirOwnAccessKeys()
+    {
+        auto event = sampleEvent();
+        QStringList buttons;
+        test::queueEventEditor(*platform, [&](EditHandelseFonster& editor) {
+            QSet<QChar> keys;
+            for (QPushButton* button : editor.findChildren<QPushButton*>()) {
+                if (button->parentWidget() != &editor)
+                    continue;
+                const QChar key = AccessKeys::keyOf(button->text());
+                QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(button->text()));
+                QCOMPARE(button->shortcut(), QKeySequence(Qt::ALT | key.unicode()));
+                keys.insert(key);
+                buttons << button->objectName();
+            }
+        }, Closing::CancelButton);
+        QVERIFY(!EditHandelseFonster::DoDialog(event.get()));
+        QVERIFY(buttons.size() >= 2);
     }
 
     void titleAndLoadedControls()

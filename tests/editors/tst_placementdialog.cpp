@@ -1,5 +1,6 @@
 // The dialog that asks where a new event goes.
 #include "editors/SetEventPlaceFonster.h"
+#include "strings/AccessKeys.h"
 #include "platform/ScriptedPlatform.h"
 #include "strings/DynStrings.h"
 #include "strings/Translations.h"
@@ -121,7 +122,7 @@ private slots:
         QString caption, label, first;
         platform->queueDialog([&](QDialog& dialog) {
             auto& placement = dynamic_cast<SetEventPlaceFonster&>(dialog);
-            caption = placement.PushButton1->text();
+            caption = AccessKeys::shownText(placement.PushButton1->text());
             label = placement.findChild<QLabel*>("Label2")->text();
             first = placement.PopupPlacering->itemText(0);
             placement.PushButton1->click();

@@ -28,6 +28,8 @@ private slots:
     void newEventHasNothingAttached();
     void attachingCountsKindsApart();
     void defineColumns();
+    void columnNamesCoverTheDocumentsColumns_data();
+    void columnNamesCoverTheDocumentsColumns();
     void findCauseAnywhereInTheTree();
 
     void placement_data();
@@ -41,6 +43,35 @@ private slots:
     void causeBlockWidth();
     void extentsWithAndWithoutTextBoxes();
 };
+
+void TestEvent::columnNamesCoverTheDocumentsColumns_data()
+{
+    QTest::addColumn<QStringList>("documentNames");
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList builtIn{"IDNR", "Title", "Description"};
+    QTest::newRow("no names given") << QStringList() << QStringList{"b", "a"}
+                                    << QStringList{"b", "a"};
+    QTest::newRow("holds none of them") << builtIn + QStringList{"a", "b"} << QStringList()
+                                        << QStringList{"a", "b"};
+    QTest::newRow("holds one, and one of its own")
+        << builtIn + QStringList{"a", "b"} << QStringList{"own", "b"}
+        << QStringList{"a", "b", "own"};
+}
+
+// An event holds only the values it was given; every document column can
+// still be chosen for it (the event editor lists these names).
+void TestEvent::columnNamesCoverTheDocumentsColumns()
+{
+    QFETCH(QStringList, documentNames);
+    QFETCH(QStringList, held);
+    QFETCH(QStringList, expected);
+    Handelse e(QStringLiteral("e"));
+    e.kolumnNamn = documentNames;
+    for (const QString& key : held)
+        e.Kolumner.setValue(key, QStringLiteral("v"));
+    QCOMPARE(e.columnNames(), expected);
+}
 
 void TestEvent::newEventHasNothingAttached()
 {

@@ -9,6 +9,7 @@
 
 #include "FileSizeLimit.h"
 #include "SampleAnalysis.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -32,7 +33,11 @@ private slots:
     void openingAFile();
     void openingRenumbersAndDropsPageSetup();
     void openingAMissingFile();
+    void openingWhatIsNoRegularFile_data();
+    void openingWhatIsNoRegularFile();
     void openingARecoveredAutosave();
+    void autosaveFollowsUnsavedWork_data();
+    void autosaveFollowsUnsavedWork();
     void everyDamagedDocument_data();
     void everyDamagedDocument();
     void saveNewDocument();
@@ -79,9 +84,11 @@ void TestDocumentFiles::openingAFile()
     QVERIFY(!doc->canUndo());
     QCOMPARE(doc->Handelserna.size(), size_t(3));
     QCOMPARE(doc->Handelserna[0]->child, doc->Handelserna[1].get());
-    // The autosave file holds the loaded document.
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(0));
-    QCOMPARE(test::fileBytes(doc->autosparfil), documentXmlText(*doc));
+    QCOMPARE(doc->undoState(0).toUtf8(), documentXmlText(*doc));
+    // Nothing differs from the file: no autosave file, so a crash brings
+    // back no copy of it.
+    QVERIFY(doc->autosparfil.isEmpty());
+    QVERIFY(QDir(platform_->documentsFolder()).isEmpty());
     QVERIFY(platform_->messages.isEmpty());
     // Save writes to the opened file at once, without a dialog.
     doc->Handelserna[0]->namn = QStringLiteral("changed");
@@ -128,6 +135,39 @@ void TestDocumentFiles::openingAMissingFile()
     QCOMPARE(ReadFile(*doc, QString()), OpenOutcome::NoFile);
 }
 
+void TestDocumentFiles::openingWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"folder", "pipe", "socket", "device"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Only a regular file is read: anything else is refused at once with the
+// message that names it, and the document stays as it was. (A pipe would
+// otherwise hold the program until someone writes to it.)
+void TestDocumentFiles::openingWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    test::SpecialFiles special(dir_->path(), test::dataAsCurrentVersion(QStringLiteral("documents/no-events.quoh")));
+    const QString path = special.make(kind);
+    QVERIFY(!path.isEmpty());
+    auto doc = test::newWindowDocument();
+    const QString before = doc->undoState(0);
+    QCOMPARE(ReadFile(*doc, path), OpenOutcome::FileError);
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.at(0).startsWith(QStringLiteral("The file could not be read:\n") + path));
+    QVERIFY(doc->dokumentfil.isEmpty());
+    QCOMPARE(doc->title, QStringLiteral("Untitled"));
+    QCOMPARE(doc->undoStateCount(), 1);
+    QCOMPARE(doc->undoState(0), before);
+    // A link to a regular file is as good as the file.
+    const QString link = dir_->filePath(QStringLiteral("link.quoh"));
+    QVERIFY(QFile::link(test::dataPath(QStringLiteral("documents/complete.quoh")), link));
+    auto linked = test::newWindowDocument();
+    QCOMPARE(ReadFile(*linked, link), OpenOutcome::Opened);
+    QCOMPARE(linked->dokumentfil, link);
+}
+
 void TestDocumentFiles::openingARecoveredAutosave()
 {
     AnalysisDocument sample;
@@ -139,6 +179,60 @@ void TestDocumentFiles::openingARecoveredAutosave()
     QVERIFY(doc->isChanged());
     QVERIFY(doc->dokumentfil.isEmpty()); // Save asks for a name
     QCOMPARE(doc->Handelserna.size(), size_t(3));
+    // The work is safe in an autosave file of its own before the one it came
+    // from may go.
+    QVERIFY(doc->autosparfil.startsWith(platform_->documentsFolder()));
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(0));
+    QVERIFY(Autosave::isInUse(doc->autosparfil));
+}
+
+void TestDocumentFiles::autosaveFollowsUnsavedWork_data()
+{
+    // From a new document: c = a change, u = Undo, s = Save (to one file).
+    // An autosave file exists exactly while the document holds work that is
+    // not on disk, and then holds the state shown.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("autosaved");
+    QTest::newRow("new") << "" << false;
+    QTest::newRow("changed") << "c" << true;
+    QTest::newRow("changed and saved") << "cs" << false;
+    QTest::newRow("saved twice") << "css" << false;
+    QTest::newRow("changed after the save") << "csc" << true;
+    QTest::newRow("undone after the save") << "ccsu" << true;
+    QTest::newRow("changed and undone") << "cu" << true;
+    QTest::newRow("saved, changed, saved") << "cscs" << false;
+}
+
+void TestDocumentFiles::autosaveFollowsUnsavedWork()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, autosaved);
+    const QString target = dir_->filePath(QStringLiteral("Plan.quoh"));
+    platform_->queueSaveFile(target); // the first Save asks for the file
+    auto doc = test::newWindowDocument();
+    for (const QChar step : steps) {
+        if (step == QLatin1Char('c')) {
+            doc->AddHandelse(std::make_unique<Handelse>(QStringLiteral("E"), nullptr), -1);
+            doc->RenumberAll();
+            UndoSaveState(*doc);
+        } else if (step == QLatin1Char('u')) {
+            UndoPrevState(*doc);
+        } else {
+            QVERIFY(mFileSave(*doc));
+        }
+    }
+    QCOMPARE(doc->isChanged(), autosaved);
+    QStringList inFolder;
+    for (const QString& name : QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden))
+        inFolder << QDir(platform_->documentsFolder()).filePath(name);
+    if (!autosaved) {
+        QVERIFY(doc->autosparfil.isEmpty());
+        QVERIFY2(inFolder.isEmpty(), qPrintable(inFolder.join(QLatin1Char(' ')))); // the lock went too
+        return;
+    }
+    QCOMPARE(inFolder, QStringList({doc->autosparfil, Autosave::lockPathFor(doc->autosparfil)}));
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint));
+    QVERIFY(Autosave::isInUse(doc->autosparfil));
 }
 
 void TestDocumentFiles::everyDamagedDocument_data()
@@ -162,25 +256,36 @@ void TestDocumentFiles::everyDamagedDocument()
     const QByteArray before = test::fileBytes(copy);
 
     auto doc = test::newWindowDocument();
+    const QString emptyState = doc->undoState(0);
     const OpenOutcome outcome = ReadFile(*doc, copy);
     QVERIFY(!platform_->messages.isEmpty());
     if (outcome == OpenOutcome::ForeignProduct)
         return; // the window closes; nothing else happens
-    QVERIFY(outcome == OpenOutcome::Opened || outcome == OpenOutcome::Repaired
-            || outcome == OpenOutcome::Unreadable);
-    // An empty or repaired document all the same: titled after the file,
-    // unchanged, with a history of just the state it shows.
+    if (outcome == OpenOutcome::NotADocument) {
+        // Refused with one message naming the file; nothing of it was taken.
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->messages.at(0).contains(QFileInfo(copy).fileName()));
+        QCOMPARE(doc->undoState(0), emptyState);
+        QVERIFY(doc->dokumentfil.isEmpty());
+        QCOMPARE(test::fileBytes(copy), before);
+        return;
+    }
+    QVERIFY(outcome == OpenOutcome::Warned || outcome == OpenOutcome::Repaired
+            || outcome == OpenOutcome::Salvaged || outcome == OpenOutcome::Unreadable);
+    // An empty, repaired or partly read document all the same: titled after
+    // the file, with a history of just the state it shows; what was salvaged
+    // is marked changed (it is less than the file), the rest is not.
     QCOMPARE(doc->title, AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName()));
-    QVERIFY(!doc->isChanged());
+    QCOMPARE(doc->isChanged(), outcome == OpenOutcome::Salvaged);
     QCOMPARE(doc->undoStateCount(), 1);
     QCOMPARE(doc->undoPoint, 0);
     QCOMPARE(doc->undoState(0), QString::fromUtf8(documentXmlText(*doc)));
-    if (outcome != OpenOutcome::Opened) {
-        QVERIFY(doc->dokumentfil.isEmpty());
-        platform_->queueSaveFile(QString()); // Save asks for a name; cancel it
-        QVERIFY(!mFileSave(*doc));
-        QCOMPARE(platform_->saveFileProposals.size(), 1);
-    }
+    // Whatever the reader found, the file is not kept as the save target:
+    // Save asks for a name and never replaces what is on disk.
+    QVERIFY(doc->dokumentfil.isEmpty());
+    platform_->queueSaveFile(QString()); // cancel the name dialog
+    QVERIFY(!mFileSave(*doc));
+    QCOMPARE(platform_->saveFileProposals.size(), 1);
     QCOMPARE(test::fileBytes(copy), before);
 }
 

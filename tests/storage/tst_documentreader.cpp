@@ -34,6 +34,24 @@ QStringList causeTitles(const Orsak& cause, const QString& indent = QString())
     return titles;
 }
 
+// Everything an event holds, as lines that compare.
+QStringList eventContents(const Handelse& event)
+{
+    QStringList lines{QStringLiteral("event ") + event.namn + QLatin1Char('/') + event.beskrivning};
+    for (int i = 0; i < event.Kolumner.count(); ++i)
+        lines << QStringLiteral("column ") + event.Kolumner.keyAt(i) + QLatin1Char('=')
+                     + event.Kolumner.valueAt(i);
+    for (const auto& cause : event.Orsaker)
+        lines << causeTitles(*cause);
+    if (event.Barriaren)
+        lines << QStringLiteral("barrier ") + event.Barriaren->namn;
+    if (event.Avvikelsen)
+        lines << QStringLiteral("deviation ") + event.Avvikelsen->namn;
+    for (const auto& text : event.Fritexter)
+        lines << QStringLiteral("text ") + text->namn;
+    return lines;
+}
+
 } // namespace
 
 class TestDocumentReader : public QObject {
@@ -52,6 +70,9 @@ private slots:
     void damaged_data();
     void damaged();
     void repairRemovesOnlyIllegalCharacters();
+    void truncatedAnywhereKeepsWhatCameBefore();
+    void oneMessagePerKindOfFault_data();
+    void oneMessagePerKindOfFault();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -217,7 +238,7 @@ void TestDocumentReader::toleratedRecords()
         QCOMPARE(h.backColor, fresh.backColor);
         QCOMPARE(h.automatiskPlacering, fresh.automatiskPlacering);
         QCOMPARE(h.w, 3);
-        QCOMPARE(h.h, 2147483647);
+        QCOMPARE(h.h, 100000); // sizes are kept within their range
         QCOMPARE(h.textColor, quint32(0x0000FF00));
         // A field's value is its first child node: text before a child element
         // counts, a field that starts with an element has none.
@@ -275,7 +296,7 @@ void TestDocumentReader::prefixedNamesAreNotOurs()
 {
     AnalysisDocument doc;
     QCOMPARE(DokFromXML(doc, test::asCurrentVersion(readData(QStringLiteral("tolerated/namespaced-setting.quoh")))),
-             ReadOutcome::Read);
+             ReadOutcome::ReadWithWarnings);
     QCOMPARE(platform_->messages, QStringList({QStringLiteral("node a:handelse")}));
     QCOMPARE(doc.DokumentParametrar.count(), 21);
     QCOMPARE(doc.DokumentParametrar.gridSize(), 20);
@@ -338,37 +359,52 @@ void TestDocumentReader::damaged_data()
                                        << QStringList{"PARSE"} << 1;
     QTest::newRow("empty") << "damaged/empty.quoh" << ReadOutcome::Unreadable
                            << QStringList{"PARSE", "CODE"} << 0;
-    QTest::newRow("truncated") << "damaged/truncated.quoh" << ReadOutcome::Unreadable
-                               << QStringList{"PARSE", "CODE"} << 0;
+    QTest::newRow("truncated") << "damaged/truncated.quoh" << ReadOutcome::Salvaged
+                               << QStringList{"PARSE", "SALVAGE 1"} << 1;
     QTest::newRow("not xml") << "damaged/not-xml.quoh" << ReadOutcome::Unreadable
                              << QStringList{"PARSE", "CODE"} << 0;
-    QTest::newRow("mismatched tags") << "damaged/mismatched-tags.quoh" << ReadOutcome::Unreadable
-                                     << QStringList{"PARSE", "CODE"} << 0;
+    QTest::newRow("mismatched tags") << "damaged/mismatched-tags.quoh" << ReadOutcome::Salvaged
+                                     << QStringList{"PARSE", "SALVAGE 0"}
+                                     << 0;
     QTest::newRow("control and truncated") << "damaged/control-and-truncated.quoh"
-                                           << ReadOutcome::Unreadable
-                                           << QStringList{"PARSE", "CODE"} << 0;
+                                           << ReadOutcome::Salvaged
+                                           << QStringList{"PARSE", "SALVAGE 0"}
+                                           << 0;
     QTest::newRow("illegal reference") << "damaged/illegal-reference.quoh"
-                                       << ReadOutcome::Unreadable << QStringList{"PARSE", "CODE"}
+                                       << ReadOutcome::Salvaged
+                                       << QStringList{"PARSE", "SALVAGE 0"}
                                        << 0;
-    QTest::newRow("settings count") << "damaged/count-preferences.quoh" << ReadOutcome::Read
+    QTest::newRow("broken mid-way") << "damaged/broken-midway.quoh" << ReadOutcome::Salvaged
+                                    << QStringList{"PARSE", "SALVAGE 2"} << 2;
+    QTest::newRow("cut in a cause") << "damaged/cut-in-cause.quoh" << ReadOutcome::Salvaged
+                                    << QStringList{"PARSE", "SALVAGE 1"} << 1;
+    QTest::newRow("cut in the preferences") << "damaged/cut-in-preferences.quoh"
+                                            << ReadOutcome::Salvaged
+                                            << QStringList{"PARSE", "SALVAGE 0"} << 0;
+    // Nothing of a document: nothing taken, nothing told (the caller names the file).
+    QTest::newRow("foreign root") << "damaged/foreign-root.quoh" << ReadOutcome::NotADocument
+                                  << QStringList{} << 3;
+    QTest::newRow("no document data") << "damaged/no-document-data.quoh"
+                                      << ReadOutcome::NotADocument << QStringList{} << 3;
+    QTest::newRow("settings count") << "damaged/count-preferences.quoh" << ReadOutcome::ReadWithWarnings
                                     << QStringList{irregular + "preferences"} << 1;
-    QTest::newRow("count missing") << "damaged/count-missing.quoh" << ReadOutcome::Read
+    QTest::newRow("count missing") << "damaged/count-missing.quoh" << ReadOutcome::ReadWithWarnings
                                    << QStringList{irregular + "preferences"} << 1;
-    QTest::newRow("columns count") << "damaged/count-kolumner.quoh" << ReadOutcome::Read
+    QTest::newRow("columns count") << "damaged/count-kolumner.quoh" << ReadOutcome::ReadWithWarnings
                                    << QStringList{irregular + "handelse"} << 1;
-    QTest::newRow("unknown nodes") << "damaged/unknown-nodes.quoh" << ReadOutcome::Read
+    QTest::newRow("unknown nodes") << "damaged/unknown-nodes.quoh" << ReadOutcome::ReadWithWarnings
                                    << QStringList{"node extra"} << 2;
     QTest::newRow("sibling product")
         << "damaged/zerad.quoh" << ReadOutcome::ForeignProduct
         << QStringList{"The document is created with QUOR-Task Analysis. Use it to edit the document."}
         << 1;
     QTest::newRow("other build")
-        << "damaged/other-build.quoh" << ReadOutcome::Read
+        << "damaged/other-build.quoh" << ReadOutcome::ReadWithWarnings
         << QStringList{"The document is created with another version of the software. "
                        "Compatibility issues may occur. (Version 1.0.0 Build 999 for Linux)"}
         << 1;
     QTest::newRow("several faults")
-        << "damaged/several-faults.quoh" << ReadOutcome::Read
+        << "damaged/several-faults.quoh" << ReadOutcome::ReadWithWarnings
         << QStringList{"The document is created with another version of the software. "
                        "Compatibility issues may occur. (Version 0.9)",
                        irregular + "preferences", irregular + "handelse", "node unknown"}
@@ -394,6 +430,11 @@ void TestDocumentReader::damaged()
         if (messages.at(i) == QLatin1String("PARSE")) {
             QVERIFY2(shown.endsWith(QStringLiteral("\nI will try to fix this!")), qPrintable(shown));
             QVERIFY2(shown.size() > 25, qPrintable(shown)); // the parser's own words come first
+        } else if (messages.at(i).startsWith(QLatin1String("SALVAGE "))) {
+            // Says how many events were kept and where the text broke.
+            const QString kept = QStringLiteral("kept: %1 events").arg(messages.at(i).mid(8));
+            QVERIFY2(shown.startsWith(QStringLiteral("The document breaks off at line ")), qPrintable(shown));
+            QVERIFY2(shown.contains(kept), qPrintable(shown));
         } else if (messages.at(i) == QLatin1String("CODE")) {
             QVERIFY2(shown.contains(QRegularExpression(QStringLiteral(".+\\. Error Code: \\d+$"))),
                      qPrintable(shown));
@@ -402,6 +443,12 @@ void TestDocumentReader::damaged()
         }
     }
     QCOMPARE(int(doc.Handelserna.size()), events);
+    if (outcome == ReadOutcome::NotADocument) {
+        // Nothing changed: the sample is still there, selection and all.
+        QVERIFY(doc.valtElement == doc.Handelserna[0].get());
+        QVERIFY(doc.DokumentParametrar == settingsBefore);
+        return;
+    }
     QVERIFY(!doc.valtElement); // the old elements are gone, so is the selection
     if (outcome == ReadOutcome::Unreadable)
         QVERIFY(doc.DokumentParametrar == settingsBefore);
@@ -414,6 +461,75 @@ void TestDocumentReader::repairRemovesOnlyIllegalCharacters()
              ReadOutcome::Repaired);
     QCOMPARE(doc.Handelserna[0]->namn, QStringLiteral("Badtitle\twith tab"));
     QCOMPARE(doc.Handelserna[0]->beskrivning, QStringLiteral("line one\nline two"));
+}
+
+// A real document cut off at every 37th character: nothing crashes, and every
+// record completed before the cut comes back as it was in the whole document.
+void TestDocumentReader::truncatedAnywhereKeepsWhatCameBefore()
+{
+    const QString whole = test::asCurrentVersion(readData(QStringLiteral("documents/complete.quoh")));
+    AnalysisDocument full;
+    QCOMPARE(DokFromXML(full, whole), ReadOutcome::Read);
+    const qsizetype settingsEnd = whole.indexOf(QStringLiteral("</preferences>"));
+    QVERIFY(settingsEnd > 0);
+    for (qsizetype cut = 0; cut < whole.size(); cut += 37) {
+        const QString part = whole.left(cut);
+        AnalysisDocument doc;
+        platform_->messages.clear();
+        const ReadOutcome outcome = DokFromXML(doc, part);
+        QVERIFY2(outcome == ReadOutcome::Salvaged || outcome == ReadOutcome::Unreadable,
+                 qPrintable(QString::number(cut)));
+        QVERIFY(!platform_->messages.isEmpty());
+        // Events whose end tag came before the cut are all there.
+        const qsizetype complete = part.count(QStringLiteral("</handelse>"));
+        QCOMPARE(qsizetype(doc.Handelserna.size()), complete);
+        for (qsizetype i = 0; i < complete; ++i) {
+            const QStringList expected = eventContents(*full.Handelserna[i]);
+            const QStringList got = eventContents(*doc.Handelserna[i]);
+            if (i + 1 < complete) {
+                QCOMPARE(got, expected); // its attachments all came before the next event
+            } else {
+                // The last one has the attachments completed before the cut.
+                QCOMPARE(got, expected.mid(0, got.size()));
+            }
+        }
+        if (cut > settingsEnd)
+            QVERIFY(doc.DokumentParametrar == full.DokumentParametrar);
+        if (outcome == ReadOutcome::Salvaged) {
+            QVERIFY(platform_->messages.last().startsWith(
+                QStringLiteral("The document breaks off at line ")));
+        }
+    }
+}
+
+void TestDocumentReader::oneMessagePerKindOfFault_data()
+{
+    QTest::addColumn<int>("faults");
+    QTest::addColumn<QStringList>("messages");
+    const QString irregular = QStringLiteral("Irregular file: data count <> child count. @handelse");
+    QTest::newRow("one") << 1 << QStringList{irregular, "node extra"};
+    QTest::newRow("a thousand") << 1000
+                                << QStringList{irregular + " (in 1000 places)", "node extra"};
+}
+
+// Every event with a wrong column count, and unknown records between them:
+// one message per kind of fault, saying how often it occurred.
+void TestDocumentReader::oneMessagePerKindOfFault()
+{
+    QFETCH(int, faults);
+    QFETCH(QStringList, messages);
+    QString text = QStringLiteral("<root><preferences/>");
+    for (int i = 0; i < faults; ++i) {
+        text += QStringLiteral("<handelse idnr=\"H%1\"><namn>%1</namn><kolumner count=\"7\">"
+                               "<kolumnnamn>What happened?</kolumnnamn><kolumndata>x</kolumndata>"
+                               "</kolumner></handelse><extra/>")
+                    .arg(i + 1);
+    }
+    text += QStringLiteral("</root>");
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, text), ReadOutcome::ReadWithWarnings);
+    QCOMPARE(platform_->messages, messages);
+    QCOMPARE(int(doc.Handelserna.size()), faults);
 }
 
 QTEST_MAIN(TestDocumentReader)

@@ -76,8 +76,10 @@ void TestUndoHistory::sequence_data()
 {
     // Each row runs the steps from a new document: c = change, u = undo,
     // r = redo. Then: number of states, undoPoint, Undo / Redo available,
-    // beeps, and the events shown. The autosave file always holds the state
-    // shown, so work recovered after a crash is what the user last saw.
+    // beeps, the events shown, and whether there is an autosave file. A new
+    // document has none until a step changes what it shows; from then on the
+    // file holds the state shown, so work recovered after a crash is what the
+    // user last saw.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("states");
     QTest::addColumn<int>("point");
@@ -85,21 +87,22 @@ void TestUndoHistory::sequence_data()
     QTest::addColumn<bool>("redo");
     QTest::addColumn<int>("beeps");
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("autosaved");
     const QStringList none;
     const QStringList e1{"E1"}, e12{"E1", "E2"}, e123{"E1", "E2", "E3"};
-    QTest::newRow("new") << "" << 1 << 0 << false << false << 0 << none;
-    QTest::newRow("undo at oldest") << "u" << 1 << 0 << false << false << 1 << none;
-    QTest::newRow("redo at newest") << "r" << 1 << 0 << false << false << 1 << none;
-    QTest::newRow("c") << "c" << 2 << 1 << true << false << 0 << e1;
-    QTest::newRow("ccc") << "ccc" << 4 << 3 << true << false << 0 << e123;
-    QTest::newRow("ccc u") << "cccu" << 4 << 2 << true << true << 0 << e12;
-    QTest::newRow("ccc uu") << "cccuu" << 4 << 1 << true << true << 0 << e1;
-    QTest::newRow("ccc uuu") << "cccuuu" << 4 << 0 << false << true << 0 << none;
-    QTest::newRow("ccc uuuu") << "cccuuuu" << 4 << 0 << false << true << 1 << none;
-    QTest::newRow("ccc uu r") << "cccuur" << 4 << 2 << true << true << 0 << e12;
-    QTest::newRow("ccc uu c") << "cccuuc" << 3 << 2 << true << false << 0 << e12;
-    QTest::newRow("ccc uu c r") << "cccuucr" << 3 << 2 << true << false << 1 << e12;
-    QTest::newRow("ccc uu c u") << "cccuucu" << 3 << 1 << true << true << 0 << e1;
+    QTest::newRow("new") << "" << 1 << 0 << false << false << 0 << none << false;
+    QTest::newRow("undo at oldest") << "u" << 1 << 0 << false << false << 1 << none << false;
+    QTest::newRow("redo at newest") << "r" << 1 << 0 << false << false << 1 << none << false;
+    QTest::newRow("c") << "c" << 2 << 1 << true << false << 0 << e1 << true;
+    QTest::newRow("ccc") << "ccc" << 4 << 3 << true << false << 0 << e123 << true;
+    QTest::newRow("ccc u") << "cccu" << 4 << 2 << true << true << 0 << e12 << true;
+    QTest::newRow("ccc uu") << "cccuu" << 4 << 1 << true << true << 0 << e1 << true;
+    QTest::newRow("ccc uuu") << "cccuuu" << 4 << 0 << false << true << 0 << none << true;
+    QTest::newRow("ccc uuuu") << "cccuuuu" << 4 << 0 << false << true << 1 << none << true;
+    QTest::newRow("ccc uu r") << "cccuur" << 4 << 2 << true << true << 0 << e12 << true;
+    QTest::newRow("ccc uu c") << "cccuuc" << 3 << 2 << true << false << 0 << e12 << true;
+    QTest::newRow("ccc uu c r") << "cccuucr" << 3 << 2 << true << false << 1 << e12 << true;
+    QTest::newRow("ccc uu c u") << "cccuucu" << 3 << 1 << true << true << 0 << e1 << true;
 }
 
 void TestUndoHistory::sequence()
@@ -111,9 +114,10 @@ void TestUndoHistory::sequence()
     QFETCH(bool, redo);
     QFETCH(int, beeps);
     QFETCH(QStringList, shown);
+    QFETCH(bool, autosaved);
 
     auto doc = test::newWindowDocument();
-    QVERIFY(QFile::exists(doc->autosparfil));
+    QVERIFY(doc->autosparfil.isEmpty());
     for (const QChar step : steps) {
         if (step == QLatin1Char('c'))
             change(*doc);
@@ -133,6 +137,14 @@ void TestUndoHistory::sequence()
     AnalysisDocument fromState;
     DokFromXML(fromState, doc->undoState(doc->undoPoint));
     QCOMPARE(titles(fromState), shown);
+    QVERIFY(platform_->messages.isEmpty());
+    const QStringList inFolder =
+        QDir(platform_->documentsFolder()).entryList({QStringLiteral("*.quoh")}, QDir::Files);
+    QCOMPARE(inFolder.size(), autosaved ? 1 : 0);
+    if (!autosaved) {
+        QVERIFY(doc->autosparfil.isEmpty());
+        return;
+    }
     AnalysisDocument fromAutosave;
     DokFromXML(fromAutosave, QString::fromUtf8(test::fileBytes(doc->autosparfil)));
     QCOMPARE(titles(fromAutosave), shown);
@@ -193,6 +205,7 @@ void TestUndoHistory::statesAreCompactAndExact()
 void TestUndoHistory::autosaveName()
 {
     auto doc = test::newWindowDocument();
+    change(*doc);
     const QFileInfo info(doc->autosparfil);
     QCOMPARE(info.fileName(), QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
     QCOMPARE(info.absolutePath(), QDir(platform_->documentsFolder()).absolutePath());
@@ -212,6 +225,8 @@ void TestUndoHistory::autosaveNamesStayApart()
     auto a = test::newWindowDocument();
     auto b = test::newWindowDocument();
     auto c = test::newWindowDocument();
+    for (AnalysisDocument* doc : {a.get(), b.get(), c.get()})
+        change(*doc);
     QCOMPARE(QFileInfo(b->autosparfil).fileName(),
              QStringLiteral("autosaved_ORLEV-data_20170410090503_2.quoh"));
     QCOMPARE(QFileInfo(c->autosparfil).fileName(),
@@ -237,6 +252,8 @@ void TestUndoHistory::staleFileIsNotOverwritten()
                               .filePath(QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
     QVERIFY(test::writeFileBytes(stale, "left behind"));
     auto doc = test::newWindowDocument();
+    change(*doc);
+    QVERIFY(!doc->autosparfil.isEmpty());
     QVERIFY(doc->autosparfil != stale);
     QCOMPARE(test::fileBytes(stale), QByteArray("left behind"));
 }
@@ -245,11 +262,14 @@ void TestUndoHistory::noDocumentsFolder()
 {
     platform_->setDocumentsFolder(QString());
     auto doc = test::newWindowDocument();
+    QVERIFY(platform_->messages.isEmpty()); // a new document writes nothing yet
+    change(*doc);
     change(*doc);
     QCOMPARE(platform_->messages,
              QStringList({QStringLiteral("No document folder!"), QStringLiteral("No document folder!")}));
     QVERIFY(doc->autosparfil.isEmpty());
-    QCOMPARE(doc->undoStateCount(), 2);
+    QCOMPARE(doc->undoStateCount(), 3);
+    UndoPrevState(*doc);
     UndoPrevState(*doc);
     QVERIFY(doc->Handelserna.empty());
 }
@@ -341,6 +361,7 @@ void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
 void TestUndoHistory::discardDeletesFileAndLock()
 {
     auto doc = test::newWindowDocument();
+    change(*doc);
     const QString path = doc->autosparfil;
     Autosave::discard(*doc);
     QVERIFY(!QFile::exists(path));

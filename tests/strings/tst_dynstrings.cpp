@@ -99,7 +99,7 @@ void TestDynStrings::accessorsAgreeWithLookupByName()
 void TestDynStrings::tableShape()
 {
     const QStringList names = DynStrings::constantNames();
-    QCOMPARE(names.size(), 182);
+    QCOMPARE(names.size(), 191);
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
 
     int withEllipsis = 0;

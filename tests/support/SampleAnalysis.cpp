@@ -115,8 +115,7 @@ void buildSampleAnalysis(AnalysisDocument& doc)
 std::unique_ptr<AnalysisDocument> newWindowDocument()
 {
     auto doc = std::make_unique<AnalysisDocument>();
-    UndoSaveState(*doc);
-    doc->setChanged(false);
+    RestartUndoHistory(*doc);
     return doc;
 }
 

@@ -18,7 +18,7 @@ namespace orlev::test {
 void buildSampleAnalysis(AnalysisDocument& doc);
 
 // A document as a freshly opened window has it: defaults, one undo state
-// recorded, not changed.
+// recorded, not changed, no autosave file yet.
 std::unique_ptr<AnalysisDocument> newWindowDocument();
 
 } // namespace orlev::test

@@ -45,8 +45,8 @@ private slots:
         QCOMPARE(table().columnCount(), 8);
         QCOMPARE(doc().DokumentParametrar.kolumnVidder(),
                  QStringLiteral("80, 180, 180, 180, 180, 180, 180, 180"));
-        QCOMPARE(table().heading(0), QStringLiteral("IDNR"));
-        QCOMPARE(table().heading(1), QStringLiteral(" "));
+        // Headed before any row exists or is selected.
+        QCOMPARE(test::tableHeadings(table()), standardEventHeadings());
         QCOMPARE(table().columnWidth(0), 80);
         QCOMPARE(table().columnWidth(7), 180);
     }

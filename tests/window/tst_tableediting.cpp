@@ -499,7 +499,9 @@ private slots:
         const int statesBefore = doc().undoStateCount();
         QVERIFY(window->ExporteraTabell(path));
         QCOMPARE(test::fileBytes(path), test::fileBytes(test::dataPath("export/sample-expected.csv")));
-        QCOMPARE(table().heading(3), QString("What happened?"));
+        // Written under the event headings; the table keeps the selected
+        // cause's headings.
+        QCOMPARE(table().heading(3), QString("Factor"));
         QCOMPARE(doc().undoStateCount(), statesBefore);
     }
 

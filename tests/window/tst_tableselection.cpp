@@ -223,6 +223,46 @@ private slots:
         QCOMPARE(doc().valtElement, selected);
     }
 
+    // The table shows the headings of the selected row's kind, and the event
+    // headings whenever no row is selected, however the selection went.
+    void headingsFollowTheSelection_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("heading3");
+        QTest::newRow("filled, nothing selected") << "fill" << "What happened?";
+        QTest::newRow("barrier selected") << "select" << "Type";
+        QTest::newRow("row cleared") << "clear" << "What happened?";
+        QTest::newRow("selected element removed") << "remove" << "What happened?";
+        QTest::newRow("table exported") << "export" << "Type";
+        QTest::newRow("emptied and filled again") << "empty" << "What happened?";
+    }
+
+    void headingsFollowTheSelection()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, heading3);
+        if (step != QLatin1String("fill"))
+            table().setSelectedRow(test::identifierRow(table(), "   E2-B"));
+        if (step == QLatin1String("clear")) {
+            table().setSelectedRow(-1);
+        } else if (step == QLatin1String("remove")) {
+            doc().clearSelection();
+            event(1).SetBarriar(nullptr);
+            window->FyllTabellen();
+        } else if (step == QLatin1String("export")) {
+            QTemporaryDir dir;
+            QVERIFY(window->ExporteraTabell(dir.filePath("table.txt")));
+        } else if (step == QLatin1String("empty")) {
+            doc().clearSelection();
+            doc().clearEvents();
+            window->FyllTabellen();
+            test::fillSampleAnalysis(doc());
+            window->FyllTabellen();
+        }
+        QCOMPARE(table().heading(1), QStringLiteral("Title"));
+        QCOMPARE(table().heading(3), heading3);
+    }
+
     void stepsOnEmptyTableSelectNothing()
     {
         doc().clearEvents();

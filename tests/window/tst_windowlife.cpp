@@ -2,9 +2,11 @@
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "platform/ScriptedPlatform.h"
+#include "strings/AccessKeys.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 
 #include <QLabel>
@@ -27,8 +29,9 @@ class WindowLifeTest : public test::WindowTestCase {
         platform->queueDialog([this, resultCode](QDialog& dialog) {
             auto& question = static_cast<dialogFonster&>(dialog);
             questions << dialog.windowTitle() << question.statement()->text()
-                      << question.okButton()->text() << question.avbrytButton()->text()
-                      << question.nejButton()->text();
+                      << AccessKeys::shownText(question.okButton()->text())
+                      << AccessKeys::shownText(question.avbrytButton()->text())
+                      << AccessKeys::shownText(question.nejButton()->text());
             return resultCode;
         });
     }
@@ -53,11 +56,17 @@ private slots:
         QCOMPARE(doc().DokumentParametrar.count(), 21);
     }
 
-    void newWindowHoldsOneUndoStateAndAnAutosaveFile()
+    // A new window holds no unsaved work, so it has no autosave file (after
+    // a crash it would come back as an empty "Untitled*"); its first change
+    // makes one.
+    void newWindowHoldsOneUndoStateAndNoAutosaveFile()
     {
         QCOMPARE(doc().undoStateCount(), 1);
         QCOMPARE(doc().undoPoint, 0);
         QVERIFY(!doc().canUndo());
+        QVERIFY(doc().autosparfil.isEmpty());
+        QVERIFY(QDir(platform->documentsFolder()).isEmpty());
+        window->UndoSaveState();
         QVERIFY(QFile::exists(doc().autosparfil));
         QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
     }
@@ -87,10 +96,9 @@ private slots:
 
     void unchangedWindowClosesWithoutQuestion()
     {
-        const QString autosave = doc().autosparfil;
         QVERIFY(window->close());
         QVERIFY(platform->dialogsRun.isEmpty());
-        QVERIFY(!QFile::exists(autosave));
+        QVERIFY(QDir(platform->documentsFolder()).isEmpty());
     }
 
     void changedWindowAsks_data()
@@ -106,8 +114,9 @@ private slots:
     {
         QFETCH(int, resultCode);
         QFETCH(bool, closes);
-        doc().setChanged(true);
+        window->UndoSaveState();
         const QString autosave = doc().autosparfil;
+        QVERIFY(QFile::exists(autosave));
         answerQuestion(resultCode);
         QCOMPARE(window->close(), closes);
         QCOMPARE(QFile::exists(autosave), !closes);
@@ -143,7 +152,7 @@ private slots:
     void failedSaveKeepsWindowOpen()
     {
         doc().dokumentfil = platform->documentsFolder() + "/no such folder/report.quoh";
-        doc().setChanged(true);
+        window->UndoSaveState();
         answerQuestion(QDialog::Accepted);
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
@@ -152,19 +161,74 @@ private slots:
         QVERIFY(QFile::exists(doc().autosparfil));
     }
 
-    void siblingProductDocumentClosesTheWindow()
+    void failedOpenClosesTheWindow_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("namesTheFile");
+        QTest::newRow("missing file") << "missing" << true;
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("pipe") << "pipe" << true;
+        QTest::newRow("not XML") << "not-xml" << false;
+        QTest::newRow("sibling product") << "sibling" << false;
+    }
+
+    // A file that gives nothing to show leaves no window behind: the window
+    // made for it closes at once, without a question, and leaves no autosave
+    // file. A file that cannot be read is named in one message.
+    void failedOpenClosesTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, namesTheFile);
         QTemporaryDir folder;
-        const QString sibling = folder.filePath("task.quoh");
-        QVERIFY(test::writeFileBytes(
-            sibling, "<?xml version=\"1.0\"?><root><dokumentinformation version=\"x\" creator=\"ZERAD\"/>"
-                     "<preferences/></root>"));
-        const QString autosave = doc().autosparfil;
-        window->ReadFile(sibling);
+        test::SpecialFiles special(folder.path(), "<root/>");
+        QString path = folder.filePath(kind + ".quoh");
+        if (kind == "folder" || kind == "pipe")
+            path = special.make(kind);
+        else if (kind == "not-xml")
+            QVERIFY(QFile::copy(test::dataPath("damaged/not-xml.quoh"), path));
+        else if (kind == "sibling")
+            QVERIFY(test::writeFileBytes(
+                path, "<?xml version=\"1.0\"?><root><dokumentinformation version=\"x\" creator=\"ZERAD\"/>"
+                      "<preferences/></root>"));
+        window->ReadFile(path);
+        QVERIFY(!window->isVisible());
+        QVERIFY(platform->dialogsRun.isEmpty());
+        QVERIFY(!platform->messages.isEmpty());
+        if (namesTheFile) {
+            QCOMPARE(platform->messages.size(), 1);
+            QVERIFY(platform->messages.first().contains(path));
+        }
+        QVERIFY(QDir(platform->documentsFolder()).isEmpty());
+    }
+
+    void openedFileKeepsTheWindow()
+    {
+        window->ReadFile(test::dataPath("documents/no-events.quoh"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("no-events[*]"));
+    }
+
+    void fileHoldingNoDocumentClosesTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?><other><x/></other>");
+        QTest::newRow("no document data") << QByteArray("<?xml version=\"1.0\"?><root><x/></root>");
+    }
+
+    // Another kind of XML file is refused with one message naming it, and
+    // the window made for it goes; the file is left as it was.
+    void fileHoldingNoDocumentClosesTheWindow()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        const QString foreign = folder.filePath("settings.xml");
+        QVERIFY(test::writeFileBytes(foreign, content));
+        window->ReadFile(foreign);
         QCOMPARE(platform->messages.size(), 1);
+        QVERIFY(platform->messages.at(0).contains(QStringLiteral("settings.xml")));
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(platform->dialogsRun.isEmpty());
-        QVERIFY(!QFile::exists(autosave));
+        QCOMPARE(test::fileBytes(foreign), content);
     }
 
     // The desktop shows the changed mark beside the title ("Untitled*"), so

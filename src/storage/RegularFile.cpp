@@ -1,0 +1,19 @@
+#include "storage/RegularFile.h"
+
+#include "strings/DynStrings.h"
+
+#include <QFileInfo>
+
+namespace orlev {
+
+bool isReadableKind(const QString& path, QString& reason)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        reason = DynStrings::strErrorNotAFile();
+        return false;
+    }
+    return true;
+}
+
+} // namespace orlev

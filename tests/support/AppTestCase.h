@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/App.h"
+#include "document/AnalysisDocument.h"
+#include "platform/ScriptedPlatform.h"
+#include "window/HandelseFonster.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace orlev::test {
+
+// Base of the application tests: a scripted platform whose Documents folder
+// is a new temporary folder, and an application object. startApp() makes
+// them for each test; stopApp() closes every window without questions and
+// lets everything go.
+class AppTestCase : public QObject {
+protected:
+    void startApp()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        platform_->installAsCurrent();
+        folder_ = std::make_unique<QTemporaryDir>();
+        platform_->setDocumentsFolder(folder_->path());
+        app_ = std::make_unique<App>();
+    }
+
+    void stopApp()
+    {
+        for (HandelseFonster* window : app_->documentWindows()) {
+            window->document().setChanged(false);
+            window->close();
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+        folder_.reset();
+        platform_.reset();
+    }
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> folder_; // the Documents folder
+    std::unique_ptr<App> app_;
+};
+
+} // namespace orlev::test
