@@ -73,7 +73,7 @@ inline QList<QUORObjekt*> elementsTitled(const AnalysisDocument& doc, const QStr
 struct Question {
     QString title;
     QString statement;
-    QStringList buttons; // captions of the buttons shown
+    QStringList buttons; // captions of the buttons shown, without their mnemonic marks
 };
 
 // Queues the answer to the next delete question and records it.
@@ -86,7 +86,7 @@ inline void answerQuestion(ScriptedPlatform& platform, bool ok, Question* seen =
             seen->statement = question.statement()->text();
             for (QPushButton* button : {question.okButton(), question.avbrytButton(), question.nejButton()}) {
                 if (!button->isHidden())
-                    seen->buttons << button->text();
+                    seen->buttons << QString(button->text()).remove(QLatin1Char('&'));
             }
         }
         return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
