@@ -42,6 +42,16 @@ struct CommandContext {
 // changes nothing.
 void mNyHandelse(const CommandContext& context);
 
+// "New Deviation…", "New Barrier…", "New Cause…", "New Text Box…": with the
+// selection they attach to (an event; for a cause also a cause), open the
+// kind's editor on a new element, or on the event's own deviation or barrier
+// when it has one; after OK attach, select, size and number it and run the
+// change tail. Another selection beeps and is told; Cancel changes nothing.
+void mNyAvvikelse(const CommandContext& context);
+void mNyBarrier(const CommandContext& context);
+void mNyOrsak(const CommandContext& context);
+void mNyText(const CommandContext& context);
+
 // "Edit Part…": opens the editor of the element's kind; after OK fits the
 // element's size and runs the change tail. No element does nothing; a kind
 // without an editor beeps.

@@ -150,12 +150,8 @@ void EditHandelseFonster::SetupEditFields()
     if (kolumnNamnPopup->count() > 0)
         kolumnNamnPopup->setCurrentIndex(0);
 
-    loadFields(event, Field::AutoPosition | Field::AutoHeight | Field::FixedWidth);
-    const QString positions[] = {QStringLiteral("xField"), QStringLiteral("yField"),
-                                 QStringLiteral("wField"), QStringLiteral("hField")};
-    const int values[] = {event.Xpos, event.Ypos, event.w, event.h};
-    for (int i = 0; i < 4; ++i)
-        control<QLineEdit>(positions[i])->setText(numberToField(values[i]));
+    loadFields(event, Field::AutoPosition | Field::AutoHeight | Field::FixedWidth
+                          | Field::Position);
     loadFields(event, Field::LineSize | Field::FontSize | Field::Font);
     selectTitle();
 }

@@ -131,6 +131,15 @@ void ElementEditor::loadFields(const QUORObjekt& element, Fields fields)
         textsizeField->setText(numberToField(element.fontSize));
     if (fields.testFlag(Field::Font) && fontMenu)
         FontMenu::fill(*fontMenu, Platform::instance().fontFamilies(), element.rutFont);
+    if (fields.testFlag(Field::Position)) {
+        const QString names[] = {QStringLiteral("xField"), QStringLiteral("yField"),
+                                 QStringLiteral("wField"), QStringLiteral("hField")};
+        const int values[] = {element.Xpos, element.Ypos, element.w, element.h};
+        for (int i = 0; i < 4; ++i) {
+            if (QLineEdit* field = control<QLineEdit>(names[i]))
+                field->setText(numberToField(values[i]));
+        }
+    }
 }
 
 void ElementEditor::storeFields(QUORObjekt& element, Fields fields) const

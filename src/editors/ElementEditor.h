@@ -44,6 +44,8 @@ public:
         FixedWidth = 1 << 6,   // fastVidd, autoSizeCheck
         AutoPosition = 1 << 7, // automatiskPlacering, autoPosCheck
         AutoHeight = 1 << 8,   // autoHojd, autoHeightCheck
+        Position = 1 << 9,     // Xpos, Ypos, w, h: the hidden xField, yField, wField,
+                               // hField; loaded only, never written back
     };
     Q_DECLARE_FLAGS(Fields, Field)
 

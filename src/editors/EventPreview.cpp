@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -37,12 +38,16 @@ void paint(QPainter& g, const Sample& sample)
     const int pen = EditorConversions::numberFromField(sample.lineSize);
 
     g.fillRect(g.window(), Qt::white);
-    g.fillRect(kBox, rgbOf(sample.fillColor));
+    // Corner values are arc diameters; the box cannot round more than itself.
+    const double radius = std::clamp(sample.corner / 2.0, 0.0, kBox.height() / 2.0);
+    QPainterPath box;
+    box.addRoundedRect(kBox, radius, radius);
+    g.fillPath(box, rgbOf(sample.fillColor));
     if (pen > 0) {
         g.setPen(QPen(rgbOf(sample.frameColor), std::min(pen, kLargestPen), Qt::SolidLine,
                       Qt::SquareCap, Qt::MiterJoin));
         g.setBrush(Qt::NoBrush);
-        g.drawRect(kBox);
+        g.drawPath(box);
     }
 
     const double shownSize = std::clamp(textSize, 0.0, kLargestTextSize);

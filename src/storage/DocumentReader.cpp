@@ -46,7 +46,7 @@ enum class Field {
     Rutfont, H, W, Linesize, Backcolor, Framecolor, Textcolor, Kolumner, Rad, Faktor,
     ParentID, TextensYtaH, TextensYtaW, TextensYtaX, TextensYtaY, Forvantatutfall,
     Verkligtutfall, Xpos2, Ypos2, H2, W2, Namn2, Beskrivning2, Rutfont2, Fontsize2,
-    Linesize2, Backcolor2, Framecolor2, Textcolor2
+    Linesize2, Backcolor2, Framecolor2, Textcolor2, Hornrundning
 };
 
 // The field of a name, found without making a text of the name: every
@@ -73,6 +73,7 @@ std::optional<Field> fieldNamed(QStringView name)
         {rutfont2Tag, Field::Rutfont2}, {fontsize2Tag, Field::Fontsize2},
         {linesize2Tag, Field::Linesize2}, {backcolor2Tag, Field::Backcolor2},
         {framecolor2Tag, Field::Framecolor2}, {textcolor2Tag, Field::Textcolor2},
+        {hornrundningTag, Field::Hornrundning},
         };
         std::sort(list.begin(), list.end(),
                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
@@ -543,6 +544,8 @@ void TextReader::applyField(QStringView name, const QString& text)
     case Kind::Cause:
         if (field == Field::Faktor)
             pendingCause_->faktor = text;
+        else if (field == Field::Hornrundning)
+            setInt(pendingCause_->hornRundning, text);
         else if (field == Field::ParentID)
             parentId_ = text;
         break;

@@ -97,6 +97,13 @@ void writeDeviationFields(const Avvikelse& a, XmlSink& sink)
     writeColour(sink, textcolor2Tag, a.textColor2);
 }
 
+// The cause editor edits the corner radius, so a cause keeps it.
+void writeCauseFields(const Orsak& o, XmlSink& sink)
+{
+    sink.textElement(faktorTag, o.faktor);
+    writeInt(sink, hornrundningTag, o.hornRundning);
+}
+
 const QString& recordName(ElementKind kind)
 {
     switch (kind) {
@@ -119,7 +126,7 @@ void writeRecordAs(const QUORObjekt& e, const QString& name, XmlSink& sink)
     else if (name == avvikelseRecord)
         writeDeviationFields(static_cast<const Avvikelse&>(e), sink);
     else if (name == orsakRecord)
-        sink.textElement(faktorTag, static_cast<const Orsak&>(e).faktor);
+        writeCauseFields(static_cast<const Orsak&>(e), sink);
     sink.endElement();
 }
 

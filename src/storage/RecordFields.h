@@ -58,8 +58,10 @@ inline const QString kolumnerTag = QStringLiteral("kolumner");
 inline const QString kolumnnamnTag = QStringLiteral("kolumnnamn");
 inline const QString kolumndataTag = QStringLiteral("kolumndata");
 inline const QString radTag = QStringLiteral("rad");
-// Cause.
+// Cause. The corner radius follows the factor; files without it read as
+// causes with the constructor's radius.
 inline const QString faktorTag = QStringLiteral("faktor");
+inline const QString hornrundningTag = QStringLiteral("hornrundning");
 // Deviation, second box.
 inline const QString forvantatutfallTag = QStringLiteral("forvantatutfall");
 inline const QString verkligtutfallTag = QStringLiteral("verkligtutfall");

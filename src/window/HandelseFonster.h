@@ -134,6 +134,10 @@ public:
     void mEditCut();
     void RedigeraElement(QUORObjekt* element);
     void mNyHandelse();
+    void mNyAvvikelse();
+    void mNyBarrier();
+    void mNyOrsak();
+    void mNyText();
     void KopieraValtElement();
     void mEditPaste();
     // The clipboard's text into the table's open cell editor; nothing
@@ -203,6 +207,10 @@ public:
     bool _EditPasteUtseende_Action();
     bool _ElementJusteraPositioner_Action();
     bool _ElementJusteraStorlek_Action();
+    bool _ElementNyAvvikelse_Action();
+    bool _ElementNyBarriar_Action();
+    bool _ElementNyOrsak_Action();
+    bool _ElementNyText_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
     // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).

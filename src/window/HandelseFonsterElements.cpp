@@ -69,6 +69,26 @@ void HandelseFonster::mResetStorlek()
     orlev::mResetStorlek(commandContext(*this));
 }
 
+void HandelseFonster::mNyAvvikelse()
+{
+    orlev::mNyAvvikelse(commandContext(*this));
+}
+
+void HandelseFonster::mNyBarrier()
+{
+    orlev::mNyBarrier(commandContext(*this));
+}
+
+void HandelseFonster::mNyOrsak()
+{
+    orlev::mNyOrsak(commandContext(*this));
+}
+
+void HandelseFonster::mNyText()
+{
+    orlev::mNyText(commandContext(*this));
+}
+
 bool HandelseFonster::_ElementNyHandelse_Action()
 {
     mNyHandelse();
@@ -114,6 +134,30 @@ bool HandelseFonster::_ElementJusteraPositioner_Action()
 bool HandelseFonster::_ElementJusteraStorlek_Action()
 {
     mJusteraStorlek();
+    return true;
+}
+
+bool HandelseFonster::_ElementNyAvvikelse_Action()
+{
+    mNyAvvikelse();
+    return true;
+}
+
+bool HandelseFonster::_ElementNyBarriar_Action()
+{
+    mNyBarrier();
+    return true;
+}
+
+bool HandelseFonster::_ElementNyOrsak_Action()
+{
+    mNyOrsak();
+    return true;
+}
+
+bool HandelseFonster::_ElementNyText_Action()
+{
+    mNyText();
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 namespace orlev {
 
 namespace {
@@ -88,9 +90,17 @@ void HandelseFonster::HandelseToolbar1_Action(const QString& itemName)
 
 void HandelseFonster::HandelseToolbar1_DropDownMenuAction(const QString& entryText)
 {
-    // The other New… entries stay disabled until their editors exist.
-    if (entryText == DynStrings::strMenuAnalysdelNyH())
-        mNyHandelse();
+    const std::pair<QString, void (HandelseFonster::*)()> entries[] = {
+        {DynStrings::strMenuAnalysdelNyH(), &HandelseFonster::mNyHandelse},
+        {DynStrings::strMenuAnalysdelNyA(), &HandelseFonster::mNyAvvikelse},
+        {DynStrings::strMenuAnalysdelNyB(), &HandelseFonster::mNyBarrier},
+        {DynStrings::strMenuAnalysdelNyO(), &HandelseFonster::mNyOrsak},
+        {DynStrings::strMenuAnalysdelNyT(), &HandelseFonster::mNyText},
+    };
+    for (const auto& [text, command] : entries) {
+        if (entryText == text)
+            return (this->*command)();
+    }
 }
 
 } // namespace orlev

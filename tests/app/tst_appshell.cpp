@@ -212,14 +212,15 @@ void TestAppShell::bindingsFollowTheTable()
     HandelseFonster* window = newWindow();
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
-                                 "ElementNyHandelse", "ElementRedigeraElement", "FileExporteraTabell",
+                                 "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
+                                 "ElementNyAvvikelse", "ElementRedigeraElement", "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "ElementJusteraPositioner", "EditCut", "EditPaste",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
                                  "ElementJusteraStorlek", "ViewVerkligStorlek",
                                  "ViewVisautskriftsyta", "AnalysdelGles", "AnalysdelIhop",
-                                 "EditKopieraFonsterBild", "FileExportBilddelar", "EditRedo",
-                                 "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
+                                 "EditKopieraFonsterBild", "ElementNyText", "FileExportBilddelar",
+                                 "EditRedo", "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
                                  "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"}));
 }
 
@@ -228,8 +229,7 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"ElementNyOrsak", "ElementNyBarriar", "ElementNyAvvikelse",
-                              "Preferences", "ElementNyText"};
+    const QStringList unbuilt{"Preferences"};
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
         QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
@@ -601,11 +601,12 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
-    // Add… offers the one New… entry that is built: Event.
+    // Add… offers every New… entry.
     QStringList addEntries;
     for (QAction* entry : toolbar->addMenu()->actions())
         addEntries << (entry->isEnabled() ? entry->text() : QStringLiteral("-"));
-    QCOMPARE(addEntries, QStringList({"New Event…", "-", "-", "-", "-"}));
+    QCOMPARE(addEntries, QStringList({"New Event…", "New Deviation…", "New Barrier…",
+                                      "New Cause…", "New Text Box…"}));
     for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
                           toolbar->PrintItem, toolbar->CutItem, toolbar->CopyItem,
                           toolbar->PasteItem, toolbar->UndoItem, toolbar->RedoItem,

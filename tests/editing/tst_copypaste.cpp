@@ -91,17 +91,13 @@ private slots:
 
     void init()
     {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies({"Carlito", "DejaVu Sans"});
-        window = test::showCommandWindow();
+        test::openCommandWindow(platform, window);
     }
 
     void cleanup()
     {
-        test::discardWindow(window);
         test::discardWindow(second);
-        platform.reset();
+        test::closeCommandWindow(platform, window);
         releaseCopiedElement();
     }
 

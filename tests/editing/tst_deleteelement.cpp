@@ -98,15 +98,12 @@ private slots:
 
     void init()
     {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        window = test::showCommandWindow();
+        test::openCommandWindow(platform, window);
     }
 
     void cleanup()
     {
-        test::discardWindow(window);
-        platform.reset();
+        test::closeCommandWindow(platform, window);
         releaseCopiedElement();
     }
 

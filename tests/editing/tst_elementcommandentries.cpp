@@ -79,9 +79,7 @@ private slots:
 
     void init()
     {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        window = test::showCommandWindow();
+        test::openCommandWindow(platform, window);
         QVERIFY(QTest::qWaitForWindowActive(window));
         test::showAnalysis(*window, [](AnalysisDocument& doc) { test::addNumberedEvents(doc, 2); });
         // A text box on the element clipboard, and the second event selected.
@@ -95,8 +93,7 @@ private slots:
 
     void cleanup()
     {
-        test::discardWindow(window);
-        platform.reset();
+        test::closeCommandWindow(platform, window);
         releaseCopiedElement();
     }
 

@@ -11,6 +11,7 @@
 #include "window/chpListbox.h"
 #include "editors/FargValjarRuta.h"
 
+#include "CommandWindow.h"
 #include "EditorScripts.h"
 #include "TestSupport.h"
 
@@ -67,23 +68,8 @@ class ElementCommandsTest : public QObject {
 private slots:
     void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
-    void init()
-    {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies({"Carlito", "DejaVu Sans"});
-        window = new HandelseFonster;
-        window->resize(800, 600);
-        window->show();
-    }
-
-    void cleanup()
-    {
-        if (window)
-            window->document().setChanged(false);
-        delete window;
-        platform.reset();
-    }
+    void init() { test::openCommandWindow(platform, window); }
+    void cleanup() { test::closeCommandWindow(platform, window); }
 
     // ---- New Event --------------------------------------------------------------
 

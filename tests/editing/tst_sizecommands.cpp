@@ -68,9 +68,7 @@ private slots:
 
     void init()
     {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        window = test::showCommandWindow();
+        test::openCommandWindow(platform, window);
         buildSizeDocument(doc());
         window->SetAllRitaPara();
         window->JusteraAllasStorlek();
@@ -80,8 +78,7 @@ private slots:
 
     void cleanup()
     {
-        test::discardWindow(window);
-        platform.reset();
+        test::closeCommandWindow(platform, window);
     }
 
     // ---- Adjust Position --------------------------------------------------------------

@@ -9,18 +9,16 @@
 #include "platform/ScriptedPlatform.h"
 #include "strings/DynStrings.h"
 
+#include "EditorControls.h"
 #include "EditorScripts.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QtTest>
 
 #include <memory>
@@ -29,8 +27,6 @@ using namespace orlev;
 using test::Closing;
 
 namespace {
-
-const QStringList kFamilies{"Arial", "Carlito", "DejaVu Sans"};
 
 // An event with every field the editor shows set away from its defaults.
 std::unique_ptr<Handelse> sampleEvent()
@@ -82,15 +78,6 @@ QString field(const Handelse& event, const QString& name)
     return "<no such field>";
 }
 
-QString captionOf(QWidget* control)
-{
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return AccessKeys::shownText(button->text());
-    return QString();
-}
-
 } // namespace
 
 class EventEditorTest : public QObject {
@@ -99,26 +86,15 @@ class EventEditorTest : public QObject {
     std::unique_ptr<ScriptedPlatform> platform;
 
 private slots:
-    void init()
-    {
-        platform = std::make_unique<ScriptedPlatform>();
-        platform->installAsCurrent();
-        platform->setFontFamilies(kFamilies);
-    }
+    void init() { platform = test::installEditorPlatform(); }
     void cleanup() { platform.reset(); }
 
     // ---- Window --------------------------------------------------------------
 
     void windowControls_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<int>("tabPlace"); // place in the Tab cycle from namnField; -1: not in it
-        auto row = [](const char* name, QRect rect, const QString& caption, bool shown, int tab) {
-            QTest::newRow(name) << QString(name) << rect << caption << shown << tab;
-        };
+        test::addControlColumns();
+        const auto row = &test::controlRow;
         row("namnField", {130, 14, 220, 22}, "", true, 0);
         row("kolumnNamnPopup", {130, 48, 220, 22}, "", true, 1);
         row("kolumnDataField", {130, 82, 220, 96}, "", true, 2);
@@ -162,46 +138,10 @@ private slots:
     }
     void windowControls()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(bool, shown);
-        QFETCH(int, tabPlace);
-
         auto event = sampleEvent();
-        test::queueEventEditor(*platform, [&](EditHandelseFonster& editor) {
-            QCOMPARE(editor.size(), QSize(712, 481));
-            QCOMPARE(editor.minimumSize(), editor.maximumSize());
-            QVERIFY(editor.windowFlags() & Qt::WindowCloseButtonHint);
-            QVERIFY(!(editor.windowFlags() & Qt::WindowMaximizeButtonHint));
-            QWidget* control = editor.findChild<QWidget*>(name);
-            QVERIFY(control);
-            QCOMPARE(control->geometry(), rect);
-            QCOMPARE(captionOf(control), caption);
-            QCOMPARE(!control->isHidden(), shown);
-
-            // Every caption fits its rectangle in the dialog's font.
-            const int textWidth = control->fontMetrics().horizontalAdvance(caption);
-            if (qobject_cast<QLabel*>(control))
-                QVERIFY2(textWidth <= rect.width(), qPrintable(caption));
-            else if (qobject_cast<QPushButton*>(control))
-                QVERIFY2(textWidth + 2 * editor.style()->pixelMetric(QStyle::PM_ButtonMargin)
-                             <= rect.width(), qPrintable(caption));
-            else if (qobject_cast<QAbstractButton*>(control) && shown)
-                QVERIFY2(control->sizeHint().width() <= rect.width(), qPrintable(caption));
-
-            // The Tab cycle from the title field over the controls shown.
-            QStringList cycle;
-            QWidget* current = editor.namnField;
-            do {
-                if (current->parentWidget() == &editor && current->isVisibleTo(&editor)
-                    && current->isEnabled() && (current->focusPolicy() & Qt::TabFocus))
-                    cycle << current->objectName();
-                current = current->nextInFocusChain();
-            } while (current != editor.namnField);
-            QCOMPARE(cycle.indexOf(name), tabPlace);
-        }, Closing::CancelButton);
-        QVERIFY(!EditHandelseFonster::DoDialog(event.get()));
+        test::checkWindowRow<EditHandelseFonster>(
+            *platform, event.get(), QSize(712, 481),
+            +[](EditHandelseFonster& editor) -> QWidget* { return editor.namnField; });
     }
 
     // Every button answers Alt and a letter of its caption, no two the same.

@@ -67,6 +67,8 @@ private slots:
     void toleratedColumns();
     void prefixedNamesAreNotOurs();
     void endlessCauseChain();
+    void causeCornerRadius_data();
+    void causeCornerRadius();
     void damaged_data();
     void damaged();
     void repairRemovesOnlyIllegalCharacters();
@@ -344,6 +346,41 @@ void TestDocumentReader::endlessCauseChain()
     QCOMPARE(DokFromXML(again, QString::fromUtf8(written)), ReadOutcome::Read);
     again.RenumberAll();
     QCOMPARE(documentXmlText(again), written);
+}
+
+void TestDocumentReader::causeCornerRadius_data()
+{
+    QTest::addColumn<QString>("cornerChild"); // the record's "hornrundning" child, or none
+    QTest::addColumn<int>("expected");
+    QTest::newRow("older file without it") << "" << 20;
+    QTest::newRow("square") << "<hornrundning>0</hornrundning>" << 0;
+    QTest::newRow("edited") << "<hornrundning>12</hornrundning>" << 12;
+    QTest::newRow("negative") << "<hornrundning>-3</hornrundning>" << -3;
+    QTest::newRow("not a number") << "<hornrundning>abc</hornrundning>" << 20;
+}
+
+// A cause keeps the corner radius its editor sets: it is written after the
+// factor and read back; a file without it gives the radius a new cause has.
+void TestDocumentReader::causeCornerRadius()
+{
+    QFETCH(QString, cornerChild);
+    QFETCH(int, expected);
+    const QString text = QStringLiteral(
+        "<root><handelse idnr=\"H1\"><namn>Event</namn></handelse>"
+        "<orsak idnr=\"H1-O1\"><namn>Cause</namn><parentID>H1</parentID>"
+        "<faktor>Skill</faktor>%1</orsak></root>").arg(cornerChild);
+    AnalysisDocument doc;
+    QCOMPARE(DokFromXML(doc, text), ReadOutcome::Read);
+    QVERIFY(platform_->messages.isEmpty());
+    doc.RenumberAll();
+    Orsak& cause = *doc.Handelserna[0]->Orsaker[0];
+    QCOMPARE(cause.faktor, QStringLiteral("Skill"));
+    QCOMPARE(cause.hornRundning, expected);
+
+    // Written and read again the radius stays.
+    AnalysisDocument again;
+    QCOMPARE(DokFromXML(again, QString::fromUtf8(documentXmlText(doc))), ReadOutcome::Read);
+    QCOMPARE(again.Handelserna[0]->Orsaker[0]->hornRundning, expected);
 }
 
 void TestDocumentReader::damaged_data()

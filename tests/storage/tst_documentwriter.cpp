@@ -95,8 +95,10 @@ void TestDocumentWriter::commonPart_data()
     QTest::newRow("middle event") << "H2" << "H1" << "H3" << QStringList({"kolumner", "rad"});
     QTest::newRow("last event") << "H3" << "H2" << "" << QStringList({"kolumner", "rad"});
     QTest::newRow("barrier of 2nd") << "H2-B" << "H2" << "" << QStringList();
-    QTest::newRow("sub-cause") << "H1-O1.2" << "H1-O1" << "" << QStringList({"faktor"});
-    QTest::newRow("third level") << "H1-O1.2.1" << "H1-O1.2" << "" << QStringList({"faktor"});
+    QTest::newRow("sub-cause") << "H1-O1.2" << "H1-O1" << ""
+                               << QStringList({"faktor", "hornrundning"});
+    QTest::newRow("third level") << "H1-O1.2.1" << "H1-O1.2" << ""
+                                 << QStringList({"faktor", "hornrundning"});
     QTest::newRow("text box") << "H1-T2" << "H1" << "" << QStringList();
     QTest::newRow("deviation") << "H1-A" << "H1" << ""
                                << QStringList({"forvantatutfall", "verkligtutfall", "xpos2",
@@ -157,10 +159,13 @@ void TestDocumentWriter::kindChildren()
     QCOMPARE(deviation.elementsByTagName(QStringLiteral("autopos")).at(0).toElement().text(),
              deviation.elementsByTagName(QStringLiteral("autopos")).at(1).toElement().text());
 
-    // A cause with an empty factor still ends with an empty "faktor".
+    // A cause with an empty factor still has an empty "faktor", followed by
+    // its corner radius.
     const QDomElement cause = recordWithId(root_, QStringLiteral("H1-O2"));
-    QCOMPARE(cause.lastChildElement().tagName(), QStringLiteral("faktor"));
-    QCOMPARE(cause.lastChildElement().text(), QString());
+    QCOMPARE(cause.lastChildElement().tagName(), QStringLiteral("hornrundning"));
+    QCOMPARE(cause.lastChildElement().text(), QStringLiteral("20"));
+    QCOMPARE(cause.lastChildElement().previousSiblingElement().tagName(), QStringLiteral("faktor"));
+    QCOMPARE(cause.lastChildElement().previousSiblingElement().text(), QString());
     QCOMPARE(cause.firstChildElement(QStringLiteral("namn")).text(), QString());
 }
 
@@ -178,7 +183,7 @@ void TestDocumentWriter::recordsOfOneElement()
         names << record.tagName();
         ids << record.attribute(QStringLiteral("idnr"));
         parents << record.firstChildElement(QStringLiteral("parentID")).text();
-        QCOMPARE(record.lastChildElement().tagName(), QStringLiteral("faktor"));
+        QCOMPARE(record.lastChildElement().tagName(), QStringLiteral("hornrundning"));
         QCOMPARE(canonical(record), canonical(recordWithId(root_, ids.last())));
     }
     QCOMPARE(names, QStringList(4, QStringLiteral("orsak")));

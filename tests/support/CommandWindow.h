@@ -6,8 +6,10 @@
 
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
+#include "platform/ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -15,6 +17,7 @@
 
 namespace orlev::test {
 
+// A shown document window with the menus the test case's decorator gives it.
 inline HandelseFonster* showCommandWindow()
 {
     auto* window = new HandelseFonster;
@@ -23,12 +26,31 @@ inline HandelseFonster* showCommandWindow()
     return window;
 }
 
+// Closes the window without asking to save.
 inline void discardWindow(HandelseFonster* window)
 {
     if (!window)
         return;
     window->document().setChanged(false);
     delete window;
+}
+
+// A shown document window on a scripted platform installed for it.
+inline void openCommandWindow(std::unique_ptr<ScriptedPlatform>& platform,
+                              QPointer<HandelseFonster>& window)
+{
+    platform = std::make_unique<ScriptedPlatform>();
+    platform->installAsCurrent();
+    platform->setFontFamilies({"Carlito", "DejaVu Sans"});
+    window = showCommandWindow();
+}
+
+// Closes the window without asking to save, then uninstalls the platform.
+inline void closeCommandWindow(std::unique_ptr<ScriptedPlatform>& platform,
+                               QPointer<HandelseFonster>& window)
+{
+    discardWindow(window);
+    platform.reset();
 }
 
 // Builds into the window's document, renumbers, runs the whole tail and

@@ -34,9 +34,14 @@ inline int closeDialog(QDialog& dialog, Closing closing)
     case Closing::OK:
         dialog.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
         break;
-    case Closing::CancelButton:
-        dialog.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
+    case Closing::CancelButton: {
+        // The Deviation editor names its Cancel button differently.
+        auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("PushButton2"));
+        if (!cancel)
+            cancel = dialog.findChild<QPushButton*>(QStringLiteral("CancelButton"));
+        cancel->click();
         break;
+    }
     case Closing::EscapeKey:
         QTest::keyClick(&dialog, Qt::Key_Escape);
         break;
@@ -47,21 +52,28 @@ inline int closeDialog(QDialog& dialog, Closing closing)
     return dialog.result();
 }
 
-// Queues the next Event editor run: `change` works on the real dialog, then
-// it is ended as `closing` says. The editor's window title is recorded in
-// `title` when given.
-inline void queueEventEditor(ScriptedPlatform& platform,
-                             std::function<void(EditHandelseFonster&)> change,
-                             Closing closing = Closing::OK, QString* title = nullptr)
+// Queues the next run of an editor of class `Editor`: `change` works on the
+// real dialog, then it is ended as `closing` says. The editor's window title
+// is recorded in `title` when given.
+template <class Editor>
+void queueEditor(ScriptedPlatform& platform, std::function<void(Editor&)> change,
+                 Closing closing = Closing::OK, QString* title = nullptr)
 {
     platform.queueDialog([change, closing, title](QDialog& dialog) {
-        auto& editor = dynamic_cast<EditHandelseFonster&>(dialog);
+        auto& editor = dynamic_cast<Editor&>(dialog);
         if (title)
             *title = editor.windowTitle();
         if (change)
             change(editor);
         return closeDialog(editor, closing);
     });
+}
+
+inline void queueEventEditor(ScriptedPlatform& platform,
+                             std::function<void(EditHandelseFonster&)> change,
+                             Closing closing = Closing::OK, QString* title = nullptr)
+{
+    queueEditor<EditHandelseFonster>(platform, std::move(change), closing, title);
 }
 
 // Queues the next placement dialog: chooses the row with `placeText` (none:
