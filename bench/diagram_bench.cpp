@@ -10,7 +10,7 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/UndoHistory.h"
 
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentFiles.h"
 
 #include "BenchAnalysis.h"

@@ -2,7 +2,7 @@
 
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
@@ -52,7 +52,7 @@ void benchStorage()
             UndoSaveState(history);
         }
         qint64 held = 0;
-        for (const QByteArray& state : history.undoStates)
+        for (const QByteArray& state : history.history.states())
             held += state.capacity();
         const qint64 textSize = documentXmlText(history).size();
         std::printf("%8d %10d %9.2f %9.1f %9.1f %12.1f %14.2f %11.2f MB\n", events, events * 9,

@@ -7,7 +7,7 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // no crash, no sanitizer report, and every document written is readable.
 
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
 
 #include <QGuiApplication>

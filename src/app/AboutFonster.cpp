@@ -1,9 +1,9 @@
 #include "app/AboutFonster.h"
 
-#include "app/BuildDate.h"
+#include "core/BuildDate.h"
 #include "app/ClickLabel.h"
 #include "app/CommandTable.h"
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "app/SupportMail.h"
 #include "app/SupportSettings.h"
 #include "platform/Platform.h"

@@ -2,22 +2,30 @@
 
 namespace orlev {
 
-void CommandRegistry::bind(const QString& name, Handler handler)
+void CommandRegistry::define(Command command)
 {
-    for (auto& binding : bindings_) {
-        if (binding.first == name) {
-            binding.second = std::move(handler);
+    for (Command& existing : commands_) {
+        if (existing.name == command.name) {
+            existing = std::move(command);
             return;
         }
     }
-    bindings_.append({name, std::move(handler)});
+    commands_.append(std::move(command));
+}
+
+void CommandRegistry::bind(const QString& name, Handler handler)
+{
+    Command command;
+    command.name = name;
+    command.handler = std::move(handler);
+    define(std::move(command));
 }
 
 void CommandRegistry::unbind(const QString& name)
 {
-    for (int i = 0; i < bindings_.size(); ++i) {
-        if (bindings_[i].first == name) {
-            bindings_.removeAt(i);
+    for (int i = 0; i < commands_.size(); ++i) {
+        if (commands_[i].name == name) {
+            commands_.removeAt(i);
             return;
         }
     }
@@ -25,7 +33,7 @@ void CommandRegistry::unbind(const QString& name)
 
 void CommandRegistry::clear()
 {
-    bindings_.clear();
+    commands_.clear();
 }
 
 bool CommandRegistry::has(const QString& name) const
@@ -33,11 +41,11 @@ bool CommandRegistry::has(const QString& name) const
     return find(name) != nullptr;
 }
 
-const CommandRegistry::Handler* CommandRegistry::find(const QString& name) const
+const Command* CommandRegistry::find(const QString& name) const
 {
-    for (const auto& binding : bindings_) {
-        if (binding.first == name)
-            return &binding.second;
+    for (const Command& command : commands_) {
+        if (command.name == name)
+            return command.handler ? &command : nullptr;
     }
     return nullptr;
 }
@@ -45,8 +53,10 @@ const CommandRegistry::Handler* CommandRegistry::find(const QString& name) const
 QStringList CommandRegistry::names() const
 {
     QStringList result;
-    for (const auto& binding : bindings_)
-        result << binding.first;
+    for (const Command& command : commands_) {
+        if (command.handler)
+            result << command.name;
+    }
     return result;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -9,24 +8,43 @@
 
 namespace orlev {
 
-// Handlers bound to command names. A handler takes no argument and returns
-// true when it handled the command.
+// One command: its name (the identity menus, toolbars and context menus refer
+// to), what it does, and when its entries show enabled and checked.
+struct Command {
+    using Handler = std::function<bool()>;
+    using Test = std::function<bool()>;
+
+    QString name;
+    // Returns true when it handled the command. Empty: the command's work is
+    // not built, and its entries stay disabled everywhere.
+    Handler handler;
+    // Empty: enabled whenever the handler is reachable.
+    Test enabled;
+    // Empty: the entry's check mark is left as it is.
+    Test checked;
+    // Empty: the entry keeps the text of the command table.
+    std::function<QString()> text;
+};
+
+// Commands by name, in the order they were first defined.
 class CommandRegistry {
 public:
-    using Handler = std::function<bool()>;
+    using Handler = Command::Handler;
 
-    // Binds `handler` to `name`, replacing an earlier binding of that name.
+    // Defines `command`, replacing an earlier command of that name.
+    void define(Command command);
+    // Defines a command that is enabled whenever it is reachable.
     void bind(const QString& name, Handler handler);
     void unbind(const QString& name);
     void clear();
     bool has(const QString& name) const;
-    // The handler bound to `name`, or nullptr.
-    const Handler* find(const QString& name) const;
-    // The bound names in the order they were first bound.
+    // The command of that name with a handler, or nullptr.
+    const Command* find(const QString& name) const;
+    // The defined names in the order they were first defined.
     QStringList names() const;
 
 private:
-    QList<QPair<QString, Handler>> bindings_;
+    QList<Command> commands_;
 };
 
 // The commands the application object serves: they work with no window open.

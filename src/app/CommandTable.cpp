@@ -32,13 +32,6 @@ MenuEntry withAlternative(MenuEntry entry, const char* shortcut)
     return entry;
 }
 
-MenuEntry manual(const char* name, const char* textKey, const char* shortcut, SK standardKey)
-{
-    MenuEntry entry = command(name, textKey, shortcut, standardKey);
-    entry.autoEnable = false;
-    return entry;
-}
-
 MenuEntry special(MenuRole role, const char* name, const char* textKey, const char* shortcut,
                   SK standardKey = QKeySequence::UnknownKey)
 {
@@ -84,8 +77,8 @@ QList<MenuDefinition> buildTable()
                     QKeySequence::Quit),
         }),
         menu("EditMenu", "strMenuEdit", {
-            manual("EditUndo", "strMenuEditUndo", "Cmd+Z", QKeySequence::Undo),
-            manual("EditRedo", "strMenuEditRedo", "Cmd+Shift+Z", QKeySequence::Redo),
+            command("EditUndo", "strMenuEditUndo", "Cmd+Z", QKeySequence::Undo),
+            command("EditRedo", "strMenuEditRedo", "Cmd+Shift+Z", QKeySequence::Redo),
             separator("UntitledMenu1"),
             command("EditCut", "strMenuEditCut", "Cmd+X", QKeySequence::Cut),
             command("EditCopy", "strMenuEditCopy", "Cmd+C", QKeySequence::Copy),

@@ -19,7 +19,6 @@ struct MenuEntry {
     // A second written shortcut where desktops keep the first for themselves
     // (Ctrl+Alt+T opens a terminal, Ctrl+Alt+D shows the desktop); empty for none.
     QString alternativeShortcut;
-    bool autoEnable = true;    // enabled exactly while a handler is reachable
     bool checkable = false;
     MenuRole role = MenuRole::Plain;
     // The desktop's own bindings for the same command, offered after the

@@ -1,17 +1,12 @@
 #include "app/HMenuBar.h"
 
 #include "app/CommandTable.h"
-#include "platform/Platform.h"
 #include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QEvent>
 #include <QMenu>
 #include <QShortcut>
-
-#include <exception>
 
 namespace orlev {
 
@@ -20,32 +15,19 @@ namespace {
 // The text an item shows, kept beside the caption that carries its access key.
 const char kShownText[] = "orlevShownText";
 
-QAction::MenuRole actionRole(MenuRole role)
-{
-    switch (role) {
-    case MenuRole::Quit:
-        return QAction::QuitRole;
-    case MenuRole::Preferences:
-        return QAction::PreferencesRole;
-    case MenuRole::About:
-        return QAction::AboutRole;
-    case MenuRole::Plain:
-        break;
-    }
-    return QAction::NoRole;
-}
-
 } // namespace
 
-HMenuBar::HMenuBar(QWidget* owner)
+HMenuBar::HMenuBar(QWidget* owner, CommandActions* commands)
     : QMenuBar(owner)
-    , owner_(owner)
+    , commands_(commands ? commands : new CommandActions(owner, this))
 {
     setObjectName(QStringLiteral("HMenuBar"));
     buildMenus();
-    connect(qApp, &QApplication::focusChanged, this, &HMenuBar::refresh);
+    // A command's own text (Show / Hide Table) keeps the menu's access keys.
+    commands_->setTextShower([this](QAction* action, const QString& text) {
+        setItemText(action->objectName(), text);
+    });
     if (owner) {
-        owner->installEventFilter(this);
         auto* openMenus = new QShortcut(menuBarKey(), owner);
         openMenus->setObjectName(QStringLiteral("MenuBarKey"));
         connect(openMenus, &QShortcut::activated, this, [this] {
@@ -65,19 +47,13 @@ void HMenuBar::buildMenus()
         menu->menuAction()->setProperty(kShownText, DynStrings::text(definition.textKey));
         connect(menu, &QMenu::aboutToShow, this, &HMenuBar::refresh);
         for (const MenuEntry& entry : definition.entries) {
-            QAction* action = nullptr;
             if (entry.isSeparator()) {
-                action = menu->addSeparator();
-            } else {
-                action = menu->addAction(QString());
-                action->setProperty(kShownText, DynStrings::text(entry.textKey));
-                action->setShortcuts(keySequencesFor(entry));
-                action->setCheckable(entry.checkable);
-                action->setMenuRole(actionRole(entry.role));
-                const QString name = entry.name;
-                connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+                menu->addSeparator()->setObjectName(entry.name);
+                continue;
             }
-            action->setObjectName(entry.name);
+            QAction* action = commands_->action(entry.name);
+            action->setProperty(kShownText, DynStrings::text(entry.textKey));
+            menu->addAction(action);
         }
         assignAccessKeys(menu->actions());
     }
@@ -142,85 +118,10 @@ QList<QAction*> HMenuBar::allItems() const
     return result;
 }
 
-void HMenuBar::bindForControl(QWidget* control, const QString& name, Handler handler)
-{
-    controlBindings_.append({control, name, std::move(handler)});
-    refresh();
-}
-
-void HMenuBar::setStateUpdater(std::function<void()> updater)
-{
-    stateUpdater_ = std::move(updater);
-    refresh();
-}
-
-const HMenuBar::Handler* HMenuBar::findHandler(const QString& name) const
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && owner_ && (owner_ == focus || owner_->isAncestorOf(focus))) {
-        for (const ControlBinding& binding : controlBindings_) {
-            if (binding.name == name && binding.control
-                && (binding.control == focus || binding.control->isAncestorOf(focus)))
-                return &binding.handler;
-        }
-    }
-    if (owner_) {
-        if (const Handler* handler = windowCommands_.find(name))
-            return handler;
-    }
-    return applicationCommands().find(name);
-}
-
-bool HMenuBar::isCommandAvailable(const QString& name) const
-{
-    return findHandler(name) != nullptr;
-}
-
-bool HMenuBar::dispatch(const QString& name)
-{
-    const Handler* found = findHandler(name);
-    if (!found)
-        return false;
-    // Copy the handler: it may close the window and with it this menu bar.
-    const Handler handler = *found;
-    const QPointer<HMenuBar> guard(this);
-    bool handled = false;
-    try {
-        handled = handler();
-    } catch (const std::exception& failure) {
-        Platform::instance().showMessage(owner_, QString::fromUtf8(failure.what()));
-    } catch (...) {
-        Platform::instance().showMessage(owner_, QStringLiteral("Unexpected failure."));
-    }
-    if (guard)
-        refresh();
-    return handled;
-}
-
 void HMenuBar::refresh()
 {
-    for (QAction* action : allItems()) {
-        const MenuEntry* entry = findMenuEntry(action->objectName());
-        if (!entry || entry->isSeparator())
-            continue;
-        if (entry->autoEnable)
-            action->setEnabled(isCommandAvailable(entry->name));
-        else if (!owner_)
-            action->setEnabled(false);
-    }
-    // A hidden window (closed, or being destroyed) has no menu state to show
-    // and may no longer hold what its updater reads; it is brought up to date
-    // when it is shown and activated.
-    if (stateUpdater_ && owner_ && owner_->isVisible())
-        stateUpdater_();
-}
-
-bool HMenuBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == owner_
-        && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
-        refresh();
-    return QMenuBar::eventFilter(watched, event);
+    if (commands_)
+        commands_->refresh();
 }
 
 } // namespace orlev

@@ -2,20 +2,31 @@
 
 #include "app/AboutFonster.h"
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
+#include "resources/Logos.h"
 #include "strings/Translations.h"
 #include "window/GuardedCall.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace orlev {
 
 int runApplication(int argc, char* argv[])
 {
+    if (asksForHelpOrVersion(argc, argv)) {
+        // Answered on the terminal, without a display; the process ends there.
+        QCoreApplication terminal(argc, argv);
+        setApplicationIdentity();
+        parseCommandLine(terminal);
+        return 0;
+    }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ORLEV"));
+    setApplicationIdentity();
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orlev"), QIcon(productLogo())));
     // The files named on the command line (Qt has taken its own options out).
-    const QStringList files = application.arguments().mid(1);
+    const QStringList files = parseCommandLine(application);
 
     // A second launch gives its files to the instance that runs and ends.
     const QString channelName = InstanceChannel::defaultName();
@@ -26,7 +37,7 @@ int runApplication(int argc, char* argv[])
 
     // Texts are looked up afresh each time, so the translation must be in
     // place before the first window or menu is built.
-    loadTranslations(application, defaultTranslationFolder());
+    loadTranslations(application, defaultTranslationFolders());
 
     App app;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &app,

@@ -4,8 +4,9 @@
 #include "model/Barriar.h"
 #include "model/Handelse.h"
 
-#include "app/ArrowLine.h"
-#include "app/Rounding.h"
+#include "diagram/ArrowLine.h"
+#include "core/Rounding.h"
+#include "core/TextMetrics.h"
 #include "diagram/DrawingTools.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 // A cause's picture: its sub-cause trees with their lines, then its own box.
 #include "model/Orsak.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "diagram/DrawingTools.h"
 
 #include <QPainter>

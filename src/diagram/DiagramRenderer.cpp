@@ -1,7 +1,7 @@
 #include "diagram/DiagramRenderer.h"
 
-#include "app/ArrowLine.h"
-#include "app/Rounding.h"
+#include "diagram/ArrowLine.h"
+#include "core/Rounding.h"
 #include "diagram/DrawingTools.h"
 #include "diagram/PaintBounds.h"
 #include "diagram/PageSetupText.h"

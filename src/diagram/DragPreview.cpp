@@ -1,6 +1,6 @@
 #include "diagram/DragPreview.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "diagram/DrawingTools.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"

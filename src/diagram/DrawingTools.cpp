@@ -1,7 +1,7 @@
 #include "diagram/DrawingTools.h"
 
-#include "app/Rounding.h"
-#include "app/TextMetrics.h"
+#include "core/Rounding.h"
+#include "core/TextMetrics.h"
 #include "model/BoxText.h"
 
 #include <QGuiApplication>

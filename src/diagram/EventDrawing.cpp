@@ -7,7 +7,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "diagram/DrawingTools.h"
 
 #include <QPainter>

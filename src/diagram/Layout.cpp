@@ -1,6 +1,6 @@
 #include "diagram/Layout.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"

@@ -1,10 +1,10 @@
 #include "diagram/LopTextFonster.h"
 
-#include "diagram/OutputFiles.h"
+#include "storage/OutputFiles.h"
 #include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 #include "app/HMenuBar.h"
 #include "platform/Platform.h"
 
@@ -63,14 +63,8 @@ void LopTextFonster::AddMenuHandlers(HMenuBar& menus)
 {
     menus.windowCommands().bind(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
     menus.windowCommands().bind(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
-    // Undo and Redo are the document windows' items; here they would act on
-    // nothing. The text area keeps its own undo on its keys.
-    menus.setStateUpdater([&menus] {
-        for (const char* name : {"EditUndo", "EditRedo"}) {
-            if (QAction* action = menus.item(QString::fromLatin1(name)))
-                action->setEnabled(false);
-        }
-    });
+    // Undo and Redo stay unbound: the document windows' entries would act
+    // on nothing here. The text area keeps its own undo on its keys.
 }
 
 LopTextFonster::~LopTextFonster() = default;

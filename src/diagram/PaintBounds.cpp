@@ -1,6 +1,6 @@
 #include "diagram/PaintBounds.h"
 
-#include "app/TextMetrics.h"
+#include "core/TextMetrics.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"

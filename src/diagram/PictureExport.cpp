@@ -1,7 +1,7 @@
 #include "diagram/PictureExport.h"
 
-#include "app/FileTypes.h"
-#include "diagram/OutputFiles.h"
+#include "core/FileTypes.h"
+#include "storage/OutputFiles.h"
 #include "diagram/OutputStateGuard.h"
 #include "diagram/PageSetupText.h"
 #include "diagram/PrintSetup.h"

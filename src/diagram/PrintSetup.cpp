@@ -1,7 +1,7 @@
 #include "diagram/PrintSetup.h"
 
 #include "app/App.h"
-#include "diagram/OutputFiles.h"
+#include "storage/OutputFiles.h"
 #include "diagram/OutputStateGuard.h"
 #include "diagram/PageSetupText.h"
 #include "document/AnalysisDocument.h"

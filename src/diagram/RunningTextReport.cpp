@@ -1,6 +1,6 @@
 #include "diagram/RunningTextReport.h"
 
-#include "app/BarrierTypes.h"
+#include "core/BarrierTypes.h"
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"

@@ -8,7 +8,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "platform/Platform.h"
-#include "storage/ValueRanges.h"
+#include "core/ValueRanges.h"
 
 #include <algorithm>
 #include <cstdint>

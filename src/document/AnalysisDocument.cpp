@@ -121,6 +121,8 @@ void AnalysisDocument::clearEvents()
 
 void AnalysisDocument::setChanged(bool changed)
 {
+    if (!changed)
+        history.markClean();
     if (changed_ == changed)
         return;
     changed_ = changed;
@@ -131,7 +133,7 @@ QString AnalysisDocument::undoState(int index) const
 {
     if (index < 0 || index >= undoStateCount())
         return {};
-    return QString::fromUtf8(qUncompress(undoStates[static_cast<size_t>(index)]));
+    return QString::fromUtf8(qUncompress(history.state(index)));
 }
 
 int AnalysisDocument::AddHandelse(std::unique_ptr<Handelse> h, int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentSettings.h"
+#include "document/UndoStates.h"
 
 #include <QByteArray>
 #include <QList>
@@ -91,15 +92,15 @@ public:
     void setChanged(bool changed);
 
     // ---- Undo history --------------------------------------------------
-    // Each state is one whole document text, stored compressed; undoState()
-    // gives back the exact text. undoPoint is the state the document shows,
-    // -1 before the first.
-    std::vector<QByteArray> undoStates;
-    int undoPoint = -1;
+    // Each state is one whole document text, stored packed; undoState()
+    // gives back the exact text. undoPoint() is the state the document
+    // shows, -1 before the first.
+    UndoStates history;
     QString undoState(int index) const;
-    int undoStateCount() const { return static_cast<int>(undoStates.size()); }
-    bool canUndo() const { return undoPoint > 0; }
-    bool canRedo() const { return undoPoint < undoStateCount() - 1; }
+    int undoPoint() const { return history.point(); }
+    int undoStateCount() const { return history.count(); }
+    bool canUndo() const { return history.canUndo(); }
+    bool canRedo() const { return history.canRedo(); }
 
     // ---- Model operations ----------------------------------------------
     // Puts `h` into Handelserna: at the end for index -1, else before the

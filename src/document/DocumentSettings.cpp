@@ -1,7 +1,7 @@
 #include "document/DocumentSettings.h"
 
-#include "storage/ValueRanges.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
+#include "core/ValueRanges.h"
 
 #include <algorithm>
 

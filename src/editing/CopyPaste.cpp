@@ -2,9 +2,9 @@
 // belongs to the application, so these work between document windows.
 #include "editing/ElementCommands.h"
 
-#include "app/ElementClipboard.h"
 #include "diagram/PictureExport.h"
 #include "document/AnalysisDocument.h"
+#include "editing/ElementClipboard.h"
 #include "editing/EventPlacement.h"
 #include "editors/SetEventPlaceFonster.h"
 #include "model/Avvikelse.h"
@@ -137,7 +137,7 @@ void mEditPaste(const CommandContext& context)
         return;
     document.clearSelection();
     if (context.finishSteps)
-        context.finishSteps(ChangeSteps{true, true, true});
+        context.finishSteps(structuralTail());
 }
 
 void pasteAppearance(const CommandContext& context)
@@ -151,7 +151,7 @@ void pasteAppearance(const CommandContext& context)
     // Refitted where it stands: the next layout moves it if need be.
     selected->SetSammaUtseende(*copied);
     if (context.finishSteps)
-        context.finishSteps(ChangeSteps{false, false, false});
+        context.finishSteps(inPlaceTail(false));
 }
 
 } // namespace orlev

@@ -1,7 +1,6 @@
 // "Clear" and "Cut": the warning statement, the removal and the tail.
 #include "editing/ElementCommands.h"
 
-#include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -157,13 +156,8 @@ void RaderaValtElement(const CommandContext& context, DeleteQuestion question)
             Platform::instance().showMessage(context.window, DynStrings::strNoDelete());
         return;
     }
-    if (warn) {
-        using namespace DynStrings;
-        const int answer = dialogFonster::ask(context.window, strVarning(), deleteStatement(*selected),
-                                              strOK(), strCancel(), QString());
-        if (answer != dialogFonster::kOK)
-            return;
-    }
+    if (warn && !(context.confirmWarning && context.confirmWarning(deleteStatement(*selected))))
+        return;
     // Held until the tail has run: the selection still points at it until
     // it is cleared.
     const std::unique_ptr<QUORObjekt> removed = takeFromDocument(document, selected);
@@ -171,7 +165,7 @@ void RaderaValtElement(const CommandContext& context, DeleteQuestion question)
         return;
     document.clearSelection();
     if (context.finishSteps)
-        context.finishSteps(ChangeSteps{true, true, true});
+        context.finishSteps(structuralTail());
 }
 
 void mEditCut(const CommandContext& context)

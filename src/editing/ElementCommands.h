@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/DocumentSession.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,14 +15,6 @@ class AnalysisDocument;
 class QUORObjekt;
 struct DiagramPainter;
 
-// Which steps of the change tail a command needs besides the scroll values
-// and the undo state that every change ends with.
-struct ChangeSteps {
-    bool structural = false; // renumber first
-    bool refillTable = true; // the table shows what changed
-    bool layout = true;      // the automatic layout runs
-};
-
 // What the element commands need from whoever shows the document: the
 // document itself, the window their dialogs and messages belong to, and the
 // tail that follows a change (the table, the automatic layout, the scroll
@@ -29,10 +23,13 @@ struct CommandContext {
     AnalysisDocument& document;
     QWidget* window = nullptr;
     std::function<void()> finishChange;
-    // The tail with only the steps a command asks for. Commands that need
-    // less than the whole tail (a size or place of one element, its
-    // appearance) use this one.
-    std::function<void(const ChangeSteps&)> finishSteps;
+    // The tail with the options a command gives. Commands that need less
+    // than the whole tail (a size or place of one element, its appearance)
+    // or a structural one use this one.
+    std::function<void(const ChangeTail&)> finishSteps;
+    // The window's OK / Cancel question with the "Warning!" title; true for
+    // OK. Unset: the answer is Cancel.
+    std::function<bool(const QString& statement)> confirmWarning;
 };
 
 // "New Event…": with an event or nothing selected, makes an event through the
@@ -56,6 +53,24 @@ void mNyText(const CommandContext& context);
 // element's size and runs the change tail. No element does nothing; a kind
 // without an editor beeps.
 void RedigeraElement(const CommandContext& context, QUORObjekt* element);
+
+// The tail after elements came or went: renumbered, table refilled, laid out.
+inline ChangeTail structuralTail()
+{
+    ChangeTail tail;
+    tail.structural = true;
+    return tail;
+}
+
+// The tail after a change the table does not show (a size, a place, an
+// appearance), laid out again only when `layout`.
+inline ChangeTail inPlaceTail(bool layout)
+{
+    ChangeTail tail;
+    tail.refillTable = false;
+    tail.layout = layout;
+    return tail;
+}
 
 // ---- Delete and cut ----------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "editing/ElementCommands.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "editing/EventPlacement.h"

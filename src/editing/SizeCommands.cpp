@@ -57,7 +57,7 @@ void placeAgain(AnalysisDocument& document, QUORObjekt& element)
 void finish(const CommandContext& context, bool layout)
 {
     if (context.finishSteps)
-        context.finishSteps(ChangeSteps{false, false, layout});
+        context.finishSteps(inPlaceTail(layout));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "editors/EditBarriarFonster.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "editors/EditorConversions.h"
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "editors/FontMenu.h"
 #include "model/Barriar.h"
 #include "model/Handelse.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 #include "strings/DynStrings.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "editors/EditOrsakFonster.h"
 
-#include "app/ControlCharacters.h"
+#include "core/ControlCharacters.h"
 #include "editors/EditorConversions.h"
 #include "editors/EditorPreview.h"
 #include "editors/EventPreview.h"

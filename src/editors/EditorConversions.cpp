@@ -1,7 +1,7 @@
 #include "editors/EditorConversions.h"
 
-#include "app/ControlCharacters.h"
-#include "storage/WrittenForms.h"
+#include "core/ControlCharacters.h"
+#include "core/WrittenForms.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 #include "editors/EventPreview.h"
 
-#include "app/TextMetrics.h"
+#include "core/TextMetrics.h"
 #include "editors/EditorConversions.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 
 #include <QColor>
 #include <QFontMetricsF>

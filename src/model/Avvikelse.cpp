@@ -1,6 +1,6 @@
 #include "model/Avvikelse.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 #include "strings/DynStrings.h"
@@ -100,16 +100,21 @@ QPoint Avvikelse::GetLinkPunkt2() const
 
 QUORObjekt* Avvikelse::PointInsideMe(int x, int y)
 {
-    andraRutanMarkerad = false;
-    if (BoxRect{Xpos, Ypos, w, h}.contains(x, y))
+    if (BoxRect{Xpos, Ypos, w, h}.contains(x, y) || PointInsideSecondBox(x, y))
         return this;
-    if (!RitaAndraRutan())
-        return nullptr;
-    if (BoxRect{Xpos2, Ypos2, w2, h2}.contains(x, y)) {
-        andraRutanMarkerad = true;
-        return this;
-    }
     return nullptr;
+}
+
+bool Avvikelse::PointInsideSecondBox(int x, int y) const
+{
+    // Box 1 lies over box 2 where they overlap.
+    return RitaAndraRutan() && !BoxRect{Xpos, Ypos, w, h}.contains(x, y)
+        && BoxRect{Xpos2, Ypos2, w2, h2}.contains(x, y);
+}
+
+void Avvikelse::MarkBoxAt(int x, int y)
+{
+    andraRutanMarkerad = PointInsideSecondBox(x, y);
 }
 
 bool Avvikelse::PointInsideChangeWidth(int x, int y) const

@@ -6,7 +6,8 @@ namespace orlev {
 
 // An event's deviation: two boxes below the event. Box 1 (real outcome)
 // uses the base fields; box 2 (expected outcome) has the fields ending in 2.
-// `andraRutanMarkerad` tells which box the last hit test found.
+// `andraRutanMarkerad` tells which box is marked: a press on the deviation
+// sets it through MarkBoxAt; hit tests leave it alone.
 class Avvikelse : public QUORObjekt {
 public:
     static constexpr int kDeviationWidth = 80; // minMaxVidd of a deviation
@@ -42,7 +43,13 @@ public:
     QPoint GetLinkPunkt() const;
     QPoint GetLinkPunkt2() const;
 
+    // Either box (box 2 only while drawn); changes nothing.
     QUORObjekt* PointInsideMe(int x, int y) override;
+    // The point lies in box 2 (drawn), not in box 1 above it.
+    bool PointInsideSecondBox(int x, int y) const;
+    // A press at (x, y) marks the box it lies in: box 2 when
+    // PointInsideSecondBox, else box 1.
+    void MarkBoxAt(int x, int y);
     bool PointInsideChangeWidth(int x, int y) const override;
     bool PointInsideChangeHeight(int x, int y) const override;
     bool PointInsideChangeSize(int x, int y) const override;

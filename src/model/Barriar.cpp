@@ -1,6 +1,6 @@
 #include "model/Barriar.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "model/Avvikelse.h"
 #include "model/BoxGeometry.h"
 #include "model/BoxText.h"

@@ -1,6 +1,6 @@
 #include "model/BoxText.h"
 
-#include "app/TextMetrics.h"
+#include "core/TextMetrics.h"
 
 #include <QStringList>
 

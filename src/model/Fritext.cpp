@@ -1,6 +1,6 @@
 #include "model/Fritext.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 

@@ -65,12 +65,18 @@ void Handelse::SetBarriar(std::unique_ptr<Barriar> barriar)
 
 std::unique_ptr<Avvikelse> Handelse::TakeAvvikelse()
 {
-    return std::move(Avvikelsen);
+    std::unique_ptr<Avvikelse> taken = std::move(Avvikelsen);
+    if (taken)
+        taken->parent = nullptr;
+    return taken;
 }
 
 std::unique_ptr<Barriar> Handelse::TakeBarriar()
 {
-    return std::move(Barriaren);
+    std::unique_ptr<Barriar> taken = std::move(Barriaren);
+    if (taken)
+        taken->parent = nullptr;
+    return taken;
 }
 
 std::unique_ptr<Orsak> Handelse::TakeOrsak(const Orsak* orsak)

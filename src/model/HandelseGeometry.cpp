@@ -2,7 +2,7 @@
 // attachments, and how it is hit and moved.
 #include "model/Handelse.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"

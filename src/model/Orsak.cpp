@@ -1,6 +1,6 @@
 #include "model/Orsak.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "model/BoxText.h"
 #include "model/Handelse.h"
 #include "model/OwnedList.h"

@@ -10,7 +10,8 @@ class QUORObjekt;
 
 // The owned child lists of the element tree (causes, sub-causes, text
 // boxes): append an element and make `owner` its parent, returning its
-// index; or take one out again, handing ownership to the caller.
+// index; or take one out again, handing ownership to the caller and
+// clearing its owner link (an element out of the tree has no parent).
 template <typename T>
 int appendOwned(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item, QUORObjekt* owner)
 {
@@ -30,6 +31,7 @@ std::unique_ptr<T> takeOwned(std::vector<std::unique_ptr<T>>& list, const T* ite
         return nullptr;
     std::unique_ptr<T> taken = std::move(*it);
     list.erase(it);
+    taken->parent = nullptr;
     return taken;
 }
 

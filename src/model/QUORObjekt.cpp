@@ -1,7 +1,7 @@
 #include "model/QUORObjekt.h"
 
-#include "app/ControlCharacters.h"
-#include "app/TextMetrics.h"
+#include "core/ControlCharacters.h"
+#include "core/TextMetrics.h"
 #include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 #include "model/Orsak.h"

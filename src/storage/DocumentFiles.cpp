@@ -1,7 +1,7 @@
 #include "storage/DocumentFiles.h"
 
-#include "app/FileTypes.h"
-#include "diagram/OutputFiles.h"
+#include "core/FileTypes.h"
+#include "storage/OutputFiles.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"

@@ -5,7 +5,7 @@
 // half-read is handed over. Damage that the format tolerates is told in the
 // order it is first met, once per kind, and reading goes on.
 
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -15,8 +15,8 @@
 #include "platform/Platform.h"
 #include "storage/DocumentXml.h"
 #include "storage/RecordFields.h"
-#include "storage/ValueRanges.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
+#include "core/ValueRanges.h"
 #include "strings/DynStrings.h"
 
 #include <QXmlStreamReader>

@@ -1,10 +1,10 @@
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
 #include "storage/ElementRecords.h"
 #include "storage/RecordFields.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 #include "storage/XmlSink.h"
 
 namespace orlev {

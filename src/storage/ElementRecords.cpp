@@ -11,7 +11,7 @@
 #include "model/Orsak.h"
 #include "model/QUORObjekt.h"
 #include "storage/RecordFields.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 #include "storage/XmlSink.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "storage/Import.h"
 
-#include "diagram/OutputFiles.h"
+#include "storage/OutputFiles.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -9,7 +9,7 @@
 #include "model/Orsak.h"
 #include "platform/Platform.h"
 #include "storage/ImportText.h"
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 #include "strings/DynStrings.h"
 
 

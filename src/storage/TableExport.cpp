@@ -1,6 +1,6 @@
 #include "storage/TableExport.h"
 
-#include "diagram/OutputFiles.h"
+#include "storage/OutputFiles.h"
 
 #include <QRegularExpression>
 

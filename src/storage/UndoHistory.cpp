@@ -17,20 +17,6 @@ namespace {
 // Compression keeps a long history small; level 1 costs little per change.
 constexpr int kCompressionLevel = 1;
 
-void storeState(AnalysisDocument& doc, QByteArray packed)
-{
-    packed.squeeze(); // the compressor's working room is not kept with the state
-    const int last = doc.undoStateCount() - 1;
-    if (doc.undoPoint == last) {
-        doc.undoStates.push_back(std::move(packed));
-        doc.undoPoint = last + 1;
-    } else {
-        doc.undoPoint += 1;
-        doc.undoStates.resize(static_cast<size_t>(doc.undoPoint) + 1);
-        doc.undoStates[static_cast<size_t>(doc.undoPoint)] = std::move(packed);
-    }
-}
-
 void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteArray& text)
 {
     Platform& platform = Platform::instance();
@@ -74,7 +60,7 @@ bool showCurrentState(AnalysisDocument& doc)
     const QList<bool> drawn = doc.HKolumnRitas;
     bool readerTold = false;
     try {
-        const QString text = doc.undoState(doc.undoPoint);
+        const QString text = doc.undoState(doc.undoPoint());
         if (!text.isEmpty()) { // a state is never empty: it could not be unpacked
             doc.HKolumnNamn.clear();
             doc.HKolumnAktiv.clear();
@@ -99,17 +85,21 @@ bool showCurrentState(AnalysisDocument& doc)
 // is what the user last saw, not a change they had taken back.
 void stepThroughHistory(AnalysisDocument& doc, int direction)
 {
-    const bool possible = direction < 0 ? doc.canUndo() : doc.canRedo();
-    if (possible) {
-        doc.undoPoint += direction;
-        if (!showCurrentState(doc)) {
-            doc.undoPoint -= direction;
-            return;
-        }
-        AutosaveShownState(doc);
-    } else {
+    UndoStates& history = doc.history;
+    const bool stepped = direction < 0 ? history.undo() : history.redo();
+    if (!stepped) {
+        // At the end of the history: nothing to take, nothing changes.
         Platform::instance().beep();
+        return;
     }
+    if (!showCurrentState(doc)) {
+        if (direction < 0)
+            history.redo();
+        else
+            history.undo();
+        return;
+    }
+    AutosaveShownState(doc);
     doc.setChanged(true);
     doc.notifyStateChanged();
 }
@@ -122,7 +112,11 @@ void recordState(AnalysisDocument& doc, bool autosave)
     try {
         const QDateTime moment = Platform::instance().now();
         const QByteArray text = documentXmlText(doc);
-        storeState(doc, qCompress(text, kCompressionLevel));
+        // A change that left the document as it was is no step: nothing is
+        // recorded and the document is not marked changed. (The packing is
+        // deterministic, so equal texts give equal states.)
+        if (!doc.history.record(qCompress(text, kCompressionLevel)))
+            return;
         if (autosave) {
             writeAutosave(doc, moment, text);
             doc.setChanged(true);
@@ -147,7 +141,7 @@ void AutosaveShownState(AnalysisDocument& doc)
 {
     try {
         writeAutosave(doc, Platform::instance().now(),
-                      qUncompress(doc.undoStates.at(static_cast<size_t>(doc.undoPoint))));
+                      qUncompress(doc.history.state(doc.history.point())));
     } catch (const std::exception&) {
         // Out of memory (or no state yet): the history still holds the
         // document, and the next change writes the file.
@@ -166,7 +160,7 @@ void UndoNextState(AnalysisDocument& doc)
 
 void RestartUndoHistory(AnalysisDocument& doc)
 {
-    doc.undoPoint = -1;
+    doc.history.restart();
     recordState(doc, false);
 }
 

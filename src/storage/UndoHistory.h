@@ -9,13 +9,16 @@ class AnalysisDocument;
 // (from its first change until it is saved), and that file always holds the
 // state shown.
 
-// Records the document as it now is: drops any redo tail, appends the state,
+// Records the document as it now is (nothing when it equals the state shown:
+// no state, no changed mark): drops any redo tail, appends the state,
 // writes the autosave file (made when there is none) and marks the document
 // changed. The document is serialised once for both.
 void UndoSaveState(AnalysisDocument& document);
-// Undo: shows the previous state, or beeps at the oldest. Marks changed.
+// Undo: shows the previous state and marks changed; at the oldest it beeps
+// and changes nothing.
 void UndoPrevState(AnalysisDocument& document);
-// Redo: shows the next state, or beeps at the newest. Marks changed.
+// Redo: shows the next state and marks changed; at the newest it beeps and
+// changes nothing.
 void UndoNextState(AnalysisDocument& document);
 // Starts the history afresh with the document as it now is (new or just read
 // from its file): no autosave file is written and the changed mark stays.

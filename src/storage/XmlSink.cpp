@@ -1,6 +1,6 @@
 #include "storage/XmlSink.h"
 
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 
 namespace orlev {
 

@@ -6,9 +6,11 @@
 
 namespace orlev {
 
-QString defaultTranslationFolder()
+QStringList defaultTranslationFolders()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {program.filePath(QStringLiteral("translations")),
+            QDir::cleanPath(program.filePath(QStringLiteral("../share/orlev/translations")))};
 }
 
 bool loadTranslations(QCoreApplication& application, const QString& folder,
@@ -23,6 +25,16 @@ bool loadTranslations(QCoreApplication& application, const QString& folder,
     }
     QCoreApplication::installTranslator(translator);
     return true;
+}
+
+bool loadTranslations(QCoreApplication& application, const QStringList& folders,
+                      const QLocale& locale)
+{
+    for (const QString& folder : folders) {
+        if (loadTranslations(application, folder, locale))
+            return true;
+    }
+    return false;
 }
 
 } // namespace orlev

@@ -1,6 +1,6 @@
 #include "window/EventTableColumns.h"
 
-#include "app/BarrierTypes.h"
+#include "core/BarrierTypes.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"

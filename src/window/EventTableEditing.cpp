@@ -1,8 +1,9 @@
 // In-place editing of the event table's cells.
 #include "window/EventTableHandlers.h"
 
-#include "app/ControlCharacters.h"
+#include "core/ControlCharacters.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/Barriar.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
@@ -80,11 +81,9 @@ void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QSt
         if (!SetElementData(row, column, text))
             return;
         // No renumbering: an edit changes no identifier.
-        window_.document().valtElement->JusteraMinStorlek();
-        window_.JusteraAllasPositioner();
-        window_.FyllTabellen();
-        window_.SetScrollValues();
-        window_.UndoSaveState();
+        ChangeTail tail;
+        tail.fit = ChangeTail::Fit::Selected;
+        window_.session().finishChange(tail);
     });
 }
 

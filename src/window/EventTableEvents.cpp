@@ -1,6 +1,7 @@
 // The event table's painting, keys, double-click, context menu and Copy.
 #include "window/EventTableHandlers.h"
 
+#include "app/CommandActions.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
@@ -45,6 +46,16 @@ EventTableHandlers::EventTableHandlers(HandelseFonster& window)
     });
     listbox.installEventFilter(this);
     listbox.viewport()->installEventFilter(this);
+    // While the table has the focus (or its context menu is open), Copy,
+    // Paste and Clear act on its selected element.
+    CommandActions& commands = window_.commands();
+    commands.bindForControl(&listbox, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
+    commands.bindForControl(&listbox, QStringLiteral("EditPaste"),
+                            [this] { return window_._EditPaste_Action(); });
+    commands.bindForControl(&listbox, QStringLiteral("EditClear"), [this] {
+        window_.RaderaValtElement();
+        return true;
+    });
     huvudtabellen_Open();
 }
 
@@ -77,25 +88,12 @@ bool EventTableHandlers::huvudtabellen_KeyDown(int key)
 
 bool EventTableHandlers::huvudtabellen_ConstructContextualMenu(QMenu& menu)
 {
-    menu.addAction(DynStrings::strMenuEditCopy());
+    const CommandActions& commands = window_.commands();
+    menu.addAction(commands.action(QStringLiteral("EditCopy")));
     if (!Platform::instance().clipboardText().isEmpty())
-        menu.addAction(DynStrings::strMenuEditPaste());
+        menu.addAction(commands.action(QStringLiteral("EditPaste")));
     menu.addSeparator();
-    menu.addAction(DynStrings::strMenuEditClear());
-    return true;
-}
-
-bool EventTableHandlers::huvudtabellen_ContextualMenuAction(const QAction* item)
-{
-    if (!item)
-        return true;
-    const QString text = item->text();
-    if (text == DynStrings::strMenuEditCopy())
-        window_.KopieraValtElement();
-    else if (text == DynStrings::strMenuEditPaste())
-        window_.mEditPaste();
-    else if (text == DynStrings::strMenuEditClear())
-        window_.RaderaValtElement();
+    menu.addAction(commands.action(QStringLiteral("EditClear")));
     return true;
 }
 
@@ -115,13 +113,15 @@ bool EventTableHandlers::_EditCopy_Action()
 
 void EventTableHandlers::showContextMenu(const QPoint& position)
 {
+    // The entries are the window's command actions: choosing one runs its
+    // command for the table.
     runGuarded(&window_, [&] {
-        QMenu menu;
-        if (!huvudtabellen_ConstructContextualMenu(menu))
-            return;
-        const QAction* chosen =
+        window_.commands().runInContext(&table(), [&] {
+            QMenu menu;
+            if (!huvudtabellen_ConstructContextualMenu(menu))
+                return;
             Platform::instance().runPopupMenu(menu, table().viewport()->mapToGlobal(position));
-        huvudtabellen_ContextualMenuAction(chosen);
+        });
     });
 }
 
@@ -169,9 +169,7 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     bool handled = false;
     runGuarded(&window_, [&] {
-        if (key->matches(QKeySequence::Copy))
-            handled = _EditCopy_Action();
-        else if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             handled = huvudtabellen_KeyDown(key->key());
     });
     return handled;

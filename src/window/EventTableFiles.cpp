@@ -2,6 +2,7 @@
 #include "window/HandelseFonster.h"
 
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "storage/Import.h"
 #include "storage/TableExport.h"
 #include "window/chpListbox.h"
@@ -23,17 +24,11 @@ bool HandelseFonster::ImportFile(const QString& path)
     }
     doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
     doc.notifyStateChanged();
-    FyllTabellen();
-    // New elements carry their constructors' field flags; the document's own
-    // flags decide what each box shows, so they go in before the sizing, or
-    // the boxes would be sized for other lines than the ones drawn.
-    SetAllRitaPara();
-    JusteraAllasStorlek();
-    JusteraAllasPositioner();
-    SetScrollValues();
     // The imported analysis is recorded at once: the window is marked changed
     // (closing asks before the work is lost) and its autosave file holds it.
-    UndoSaveState();
+    ChangeTail tail;
+    tail.fit = ChangeTail::Fit::All;
+    session().finishChange(tail);
     return true;
 }
 

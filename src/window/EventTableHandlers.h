@@ -54,13 +54,12 @@ public:
     // Backspace deletes and Return edits the selected element; true when the
     // key was handled. Keys are handled only while a row is selected.
     bool huvudtabellen_KeyDown(int key);
-    // Fills the context menu: Copy, Paste (only with text on the clipboard),
-    // a separator, Clear.
+    // Fills the context menu with the window's command actions: Copy, Paste
+    // (only with text on the clipboard), a separator, Clear.
     bool huvudtabellen_ConstructContextualMenu(QMenu& menu);
-    bool huvudtabellen_ContextualMenuAction(const QAction* item);
     // Opens the editor of the selected element; beeps with none.
     void huvudtabellen_DoubleClick();
-    // The Copy command while the table has the focus.
+    // The Copy command while the table has the focus (bound to its action).
     bool _EditCopy_Action();
 
     EventTableDelegate* delegate() const { return delegate_; }

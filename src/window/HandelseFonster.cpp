@@ -1,9 +1,11 @@
 #include "window/HandelseFonster.h"
 
+#include "app/CommandActions.h"
 #include "app/MessageDialog.h"
 #include "diagram/PictureView.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "platform/Platform.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
@@ -40,12 +42,24 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     Layout();
+    commands_ = new CommandActions(this);
+    AddMenuHandlers(*commands_);
+    connect(this, &HandelseFonster::documentStateChanged, commands_, &CommandActions::refresh);
+    connect(this, &HandelseFonster::viewHelSkarmTextChanged, commands_, &CommandActions::refresh);
     _CreateControls0();
     document_->messageParent = this;
-    document_->hooks.stateChanged = [this] {
+    session_ = new DocumentSession(*document_, this);
+    connect(session_, &DocumentSession::stateChanged, this, [this] {
         updateTitle();
         emit documentStateChanged();
-    };
+    });
+    // The views follow a change in this order: the table, then the scroll
+    // values (which repaint the picture).
+    connect(session_, &DocumentSession::changed, this, [this](const ChangeTail& tail) {
+        if (tail.refillTable)
+            FyllTabellen();
+    });
+    connect(session_, &DocumentSession::changed, this, [this] { SetScrollValues(); });
     document_->hooks.afterRead = [this] {
         SetKolumnNamnen(QStringLiteral("H"));
         FyllTabellen();
@@ -67,7 +81,10 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 HandelseFonster::~HandelseFonster()
 {
     // The controls go before the document they show, and tell this window
-    // nothing on their way out.
+    // nothing on their way out; the commands ask nothing of it any more.
+    commands_->detach();
+    delete session_;
+    session_ = nullptr;
     document_->hooks = {};
     for (QObject* control : viewArea_->children())
         control->disconnect(this);
@@ -193,6 +210,13 @@ bool HandelseFonster::askToSaveBeforeClose(bool quitting)
     // Saving asks for a file when the document has none; a cancelled choice
     // or a failed write (already reported) keeps the window and its work.
     return !mFileSave();
+}
+
+bool HandelseFonster::confirmWarning(const QString& statement)
+{
+    using namespace DynStrings;
+    return dialogFonster::ask(this, strVarning(), statement, strOK(), strCancel(), QString())
+           == dialogFonster::kOK;
 }
 
 bool HandelseFonster::closeForQuit()

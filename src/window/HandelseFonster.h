@@ -14,7 +14,9 @@ class QScrollBar;
 namespace orlev {
 
 class AnalysisDocument;
-struct ChangeSteps;
+struct ChangeTail;
+class CommandActions;
+class DocumentSession;
 class EventTableHandlers;
 class HMenuBar;
 class QUORObjekt;
@@ -29,9 +31,10 @@ enum class OpenOutcome;
 // on keep their documented names and delegate to the document, storage and
 // diagram functions.
 //
-// Menu handlers (`_FileSave_Action` and the like) that are not view or zoom
-// commands live in HandelseFonsterCommands.cpp; the menu bar and toolbar are
-// installed by the application through setDecorator().
+// The window owns one action per command (commands()); menu handlers
+// (`_FileSave_Action` and the like) that are not view or zoom commands live
+// in HandelseFonsterCommands.cpp. The menu bar and toolbar, which show those
+// actions, are installed by the application through setDecorator().
 class HandelseFonster : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,6 +53,8 @@ public:
     // ---- The document --------------------------------------------------
     AnalysisDocument& document() { return *document_; }
     const AnalysisDocument& document() const { return *document_; }
+    // The one change tail of the document and its signals.
+    DocumentSession& session() const { return *session_; }
 
     // ---- Controls --------------------------------------------------------
     chpListbox* huvudtabellen() const { return huvudtabellen_; }
@@ -96,12 +101,13 @@ public:
     void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
     void SetupPrinterSetup();
-    // The tail every change runs: renumbering (structural changes only), the
-    // table, the layout, the scroll values and a new undo state.
+    // The change tail with its common options (see DocumentSession).
     void refreshAfterChange(bool structuralChange);
-    // The same tail with only the steps a command asks for; the scroll
-    // values and the undo state always follow.
-    void refreshAfterChange(const ChangeSteps& steps);
+    // The tail with the options a command gives.
+    void refreshAfterChange(const ChangeTail& tail);
+    // Asks `statement` with the title "Warning!" and the buttons OK and
+    // Cancel; true for OK.
+    bool confirmWarning(const QString& statement);
 
     // ---- Event table -----------------------------------------------------
     void SetKolumnNamnen(const QString& kindLetter);
@@ -181,11 +187,12 @@ public:
     // Asks the picture to repaint with the current zoom and scroll origin.
     void repaintPicture();
 
-    // ---- Menu commands and toolbar (HandelseFonsterCommands.cpp) -----------
-    // Binds the window's command names to its handlers in `menus`.
-    void AddMenuHandlers(HMenuBar& menus);
-    // Check marks of the View menu, Undo and Redo from this window's state.
-    void Event_EnableMenuItems();
+    // ---- Menu commands (HandelseFonsterCommands.cpp) -----------------------
+    // The window's one action per command, shared by its menu bar, toolbar
+    // and context menus.
+    CommandActions& commands() const { return *commands_; }
+    // Defines the window's commands (handlers, enabled and checked tests).
+    void AddMenuHandlers(CommandActions& commands);
     bool _FileSave_Action();
     bool _FileClose_Action();
     bool _FileSaveAs_Action();
@@ -213,9 +220,6 @@ public:
     bool _ElementNyText_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
-    // A toolbar button was pressed (by item name) or an Add… entry chosen (by text).
-    void HandelseToolbar1_Action(const QString& itemName);
-    void HandelseToolbar1_DropDownMenuAction(const QString& entryText);
 
 signals:
     // The text of the "ViewHelSkarm" item changed (it is shared by all windows).
@@ -240,6 +244,8 @@ private:
     bool toggleDisplayFlag(const QString& key);
 
     std::unique_ptr<AnalysisDocument> document_;
+    CommandActions* commands_ = nullptr;
+    DocumentSession* session_ = nullptr;
     QWidget* viewArea_ = nullptr;
     chpListbox* huvudtabellen_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;

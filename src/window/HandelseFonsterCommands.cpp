@@ -2,22 +2,21 @@
 // handlers, and the menu state it keeps current.
 #include "window/HandelseFonsterCommands.h"
 
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
+#include "app/CommandActions.h"
 #include "app/HMenuBar.h"
-#include "app/App.h"
 #include "diagram/PictureExport.h"
 #include "diagram/PrintSetup.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "platform/Platform.h"
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
-#include "window/GuardedCall.h"
 #include "window/HandelseToolbar.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -30,7 +29,7 @@ using Handler = bool (HandelseFonster::*)();
 
 struct Binding {
     const char* name;
-    Handler handler; // nullptr: the command's work is not built yet; its item stays disabled
+    Handler handler; // nullptr: the command's work is not built yet; its entries stay disabled
 };
 
 // The window's commands in binding order. Those without a handler belong to
@@ -78,16 +77,37 @@ const Binding kBindings[] = {
     {"ViewShowT", &HandelseFonster::_ViewShowT_Action},
 };
 
-void setItemChecked(HMenuBar& menus, const char* name, bool checked)
+using SettingTest = bool (DocumentSettings::*)() const;
+
+// The commands whose entries carry a check mark, and the setting it shows.
+struct CheckMark {
+    const char* name;
+    SettingTest setting;
+};
+
+const CheckMark kCheckMarks[] = {
+    {"ViewShowA", &DocumentSettings::visaAvvikelser},
+    {"ViewShowB", &DocumentSettings::visaBarriarer},
+    {"ViewShowO", &DocumentSettings::visaOrsaker},
+    {"ViewShowT", &DocumentSettings::visaTextrutor},
+    {"ViewVisautskriftsyta", &DocumentSettings::visaUtskriftsYta},
+};
+
+SettingTest checkMarkOf(const char* name)
 {
-    if (QAction* item = menus.item(QString::fromLatin1(name)))
-        item->setChecked(checked);
+    for (const CheckMark& mark : kCheckMarks) {
+        if (qstrcmp(mark.name, name) == 0)
+            return mark.setting;
+    }
+    return nullptr;
 }
 
-void setItemEnabled(HMenuBar& menus, const char* name, bool enabled)
+// A change of spacing moves boxes; the table shows nothing of it.
+ChangeTail spacingTail()
 {
-    if (QAction* item = menus.item(QString::fromLatin1(name)))
-        item->setEnabled(enabled);
+    ChangeTail tail;
+    tail.refillTable = false;
+    return tail;
 }
 
 // The folder a save dialog opens in: the document's own, else Documents.
@@ -108,52 +128,31 @@ HMenuBar* windowMenus(const HandelseFonster& window)
 
 void installWindowCommands(HandelseFonster& window)
 {
-    auto* menus = new HMenuBar(&window);
+    auto* menus = new HMenuBar(&window, &window.commands());
     window.setMenuBar(menus);
-    window.AddMenuHandlers(*menus);
-    menus->setStateUpdater([&window] { window.Event_EnableMenuItems(); });
-    QObject::connect(&window, &HandelseFonster::documentStateChanged, menus, &HMenuBar::refresh);
-    QObject::connect(&window, &HandelseFonster::viewHelSkarmTextChanged, menus, &HMenuBar::refresh);
-
-    auto* toolbar = new HandelseToolbar(&window);
+    auto* toolbar = new HandelseToolbar(window.commands(), &window);
     window.addToolBar(Qt::TopToolBarArea, toolbar);
-    QObject::connect(toolbar, &HandelseToolbar::itemPressed, &window,
-                     [&window](const QString& item) {
-                         runGuarded(&window, [&] { window.HandelseToolbar1_Action(item); });
-                     });
-    QObject::connect(toolbar, &HandelseToolbar::dropDownChosen, &window,
-                     [&window](const QString& entry) {
-                         runGuarded(&window,
-                                    [&] { window.HandelseToolbar1_DropDownMenuAction(entry); });
-                     });
-    enableBuiltToolbarItems(*toolbar, *menus);
 }
 
-void HandelseFonster::AddMenuHandlers(HMenuBar& menus)
+void HandelseFonster::AddMenuHandlers(CommandActions& commands)
 {
     for (const Binding& binding : kBindings) {
-        if (!binding.handler)
-            continue;
-        const Handler handler = binding.handler;
-        menus.windowCommands().bind(QString::fromLatin1(binding.name),
-                                    [this, handler] { return (this->*handler)(); });
+        Command command;
+        command.name = QString::fromLatin1(binding.name);
+        if (const Handler handler = binding.handler)
+            command.handler = [this, handler] { return (this->*handler)(); };
+        if (const SettingTest setting = checkMarkOf(binding.name))
+            command.checked = [this, setting] { return (document().DokumentParametrar.*setting)(); };
+        // Undo and Redo show whether there is a step to take; the table's
+        // entry names what it does next.
+        if (command.name == QLatin1String("EditUndo"))
+            command.enabled = [this] { return document().canUndo(); };
+        else if (command.name == QLatin1String("EditRedo"))
+            command.enabled = [this] { return document().canRedo(); };
+        else if (command.name == QLatin1String("ViewHelSkarm"))
+            command.text = &HandelseFonster::viewHelSkarmText;
+        commands.windowCommands().define(std::move(command));
     }
-}
-
-void HandelseFonster::Event_EnableMenuItems()
-{
-    HMenuBar* menus = windowMenus(*this);
-    if (!menus)
-        return;
-    const DocumentSettings& settings = document().DokumentParametrar;
-    setItemChecked(*menus, "ViewShowA", settings.visaAvvikelser());
-    setItemChecked(*menus, "ViewShowB", settings.visaBarriarer());
-    setItemChecked(*menus, "ViewShowO", settings.visaOrsaker());
-    setItemChecked(*menus, "ViewShowT", settings.visaTextrutor());
-    setItemChecked(*menus, "ViewVisautskriftsyta", settings.visaUtskriftsYta());
-    setItemEnabled(*menus, "EditUndo", document().canUndo());
-    setItemEnabled(*menus, "EditRedo", document().canRedo());
-    menus->setItemText(QStringLiteral("ViewHelSkarm"), viewHelSkarmText());
 }
 
 bool HandelseFonster::_FileSave_Action()
@@ -237,16 +236,14 @@ bool HandelseFonster::_FilePrint_Action()
 bool HandelseFonster::_AnalysdelGles_Action()
 {
     moreSpaceBetweenEvents(document());
-    SetScrollValues();
-    UndoSaveState();
+    session().finishChange(spacingTail());
     return true;
 }
 
 bool HandelseFonster::_AnalysdelIhop_Action()
 {
     lessSpaceBetweenEvents(document());
-    SetScrollValues();
-    UndoSaveState();
+    session().finishChange(spacingTail());
     return true;
 }
 

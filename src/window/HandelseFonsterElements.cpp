@@ -6,6 +6,7 @@
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
 #include "window/EventTableHandlers.h"
+#include "window/chpListbox.h"
 
 namespace orlev {
 
@@ -14,7 +15,8 @@ namespace {
 CommandContext commandContext(HandelseFonster& window)
 {
     return {window.document(), &window, [&window] { window.refreshAfterChange(false); },
-            [&window](const ChangeSteps& steps) { window.refreshAfterChange(steps); }};
+            [&window](const ChangeTail& tail) { window.refreshAfterChange(tail); },
+            [&window](const QString& statement) { return window.confirmWarning(statement); }};
 }
 
 } // namespace
@@ -109,7 +111,13 @@ bool HandelseFonster::_EditCopy_Action()
 
 bool HandelseFonster::_EditPaste_Action()
 {
-    mEditPaste();
+    // An open cell editor keeps the focus while the toolbar button or the
+    // menu item is chosen: the clipboard's text goes into that cell, as
+    // typing would.
+    if (huvudtabellen()->isEditingCell())
+        PasteITabellen();
+    else
+        mEditPaste();
     return true;
 }
 

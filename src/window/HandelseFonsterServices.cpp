@@ -8,7 +8,7 @@
 #include "diagram/PictureView.h"
 #include "diagram/PrintSetup.h"
 #include "document/AnalysisDocument.h"
-#include "editing/ElementCommands.h"
+#include "editing/DocumentSession.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
@@ -112,21 +112,14 @@ void HandelseFonster::Event_Close()
 
 void HandelseFonster::refreshAfterChange(bool structuralChange)
 {
-    ChangeSteps steps;
-    steps.structural = structuralChange;
-    refreshAfterChange(steps);
+    ChangeTail tail;
+    tail.structural = structuralChange;
+    session_->finishChange(tail);
 }
 
-void HandelseFonster::refreshAfterChange(const ChangeSteps& steps)
+void HandelseFonster::refreshAfterChange(const ChangeTail& tail)
 {
-    if (steps.structural)
-        RenumberAll();
-    if (steps.refillTable)
-        FyllTabellen();
-    if (steps.layout)
-        JusteraAllasPositioner();
-    SetScrollValues();
-    UndoSaveState();
+    session_->finishChange(tail);
 }
 
 void HandelseFonster::repaintPicture()

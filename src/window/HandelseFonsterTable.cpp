@@ -2,6 +2,7 @@
 #include "window/HandelseFonster.h"
 
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
 #include "platform/Platform.h"
 #include "window/EventTableColumns.h"
@@ -37,9 +38,9 @@ void HandelseFonster::InitKolumnVidder()
 void HandelseFonster::FyllTabellen()
 {
     chpListbox& table = *huvudtabellen_;
-    QUORObjekt* const remembered = document_->valtElement;
     // Rebuilt out of sight: no repaint, and no selection handling for the
-    // rows going and coming, until the selection is restored at the end.
+    // rows going and coming (the document keeps its selection), until the
+    // selected row is shown again at the end.
     table.setUpdatesEnabled(false);
     filling_ = true;
     if (table.rowCount() == 0)
@@ -58,7 +59,6 @@ void HandelseFonster::FyllTabellen()
     }
     filling_ = false;
 
-    document_->valtElement = remembered;
     SetTabellSelection();
     table.setColumnWidthsText(document_->DokumentParametrar.kolumnVidder());
     table.setUpdatesEnabled(true);
@@ -117,19 +117,9 @@ void HandelseFonster::huvudtabellen_Change()
     if (filling_)
         return;
     const int row = huvudtabellen_->selectedRow();
-    if (row >= 0) {
-        if (document_->valtElement)
-            document_->valtElement->markeratElement = false;
-        QUORObjekt* element = GetDetta(row);
-        document_->setSelection(element);
-        if (element) {
-            element->markeratElement = true;
-            SetKolumnNamnen(element->GetElementType());
-        }
-    } else {
-        document_->setSelection(nullptr);
-        SetKolumnNamnen(QStringLiteral("H"));
-    }
+    QUORObjekt* element = row >= 0 ? GetDetta(row) : nullptr;
+    session_->select(element);
+    SetKolumnNamnen(element ? element->GetElementType() : QStringLiteral("H"));
     if (!huvudtabellen_->isHidden())
         repaintPicture();
 }

@@ -7,15 +7,19 @@ class QMenu;
 
 namespace orlev {
 
+class CommandActions;
+
 // The document window's toolbar: eleven push buttons, the "Add…" drop-down
-// button and four dividers. It only reports what was pressed (by item name)
-// or chosen from the drop-down (by entry text); the window runs the command.
+// button and four dividers. Each push button and each drop-down entry shows
+// the window's one action of its command, so it runs that command and is
+// enabled exactly when the menu entry is. Each button widget carries its item
+// name as objectName.
 class HandelseToolbar : public QToolBar {
     Q_OBJECT
 public:
-    explicit HandelseToolbar(QWidget* parent = nullptr);
+    HandelseToolbar(CommandActions& commands, QWidget* parent = nullptr);
 
-    // The sixteen items in order; each action's objectName is its item name.
+    // The sixteen items in order.
     QAction* NewItem = nullptr;
     QAction* OpenItem = nullptr;
     QAction* SaveItem = nullptr;
@@ -33,24 +37,22 @@ public:
     QAction* ZInItem = nullptr;
     QAction* ZOutItem = nullptr;
 
-    // The drop-down menu of AddItem: the five New… entries.
+    // The drop-down menu of AddItem: the five New… commands.
     QMenu* addMenu() const { return addMenu_; }
     // The item of that name, or nullptr.
     QAction* item(const QString& name) const;
-
-signals:
-    // A push button was pressed; `name` is its item name.
-    void itemPressed(const QString& name);
-    // An entry of the Add… menu was chosen; `text` is the entry's text.
-    void dropDownChosen(const QString& text);
+    // The command an item runs ("SaveItem" -> "FileSave"); empty for the
+    // dividers and the drop-down button.
+    static QString commandOf(const QString& itemName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* addButton(const QString& name, const QString& caption, const QString& iconFile);
+    QAction* addButton(CommandActions& commands, const char* name);
     QAction* addDivider(const QString& name);
-    void buildAddMenu();
+    void buildAddMenu(CommandActions& commands);
+    void enableAddItem();
 
     QMenu* addMenu_ = nullptr;
 };

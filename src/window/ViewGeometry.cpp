@@ -1,6 +1,6 @@
 #include "window/ViewGeometry.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 
 #include <algorithm>
 

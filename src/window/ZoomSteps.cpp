@@ -1,6 +1,6 @@
 #include "window/ZoomSteps.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "window/chpListbox.h"
 
-#include "storage/ValueRanges.h"
+#include "core/ValueRanges.h"
 
 #include <QApplication>
 #include <QHeaderView>

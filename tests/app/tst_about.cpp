@@ -1,10 +1,10 @@
 #include "app/AboutFonster.h"
-#include "app/BuildDate.h"
+#include "core/BuildDate.h"
 #include "app/ClickLabel.h"
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "app/SupportMail.h"
 #include "app/SupportSettings.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 

@@ -1,17 +1,18 @@
 #include "app/AboutFonster.h"
 #include "app/App.h"
 #include "app/ClickLabel.h"
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 #include "app/HMenuBar.h"
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
 #include "MenuSupport.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ private slots:
 
     void toolbarButtonsDoWhatTheirTwinsDo();
     void toolbarItemsOfUnbuiltCommandsAreDisabled();
-    void toolbarUndoAndRedoBeepInANewWindow();
+    void undoAndRedoAtTheEndsOfTheHistory();
 
 private:
     HandelseFonster* newWindow();
@@ -318,22 +319,28 @@ void TestAppShell::undoRedoFollowTheHistory()
     using S = QPair<bool, bool>;
     QCOMPARE(state(), S(false, false));
     // A change recorded anywhere updates the menus at once, no menu opened.
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     QCOMPARE(state(), S(true, false));
     undo->trigger();
     QCOMPARE(state(), S(false, true));
     redo->trigger();
     QCOMPARE(state(), S(true, false));
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     undo->trigger();
     QCOMPARE(state(), S(true, true));
     QCOMPARE(platform_->beeps, 0);
-    // The toolbar's buttons stay enabled and beep at the ends of the history.
+    // The toolbar's buttons are the same actions: they show disabled at the
+    // ends of the history, where pressing them does nothing.
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    QCOMPARE(toolbar->UndoItem, undo);
+    QCOMPARE(toolbar->RedoItem, redo);
     toolbar->RedoItem->trigger();
+    QCOMPARE(state(), S(true, false));
+    QVERIFY(!toolbar->widgetForAction(toolbar->RedoItem)->isEnabled());
     toolbar->RedoItem->trigger();
-    QCOMPARE(platform_->beeps, 1);
-    QVERIFY(toolbar->RedoItem->isEnabled());
+    QCOMPARE(platform_->beeps, 0);
     QCOMPARE(state(), S(true, false));
 }
 
@@ -341,18 +348,20 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
 {
     HandelseFonster* window = newWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    window->refreshAfterChange(false);
-    QCOMPARE(window->document().undoPoint, 1);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
+    QCOMPARE(window->document().undoPoint(), 1);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window->document().undoPoint, 0);
+    QCOMPARE(window->document().undoPoint(), 0);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(window->document().undoPoint, 1);
+    QCOMPARE(window->document().undoPoint(), 1);
 }
 
 void TestAppShell::saveAsWritesAndRetitles()
 {
     HandelseFonster* window = newWindow();
-    window->refreshAfterChange(false);
+    test::addAnEvent(window->document());
+    window->refreshAfterChange(true);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pump.case.quoh"));
     platform_->queueSaveFile(path);
@@ -519,7 +528,8 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
 {
     QPointer<HandelseFonster> first = newWindow();
     QPointer<HandelseFonster> second = newWindow();
-    second->refreshAfterChange(false);
+    test::addAnEvent(second->document());
+    second->refreshAfterChange(true);
     platform_->queueDialogResult(0); // Cancel in the save question
     QVERIFY(app_->_FileQuit_Action());
     flushDeletes();
@@ -532,7 +542,7 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
     flushDeletes();
     QVERIFY(first.isNull());
     QVERIFY(second.isNull());
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
 }
 
 void TestAppShell::closingTheLastDocumentWindowQuits()
@@ -601,30 +611,35 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    // Undo and Redo have nothing to take back in a new window.
+    for (QAction* item : {toolbar->UndoItem, toolbar->RedoItem})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     // Add… offers every New… entry.
     QStringList addEntries;
     for (QAction* entry : toolbar->addMenu()->actions())
-        addEntries << (entry->isEnabled() ? entry->text() : QStringLiteral("-"));
+        addEntries << (entry->isEnabled() ? entry->iconText() : QStringLiteral("-"));
     QCOMPARE(addEntries, QStringList({"New Event…", "New Deviation…", "New Barrier…",
                                       "New Cause…", "New Text Box…"}));
     for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
                           toolbar->PrintItem, toolbar->CutItem, toolbar->CopyItem,
-                          toolbar->PasteItem, toolbar->UndoItem, toolbar->RedoItem,
-                          toolbar->ZInItem, toolbar->ZOutItem})
+                          toolbar->PasteItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }
 
-void TestAppShell::toolbarUndoAndRedoBeepInANewWindow()
+void TestAppShell::undoAndRedoAtTheEndsOfTheHistory()
 {
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
+    // The buttons show disabled and do nothing; the commands run from
+    // elsewhere beep and change nothing.
     toolbar->UndoItem->trigger();
-    QCOMPARE(platform_->beeps, 1);
     toolbar->RedoItem->trigger();
+    QCOMPARE(platform_->beeps, 0);
+    QVERIFY(!toolbar->widgetForAction(toolbar->UndoItem)->isEnabled());
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("EditUndo")));
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("EditRedo")));
     QCOMPARE(platform_->beeps, 2);
-    QCOMPARE(window->document().undoPoint, 0);
-    QVERIFY(toolbar->UndoItem->isEnabled());
-    QVERIFY(toolbar->RedoItem->isEnabled());
+    QCOMPARE(window->document().undoPoint(), 0);
 }
 
 QTEST_MAIN(TestAppShell)

@@ -1,7 +1,7 @@
 #include "app/CommandRegistry.h"
 #include "app/CommandTable.h"
 #include "app/HMenuBar.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 
 #include "MenuSupport.h"
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSet>
 #include <QShortcut>
 #include <QTest>
 
@@ -160,18 +161,23 @@ void TestMenuBar::itemCounts()
 {
     HMenuBar bar;
     QStringList titles;
-    int commands = 0;
-    int separators = 0;
-    for (QAction* title : bar.actions()) {
+    for (QAction* title : bar.actions())
         titles << title->objectName() + QLatin1Char('=') + AccessKeys::shownText(title->text());
-        for (QAction* entry : title->menu()->actions())
-            (entry->isSeparator() ? separators : commands) += 1;
-    }
     QCOMPARE(titles, QStringList({"FileMenu=File", "EditMenu=Edit", "ViewMenu=View",
                                   "HandelseMenu=Parts", "HelpMenu=Help"}));
-    // 40 commands plus the two split views, and 11 separators.
-    QCOMPARE(commands, 42);
-    QCOMPARE(separators, 11);
+    // The menu bar shows the command table exactly: every entry once, in the
+    // table's order, and no name twice.
+    QStringList inTable;
+    for (const MenuDefinition& menu : menuDefinitions()) {
+        inTable << menu.name;
+        for (const MenuEntry& entry : menu.entries)
+            inTable << entry.name;
+    }
+    QStringList shown;
+    for (QAction* item : bar.allItems())
+        shown << item->objectName();
+    QCOMPARE(shown, inTable);
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
 }
 
 void TestMenuBar::lookupByName()
@@ -236,10 +242,6 @@ struct RecordingWindow {
                 bar->windowCommands().bind(name, [this, name] { ran << name; return true; });
             }
         }
-        bar->setStateUpdater([this] {
-            bar->item(QStringLiteral("EditUndo"))->setEnabled(true);
-            bar->item(QStringLiteral("EditRedo"))->setEnabled(true);
-        });
         window.show();
         QApplication::setActiveWindow(&window);
     }
@@ -365,12 +367,16 @@ void TestMenuBar::windowBindingsEnableTheirItems()
     int saves = 0;
     bar->windowCommands().bind(QStringLiteral("FileSave"), [&saves] { ++saves; return true; });
     bool undoAllowed = false;
-    bar->setStateUpdater([&] { bar->item(QStringLiteral("EditUndo"))->setEnabled(undoAllowed); });
-    bar->windowCommands().bind(QStringLiteral("EditUndo"), [] { return true; });
+    Command undo;
+    undo.name = QStringLiteral("EditUndo");
+    undo.handler = [] { return true; };
+    undo.enabled = [&undoAllowed] { return undoAllowed; };
+    bar->windowCommands().define(undo);
     bar->refresh();
     QVERIFY(bar->item(QStringLiteral("FileSave"))->isEnabled());
-    // Undo follows the state updater, not the binding.
+    // Undo follows its enabled test, not only the binding.
     QVERIFY(!bar->item(QStringLiteral("EditUndo"))->isEnabled());
+    QVERIFY(!bar->isCommandAvailable(QStringLiteral("EditUndo")));
     undoAllowed = true;
     bar->refresh();
     QVERIFY(bar->item(QStringLiteral("EditUndo"))->isEnabled());

@@ -1,5 +1,5 @@
 #include "app/MessageDialog.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 
 #include <QApplication>

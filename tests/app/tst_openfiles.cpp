@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/HMenuBar.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"

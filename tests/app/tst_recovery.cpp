@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/AutosaveRecovery.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"

@@ -1,3 +1,4 @@
+#include "app/CommandActions.h"
 #include "resources/ToolbarIcons.h"
 #include "window/HandelseToolbar.h"
 
@@ -5,7 +6,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QHelpEvent>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -15,10 +15,11 @@ using namespace orlev;
 class TestToolbar : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { applicationCommands().clear(); }
     void items_data();
     void items();
     void addMenuHasTheFiveNewCommands();
-    void pressesReportTheirNames();
+    void pressesRunTheirCommands();
     void itemsCarryNoHelpTag();
     void everyIconHasADrawnFallback();
 };
@@ -28,29 +29,30 @@ void TestToolbar::items_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption"); // empty: divider
-    struct Row { const char* name; const char* caption; };
+    QTest::addColumn<QString>("command"); // empty: no command of its own
+    struct Row { const char* name; const char* caption; const char* command; };
     const Row rows[] = {
-        {"NewItem", "New"},
-        {"OpenItem", "Open…"},
-        {"SaveItem", "Save"},
-        {"PrintItem", "Print…"},
-        {"ToolItem1", ""},
-        {"AddItem", "Add…"},
-        {"ToolItem4", ""},
-        {"CutItem", "Cut"},
-        {"CopyItem", "Copy"},
-        {"PasteItem", "Paste"},
-        {"ToolItem10", ""},
-        {"UndoItem", "Undo"},
-        {"RedoItem", "Redo"},
-        {"ToolItem5", ""},
-        {"ZInItem", "Zoom In"},
-        {"ZOutItem", "Zoom Out"},
+        {"NewItem", "New", "FileNew"},
+        {"OpenItem", "Open…", "FileOpen"},
+        {"SaveItem", "Save", "FileSave"},
+        {"PrintItem", "Print…", "FilePrint"},
+        {"ToolItem1", "", ""},
+        {"AddItem", "Add…", ""},
+        {"ToolItem4", "", ""},
+        {"CutItem", "Cut", "EditCut"},
+        {"CopyItem", "Copy", "EditCopy"},
+        {"PasteItem", "Paste", "EditPaste"},
+        {"ToolItem10", "", ""},
+        {"UndoItem", "Undo", "EditUndo"},
+        {"RedoItem", "Redo", "EditRedo"},
+        {"ToolItem5", "", ""},
+        {"ZInItem", "Zoom In", "ViewZoomain"},
+        {"ZOutItem", "Zoom Out", "ViewZoomut"},
     };
     int index = 0;
     for (const Row& row : rows) {
         QTest::newRow(row.name) << index++ << QString::fromUtf8(row.name)
-                                << QString::fromUtf8(row.caption);
+                                << QString::fromUtf8(row.caption) << QString::fromUtf8(row.command);
     }
 }
 
@@ -59,23 +61,39 @@ void TestToolbar::items()
     QFETCH(int, index);
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    HandelseToolbar toolbar;
+    QFETCH(QString, command);
+    // Only New has a handler: the buttons follow their commands' state.
+    applicationCommands().bind(QStringLiteral("FileNew"), [] { return true; });
+    CommandActions commands(nullptr);
+    HandelseToolbar toolbar(commands);
     const QList<QAction*> actions = toolbar.actions();
     QCOMPARE(actions.size(), 16);
     QAction* action = actions.at(index);
-    QCOMPARE(action->objectName(), name);
     QCOMPARE(toolbar.item(name), action);
+    QCOMPARE(HandelseToolbar::commandOf(name), command);
     QCOMPARE(action->isSeparator(), caption.isEmpty());
-    if (caption.isEmpty())
+    if (caption.isEmpty()) {
+        QCOMPARE(action->objectName(), name);
         return;
+    }
+    QCOMPARE(toolbar.widgetForAction(action)->objectName(), name);
     QCOMPARE(action->text(), caption);
-    QVERIFY(action->isEnabled());
     QVERIFY(!action->icon().isNull());
+    // A button shows its command's one action, never a copy of it.
+    if (command.isEmpty()) {
+        QCOMPARE(action->objectName(), name);
+        QVERIFY(!action->isEnabled()); // none of the New… commands can run
+        return;
+    }
+    QCOMPARE(action, commands.action(command));
+    QCOMPARE(action->isEnabled(), command == QLatin1String("FileNew"));
+    QCOMPARE(toolbar.widgetForAction(action)->isEnabled(), action->isEnabled());
 }
 
 void TestToolbar::addMenuHasTheFiveNewCommands()
 {
-    HandelseToolbar toolbar;
+    CommandActions commands(nullptr);
+    HandelseToolbar toolbar(commands);
     QVERIFY(toolbar.addMenu());
     QCOMPARE(toolbar.AddItem->menu(), toolbar.addMenu());
     QCOMPARE(toolbar.addMenu()->title(), QStringLiteral("Add…"));
@@ -84,30 +102,42 @@ void TestToolbar::addMenuHasTheFiveNewCommands()
         texts << entry->text();
     QCOMPARE(texts, QStringList({"New Event…", "New Deviation…", "New Barrier…", "New Cause…",
                                  "New Text Box…"}));
+    for (QAction* entry : toolbar.addMenu()->actions())
+        QCOMPARE(entry, commands.action(entry->objectName()));
+    // The drop-down opens once any of its commands can run.
+    QVERIFY(!toolbar.AddItem->isEnabled());
+    applicationCommands().bind(QStringLiteral("ElementNyOrsak"), [] { return true; });
+    commands.refresh();
+    QVERIFY(toolbar.AddItem->isEnabled());
     auto* button = qobject_cast<QToolButton*>(toolbar.widgetForAction(toolbar.AddItem));
     QVERIFY(button);
     QCOMPARE(button->popupMode(), QToolButton::InstantPopup);
 }
 
-void TestToolbar::pressesReportTheirNames()
+void TestToolbar::pressesRunTheirCommands()
 {
-    HandelseToolbar toolbar;
-    QSignalSpy pressed(&toolbar, &HandelseToolbar::itemPressed);
-    QSignalSpy chosen(&toolbar, &HandelseToolbar::dropDownChosen);
+    QStringList ran;
+    for (const char* name : {"ViewZoomain", "FileSave", "ElementNyBarriar"}) {
+        applicationCommands().bind(QString::fromLatin1(name), [&ran, name] {
+            ran << QString::fromLatin1(name);
+            return true;
+        });
+    }
+    CommandActions commands(nullptr);
+    HandelseToolbar toolbar(commands);
     toolbar.show();
     QTest::mouseClick(toolbar.widgetForAction(toolbar.ZInItem), Qt::LeftButton);
     toolbar.SaveItem->trigger();
     toolbar.addMenu()->actions().at(2)->trigger();
-    QCOMPARE(pressed.count(), 2);
-    QCOMPARE(pressed.at(0).first().toString(), QStringLiteral("ZInItem"));
-    QCOMPARE(pressed.at(1).first().toString(), QStringLiteral("SaveItem"));
-    QCOMPARE(chosen.count(), 1);
-    QCOMPARE(chosen.first().first().toString(), QStringLiteral("New Barrier…"));
+    // A disabled button runs nothing.
+    QTest::mouseClick(toolbar.widgetForAction(toolbar.PrintItem), Qt::LeftButton);
+    QCOMPARE(ran, QStringList({"ViewZoomain", "FileSave", "ElementNyBarriar"}));
 }
 
 void TestToolbar::itemsCarryNoHelpTag()
 {
-    HandelseToolbar toolbar;
+    CommandActions commands(nullptr);
+    HandelseToolbar toolbar(commands);
     toolbar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
     for (QAction* action : toolbar.actions()) {

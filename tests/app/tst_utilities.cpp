@@ -1,6 +1,6 @@
-#include "app/ArrowLine.h"
-#include "app/BarrierTypes.h"
-#include "app/ControlCharacters.h"
+#include "diagram/ArrowLine.h"
+#include "core/BarrierTypes.h"
+#include "core/ControlCharacters.h"
 
 #include <QImage>
 #include <QPainter>

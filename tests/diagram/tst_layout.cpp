@@ -3,10 +3,10 @@
 #include "ModelBuilders.h"
 #include "diagram/DisplaySettings.h"
 #include "diagram/Layout.h"
-#include "storage/ValueRanges.h"
+#include "core/ValueRanges.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "app/HMenuBar.h"
 #include "diagram/LopTextFonster.h"
 #include "diagram/StyledText.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "RtfReader.h"
 #include "TestSupport.h"

@@ -2,7 +2,7 @@
 #include "app/HMenuBar.h"
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 

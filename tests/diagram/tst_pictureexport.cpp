@@ -2,7 +2,7 @@
 #include "diagram/PictureExport.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "OutputTestSupport.h"
 

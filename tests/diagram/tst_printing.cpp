@@ -4,7 +4,7 @@
 #include "diagram/Layout.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "OutputTestSupport.h"
 #include "TestSupport.h"

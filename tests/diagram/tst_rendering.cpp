@@ -4,7 +4,7 @@
 #include "ModelBuilders.h"
 #include "SampleAnalysis.h"
 #include "TextInk.h"
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 #include "diagram/DiagramRenderer.h"
 #include "diagram/DrawingTools.h"
 #include "diagram/Layout.h"

@@ -6,7 +6,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "RtfReader.h"
 

@@ -30,7 +30,7 @@ void TestAnalysisDocument::newDocumentState()
     AnalysisDocument doc;
     QVERIFY(doc.Handelserna.empty());
     QVERIFY(!doc.valtElement);
-    QCOMPARE(doc.undoPoint, -1);
+    QCOMPARE(doc.undoPoint(), -1);
     QCOMPARE(doc.undoStateCount(), 0);
     QCOMPARE(doc.DokumentParametrar.count(), 21);
     QCOMPARE(doc.title, QStringLiteral("Untitled"));

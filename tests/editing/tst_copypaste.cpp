@@ -1,11 +1,10 @@
 // Copy, Paste, Paste Appearance and the table's paste, as the document
 // window runs them.
-#include "app/ElementClipboard.h"
+#include "editing/ElementClipboard.h"
 #include "app/HMenuBar.h"
 #include "diagram/DiagramPainter.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
-#include "platform/ScriptedPlatform.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
@@ -17,6 +16,7 @@
 #include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
+#include "ScriptedPlatform.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -296,7 +296,7 @@ private slots:
         setCopiedElement(*pastedElement("B"));
         const QUORObjekt* copied = copiedElement();
         const int states = doc().undoStateCount();
-        CommandContext context{doc(), window, {}, {}};
+        CommandContext context{doc(), window, {}, {}, {}};
         if (right < 0)
             KopieraValtElement(context);
         else

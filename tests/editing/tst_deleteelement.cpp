@@ -1,9 +1,8 @@
 // Clear and Cut as the document window runs them: the warning statement, what
 // goes, what stays, and the tail.
-#include "app/ElementClipboard.h"
+#include "editing/ElementClipboard.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
-#include "platform/ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -12,6 +11,7 @@
 #include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
+#include "ScriptedPlatform.h"
 #include "TestSupport.h"
 
 #include <QPointer>
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(window->huvudtabellen()->selectedRow(), -1);
         QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(doc().isChanged());
-        QCOMPARE(doc().undoState(doc().undoPoint), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
         // The links between events follow the new order.
         for (size_t i = 1; i < doc().Handelserna.size(); ++i) {
             QCOMPARE(doc().Handelserna[i - 1]->child, doc().Handelserna[i].get());
@@ -291,7 +291,7 @@ private slots:
         // The recorded state (and so Undo, Redo and the autosave file) keeps
         // the setting as the analyst has it.
         AnalysisDocument recorded;
-        DokFromXML(recorded, doc().undoState(doc().undoPoint));
+        DokFromXML(recorded, doc().undoState(doc().undoPoint()));
         QCOMPARE(recorded.DokumentParametrar.visaVarningar(), warnings);
         // The whole event with its attachments is on the element clipboard.
         const auto* copied = dynamic_cast<const Handelse*>(copiedElement());

@@ -1,9 +1,9 @@
 // Every entry that starts an element command is enabled and runs it: menu
 // items, toolbar buttons, keys and the table's context menu.
-#include "app/ElementClipboard.h"
+#include "editing/ElementClipboard.h"
+#include "app/CommandActions.h"
 #include "app/HMenuBar.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
@@ -12,6 +12,7 @@
 #include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
+#include "ScriptedPlatform.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -65,9 +66,11 @@ class ElementCommandEntriesTest : public QObject {
                 window->huvudtabellen()->setFocus();
                 QTest::keySequence(window->huvudtabellen(), QKeySequence(what.mid(4)));
             } else {
-                platform->queuePopupChoice(what);
+                // The menu shows the window's action of the command.
+                const QString text = window->commands().action(what)->text();
+                platform->queuePopupChoice(text);
                 emit window->huvudtabellen()->customContextMenuRequested(QPoint(5, 5));
-                if (!platform->popupMenus.last().contains(what))
+                if (!platform->popupMenus.last().contains(text))
                     return false;
             }
         }
@@ -117,9 +120,9 @@ private slots:
         QTest::newRow("Ctrl+Shift+V") << "key:Ctrl+Shift+V" << "appearance";
         QTest::newRow("table Backspace") << "table:key Backspace" << "asks";
         QTest::newRow("table Ctrl+C") << "table:key Ctrl+C" << "copied";
-        QTest::newRow("table menu Copy") << "table:Copy" << "copied";
-        QTest::newRow("table menu Paste") << "table:Paste" << "pasted";
-        QTest::newRow("table menu Clear") << "table:Clear" << "asks";
+        QTest::newRow("table menu Copy") << "table:EditCopy" << "copied";
+        QTest::newRow("table menu Paste") << "table:EditPaste" << "pasted";
+        QTest::newRow("table menu Clear") << "table:EditClear" << "asks";
     }
     void entries()
     {
@@ -149,7 +152,9 @@ private slots:
         } else if (effect == QLatin1String("appearance")) {
             QCOMPARE(selected->backColor, kCopiedFill);
         }
-        if (effect != QLatin1String("copied") && effect != QLatin1String("asks"))
+        if (effect == QLatin1String("recorded"))
+            QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        else if (effect != QLatin1String("copied") && effect != QLatin1String("asks"))
             QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(platform->messages.isEmpty());
     }

@@ -3,7 +3,7 @@
 #include "document/AnalysisDocument.h"
 #include "model/Barriar.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentFiles.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"

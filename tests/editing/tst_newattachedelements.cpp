@@ -12,7 +12,7 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"

@@ -2,13 +2,13 @@
 #include "app/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
-#include "platform/ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 
 #include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
+#include "ScriptedPlatform.h"
 
 #include <QMap>
 #include <QPointer>
@@ -99,7 +99,9 @@ private slots:
         const int states = doc().undoStateCount();
         QVERIFY(windowMenus(*window)->dispatch("ElementJusteraPositioner"));
         QCOMPARE(boxes(doc()), laidOut);
-        QCOMPARE(doc().undoStateCount(), states + 1);
+        // Back as last recorded: no new state for a change that undid itself.
+        QCOMPARE(doc().undoStateCount(), states);
+        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
     }
 
     void adjustPositionOfALaterEventTakesItsAttachments()
@@ -135,7 +137,9 @@ private slots:
         const int states = doc().undoStateCount();
         QVERIFY(windowMenus(*window)->dispatch("ElementJusteraPositioner"));
         QCOMPARE(boxes(doc()), before);
-        QCOMPARE(doc().undoStateCount(), states + 1);
+        // Nothing moved: nothing to record.
+        QCOMPARE(doc().undoStateCount(), states);
+        QVERIFY(!doc().isChanged());
     }
 
     // ---- Adjust Size ------------------------------------------------------------------
@@ -164,7 +168,8 @@ private slots:
         QVERIFY(windowMenus(*window)->dispatch("ElementJusteraStorlek"));
         for (const QString& id : stretched)
             QCOMPARE(test::elementById(doc(), id)->h, refitted.contains(id) ? fitted[id] : 300);
-        QCOMPARE(doc().undoStateCount(), states + 1);
+        QCOMPARE(doc().undoStateCount(), states + (refitted.size() < stretched.size() ? 1 : 0));
+        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
     }
 
     // ---- Reset Size -------------------------------------------------------------------
@@ -186,7 +191,8 @@ private slots:
         QCOMPARE(widened.h, fittedHeight);
         // Laid out again: the next event follows the narrower box.
         QCOMPARE(event(3).Xpos, widened.Xpos + widened.w + doc().DokumentParametrar.distans());
-        QCOMPARE(doc().undoStateCount(), states + 1);
+        QCOMPARE(doc().undoStateCount(), states);
+        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
     }
 
     void resetSizeOfEverythingSparesSubCauses()

@@ -5,7 +5,7 @@
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "model/Barriar.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "EditorControls.h"
 #include "EditorScripts.h"

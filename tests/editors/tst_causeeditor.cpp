@@ -5,7 +5,7 @@
 #include "editors/FargValjarRuta.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "EditorControls.h"
 #include "EditorScripts.h"

@@ -7,7 +7,7 @@
 #include "editors/FargValjarRuta.h"
 #include "model/Avvikelse.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
 
 #include "EditorControls.h"

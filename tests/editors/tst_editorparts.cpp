@@ -5,7 +5,7 @@
 #include "editors/EditorConversions.h"
 #include "editors/FargValjarRuta.h"
 #include "editors/FontMenu.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

@@ -6,7 +6,7 @@
 #include "editors/EventPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/DynStrings.h"
 
 #include "EditorControls.h"

@@ -1,7 +1,7 @@
 // The dialog that asks where a new event goes.
 #include "editors/SetEventPlaceFonster.h"
 #include "strings/AccessKeys.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/DynStrings.h"
 #include "strings/Translations.h"
 

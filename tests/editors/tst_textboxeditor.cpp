@@ -4,7 +4,7 @@
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "model/Fritext.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include "EditorControls.h"
 #include "EditorScripts.h"

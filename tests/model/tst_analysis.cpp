@@ -207,9 +207,9 @@ void TestAnalysis::hitOrderOverTheWholeAnalysis()
     QCOMPARE(hit(events, centre(*first.Orsaker[1])), first.Orsaker[1].get());
     Avvikelse& a = *first.Avvikelsen;
     QCOMPARE(hit(events, QPoint(a.Xpos2 + 2, a.Ypos2 + 2)), &a);
-    QVERIFY(a.andraRutanMarkerad);
+    QVERIFY(a.PointInsideSecondBox(a.Xpos2 + 2, a.Ypos2 + 2));
     QCOMPARE(hit(events, QPoint(a.Xpos + 2, a.Ypos + 2)), &a);
-    QVERIFY(!a.andraRutanMarkerad);
+    QVERIFY(!a.PointInsideSecondBox(a.Xpos + 2, a.Ypos + 2));
     const QRect label = first.Barriaren->GetLabelRect();
     QCOMPARE(hit(events, label.center()), first.Barriaren.get());
     QCOMPARE(hit(events, centre(*events[1]->Orsaker[0]->Orsaker[1])),

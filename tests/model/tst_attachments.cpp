@@ -1,7 +1,7 @@
 // The deviation, the barrier and the text box: placement relative to the
 // event, hit and grip tests, bounds and sizing.
 #include "ModelBuilders.h"
-#include "app/TextMetrics.h"
+#include "core/TextMetrics.h"
 #include "model/BoxText.h"
 
 #include <QTest>
@@ -128,9 +128,17 @@ void TestAttachments::deviationHitMarksBox()
     a.PlaceraMig(20);
     if (secondShown)
         a.forvantatUtfall = QStringLiteral("expected");
-    a.andraRutanMarkerad = true; // left over from an earlier hit
-    QTEST(a.PointInsideMe(p.x(), p.y()) == &a, "hit");
+    // The hit test changes nothing, however often it runs (hovering).
+    for (const bool marked : {true, false}) {
+        a.andraRutanMarkerad = marked;
+        QTEST(a.PointInsideMe(p.x(), p.y()) == &a, "hit");
+        QCOMPARE(a.andraRutanMarkerad, marked);
+    }
+    // The press marks the box under it.
+    a.andraRutanMarkerad = true; // left over from an earlier press
+    a.MarkBoxAt(p.x(), p.y());
     QTEST(a.andraRutanMarkerad, "second");
+    QTEST(a.PointInsideSecondBox(p.x(), p.y()), "second");
 }
 
 void TestAttachments::deviationGrips()
@@ -153,6 +161,7 @@ void TestAttachments::deviationGrips()
     // Overlapping boxes: box 1 is found.
     a.Xpos2 = a.Xpos;
     QVERIFY(a.PointInsideMe(170, 110));
+    a.MarkBoxAt(170, 110);
     QVERIFY(!a.andraRutanMarkerad);
     // Grip tests leave the mark alone.
     a.andraRutanMarkerad = true;
@@ -168,10 +177,13 @@ void TestAttachments::deviationMovesMarkedBox()
     a.w = a.w2 = 80;
     a.PlaceraMig(20);
     QVERIFY(a.PointInsideMe(80, 110));
+    a.MarkBoxAt(80, 110);
     a.FlyttaMig(10, 300, true);
     QCOMPARE(QPoint(a.Xpos2, a.Ypos2), QPoint(10, 300));
     QCOMPARE(QPoint(a.Xpos, a.Ypos), QPoint(166, 100));
     QVERIFY(!a.PointInsideMe(-500, -500));
+    QVERIFY(a.andraRutanMarkerad); // a miss marks nothing
+    a.MarkBoxAt(a.Xpos + 1, a.Ypos + 1);
     a.FlyttaMig(200, 200, false);
     QCOMPARE(QPoint(a.Xpos, a.Ypos), QPoint(200, 200));
     QCOMPARE(QPoint(a.Xpos2, a.Ypos2), QPoint(10, 300));

@@ -7,7 +7,7 @@
 #include "diagram/DisplaySettings.h"
 #include "document/AnalysisDocument.h"
 #include "model/BoxText.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
 
 #include <QDir>

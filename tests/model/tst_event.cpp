@@ -27,6 +27,8 @@ class TestEvent : public QObject {
 private slots:
     void newEventHasNothingAttached();
     void attachingCountsKindsApart();
+    void takingOutClearsTheOwnerLink_data();
+    void takingOutClearsTheOwnerLink();
     void defineColumns();
     void columnNamesCoverTheDocumentsColumns_data();
     void columnNamesCoverTheDocumentsColumns();
@@ -109,6 +111,39 @@ void TestEvent::attachingCountsKindsApart()
     QVERIFY(taken && !e.HarBarriar());
     QVERIFY(e.TakeFritext(e.Fritexter.front().get()));
     QVERIFY(!e.HarFritexter());
+}
+
+void TestEvent::takingOutClearsTheOwnerLink_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char* what : {"deviation", "barrier", "cause", "sub-cause", "text box"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+// An element taken out of the tree (to move or delete it) points at no
+// owner: nothing can reach the old owner, or a freed one, through it.
+void TestEvent::takingOutClearsTheOwnerLink()
+{
+    QFETCH(QString, what);
+    Handelse e(QStringLiteral("e"));
+    Orsak& cause = addCause(e, QStringLiteral("cause"));
+    Orsak& sub = addCause(cause, QStringLiteral("sub"));
+    Fritext& text = addTextBox(e, QStringLiteral("note"));
+    addDeviation(e);
+    addBarrier(e);
+    std::unique_ptr<QUORObjekt> taken;
+    if (what == QLatin1String("deviation"))
+        taken = e.TakeAvvikelse();
+    else if (what == QLatin1String("barrier"))
+        taken = e.TakeBarriar();
+    else if (what == QLatin1String("cause"))
+        taken = e.TakeOrsak(&cause);
+    else if (what == QLatin1String("sub-cause"))
+        taken = cause.TakeOrsak(&sub);
+    else
+        taken = e.TakeFritext(&text);
+    QVERIFY(taken);
+    QCOMPARE(taken->parent, static_cast<QUORObjekt*>(nullptr));
 }
 
 void TestEvent::defineColumns()
@@ -271,7 +306,7 @@ void TestEvent::hitOrder()
     a.w2 = 80;
     a.h2 = 30;
     QCOMPARE(e.PointInsideMe(0, 70), &a);
-    QVERIFY(a.andraRutanMarkerad);
+    QVERIFY(a.PointInsideSecondBox(0, 70));
     // A deviation wins over a barrier drawn at the same place.
     Barriar& b = addBarrier(e);
     b.Xpos = 70;

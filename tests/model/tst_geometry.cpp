@@ -1,7 +1,7 @@
 // Base geometry: hit and grip tests, corners, overlap, sizing to the text,
 // pen and text size for drawing.
 #include "ModelBuilders.h"
-#include "app/TextMetrics.h"
+#include "core/TextMetrics.h"
 #include "model/BoxText.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
@@ -80,7 +80,7 @@ void TestDocumentFiles::openingAFile()
     QCOMPARE(doc->dokumentfil, path);
     QVERIFY(!doc->isChanged());
     QCOMPARE(doc->undoStateCount(), 1);
-    QCOMPARE(doc->undoPoint, 0);
+    QCOMPARE(doc->undoPoint(), 0);
     QVERIFY(!doc->canUndo());
     QCOMPARE(doc->Handelserna.size(), size_t(3));
     QCOMPARE(doc->Handelserna[0]->child, doc->Handelserna[1].get());
@@ -231,7 +231,7 @@ void TestDocumentFiles::autosaveFollowsUnsavedWork()
         return;
     }
     QCOMPARE(inFolder, QStringList({doc->autosparfil, Autosave::lockPathFor(doc->autosparfil)}));
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint));
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint()));
     QVERIFY(Autosave::isInUse(doc->autosparfil));
 }
 
@@ -278,7 +278,7 @@ void TestDocumentFiles::everyDamagedDocument()
     QCOMPARE(doc->title, AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName()));
     QCOMPARE(doc->isChanged(), outcome == OpenOutcome::Salvaged);
     QCOMPARE(doc->undoStateCount(), 1);
-    QCOMPARE(doc->undoPoint, 0);
+    QCOMPARE(doc->undoPoint(), 0);
     QCOMPARE(doc->undoState(0), QString::fromUtf8(documentXmlText(*doc)));
     // Whatever the reader found, the file is not kept as the save target:
     // Save asks for a name and never replaces what is on disk.
@@ -315,7 +315,7 @@ void TestDocumentFiles::saveNewDocument()
 void TestDocumentFiles::saveCancelled()
 {
     auto doc = test::newWindowDocument();
-    UndoSaveState(*doc);
+    test::recordAChange(*doc);
     platform_->queueSaveFile(QString());
     QVERIFY(!mFileSave(*doc));
     QVERIFY(doc->isChanged());
@@ -362,7 +362,7 @@ void TestDocumentFiles::failedWriteKeepsEverything()
     auto doc = test::newWindowDocument();
     const QString old = dir_->filePath(QStringLiteral("old.quoh"));
     QVERIFY(WriteToFile(*doc, old));
-    UndoSaveState(*doc);
+    test::recordAChange(*doc);
     QVERIFY(doc->isChanged());
     QVERIFY(!WriteToFile(*doc, dir_->filePath(target)));
     QCOMPARE(platform_->messages.size(), 1);

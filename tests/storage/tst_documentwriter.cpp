@@ -1,4 +1,4 @@
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"

@@ -4,8 +4,8 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "platform/ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
+#include "ScriptedPlatform.h"
 #include "storage/Import.h"
 #include "storage/ImportText.h"
 

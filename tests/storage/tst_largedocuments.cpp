@@ -3,7 +3,7 @@
 #include "diagram/DisplaySettings.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
 
 #include <QTest>

@@ -1,5 +1,8 @@
 #include "strings/DynStrings.h"
 
+#include "TestSupport.h"
+
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -99,7 +102,16 @@ void TestDynStrings::accessorsAgreeWithLookupByName()
 void TestDynStrings::tableShape()
 {
     const QStringList names = DynStrings::constantNames();
-    QCOMPARE(names.size(), 191);
+    // The lookup knows every entry of the table's source, in its order.
+    QStringList inSource;
+    const QString source = QString::fromUtf8(
+        test::fileBytes(test::dataPath(QStringLiteral("../../src/strings/DynStringsTable.inc"))));
+    static const QRegularExpression entry(QStringLiteral("^DYNSTRING\\((\\w+),"),
+                                          QRegularExpression::MultilineOption);
+    for (auto match = entry.globalMatch(source); match.hasNext();)
+        inSource << match.next().captured(1);
+    QVERIFY(!inSource.isEmpty());
+    QCOMPARE(names, inSource);
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
 
     int withEllipsis = 0;

@@ -1,4 +1,4 @@
-#include "app/BarrierTypes.h"
+#include "core/BarrierTypes.h"
 #include "strings/DynStrings.h"
 #include "strings/Translations.h"
 
@@ -8,7 +8,7 @@
 
 using namespace orlev;
 
-// The Swedish test translation (tests/data/orlev_sv.ts) translates a handful
+// The Swedish example translation (translations/orlev_sv.ts) translates a handful
 // of entries; every other entry must keep its English default exactly.
 class TestTranslations : public QObject {
     Q_OBJECT
@@ -19,7 +19,7 @@ private slots:
     void untranslatedEntriesFallBackExactly_data();
     void untranslatedEntriesFallBackExactly();
     void barrierTypesFollowTheLanguage();
-    void defaultFolderIsBesideTheProgram();
+    void defaultFoldersAreBesideTheProgramThenInstalled();
 
 private:
     QString folder() const { return QStringLiteral(ORLEV_TEST_TRANSLATIONS_DIR); }
@@ -38,7 +38,9 @@ void TestTranslations::initTestCase()
     QCOMPARE(DynStrings::strMenuEdit(), QStringLiteral("Edit"));
     QCOMPARE(DynStrings::strMiljo(), QStringLiteral("Enviroment"));
 
-    QVERIFY(loadTranslations(app, folder(), QLocale(QLocale::Swedish, QLocale::Sweden)));
+    // The first folder that holds the translation serves it.
+    QVERIFY(loadTranslations(app, QStringList{QStringLiteral("/nonexistent/folder"), folder()},
+                             QLocale(QLocale::Swedish, QLocale::Sweden)));
 }
 
 void TestTranslations::loadedTranslationReplacesTexts_data()
@@ -92,10 +94,12 @@ void TestTranslations::barrierTypesFollowTheLanguage()
     QCOMPARE(BarrierTypeFromText(QStringLiteral("Lacking/Potential")), 2);
 }
 
-void TestTranslations::defaultFolderIsBesideTheProgram()
+void TestTranslations::defaultFoldersAreBesideTheProgramThenInstalled()
 {
-    QCOMPARE(defaultTranslationFolder(),
-             QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+    const QString program = QCoreApplication::applicationDirPath();
+    QCOMPARE(defaultTranslationFolders(),
+             QStringList({program + QStringLiteral("/translations"),
+                          QDir::cleanPath(program + QStringLiteral("/../share/orlev/translations"))}));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

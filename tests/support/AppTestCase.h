@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "model/Avvikelse.h"
 #include "model/Orsak.h"
 #include "model/QUORObjekt.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 
 #include "EditorScripts.h"

@@ -2,7 +2,7 @@
 
 #include "editors/EditHandelseFonster.h"
 #include "editors/SetEventPlaceFonster.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -4,9 +4,9 @@
 
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
 
 #include "ModelBuilders.h"
+#include "ScriptedPlatform.h"
 
 #include <QLabel>
 #include <QPushButton>

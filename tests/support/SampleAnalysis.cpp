@@ -119,4 +119,18 @@ std::unique_ptr<AnalysisDocument> newWindowDocument()
     return doc;
 }
 
+void addAnEvent(AnalysisDocument& doc)
+{
+    doc.AddHandelse(std::make_unique<Handelse>(
+                        QStringLiteral("E%1").arg(doc.Handelserna.size() + 1), nullptr),
+                    -1);
+    doc.RenumberAll();
+}
+
+void recordAChange(AnalysisDocument& doc)
+{
+    addAnEvent(doc);
+    UndoSaveState(doc);
+}
+
 } // namespace orlev::test

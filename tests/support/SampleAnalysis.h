@@ -21,4 +21,9 @@ void buildSampleAnalysis(AnalysisDocument& doc);
 // recorded, not changed, no autosave file yet.
 std::unique_ptr<AnalysisDocument> newWindowDocument();
 
+// Appends one event "E<n>" and renumbers: a real change, not yet recorded.
+void addAnEvent(AnalysisDocument& doc);
+// The same, recorded as one undo state (the document is marked changed).
+void recordAChange(AnalysisDocument& doc);
+
 } // namespace orlev::test

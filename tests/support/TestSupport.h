@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 
 #include <QByteArray>
 #include <QFile>

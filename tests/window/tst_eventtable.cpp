@@ -2,7 +2,7 @@
 
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 

@@ -10,9 +10,9 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
-#include "storage/ValueRanges.h"
+#include "core/ValueRanges.h"
 #include "window/HandelseFonster.h"
 #include "TestSupport.h"
 

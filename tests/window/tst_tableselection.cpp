@@ -1,8 +1,9 @@
 #include "TableSamples.h"
 
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/Handelse.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
@@ -99,13 +100,13 @@ private slots:
     void rowFollowsSelection()
     {
         Barriar* barrier = event(1).Barriaren.get();
-        doc().valtElement = barrier;
+        window->session().select(barrier);
         window->SetTabellSelection();
         QCOMPARE(table().selectedRow(), test::identifierRow(table(), "   E2-B"));
         QCOMPARE(table().heading(3), QStringLiteral("Type"));
         QVERIFY(barrier->markeratElement);
 
-        doc().valtElement = nullptr;
+        window->session().select(nullptr);
         window->SetTabellSelection();
         QCOMPARE(table().selectedRow(), -1);
     }

@@ -1,11 +1,12 @@
 #include "TableSamples.h"
 #include "app/MessageDialog.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
+#include "SampleAnalysis.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
 
@@ -62,10 +63,11 @@ private slots:
     void newWindowHoldsOneUndoStateAndNoAutosaveFile()
     {
         QCOMPARE(doc().undoStateCount(), 1);
-        QCOMPARE(doc().undoPoint, 0);
+        QCOMPARE(doc().undoPoint(), 0);
         QVERIFY(!doc().canUndo());
         QVERIFY(doc().autosparfil.isEmpty());
         QVERIFY(QDir(platform->documentsFolder()).isEmpty());
+        test::addAnEvent(doc());
         window->UndoSaveState();
         QVERIFY(QFile::exists(doc().autosparfil));
         QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
@@ -114,6 +116,7 @@ private slots:
     {
         QFETCH(int, resultCode);
         QFETCH(bool, closes);
+        test::addAnEvent(doc());
         window->UndoSaveState();
         const QString autosave = doc().autosparfil;
         QVERIFY(QFile::exists(autosave));
@@ -152,6 +155,7 @@ private slots:
     void failedSaveKeepsWindowOpen()
     {
         doc().dokumentfil = platform->documentsFolder() + "/no such folder/report.quoh";
+        test::addAnEvent(doc());
         window->UndoSaveState();
         answerQuestion(QDialog::Accepted);
         QVERIFY(!window->close());
@@ -235,6 +239,7 @@ private slots:
     // unsaved work is visible; a save that worked takes it away.
     void titleShowsTheChangedMark()
     {
+        test::addAnEvent(window->document());
         window->UndoSaveState();
         QVERIFY(window->isWindowModified());
         QTemporaryDir folder;

@@ -1,6 +1,6 @@
 #include "TableSamples.h"
 #include "document/AnalysisDocument.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/ZoomSteps.h"
 

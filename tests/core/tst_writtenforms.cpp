@@ -1,4 +1,4 @@
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 
 #include <QTest>
 

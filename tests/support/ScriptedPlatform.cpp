@@ -1,4 +1,4 @@
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include <QDialog>
 #include <QAction>
@@ -211,7 +211,13 @@ QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint&)
         return nullptr;
     }
     const QString choice = popupChoices_.takeFirst();
-    return choice.isEmpty() ? nullptr : findMenuItem(menu, choice);
+    QAction* chosen = choice.isEmpty() ? nullptr : findMenuItem(menu, choice);
+    // As on the desktop: a disabled item cannot be chosen, and choosing an
+    // item triggers it before the menu returns it.
+    if (!chosen || !chosen->isEnabled())
+        return nullptr;
+    chosen->trigger();
+    return chosen;
 }
 
 } // namespace orlev

@@ -1,4 +1,4 @@
-#include "app/TextMetrics.h"
+#include "core/TextMetrics.h"
 
 #include <QFontMetricsF>
 #include <QHash>

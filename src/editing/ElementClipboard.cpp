@@ -1,4 +1,4 @@
-#include "app/ElementClipboard.h"
+#include "editing/ElementClipboard.h"
 
 #include "model/QUORObjekt.h"
 

@@ -1,5 +1,5 @@
-#include "app/Rounding.h"
-#include "app/TextMetrics.h"
+#include "core/Rounding.h"
+#include "core/TextMetrics.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "diagram/OutputFiles.h"
+#include "storage/OutputFiles.h"
 
 #include "platform/Platform.h"
 #include "storage/SaveFileCommit.h"

@@ -1,4 +1,4 @@
-#include "app/BarrierTypes.h"
+#include "core/BarrierTypes.h"
 
 #include "strings/DynStrings.h"
 

@@ -1,6 +1,6 @@
-#include "app/ControlCharacters.h"
+#include "core/ControlCharacters.h"
 
-#include "storage/WrittenForms.h"
+#include "core/WrittenForms.h"
 
 namespace orlev {
 

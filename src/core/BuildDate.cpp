@@ -1,4 +1,4 @@
-#include "app/BuildDate.h"
+#include "core/BuildDate.h"
 
 #ifndef ORLEV_BUILD_TIMESTAMP
 #define ORLEV_BUILD_TIMESTAMP "2026-01-01T00:00:00Z"

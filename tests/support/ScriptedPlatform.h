@@ -36,7 +36,8 @@ public:
     void queuePageSetup(PrinterScript script);
     void queuePrint(PrinterScript script);
     // The next pop-up menu chooses the item with this text (searched through
-    // submenus too); an empty text dismisses the menu without a choice.
+    // submenus too) and triggers it, as the desktop's menu does; an empty
+    // text, or a disabled item, dismisses the menu without a choice.
     void queuePopupChoice(const QString& itemText);
     // Where documentsFolder() points; by default a private temporary folder.
     // An empty text makes the Documents folder unavailable.

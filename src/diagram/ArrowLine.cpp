@@ -1,6 +1,6 @@
-#include "app/ArrowLine.h"
+#include "diagram/ArrowLine.h"
 
-#include "app/Rounding.h"
+#include "core/Rounding.h"
 
 #include <QPainter>
 

@@ -1,0 +1,191 @@
+#include "app/CommandActions.h"
+
+#include "app/CommandTable.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <exception>
+
+namespace orlev {
+
+namespace {
+
+QAction::MenuRole actionRole(MenuRole role)
+{
+    switch (role) {
+    case MenuRole::Quit:
+        return QAction::QuitRole;
+    case MenuRole::Preferences:
+        return QAction::PreferencesRole;
+    case MenuRole::About:
+        return QAction::AboutRole;
+    case MenuRole::Plain:
+        break;
+    }
+    return QAction::NoRole;
+}
+
+bool within(const QWidget* widget, const QWidget* area)
+{
+    return widget && area && (widget == area || area->isAncestorOf(widget));
+}
+
+} // namespace
+
+CommandActions::CommandActions(QWidget* owner, QObject* parent)
+    : QObject(parent ? parent : owner)
+    , owner_(owner)
+{
+    setObjectName(QStringLiteral("CommandActions"));
+    buildActions();
+    connect(qApp, &QApplication::focusChanged, this, &CommandActions::refresh);
+    if (owner)
+        owner->installEventFilter(this);
+    refresh();
+}
+
+void CommandActions::buildActions()
+{
+    for (const MenuDefinition& definition : menuDefinitions()) {
+        for (const MenuEntry& entry : definition.entries) {
+            if (entry.isSeparator())
+                continue;
+            auto* action = new QAction(DynStrings::text(entry.textKey), this);
+            action->setObjectName(entry.name);
+            action->setShortcuts(keySequencesFor(entry));
+            action->setCheckable(entry.checkable);
+            action->setMenuRole(actionRole(entry.role));
+            // Toolbar icons are for the toolbar; menus show texts only.
+            action->setIconVisibleInMenu(false);
+            const QString name = entry.name;
+            connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+            actions_ << action;
+        }
+    }
+}
+
+QAction* CommandActions::action(const QString& name) const
+{
+    for (QAction* candidate : actions_) {
+        if (candidate->objectName() == name)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void CommandActions::bindForControl(QWidget* control, const QString& name, Handler handler)
+{
+    controlBindings_.append({control, name, std::move(handler)});
+    refresh();
+}
+
+QWidget* CommandActions::contextWidget() const
+{
+    if (context_)
+        return context_;
+    QWidget* focus = QApplication::focusWidget();
+    return within(focus, owner_) ? focus : nullptr;
+}
+
+const CommandActions::Handler* CommandActions::findHandler(const QString& name) const
+{
+    if (QWidget* context = contextWidget()) {
+        for (const ControlBinding& binding : controlBindings_) {
+            if (binding.name == name && within(context, binding.control))
+                return &binding.handler;
+        }
+    }
+    if (const Command* command = findCommand(name))
+        return &command->handler;
+    return nullptr;
+}
+
+const Command* CommandActions::findCommand(const QString& name) const
+{
+    if (owner_) {
+        if (const Command* command = windowCommands_.find(name))
+            return command;
+    }
+    return applicationCommands().find(name);
+}
+
+bool CommandActions::isCommandAvailable(const QString& name) const
+{
+    if (!findHandler(name))
+        return false;
+    const Command* command = findCommand(name);
+    return !command || !command->enabled || command->enabled();
+}
+
+bool CommandActions::dispatch(const QString& name)
+{
+    const Handler* found = findHandler(name);
+    if (!found)
+        return false;
+    // Copy the handler: it may close the window and with it these actions.
+    const Handler handler = *found;
+    const QPointer<CommandActions> guard(this);
+    bool handled = false;
+    try {
+        handled = handler();
+    } catch (const std::exception& failure) {
+        Platform::instance().showMessage(owner_, QString::fromUtf8(failure.what()));
+    } catch (...) {
+        Platform::instance().showMessage(owner_, QStringLiteral("Unexpected failure."));
+    }
+    if (guard)
+        refresh();
+    return handled;
+}
+
+void CommandActions::runInContext(QWidget* control, const std::function<void()>& work)
+{
+    const QPointer<QWidget> previous = context_;
+    context_ = control;
+    refresh();
+    work();
+    context_ = previous;
+    refresh();
+}
+
+void CommandActions::detach()
+{
+    windowCommands_.clear();
+    controlBindings_.clear();
+    context_ = nullptr;
+    owner_ = nullptr;
+}
+
+void CommandActions::refresh()
+{
+    for (QAction* action : actions_) {
+        const QString name = action->objectName();
+        action->setEnabled(isCommandAvailable(name));
+        const Command* command = findCommand(name);
+        if (!command)
+            continue;
+        if (command->checked)
+            action->setChecked(command->checked());
+        if (command->text) {
+            if (textShower_)
+                textShower_(action, command->text());
+            else
+                action->setText(command->text());
+        }
+    }
+}
+
+bool CommandActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == owner_
+        && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
+        refresh();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace orlev

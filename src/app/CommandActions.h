@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/CommandRegistry.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace orlev {
+
+// The one action of each command of the command table, for one window. The
+// menu bar, the toolbar and every context menu of the window show these same
+// actions, so an entry can never disagree with its twins.
+//
+// Choosing an action (or pressing its shortcut) runs the first handler bound
+// to its name: the focused control's, then the window's, then the
+// application object's. An action is enabled exactly while such a handler is
+// reachable and the command's enabled test passes. States are recomputed when
+// the focus moves, the window is shown or activated, after every command, and
+// when the owner calls refresh() after a change, so shortcuts (which a
+// disabled action never fires) always see current state.
+class CommandActions : public QObject {
+    Q_OBJECT
+public:
+    using Handler = CommandRegistry::Handler;
+
+    // `owner` is the window whose commands these are; nullptr for the actions
+    // of no window, where only the application's commands act.
+    explicit CommandActions(QWidget* owner, QObject* parent = nullptr);
+
+    // The action of that command, or nullptr for a name the table lacks.
+    QAction* action(const QString& name) const;
+    // Every action, in command-table order.
+    const QList<QAction*>& actions() const { return actions_; }
+
+    // The window's own commands.
+    CommandRegistry& windowCommands() { return windowCommands_; }
+    // A handler that takes the command while `control` (or a child of it) has
+    // the keyboard focus, or while its context menu is open.
+    void bindForControl(QWidget* control, const QString& name, Handler handler);
+
+    // True when the command can run now: a handler is reachable and its
+    // enabled test passes.
+    bool isCommandAvailable(const QString& name) const;
+    // Runs the command `name`; returns the handler's result, false when no
+    // handler is reachable. A handler that throws is reported to the user.
+    bool dispatch(const QString& name);
+
+    // Runs `work` (showing a context menu of `control`) with the commands
+    // resolved as if `control` had the focus.
+    void runInContext(QWidget* control, const std::function<void()>& work);
+
+    // How a command's own text (Command::text) is shown; by default it
+    // becomes the action's text.
+    void setTextShower(std::function<void(QAction*, const QString&)> shower)
+    {
+        textShower_ = std::move(shower);
+        refresh();
+    }
+
+    // Forgets the window's commands and control bindings; a window calls this
+    // first on its way out, so nothing asks its parts any more.
+    void detach();
+
+public slots:
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ControlBinding {
+        QPointer<QWidget> control;
+        QString name;
+        Handler handler;
+    };
+
+    const Command* findCommand(const QString& name) const;
+    const Handler* findHandler(const QString& name) const;
+    QWidget* contextWidget() const;
+    void buildActions();
+
+    QPointer<QWidget> owner_;
+    QPointer<QWidget> context_;
+    CommandRegistry windowCommands_;
+    QList<ControlBinding> controlBindings_;
+    QList<QAction*> actions_;
+    std::function<void(QAction*, const QString&)> textShower_;
+};
+
+} // namespace orlev

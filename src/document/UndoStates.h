@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <vector>
+
+namespace orlev {
+
+// The undo history's states: whole-document texts, packed, with the point
+// the document shows and the state its file holds (clean). The state is
+// private: it changes only through record, undo, redo and restart, and
+// every such change is told through `changed`.
+class UndoStates : public QObject {
+    Q_OBJECT
+public:
+    // Records `packed` after the state shown, dropping the redo tail, and
+    // shows it. A state equal to the one shown is no step: returns false and
+    // records nothing.
+    bool record(QByteArray packed);
+    // Shows the previous (undo) or next (redo) state; false, changing
+    // nothing, at the end of the history.
+    bool undo();
+    bool redo();
+    // Forgets every state: the next record starts the history.
+    void restart();
+
+    bool canUndo() const { return point_ > 0; }
+    bool canRedo() const { return point_ < count() - 1; }
+    // The state shown, -1 before the first.
+    int point() const { return point_; }
+    int count() const { return static_cast<int>(states_.size()); }
+    const QByteArray& state(int index) const { return states_.at(static_cast<size_t>(index)); }
+    const std::vector<QByteArray>& states() const { return states_; }
+
+    // The state shown is the one the document's file holds.
+    void markClean() { clean_ = point_; }
+    bool isClean() const { return point_ >= 0 && clean_ == point_; }
+
+signals:
+    void changed();
+
+private:
+    std::vector<QByteArray> states_;
+    int point_ = -1;
+    int clean_ = -1;
+};
+
+} // namespace orlev

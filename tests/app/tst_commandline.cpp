@@ -1,0 +1,76 @@
+#include "app/CommandLine.h"
+#include "core/ProgramVersion.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <vector>
+
+using namespace orlev;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void helpOrVersionIsRecognised_data();
+    void helpOrVersionIsRecognised();
+    void programAnswersOnTheTerminal_data();
+    void programAnswersOnTheTerminal();
+};
+
+void TestCommandLine::helpOrVersionIsRecognised_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("nothing") << QStringList{} << false;
+    QTest::newRow("files") << QStringList{"plan.quoh", "other.quoh"} << false;
+    QTest::newRow("help") << QStringList{"--help"} << true;
+    QTest::newRow("short help") << QStringList{"-h"} << true;
+    QTest::newRow("version after a file") << QStringList{"plan.quoh", "--version"} << true;
+    QTest::newRow("file named like an option") << QStringList{"--helpful.quoh"} << false;
+}
+
+void TestCommandLine::helpOrVersionIsRecognised()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, answered);
+    std::vector<QByteArray> storage{QByteArray("orlev")};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    QCOMPARE(asksForHelpOrVersion(int(argv.size()), argv.data()), answered);
+}
+
+void TestCommandLine::programAnswersOnTheTerminal_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("version") << "--version" << ProgrammetsVersion() << 0;
+    QTest::newRow("help") << "--help" << "[files...]" << 0;
+    QTest::newRow("unknown option") << "--frobnicate" << "frobnicate" << 1;
+}
+
+// Run without any display: the answer needs none.
+void TestCommandLine::programAnswersOnTheTerminal()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QFETCH(int, exitCode);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ORLEV_PROGRAM_PATH), {option});
+    QVERIFY(program.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput()
+                                                  + program.readAllStandardError());
+    QVERIFY2(output.contains(expected), qPrintable(output));
+    QCOMPARE(program.exitCode(), exitCode);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,129 @@
+// The source folders depend downward only. This reads the include lines of
+// src/ and fails on an include of a higher folder that is not on the list of
+// those still to be moved; the list may only shrink.
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// Folder ranks, bottom first; folders of one rank may include each other.
+int rankOf(const QString& folder)
+{
+    static const QHash<QString, int> ranks{
+        {"strings", 0}, {"platform", 0}, {"core", 0}, {"resources", 0},
+        {"model", 1},
+        {"document", 2},
+        {"storage", 3},
+        {"diagram", 4},
+        {"editing", 5}, {"editors", 5}, {"prefs", 5},
+        {"window", 6},
+        {"app", 7},
+    };
+    return ranks.value(folder, -1);
+}
+
+struct SourceFile {
+    QString path; // relative to src/, "model/Orsak.cpp"
+    QString text;
+};
+
+// Every include of a higher folder, as "model/X.cpp -> window/Y.h". A file
+// outside the known folders (main.cpp) is above them all.
+QStringList upwardIncludes(const QList<SourceFile>& files)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"((\\w+)/[^\"]+)\""),
+                                            QRegularExpression::MultilineOption);
+    QStringList found;
+    for (const SourceFile& file : files) {
+        const int from = rankOf(file.path.section(QLatin1Char('/'), 0, 0));
+        if (from < 0)
+            continue;
+        for (auto match = include.globalMatch(file.text); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            if (rankOf(m.captured(2)) > from)
+                found << file.path + QStringLiteral(" -> ") + m.captured(1);
+        }
+    }
+    found.sort();
+    return found;
+}
+
+QList<SourceFile> sourceFiles()
+{
+    const QString root = orlev::test::dataPath(QStringLiteral("../../src"));
+    QList<SourceFile> files;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.inc")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.append({QDir(root).relativeFilePath(path),
+                      QString::fromUtf8(orlev::test::fileBytes(path))});
+    }
+    return files;
+}
+
+// Includes that still go upward until their files move (the menus and the
+// command table and the message dialog out of app/; the
+// report window out of diagram/). Remove an entry when it is mended.
+const QStringList kStillToMove{
+    "diagram/LopTextFonster.cpp -> app/HMenuBar.h",
+    "diagram/PrintSetup.cpp -> app/App.h",
+    "editors/EditMenuCopy.cpp -> app/CommandTable.h",
+    "window/EventTableEvents.cpp -> app/CommandActions.h",
+    "window/HandelseFonster.cpp -> app/CommandActions.h",
+    "window/HandelseFonster.cpp -> app/MessageDialog.h",
+    "window/HandelseFonsterCommands.cpp -> app/CommandActions.h",
+    "window/HandelseFonsterCommands.cpp -> app/HMenuBar.h",
+    "window/HandelseToolbar.cpp -> app/CommandActions.h",
+};
+
+} // namespace
+
+class TestIncludeOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void findsUpwardIncludes_data();
+    void findsUpwardIncludes();
+    void sourceFoldersDependDownward();
+};
+
+void TestIncludeOrder::findsUpwardIncludes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("downward") << "window/W.cpp" << "#include \"model/Orsak.h\"\n" << QStringList{};
+    QTest::newRow("same folder") << "model/A.cpp" << "#include \"model/B.h\"\n" << QStringList{};
+    QTest::newRow("same rank") << "editing/E.cpp" << "#include \"editors/F.h\"\n" << QStringList{};
+    QTest::newRow("system and Qt") << "model/A.cpp" << "#include <QWidget>\n#include \"ModelX.h\"\n"
+                                   << QStringList{};
+    QTest::newRow("planted upward") << "model/Planted.cpp"
+                                    << "#include \"model/Orsak.h\"\n#include \"window/HandelseFonster.h\"\n"
+                                    << QStringList{"model/Planted.cpp -> window/HandelseFonster.h"};
+    QTest::newRow("into app") << "core/C.h" << "  #  include \"app/App.h\"\n"
+                              << QStringList{"core/C.h -> app/App.h"};
+    QTest::newRow("file above all folders") << "main.cpp" << "#include \"app/Startup.h\"\n"
+                                            << QStringList{};
+}
+
+void TestIncludeOrder::findsUpwardIncludes()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QCOMPARE(upwardIncludes({{path, text}}), found);
+}
+
+void TestIncludeOrder::sourceFoldersDependDownward()
+{
+    const QList<SourceFile> files = sourceFiles();
+    QVERIFY(files.size() > 50);
+    QCOMPARE(upwardIncludes(files), kStillToMove);
+}
+
+QTEST_GUILESS_MAIN(TestIncludeOrder)
+#include "tst_includeorder.moc"
