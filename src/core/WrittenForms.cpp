@@ -122,25 +122,45 @@ bool isXmlIllegal(const QString& text, qsizetype index)
     return false;
 }
 
+namespace {
+
+// The index of the first character XML cannot hold from `from` on, or the
+// length of `text`. Every text read or written passes through here, so the
+// characters that are always allowed are passed over without the full test.
+qsizetype firstXmlIllegal(const QString& text, qsizetype from)
+{
+    const QChar* const data = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = from; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        const bool plain = (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE);
+        if (!plain && isXmlIllegal(text, i))
+            return i;
+    }
+    return n;
+}
+
+} // namespace
+
 bool hasXmlIllegal(const QString& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isXmlIllegal(text, i))
-            return true;
-    }
-    return false;
+    return firstXmlIllegal(text, 0) < text.size();
 }
 
 QString withoutXmlIllegal(const QString& text)
 {
-    if (!hasXmlIllegal(text))
+    qsizetype bad = firstXmlIllegal(text, 0);
+    if (bad == text.size())
         return text;
     QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isXmlIllegal(text, i))
-            result.append(text.at(i));
+    result.reserve(text.size() - 1);
+    qsizetype run = 0; // start of the characters not yet copied
+    while (bad < text.size()) {
+        result.append(QStringView(text).mid(run, bad - run));
+        run = bad + 1;
+        bad = firstXmlIllegal(text, run);
     }
+    result.append(QStringView(text).mid(run));
     return result;
 }
 

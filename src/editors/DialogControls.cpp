@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <vector>
@@ -61,6 +63,10 @@ QWidget* makeControl(const ControlSpec& spec, QWidget& window)
         return new FargValjarRuta(&window);
     case ControlClass::Canvas:
         return new EditorPreview(&window);
+    case ControlClass::GroupBox:
+        return new QGroupBox(&window);
+    case ControlClass::Listbox:
+        return new QTableWidget(&window);
     }
     return nullptr;
 }
@@ -79,10 +85,21 @@ void setUpFixedDialog(QDialog& dialog, QSize size)
 void build(QWidget& window, std::initializer_list<ControlSpec> table)
 {
     std::vector<std::pair<int, QWidget*>> tabOrder;
+    std::vector<std::pair<QRect, QWidget*>> groups;
     for (const ControlSpec& spec : table) {
         QWidget* control = makeControl(spec, window);
         control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        QRect rect(spec.left, spec.top, spec.width, spec.height);
+        for (const auto& [groupRect, group] : groups) {
+            if (groupRect.contains(rect)) {
+                control->setParent(group);
+                rect.translate(-groupRect.topLeft());
+                break;
+            }
+        }
+        if (spec.kind == ControlClass::GroupBox)
+            groups.emplace_back(rect, control);
+        control->setGeometry(rect);
         control->setEnabled(!(spec.flags & kDisabled));
         control->setVisible(!(spec.flags & kHidden));
         tabOrder.emplace_back(spec.tab, control);

@@ -22,6 +22,8 @@ enum class ControlClass {
     PushButton,    // QPushButton
     ColourChooser, // FargValjarRuta
     Canvas,        // EditorPreview
+    GroupBox,      // QGroupBox without a caption; holds the controls placed inside it
+    Listbox,       // QTableWidget, no rows or columns yet
 };
 
 enum ControlFlag : unsigned {
@@ -56,7 +58,9 @@ void setUpFixedDialog(QDialog& dialog, QSize size);
 
 // Creates the controls of `table` on `window` in order: each at its
 // rectangle, named, captioned, with its flags; then chains the tab order by
-// the tab column.
+// the tab column. Rectangles are measured from the window's top left; a
+// control whose rectangle lies within that of a group box made before it
+// becomes a child of the group box (and is disabled with it).
 void build(QWidget& window, std::initializer_list<ControlSpec> table);
 
 // The name of member `index` of the control array `array`.

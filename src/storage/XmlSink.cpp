@@ -42,7 +42,6 @@ void DomSink::textElement(const QString& name, const QString& text)
 TextSink::TextSink()
     : text_(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
 {
-    text_.reserve(1 << 16);
 }
 
 void TextSink::closeStartTag()

@@ -218,6 +218,9 @@ public:
     bool _ElementNyBarriar_Action();
     bool _ElementNyOrsak_Action();
     bool _ElementNyText_Action();
+    // The preferences window; after OK its settings reach the elements,
+    // the table and the picture, and one undo state is recorded.
+    bool _Preferences_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
 

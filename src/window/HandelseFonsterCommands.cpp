@@ -12,10 +12,13 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "platform/Platform.h"
+#include "prefs/wiHPrefs.h"
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
+#include "window/EventTableColumns.h"
 #include "window/HandelseToolbar.h"
+#include "window/chpListbox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,8 +36,8 @@ struct Binding {
 };
 
 // The window's commands in binding order. Those without a handler belong to
-// parts of the program not built yet (element editors, preferences): their
-// items show but stay disabled.
+// parts of the program not built yet: their entries show but stay
+// disabled everywhere.
 const Binding kBindings[] = {
     {"FileSave", &HandelseFonster::_FileSave_Action},
     {"FileClose", &HandelseFonster::_FileClose_Action},
@@ -44,7 +47,7 @@ const Binding kBindings[] = {
     {"ElementNyOrsak", &HandelseFonster::_ElementNyOrsak_Action},
     {"ElementNyBarriar", &HandelseFonster::_ElementNyBarriar_Action},
     {"ElementNyAvvikelse", &HandelseFonster::_ElementNyAvvikelse_Action},
-    {"Preferences", nullptr},
+    {"Preferences", &HandelseFonster::_Preferences_Action},
     {"ElementRedigeraElement", &HandelseFonster::_ElementRedigeraElement_Action},
     {"FileExporteraTabell", &HandelseFonster::_FileExporteraTabell_Action},
     {"FileExporteraText", &HandelseFonster::_FileExporteraText_Action},
@@ -253,6 +256,24 @@ bool HandelseFonster::_ElementRedigeraElement_Action()
         Platform::instance().beep();
     else
         RedigeraElement(document().valtElement);
+    return true;
+}
+
+bool HandelseFonster::_Preferences_Action()
+{
+    const int columnsBefore = huvudtabellen()->columnCount();
+    if (!wiHPrefs::DoPrefs(document(), this))
+        return true; // Cancel: the document is as it was
+    showSelectionHeadings();
+    // Columns the table gained start at the default width.
+    for (int column = columnsBefore; column < huvudtabellen()->columnCount(); ++column)
+        huvudtabellen()->setColumnWidth(column, EventTableColumns::columnWidth);
+    // The field flags go into every element, and every box is sized for
+    // the fields it now shows.
+    ChangeTail tail;
+    tail.fit = ChangeTail::Fit::All;
+    session().finishChange(tail);
+    repaintPicture();
     return true;
 }
 

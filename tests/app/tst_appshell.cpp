@@ -214,7 +214,8 @@ void TestAppShell::bindingsFollowTheTable()
     const QStringList bound = windowMenus(*window)->windowCommands().names();
     QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
                                  "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
-                                 "ElementNyAvvikelse", "ElementRedigeraElement", "FileExporteraTabell",
+                                 "ElementNyAvvikelse", "Preferences", "ElementRedigeraElement",
+                                 "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "ElementJusteraPositioner", "EditCut", "EditPaste",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
@@ -230,13 +231,15 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"Preferences"};
+    // Every window command is built; a command without a handler would be listed here.
+    const QStringList unbuilt;
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
         QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
     }
     // The application's commands act in a window too.
-    for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave"})
+    for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave",
+                             "Preferences"})
         QVERIFY2(menus->item(QString::fromLatin1(name))->isEnabled(), name);
 }
 

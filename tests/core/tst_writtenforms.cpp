@@ -2,11 +2,25 @@
 
 #include <QTest>
 
+#include <initializer_list>
 #include <optional>
 
 using namespace orlev;
 
 Q_DECLARE_METATYPE(std::optional<bool>)
+
+namespace {
+
+// A text of the given UTF-16 code units, lone surrogates included.
+QString codeUnits(std::initializer_list<char16_t> units)
+{
+    QString text;
+    for (const char16_t unit : units)
+        text.append(QChar(unit));
+    return text;
+}
+
+} // namespace
 
 class TestWrittenForms : public QObject {
     Q_OBJECT
@@ -157,6 +171,13 @@ void TestWrittenForms::xmlIllegalCharacters_data()
     QTest::newRow("lone high surrogate") << (QString(QChar(0xD800)) + "x") << "x";
     QTest::newRow("lone low surrogate") << ("x" + QString(QChar(0xDC00))) << "x";
     QTest::newRow("pair kept") << QString::fromUtf16(u"\U0001F600") << QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("at both ends and in a row")
+        << QString::fromUtf16(u"\u0001a\u0002\u0003b\uFFFF") << "ab";
+    QTest::newRow("only illegal") << QString::fromUtf16(u"\u0001\u0002") << "";
+    QTest::newRow("pair after a lone high surrogate")
+        << codeUnits({u'x', 0xD800, 0xD83D, 0xDE00}) << QString::fromUtf16(u"x\U0001F600");
+    QTest::newRow("lone surrogates at the ends")
+        << codeUnits({0xDC00, u'a', u'b', 0xD800}) << "ab";
 }
 
 void TestWrittenForms::xmlIllegalCharacters()

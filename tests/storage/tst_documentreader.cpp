@@ -11,7 +11,9 @@
 #include "TestSupport.h"
 #include "XmlTree.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -75,6 +77,8 @@ private slots:
     void truncatedAnywhereKeepsWhatCameBefore();
     void oneMessagePerKindOfFault_data();
     void oneMessagePerKindOfFault();
+    void whatIsReadWritesBackUnchanged_data();
+    void whatIsReadWritesBackUnchanged();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -567,6 +571,36 @@ void TestDocumentReader::oneMessagePerKindOfFault()
     QCOMPARE(DokFromXML(doc, text), ReadOutcome::ReadWithWarnings);
     QCOMPARE(platform_->messages, messages);
     QCOMPARE(int(doc.Handelserna.size()), faults);
+}
+
+void TestDocumentReader::whatIsReadWritesBackUnchanged_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString folder : {"documents", "tolerated", "damaged"}) {
+        QDirIterator it(test::dataPath(folder), {QStringLiteral("*.quoh")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString name = folder + QLatin1Char('/') + QFileInfo(it.next()).fileName();
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+}
+
+// Whatever a file makes of a document, damaged or not, that document is
+// saved to a text that opens again without a message and saves unchanged.
+void TestDocumentReader::whatIsReadWritesBackUnchanged()
+{
+    QFETCH(QString, file);
+    AnalysisDocument doc;
+    DokFromXML(doc, test::asCurrentVersion(readData(file)));
+    doc.RenumberAll();
+    const QByteArray written = documentXmlText(doc);
+
+    platform_->messages.clear();
+    AnalysisDocument again;
+    QCOMPARE(DokFromXML(again, QString::fromUtf8(written)), ReadOutcome::Read);
+    QCOMPARE(platform_->messages, QStringList());
+    again.RenumberAll();
+    QCOMPARE(documentXmlText(again), written);
 }
 
 QTEST_MAIN(TestDocumentReader)
