@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace orlev::PictureExport {
@@ -23,12 +24,15 @@ namespace {
 
 // "I have lost my memory!", two line ends and the size in megabytes of the
 // picture that could not be made (4 bytes a pixel).
-void reportNoMemory(QWidget* parent, QSize picture)
+void reportNoMemory(QWidget* parent, double width, double height)
 {
-    const double megabytes = double(picture.width()) * double(picture.height()) * 4.0 / 1024.0 / 1024.0;
+    const double megabytes = width * height * 4.0 / 1024.0 / 1024.0;
     Platform::instance().showMessage(parent, DynStrings::strErrorMemory() + QStringLiteral("\n\n")
                                                  + QString::number(megabytes) + QStringLiteral(" MB"));
 }
+
+// Larger sides do not fit a picture's integer size.
+constexpr double kMaxPictureSide = std::numeric_limits<int>::max();
 
 // A picture of `size` pixels with the diagram drawn from document point
 // `origin` at `scale`; a null picture when it cannot be made.
@@ -58,7 +62,7 @@ QImage makePicture(QWidget* parent, const AnalysisDocument& document, const Diag
         picture = QImage();
     }
     if (picture.isNull())
-        reportNoMemory(parent, size);
+        reportNoMemory(parent, size.width(), size.height());
     return picture;
 }
 
@@ -160,6 +164,24 @@ void copyWindow(AnalysisDocument& document, QSize canvas, QPoint scrollOrigin, c
     const double zoom = document.DokumentParametrar.bildSkala();
     painter.fitAndMeasure(document);
     const QImage picture = drawPicture(document, painter, canvas, scrollOrigin, zoom);
+    if (!picture.isNull())
+        Platform::instance().setClipboardImage(picture);
+}
+
+void copyWholePicture(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
+{
+    const double zoom = document.DokumentParametrar.bildSkala();
+    painter.fitAndMeasure(document);
+    const double width = std::round(zoom * (double(document.ytterstaPunkten[0]) + kExtentMargin));
+    const double height = std::round(zoom * (double(document.ytterstaPunkten[1]) + kExtentMargin));
+    // A side beyond what a picture can have is a picture that cannot be made.
+    if (width > kMaxPictureSide || height > kMaxPictureSide) {
+        reportNoMemory(parent, width, height);
+        return;
+    }
+    // Whole numbers already, halves rounded away from zero.
+    const QSize size(static_cast<int>(width), static_cast<int>(height));
+    const QImage picture = makePicture(parent, document, painter, size, QPoint(0, 0), zoom);
     if (!picture.isNull())
         Platform::instance().setClipboardImage(picture);
 }

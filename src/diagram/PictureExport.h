@@ -51,6 +51,14 @@ void exportInParts(QWidget* parent, AnalysisDocument& document,
 void copyWindow(AnalysisDocument& document, QSize canvas, QPoint scrollOrigin,
                 const DiagramPainter& painter = DiagramPainter::standard());
 
+// Copy with nothing selected: the whole diagram at the current zoom, from
+// its top-left corner, as the picture shows it (page grid included when
+// shown), onto the clipboard. The size is the zoom times the extent plus
+// kExtentMargin, rounded. A picture that cannot be made is reported with
+// its size in megabytes and nothing goes to the clipboard.
+void copyWholePicture(QWidget* parent, AnalysisDocument& document,
+                      const DiagramPainter& painter = DiagramPainter::standard());
+
 // Asks for a file (JPEG or PNG by "sparaSomJPG", proposing `name` plus
 // ".jpg" or ".png") and writes `picture` to it: as PNG when the chosen name
 // ends in ".png", as JPEG when it ends in ".jpg" or ".jpeg" (any case), else

@@ -87,13 +87,27 @@ void AnalysisDocument::setSelection(QUORObjekt* element)
 
 bool AnalysisDocument::contains(const QUORObjekt* element) const
 {
+    return eventOf(element) != nullptr;
+}
+
+Handelse* AnalysisDocument::eventOf(const QUORObjekt* element) const
+{
     if (!element)
-        return false;
+        return nullptr;
     for (const auto& event : Handelserna) {
         if (eventContains(*event, element))
-            return true;
+            return event.get();
     }
-    return false;
+    return nullptr;
+}
+
+int AnalysisDocument::indexOf(const Handelse* event) const
+{
+    for (size_t i = 0; i < Handelserna.size(); ++i) {
+        if (Handelserna[i].get() == event)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void AnalysisDocument::clearEvents()

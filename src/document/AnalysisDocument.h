@@ -71,6 +71,10 @@ public:
     void clearSelection() { setSelection(nullptr); }
     // True when `element` is the document's event or attached to one of them.
     bool contains(const QUORObjekt* element) const;
+    // The event that is `element` or carries it (at any depth), or none.
+    Handelse* eventOf(const QUORObjekt* element) const;
+    // The place of `event` in Handelserna, or -1 when it is none of them.
+    int indexOf(const Handelse* event) const;
     // Removes every event, clearing the selection first.
     void clearEvents();
 

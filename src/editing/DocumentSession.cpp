@@ -47,7 +47,8 @@ void DocumentSession::finishChange(const ChangeTail& tail)
         JusteraAllasStorlek(document_);
         break;
     }
-    JusteraAllasPositioner(document_);
+    if (tail.layout)
+        JusteraAllasPositioner(document_);
     AnpassaPositionSetYtterstaPunkten(document_);
     emit changed(tail);
     UndoSaveState(document_);

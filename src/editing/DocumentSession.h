@@ -21,6 +21,9 @@ struct ChangeTail {
     Fit fit = Fit::None;
     // The table shows what changed (a change of spacing leaves it as it is).
     bool refillTable = true;
+    // The automatic layout runs. Off where one element was placed or
+    // restyled where it stands; the margins follow all the same.
+    bool layout = true;
 };
 
 // The one owner of a document's change tail, one per window. Every change

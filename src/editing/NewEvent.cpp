@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
+#include "editing/EventPlacement.h"
 #include "editors/EditHandelseFonster.h"
 #include "editors/SetEventPlaceFonster.h"
 #include "model/Handelse.h"
@@ -24,22 +25,6 @@ int selectedEventNumber(const AnalysisDocument& document)
         return event.get() == document.valtElement;
     });
     return found == events.end() ? 0 : static_cast<int>(found - events.begin()) + 1;
-}
-
-// Where in the event list a place chosen in the placement dialog inserts,
-// `follow` being the selected event's number + 1 (1 with nothing selected).
-int insertionIndex(int place, int follow, int eventCount)
-{
-    switch (place) {
-    case SetEventPlaceFonster::First:
-        return 0;
-    case SetEventPlaceFonster::Before:
-        return follow - 2;
-    case SetEventPlaceFonster::After:
-        return follow - 1;
-    default:
-        return eventCount;
-    }
 }
 
 // Puts each event from index `from` on behind its predecessor, with what

@@ -55,6 +55,16 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
         editor->setText(chosenType);
 }
 
+void EventTableHandlers::PasteITabellen()
+{
+    QLineEdit* editor = delegate_->openEditor();
+    if (!editor || !table().isEditingCell())
+        return;
+    const QString text = Platform::instance().clipboardText();
+    if (!text.isEmpty())
+        editor->setText(text);
+}
+
 QString EventTableHandlers::chooseBarrierType()
 {
     QMenu menu(QStringLiteral("Barriärtyp"));

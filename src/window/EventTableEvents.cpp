@@ -50,10 +50,8 @@ EventTableHandlers::EventTableHandlers(HandelseFonster& window)
     // Paste and Clear act on its selected element.
     CommandActions& commands = window_.commands();
     commands.bindForControl(&listbox, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
-    commands.bindForControl(&listbox, QStringLiteral("EditPaste"), [this] {
-        window_.mEditPaste();
-        return true;
-    });
+    commands.bindForControl(&listbox, QStringLiteral("EditPaste"),
+                            [this] { return window_._EditPaste_Action(); });
     commands.bindForControl(&listbox, QStringLiteral("EditClear"), [this] {
         window_.RaderaValtElement();
         return true;

@@ -43,6 +43,11 @@ public:
     // column without a field).
     bool SetElementData(int row, int column, const QString& text);
 
+    // The clipboard's text (when it holds text) replaces the text of the
+    // open cell editor; the edit is committed when the editor closes.
+    // Nothing happens without an open editor.
+    void PasteITabellen();
+
     // ---- Table events ------------------------------------------------------
     // Sets the table's row height.
     void huvudtabellen_Open();

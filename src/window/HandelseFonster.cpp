@@ -218,6 +218,13 @@ bool HandelseFonster::askToSaveBeforeClose(bool quitting)
     return !mFileSave();
 }
 
+bool HandelseFonster::confirmWarning(const QString& statement)
+{
+    using namespace DynStrings;
+    return dialogFonster::ask(this, strVarning(), statement, strOK(), strCancel(), QString())
+           == dialogFonster::kOK;
+}
+
 bool HandelseFonster::closeForQuit()
 {
     quitting_ = true;

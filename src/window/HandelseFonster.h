@@ -14,6 +14,7 @@ class QScrollBar;
 namespace orlev {
 
 class AnalysisDocument;
+struct ChangeTail;
 class CommandActions;
 class DocumentSession;
 class EventTableHandlers;
@@ -106,6 +107,11 @@ public:
     void SetupPrinterSetup();
     // The change tail with its common options (see DocumentSession).
     void refreshAfterChange(bool structuralChange);
+    // The tail with the options a command gives.
+    void refreshAfterChange(const ChangeTail& tail);
+    // Asks `statement` with the title "Warning!" and the buttons OK and
+    // Cancel; true for OK.
+    bool confirmWarning(const QString& statement);
 
     // ---- Event table -----------------------------------------------------
     void SetKolumnNamnen(const QString& kindLetter);
@@ -133,10 +139,9 @@ public:
     // Returns false when the file could not be written; the user was told why.
     bool ExporteraTabell(const QString& path);
 
-    // ---- Element commands the table starts (PendingElementCommands.cpp until
-    // the element commands replace them) -------------------------------------
+    // ---- Element commands (HandelseFonsterElements.cpp) ------------------------
     void RaderaValtElement();
-    // Edit Part… and the New… commands (HandelseFonsterElements.cpp).
+    void mEditCut();
     void RedigeraElement(QUORObjekt* element);
     void mNyHandelse();
     void mNyAvvikelse();
@@ -145,6 +150,12 @@ public:
     void mNyText();
     void KopieraValtElement();
     void mEditPaste();
+    // The clipboard's text into the table's open cell editor; nothing
+    // without one.
+    void PasteITabellen();
+    void mJusteraPositioner();
+    void mJusteraStorlek();
+    void mResetStorlek();
 
     // ---- View modes --------------------------------------------------------
     void SetVy(int mode);
@@ -202,6 +213,13 @@ public:
     bool _AnalysdelIhop_Action();
     bool _ElementRedigeraElement_Action();
     bool _ElementNyHandelse_Action();
+    bool _EditCut_Action();
+    bool _EditCopy_Action();
+    bool _EditPaste_Action();
+    bool _EditClear_Action();
+    bool _EditPasteUtseende_Action();
+    bool _ElementJusteraPositioner_Action();
+    bool _ElementJusteraStorlek_Action();
     bool _ElementNyAvvikelse_Action();
     bool _ElementNyBarriar_Action();
     bool _ElementNyOrsak_Action();

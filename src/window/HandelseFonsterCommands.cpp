@@ -36,8 +36,8 @@ struct Binding {
 };
 
 // The window's commands in binding order. Those without a handler belong to
-// parts of the program not built yet (element commands): their entries
-// show but stay disabled everywhere.
+// parts of the program not built yet: their entries show but stay
+// disabled everywhere.
 const Binding kBindings[] = {
     {"FileSave", &HandelseFonster::_FileSave_Action},
     {"FileClose", &HandelseFonster::_FileClose_Action},
@@ -54,14 +54,14 @@ const Binding kBindings[] = {
     {"ViewHelSkarm", &HandelseFonster::_ViewHelSkarm_Action},
     {"ViewVSplit", &HandelseFonster::_ViewVSplit_Action},
     {"ViewHSplit", &HandelseFonster::_ViewHSplit_Action},
-    {"ElementJusteraPositioner", nullptr},
-    {"EditCut", nullptr},
-    {"EditPaste", nullptr},
+    {"ElementJusteraPositioner", &HandelseFonster::_ElementJusteraPositioner_Action},
+    {"EditCut", &HandelseFonster::_EditCut_Action},
+    {"EditPaste", &HandelseFonster::_EditPaste_Action},
     {"FilePageSetup", &HandelseFonster::_FilePageSetup_Action},
     {"FilePrint", &HandelseFonster::_FilePrint_Action},
     {"ViewZoomain", &HandelseFonster::_ViewZoomain_Action},
     {"ViewZoomut", &HandelseFonster::_ViewZoomut_Action},
-    {"ElementJusteraStorlek", nullptr},
+    {"ElementJusteraStorlek", &HandelseFonster::_ElementJusteraStorlek_Action},
     {"ViewVerkligStorlek", &HandelseFonster::_ViewVerkligStorlek_Action},
     {"ViewVisautskriftsyta", &HandelseFonster::_ViewVisautskriftsyta_Action},
     {"AnalysdelGles", &HandelseFonster::_AnalysdelGles_Action},
@@ -71,9 +71,9 @@ const Binding kBindings[] = {
     {"FileExportBilddelar", &HandelseFonster::_FileExportBilddelar_Action},
     {"EditRedo", &HandelseFonster::_EditRedo_Action},
     {"EditUndo", &HandelseFonster::_EditUndo_Action},
-    {"EditClear", nullptr},
-    {"EditPasteUtseende", nullptr},
-    {"EditCopy", nullptr},
+    {"EditClear", &HandelseFonster::_EditClear_Action},
+    {"EditPasteUtseende", &HandelseFonster::_EditPasteUtseende_Action},
+    {"EditCopy", &HandelseFonster::_EditCopy_Action},
     {"ViewShowA", &HandelseFonster::_ViewShowA_Action},
     {"ViewShowB", &HandelseFonster::_ViewShowB_Action},
     {"ViewShowO", &HandelseFonster::_ViewShowO_Action},

@@ -3,7 +3,10 @@
 // change tail.
 #include "window/HandelseFonster.h"
 
+#include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
+#include "window/EventTableHandlers.h"
+#include "window/chpListbox.h"
 
 namespace orlev {
 
@@ -11,7 +14,9 @@ namespace {
 
 CommandContext commandContext(HandelseFonster& window)
 {
-    return {window.document(), &window, [&window] { window.refreshAfterChange(false); }};
+    return {window.document(), &window, [&window] { window.refreshAfterChange(false); },
+            [&window](const ChangeTail& tail) { window.refreshAfterChange(tail); },
+            [&window](const QString& statement) { return window.confirmWarning(statement); }};
 }
 
 } // namespace
@@ -24,6 +29,46 @@ void HandelseFonster::mNyHandelse()
 void HandelseFonster::RedigeraElement(QUORObjekt* element)
 {
     orlev::RedigeraElement(commandContext(*this), element);
+}
+
+void HandelseFonster::RaderaValtElement()
+{
+    orlev::RaderaValtElement(commandContext(*this));
+}
+
+void HandelseFonster::mEditCut()
+{
+    orlev::mEditCut(commandContext(*this));
+}
+
+void HandelseFonster::KopieraValtElement()
+{
+    orlev::KopieraValtElement(commandContext(*this));
+}
+
+void HandelseFonster::mEditPaste()
+{
+    orlev::mEditPaste(commandContext(*this));
+}
+
+void HandelseFonster::PasteITabellen()
+{
+    tableHandlers_->PasteITabellen();
+}
+
+void HandelseFonster::mJusteraPositioner()
+{
+    orlev::mJusteraPositioner(commandContext(*this));
+}
+
+void HandelseFonster::mJusteraStorlek()
+{
+    orlev::mJusteraStorlek(commandContext(*this));
+}
+
+void HandelseFonster::mResetStorlek()
+{
+    orlev::mResetStorlek(commandContext(*this));
 }
 
 void HandelseFonster::mNyAvvikelse()
@@ -49,6 +94,54 @@ void HandelseFonster::mNyText()
 bool HandelseFonster::_ElementNyHandelse_Action()
 {
     mNyHandelse();
+    return true;
+}
+
+bool HandelseFonster::_EditCut_Action()
+{
+    mEditCut();
+    return true;
+}
+
+bool HandelseFonster::_EditCopy_Action()
+{
+    KopieraValtElement();
+    return true;
+}
+
+bool HandelseFonster::_EditPaste_Action()
+{
+    // An open cell editor keeps the focus while the toolbar button or the
+    // menu item is chosen: the clipboard's text goes into that cell, as
+    // typing would.
+    if (huvudtabellen()->isEditingCell())
+        PasteITabellen();
+    else
+        mEditPaste();
+    return true;
+}
+
+bool HandelseFonster::_EditClear_Action()
+{
+    RaderaValtElement();
+    return true;
+}
+
+bool HandelseFonster::_EditPasteUtseende_Action()
+{
+    pasteAppearance(commandContext(*this));
+    return true;
+}
+
+bool HandelseFonster::_ElementJusteraPositioner_Action()
+{
+    mJusteraPositioner();
+    return true;
+}
+
+bool HandelseFonster::_ElementJusteraStorlek_Action()
+{
+    mJusteraStorlek();
     return true;
 }
 

@@ -117,6 +117,11 @@ void HandelseFonster::refreshAfterChange(bool structuralChange)
     session_->finishChange(tail);
 }
 
+void HandelseFonster::refreshAfterChange(const ChangeTail& tail)
+{
+    session_->finishChange(tail);
+}
+
 void HandelseFonster::repaintPicture()
 {
     huvudbilden_->setOrigin(hScroll_->value(), vScroll_->value());

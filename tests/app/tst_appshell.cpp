@@ -217,12 +217,13 @@ void TestAppShell::bindingsFollowTheTable()
                                  "ElementNyAvvikelse", "Preferences", "ElementRedigeraElement",
                                  "FileExporteraTabell",
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
+                                 "ElementJusteraPositioner", "EditCut", "EditPaste",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
-                                 "ViewVerkligStorlek", "ViewVisautskriftsyta", "AnalysdelGles",
-                                 "AnalysdelIhop", "EditKopieraFonsterBild", "ElementNyText",
-                                 "FileExportBilddelar",
-                                 "EditRedo", "EditUndo", "ViewShowA", "ViewShowB", "ViewShowO",
-                                 "ViewShowT"}));
+                                 "ElementJusteraStorlek", "ViewVerkligStorlek",
+                                 "ViewVisautskriftsyta", "AnalysdelGles", "AnalysdelIhop",
+                                 "EditKopieraFonsterBild", "ElementNyText", "FileExportBilddelar",
+                                 "EditRedo", "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
+                                 "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"}));
 }
 
 void TestAppShell::unbuiltCommandsAreDisabled()
@@ -230,14 +231,12 @@ void TestAppShell::unbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HMenuBar* menus = windowMenus(*window);
     menus->refresh();
-    const QStringList unbuilt{"EditCut", "EditPaste", "EditClear",
-                              "EditPasteUtseende", "EditCopy"};
+    // Every window command is built; a command without a handler would be listed here.
+    const QStringList unbuilt;
     for (const QString& name : unbuilt) {
         QVERIFY2(!menus->isCommandAvailable(name), qPrintable(name));
         QVERIFY2(!menus->item(name)->isEnabled(), qPrintable(name));
     }
-    QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraPositioner")));
-    QVERIFY(!menus->isCommandAvailable(QStringLiteral("ElementJusteraStorlek")));
     // The application's commands act in a window too.
     for (const char* name : {"FileNew", "FileOpen", "FileImport", "AboutApp", "FileQuit", "FileSave",
                              "Preferences"})
@@ -616,8 +615,7 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
     HandelseFonster* window = newWindow();
     HandelseToolbar* toolbar = window->findChild<HandelseToolbar*>();
     // Undo and Redo have nothing to take back in a new window.
-    for (QAction* item : {toolbar->CutItem, toolbar->CopyItem, toolbar->PasteItem,
-                          toolbar->UndoItem, toolbar->RedoItem})
+    for (QAction* item : {toolbar->UndoItem, toolbar->RedoItem})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     // Add… offers every New… entry.
     QStringList addEntries;
@@ -626,7 +624,8 @@ void TestAppShell::toolbarItemsOfUnbuiltCommandsAreDisabled()
     QCOMPARE(addEntries, QStringList({"New Event…", "New Deviation…", "New Barrier…",
                                       "New Cause…", "New Text Box…"}));
     for (QAction* item : {toolbar->NewItem, toolbar->OpenItem, toolbar->SaveItem, toolbar->AddItem,
-                          toolbar->PrintItem, toolbar->ZInItem, toolbar->ZOutItem})
+                          toolbar->PrintItem, toolbar->CutItem, toolbar->CopyItem,
+                          toolbar->PasteItem, toolbar->ZInItem, toolbar->ZOutItem})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }
 

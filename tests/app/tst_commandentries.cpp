@@ -6,6 +6,7 @@
 #include "app/CommandTable.h"
 #include "app/HMenuBar.h"
 #include "document/AnalysisDocument.h"
+#include "editing/ElementClipboard.h"
 #include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -198,11 +199,14 @@ void TestCommandEntries::tableCommandsFollowTheFocus()
     CommandActions& commands = window->commands();
     window->huvudbilden()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->huvudbilden()));
+    // The window's own element commands take them while the picture has it;
+    // other cases may have left an element on the element clipboard.
+    releaseCopiedElement();
     for (const char* name : {"EditCopy", "EditPaste", "EditClear"})
-        QVERIFY2(!commands.action(QString::fromLatin1(name))->isEnabled(), name);
-    // Paste's key does nothing while the picture has the focus.
+        QVERIFY2(commands.action(QString::fromLatin1(name))->isEnabled(), name);
     QTest::keyClick(window->huvudbilden(), Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(platform_->messages.isEmpty());
+    QCOMPARE(platform_->messages, QStringList{QStringLiteral("There is nothing to paste.")});
+    platform_->messages.clear();
 
     window->huvudtabellen()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->huvudtabellen()));

@@ -1,37 +1,72 @@
 #pragma once
 
+// The document window the element-command tests drive: made, shown and
+// thrown away without the save question, with a built analysis put in as its
+// recorded, unchanged state.
+
 #include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 
 #include <QPointer>
+#include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace orlev::test {
 
-// A shown document window (with the menus the test case's decorator gives
-// it) on a scripted platform installed for it, as the element command
-// tests run them.
+// A shown document window with the menus the test case's decorator gives it.
+inline HandelseFonster* showCommandWindow()
+{
+    auto* window = new HandelseFonster;
+    window->resize(800, 600);
+    window->show();
+    return window;
+}
+
+// Closes the window without asking to save.
+inline void discardWindow(HandelseFonster* window)
+{
+    if (!window)
+        return;
+    window->document().setChanged(false);
+    delete window;
+}
+
+// A shown document window on a scripted platform installed for it.
 inline void openCommandWindow(std::unique_ptr<ScriptedPlatform>& platform,
                               QPointer<HandelseFonster>& window)
 {
     platform = std::make_unique<ScriptedPlatform>();
     platform->installAsCurrent();
     platform->setFontFamilies({"Carlito", "DejaVu Sans"});
-    window = new HandelseFonster;
-    window->resize(800, 600);
-    window->show();
+    window = showCommandWindow();
 }
 
 // Closes the window without asking to save, then uninstalls the platform.
 inline void closeCommandWindow(std::unique_ptr<ScriptedPlatform>& platform,
                                QPointer<HandelseFonster>& window)
 {
-    if (window)
-        window->document().setChanged(false);
-    delete window;
+    discardWindow(window);
     platform.reset();
+}
+
+// Builds into the window's document, renumbers, runs the whole tail and
+// leaves the document unchanged.
+inline void showAnalysis(HandelseFonster& window, const std::function<void(AnalysisDocument&)>& build)
+{
+    build(window.document());
+    window.refreshAfterChange(true);
+    window.document().setChanged(false);
+}
+
+// Appends events titled "Event 1" … "Event n".
+inline void addNumberedEvents(AnalysisDocument& doc, int count)
+{
+    for (int i = 0; i < count; ++i)
+        doc.Handelserna.push_back(std::make_unique<Handelse>(QStringLiteral("Event %1").arg(i + 1)));
 }
 
 } // namespace orlev::test

@@ -383,8 +383,8 @@ private slots:
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_A));
         table().setFocus();
         QTest::keyClick(&table(), Qt::Key_Backspace);
-        // The delete command answers (it asks or tells; here it tells).
-        QCOMPARE(platform->messages.size(), 1);
+        // The delete command asks about the selected element.
+        QCOMPARE(platform->dialogsRun.last(), QStringLiteral("orlev::dialogFonster"));
     }
 
     void doubleClickWithoutSelectionBeeps()

@@ -1,0 +1,157 @@
+// "Copy", "Paste" and "Paste Appearance" of elements. The copied element
+// belongs to the application, so these work between document windows.
+#include "editing/ElementCommands.h"
+
+#include "diagram/PictureExport.h"
+#include "document/AnalysisDocument.h"
+#include "editing/ElementClipboard.h"
+#include "editing/EventPlacement.h"
+#include "editors/SetEventPlaceFonster.h"
+#include "model/Avvikelse.h"
+#include "model/Barriar.h"
+#include "model/BoxText.h"
+#include "model/Fritext.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "platform/Platform.h"
+#include "strings/DynStrings.h"
+
+namespace orlev {
+
+namespace {
+
+// The text Copy puts on the clipboard: the box text with a line end for
+// each separator; of a deviation, the box that is marked.
+QString clipboardTextOf(const QUORObjekt& element)
+{
+    QString text = element.GetRutText();
+    if (element.kind() == ElementKind::Deviation) {
+        const auto& deviation = static_cast<const Avvikelse&>(element);
+        if (deviation.andraRutanMarkerad)
+            text = deviation.GetRutText2();
+    }
+    return text.replace(BoxTextSeparator, QStringLiteral("\n"));
+}
+
+// A new clone of the copied element as its own kind.
+template <typename T>
+std::unique_ptr<T> cloneCopied()
+{
+    return std::unique_ptr<T>(static_cast<T*>(cloneCopiedElement().release()));
+}
+
+// A copied event goes where the placement dialog says: First, Last, or
+// Before / After the event that carries the selection.
+void pasteEvent(const CommandContext& context, Handelse* target)
+{
+    AnalysisDocument& document = context.document;
+    const int follow = document.indexOf(target) + 2; // 1 with nothing selected
+    const int place = SetEventPlaceFonster::DoDialog(follow, context.window);
+    const int index =
+        insertionIndex(place, follow, static_cast<int>(document.Handelserna.size()));
+    // The tail's renumbering links it and its layout places it with all it carries.
+    document.Handelserna.insert(document.Handelserna.begin() + index, cloneCopied<Handelse>());
+}
+
+// Inserts a copied attachment; false (after telling why) when the
+// selection cannot take it, so nothing has changed.
+bool pasteAttachment(const CommandContext& context, ElementKind kind, Handelse* target)
+{
+    using namespace DynStrings;
+    AnalysisDocument& document = context.document;
+    const int gridSize = document.DokumentParametrar.gridSize();
+    auto refuse = [&](const QString& message) {
+        Platform::instance().showMessage(context.window, message);
+        return false;
+    };
+    switch (kind) {
+    case ElementKind::Event:
+        break;
+    case ElementKind::Deviation: {
+        if (!target)
+            return refuse(strMessageA());
+        // Replaces any deviation the event had.
+        target->SetAvvikelse(cloneCopied<Avvikelse>());
+        target->Avvikelsen->PlaceraMig(gridSize);
+        return true;
+    }
+    case ElementKind::Barrier: {
+        if (!target)
+            return refuse(strMessageB());
+        target->SetBarriar(cloneCopied<Barriar>());
+        target->Barriaren->PlaceraMig(gridSize);
+        return true;
+    }
+    case ElementKind::Cause: {
+        QUORObjekt* selected = document.valtElement;
+        if (!selected || (selected->kind() != ElementKind::Event
+                          && selected->kind() != ElementKind::Cause))
+            return refuse(strMessageO());
+        auto cause = cloneCopied<Orsak>();
+        Orsak* added = cause.get();
+        selected->AddOrsak(std::move(cause));
+        added->PlaceraMig(gridSize);
+        return true;
+    }
+    case ElementKind::TextBox: {
+        if (!target)
+            return refuse(strMessageT());
+        const int index = target->AddFritext(cloneCopied<Fritext>());
+        target->Fritexter[static_cast<size_t>(index)]->PlaceraMig(gridSize);
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+void KopieraValtElement(const CommandContext& context)
+{
+    KopieraValtElement(context, DiagramPainter::standard());
+}
+
+void KopieraValtElement(const CommandContext& context, const DiagramPainter& painter)
+{
+    const QUORObjekt* selected = context.document.valtElement;
+    if (!selected) {
+        PictureExport::copyWholePicture(context.window, context.document, painter);
+        return;
+    }
+    Platform::instance().setClipboardText(clipboardTextOf(*selected));
+    setCopiedElement(*selected);
+}
+
+void mEditPaste(const CommandContext& context)
+{
+    AnalysisDocument& document = context.document;
+    const QUORObjekt* copied = copiedElement();
+    if (!copied) {
+        Platform::instance().showMessage(context.window, DynStrings::strMessageNoPaste());
+        return;
+    }
+    Handelse* target = document.eventOf(document.valtElement);
+    if (copied->kind() == ElementKind::Event)
+        pasteEvent(context, target);
+    else if (!pasteAttachment(context, copied->kind(), target))
+        return;
+    document.clearSelection();
+    if (context.finishSteps)
+        context.finishSteps(structuralTail());
+}
+
+void pasteAppearance(const CommandContext& context)
+{
+    const QUORObjekt* copied = copiedElement();
+    QUORObjekt* selected = context.document.valtElement;
+    if (!copied || !selected) {
+        Platform::instance().beep();
+        return;
+    }
+    // Refitted where it stands: the next layout moves it if need be.
+    selected->SetSammaUtseende(*copied);
+    if (context.finishSteps)
+        context.finishSteps(inPlaceTail(false));
+}
+
+} // namespace orlev
