@@ -245,11 +245,6 @@ void HandelseFonster::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool HandelseFonster::dispatchCommand(const QString& name)
-{
-    return commands_->dispatch(name);
-}
-
 bool HandelseFonster::eventFilter(QObject* watched, QEvent* event)
 {
     // The picture's mouse, keys, wheel and context menu go to its gestures.

@@ -195,8 +195,6 @@ public:
     // The window's one action per command, shared by its menu bar, toolbar
     // and context menus.
     CommandActions& commands() const { return *commands_; }
-    // Runs the window's command of that name (false when none is reachable).
-    bool dispatchCommand(const QString& name);
     // Defines the window's commands (handlers, enabled and checked tests).
     void AddMenuHandlers(CommandActions& commands);
     bool _FileSave_Action();

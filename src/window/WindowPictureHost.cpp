@@ -66,9 +66,6 @@ void WindowPictureHost::walkSelection(bool backwards)
 
 void WindowPictureHost::runCommand(PictureCommand command)
 {
-    // The commands the window offers itself; the others run through the
-    // menu bar's handler of the same command, when one is bound.
-    const char* menuCommand = nullptr;
     switch (command) {
     case PictureCommand::EditPart:
         window_.RedigeraElement(window_.document().valtElement);
@@ -97,11 +94,13 @@ void WindowPictureHost::runCommand(PictureCommand command)
     case PictureCommand::NewTextBox:
         window_.mNyText();
         return;
-    case PictureCommand::Cut: menuCommand = "EditCut"; break;
-    case PictureCommand::ResetSize: break;
+    case PictureCommand::Cut:
+        window_.mEditCut();
+        return;
+    case PictureCommand::ResetSize:
+        window_.mResetStorlek();
+        return;
     }
-    if (menuCommand)
-        window_.dispatchCommand(QString::fromLatin1(menuCommand));
 }
 
 bool WindowPictureHost::hasCopiedElement() const

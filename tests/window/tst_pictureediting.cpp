@@ -731,6 +731,23 @@ private slots:
         QCOMPARE(host.appearancePastes, 0);
     }
 
+    // The window's own host carries the item to the real command: Reset Size
+    // gives a hand-widened event back its fitted width, as one undo step.
+    void contextMenuResetSizeReachesTheWindow()
+    {
+        buildCrafted();
+        show();
+        Handelse& e2 = *doc().Handelserna.at(1);
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(250, 135));
+        QCOMPARE(selectedTitle(), QStringLiteral("E2"));
+        e2.w = 300;
+        const int statesBefore = doc().undoStateCount();
+        platform->queuePopupChoice(DynStrings::strMenuAnalysdelResetS());
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(250, 135));
+        QVERIFY2(e2.w < 300, qPrintable(QString::number(e2.w)));
+        QCOMPARE(doc().undoStateCount(), statesBefore + 1);
+    }
+
     void pasteAppearanceIsTheMenusOwn()
     {
         RecordingHost host;
