@@ -161,7 +161,7 @@ void drawDragPreview(QPainter& g, AnalysisDocument& document, const DragState& s
     const Preview preview{g, originX, originY, scale};
     const int dx = roundHalfAway((state.mPosX - state.firstX) / scale);
     const int dy = roundHalfAway((state.mPosY - state.firstY) / scale);
-    QUORObjekt* selected = document.valtElement;
+    QUORObjekt* selected = document.valtElement();
     if (!selected)
         return;
     if (state.isChangingWidth)

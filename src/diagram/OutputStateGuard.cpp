@@ -9,8 +9,8 @@ OutputStateGuard::OutputStateGuard(AnalysisDocument& document, Selection selecti
     : document_(document)
     , gridWasShown_(document.DokumentParametrar.visaUtskriftsYta())
 {
-    if (selection == Selection::Hide && document.valtElement) {
-        unmarked_ = document.valtElement;
+    if (selection == Selection::Hide && document.valtElement()) {
+        unmarked_ = document.valtElement();
         unmarked_->markeratElement = false;
     }
     document.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, false);

@@ -50,7 +50,7 @@ AnalysisDocument::AnalysisDocument()
 
 AnalysisDocument::~AnalysisDocument()
 {
-    valtElement = nullptr;
+    valtElement_ = nullptr;
     Handelserna.clear();
 }
 
@@ -75,13 +75,13 @@ void AnalysisDocument::setSelection(QUORObjekt* element)
 {
     if (element && !contains(element))
         element = nullptr;
-    if (valtElement == element)
+    if (valtElement_ == element)
         return;
-    if (valtElement)
-        valtElement->markeratElement = false;
-    valtElement = element;
-    if (valtElement)
-        valtElement->markeratElement = true;
+    if (valtElement_)
+        valtElement_->markeratElement = false;
+    valtElement_ = element;
+    if (valtElement_)
+        valtElement_->markeratElement = true;
     notifyStateChanged();
 }
 
@@ -112,8 +112,8 @@ int AnalysisDocument::indexOf(const Handelse* event) const
 
 void AnalysisDocument::clearEvents()
 {
-    if (valtElement) {
-        valtElement = nullptr;
+    if (valtElement_) {
+        valtElement_ = nullptr;
         notifyStateChanged();
     }
     Handelserna.clear();

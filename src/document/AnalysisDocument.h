@@ -64,7 +64,7 @@ public:
     // ---- Selection -----------------------------------------------------
     // The selected element, or none. Always an element of this document:
     // every operation that removes elements clears it first when needed.
-    QUORObjekt* valtElement = nullptr;
+    QUORObjekt* valtElement() const { return valtElement_; }
     // Selects `element` (none clears), keeping the elements' selection marks
     // in step.
     void setSelection(QUORObjekt* element);
@@ -139,6 +139,7 @@ public:
     void notifyStateChanged() const;
 
 private:
+    QUORObjekt* valtElement_ = nullptr;
     bool changed_ = false;
 };
 

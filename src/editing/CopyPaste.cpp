@@ -83,7 +83,7 @@ bool pasteAttachment(const CommandContext& context, ElementKind kind, Handelse* 
         return true;
     }
     case ElementKind::Cause: {
-        QUORObjekt* selected = document.valtElement;
+        QUORObjekt* selected = document.valtElement();
         if (!selected || (selected->kind() != ElementKind::Event
                           && selected->kind() != ElementKind::Cause))
             return refuse(strMessageO());
@@ -113,7 +113,7 @@ void KopieraValtElement(const CommandContext& context)
 
 void KopieraValtElement(const CommandContext& context, const DiagramPainter& painter)
 {
-    const QUORObjekt* selected = context.document.valtElement;
+    const QUORObjekt* selected = context.document.valtElement();
     if (!selected) {
         PictureExport::copyWholePicture(context.window, context.document, painter);
         return;
@@ -130,7 +130,7 @@ void mEditPaste(const CommandContext& context)
         Platform::instance().showMessage(context.window, DynStrings::strMessageNoPaste());
         return;
     }
-    Handelse* target = document.eventOf(document.valtElement);
+    Handelse* target = document.eventOf(document.valtElement());
     if (copied->kind() == ElementKind::Event)
         pasteEvent(context, target);
     else if (!pasteAttachment(context, copied->kind(), target))
@@ -143,7 +143,7 @@ void mEditPaste(const CommandContext& context)
 void pasteAppearance(const CommandContext& context)
 {
     const QUORObjekt* copied = copiedElement();
-    QUORObjekt* selected = context.document.valtElement;
+    QUORObjekt* selected = context.document.valtElement();
     if (!copied || !selected) {
         Platform::instance().beep();
         return;

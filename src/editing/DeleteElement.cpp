@@ -150,7 +150,7 @@ void RaderaValtElement(const CommandContext& context, DeleteQuestion question)
     AnalysisDocument& document = context.document;
     const bool warn =
         question == DeleteQuestion::AsSettingSays && document.DokumentParametrar.visaVarningar();
-    QUORObjekt* selected = document.valtElement;
+    QUORObjekt* selected = document.valtElement();
     if (!selected) {
         if (warn)
             Platform::instance().showMessage(context.window, DynStrings::strNoDelete());

@@ -15,8 +15,8 @@ DocumentSession::DocumentSession(AnalysisDocument& document, QObject* parent)
     document_.hooks.stateChanged = [this] {
         // Whatever path changed the selection (a click, a read, an undo
         // that took the selected element away), it is told once here.
-        if (document_.valtElement != lastSelected_) {
-            lastSelected_ = document_.valtElement;
+        if (document_.valtElement() != lastSelected_) {
+            lastSelected_ = document_.valtElement();
             emit selectionChanged();
         }
         emit stateChanged();
@@ -36,7 +36,7 @@ void DocumentSession::finishChange(const ChangeTail& tail)
     case ChangeTail::Fit::None:
         break;
     case ChangeTail::Fit::Selected:
-        if (QUORObjekt* selected = document_.valtElement)
+        if (QUORObjekt* selected = document_.valtElement())
             selected->JusteraMinStorlek();
         break;
     case ChangeTail::Fit::All:

@@ -31,7 +31,7 @@ constexpr int kOtherKindFlags = 5;
 // The selected event, or none when the selection is something else.
 Handelse* selectedEvent(const AnalysisDocument& document)
 {
-    QUORObjekt* selected = document.valtElement;
+    QUORObjekt* selected = document.valtElement();
     return selected && selected->kind() == ElementKind::Event ? static_cast<Handelse*>(selected)
                                                               : nullptr;
 }
@@ -120,7 +120,7 @@ void mNyBarrier(const CommandContext& context)
 void mNyOrsak(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    QUORObjekt* owner = document.valtElement;
+    QUORObjekt* owner = document.valtElement();
     if (!owner || (owner->kind() != ElementKind::Event && owner->kind() != ElementKind::Cause))
         return refuse(context, DynStrings::strMessageO());
 

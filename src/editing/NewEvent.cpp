@@ -22,7 +22,7 @@ int selectedEventNumber(const AnalysisDocument& document)
 {
     const auto& events = document.Handelserna;
     const auto found = std::find_if(events.begin(), events.end(), [&](const auto& event) {
-        return event.get() == document.valtElement;
+        return event.get() == document.valtElement();
     });
     return found == events.end() ? 0 : static_cast<int>(found - events.begin()) + 1;
 }
@@ -45,7 +45,7 @@ void chainLaterEvents(AnalysisDocument& document, int from)
 void mNyHandelse(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    if (document.valtElement && document.valtElement->kind() != ElementKind::Event) {
+    if (document.valtElement() && document.valtElement()->kind() != ElementKind::Event) {
         Platform::instance().showMessage(context.window, DynStrings::strMessageH());
         return;
     }

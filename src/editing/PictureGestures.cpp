@@ -107,8 +107,8 @@ void PictureGestures::press(QPoint pixel, bool contextual)
     drag_.isChangingHeight = false;
     drag_.isChangingWidth = false;
     AnalysisDocument& doc = document();
-    if (doc.valtElement)
-        doc.valtElement->markeratElement = false;
+    if (doc.valtElement())
+        doc.valtElement()->markeratElement = false;
     const QPoint at = pointAt(pixel);
     QUORObjekt* hit = InObjekt(at.x(), at.y());
     doc.setSelection(hit);
@@ -192,7 +192,7 @@ void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
         return;
     const QPoint travel(roundHalfAway((pixel.x() - drag_.firstX) / z),
                         roundHalfAway((pixel.y() - drag_.firstY) / z));
-    QUORObjekt* selected = document().valtElement;
+    QUORObjekt* selected = document().valtElement();
     if (!selected)
         return;
     if (drag_.isChangingWidth || drag_.isChangingHeight) {
@@ -214,7 +214,7 @@ void PictureGestures::doubleClick(QMouseEvent& event)
     press(event.position().toPoint(), false);
     pressed_ = false;
     consumeRelease_ = true;
-    if (document().valtElement)
+    if (document().valtElement())
         host_.runCommand(PictureCommand::EditPart);
     else
         Platform::instance().beep();

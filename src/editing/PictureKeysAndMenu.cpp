@@ -54,7 +54,7 @@ bool PictureGestures::keyPress(QKeyEvent& event)
     host_.closeCellEditor();
     const int key = event.key();
     const bool shiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
-    QUORObjekt* selected = document().valtElement;
+    QUORObjekt* selected = document().valtElement();
     if (selected && isArrow(key))
         return nudge(key, shiftHeld);
     switch (key) {
@@ -81,7 +81,7 @@ bool PictureGestures::keyPress(QKeyEvent& event)
 
 bool PictureGestures::nudge(int key, bool shiftHeld)
 {
-    QUORObjekt* selected = document().valtElement;
+    QUORObjekt* selected = document().valtElement();
     // Only a text box moves by the keys; the layout places everything else.
     if (selected->kind() != ElementKind::TextBox)
         return true;
@@ -124,7 +124,7 @@ void PictureGestures::contextMenu(QContextMenuEvent& event)
 
 QStringList PictureGestures::contextMenuTexts() const
 {
-    const QUORObjekt* selected = host_.document().valtElement;
+    const QUORObjekt* selected = host_.document().valtElement();
     if (!selected)
         return {DynStrings::strMenuAnalysdelNyH(), kSeparator, DynStrings::strMenuEditPaste()};
     QStringList items{DynStrings::strMenuAnalysdelRedigera(), kSeparator};
@@ -151,7 +151,7 @@ void PictureGestures::runContextMenuItem(const QString& text)
             return;
         }
     }
-    if (text == DynStrings::strMenuEditPasteAppearance() && document().valtElement
+    if (text == DynStrings::strMenuEditPasteAppearance() && document().valtElement()
         && host_.hasCopiedElement())
         host_.pasteAppearance();
 }

@@ -65,7 +65,7 @@ void finish(const CommandContext& context, bool layout)
 void mJusteraPositioner(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    if (QUORObjekt* selected = document.valtElement)
+    if (QUORObjekt* selected = document.valtElement())
         placeAgain(document, *selected);
     else
         JusteraAllasPositioner(document);
@@ -75,7 +75,7 @@ void mJusteraPositioner(const CommandContext& context)
 void mJusteraStorlek(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    if (QUORObjekt* selected = document.valtElement)
+    if (QUORObjekt* selected = document.valtElement())
         selected->JusteraMinStorlek();
     else
         JusteraAllasStorlek(document);
@@ -85,7 +85,7 @@ void mJusteraStorlek(const CommandContext& context)
 void mResetStorlek(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    if (QUORObjekt* selected = document.valtElement)
+    if (QUORObjekt* selected = document.valtElement())
         selected->ResetMinStorlek();
     else
         ResetAllasStorlek(document);

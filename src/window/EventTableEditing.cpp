@@ -46,7 +46,7 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     // focus, and an open editor that loses the focus closes. The outcome is
     // the same: an open editor holding the chosen type, or its own text.
     QString chosenType;
-    if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement))
+    if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement()))
         chosenType = chooseBarrierType();
     cell->setFlags(cell->flags() | Qt::ItemIsEditable);
     listbox.editItem(cell);
@@ -90,7 +90,7 @@ void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QSt
 bool EventTableHandlers::SetElementData(int, int column, const QString& text)
 {
     AnalysisDocument& document = window_.document();
-    QUORObjekt* element = document.valtElement;
+    QUORObjekt* element = document.valtElement();
     if (!element)
         return false;
     const EventTableColumns::CellField field =

@@ -79,7 +79,7 @@ bool EventTableHandlers::huvudtabellen_KeyDown(int key)
         window_.RaderaValtElement();
         return true;
     case Qt::Key_Return:
-        window_.RedigeraElement(window_.document().valtElement);
+        window_.RedigeraElement(window_.document().valtElement());
         return true;
     default:
         return false;
@@ -99,7 +99,7 @@ bool EventTableHandlers::huvudtabellen_ConstructContextualMenu(QMenu& menu)
 
 void EventTableHandlers::huvudtabellen_DoubleClick()
 {
-    if (QUORObjekt* selected = window_.document().valtElement)
+    if (QUORObjekt* selected = window_.document().valtElement())
         window_.RedigeraElement(selected);
     else
         Platform::instance().beep();

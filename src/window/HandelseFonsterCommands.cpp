@@ -252,10 +252,10 @@ bool HandelseFonster::_AnalysdelIhop_Action()
 
 bool HandelseFonster::_ElementRedigeraElement_Action()
 {
-    if (!document().valtElement)
+    if (!document().valtElement())
         Platform::instance().beep();
     else
-        RedigeraElement(document().valtElement);
+        RedigeraElement(document().valtElement());
     return true;
 }
 

@@ -19,7 +19,7 @@ void HandelseFonster::SetKolumnNamnen(const QString& kindLetter)
 
 void HandelseFonster::showSelectionHeadings()
 {
-    const QUORObjekt* selected = huvudtabellen_->selectedRow() >= 0 ? document_->valtElement : nullptr;
+    const QUORObjekt* selected = huvudtabellen_->selectedRow() >= 0 ? document_->valtElement() : nullptr;
     SetKolumnNamnen(selected ? selected->GetElementType() : QStringLiteral("H"));
 }
 
@@ -78,7 +78,7 @@ QUORObjekt* HandelseFonster::GetDetta(int row)
 
 void HandelseFonster::SetTabellSelection()
 {
-    const QUORObjekt* selected = document_->valtElement;
+    const QUORObjekt* selected = document_->valtElement();
     int selectedRow = -1;
     for (int row = 0; selected && row < huvudtabellen_->rowCount(); ++row) {
         if (GetDetta(row) == selected) {

@@ -68,7 +68,7 @@ void WindowPictureHost::runCommand(PictureCommand command)
 {
     switch (command) {
     case PictureCommand::EditPart:
-        window_.RedigeraElement(window_.document().valtElement);
+        window_.RedigeraElement(window_.document().valtElement());
         return;
     case PictureCommand::NewEvent:
         window_.mNyHandelse();
@@ -110,7 +110,7 @@ bool WindowPictureHost::hasCopiedElement() const
 
 void WindowPictureHost::pasteAppearance()
 {
-    QUORObjekt* selected = window_.document().valtElement;
+    QUORObjekt* selected = window_.document().valtElement();
     const QUORObjekt* copied = copiedElement();
     if (!selected || !copied)
         return;

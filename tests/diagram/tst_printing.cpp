@@ -147,7 +147,7 @@ void TestPrinting::printsPagesAndCopiesIntoAPdf()
     QVERIFY(QRegularExpression(R"(/MediaBox \[0 0 100(\.0+)? 80(\.0+)?\])").match(QString::fromLatin1(bytes)).hasMatch());
 
     QVERIFY(f.pump->markeratElement);
-    QCOMPARE(f.document.valtElement, f.pump);
+    QCOMPARE(f.document.valtElement(), f.pump);
     QVERIFY(f.document.DokumentParametrar.visaUtskriftsYta());
     QCOMPARE(f.document.DokumentParametrar.utskriftsInstallning(), storedPage(QSizeF(100, 80)));
 

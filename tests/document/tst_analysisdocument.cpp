@@ -29,7 +29,7 @@ void TestAnalysisDocument::newDocumentState()
 {
     AnalysisDocument doc;
     QVERIFY(doc.Handelserna.empty());
-    QVERIFY(!doc.valtElement);
+    QVERIFY(!doc.valtElement());
     QCOMPARE(doc.undoPoint(), -1);
     QCOMPARE(doc.undoStateCount(), 0);
     QCOMPARE(doc.DokumentParametrar.count(), 21);
@@ -156,17 +156,17 @@ void TestAnalysisDocument::selectionFollowsTheDocument()
     doc.hooks.stateChanged = [&] { ++notified; };
     Orsak* deep = doc.Handelserna[0]->Orsaker[0]->Orsaker[1]->Orsaker[0].get();
     doc.setSelection(deep);
-    QCOMPARE(doc.valtElement, static_cast<QUORObjekt*>(deep));
+    QCOMPARE(doc.valtElement(), static_cast<QUORObjekt*>(deep));
     QVERIFY(deep->markeratElement);
     QVERIFY(notified > 0);
     // An element of no document cannot be selected.
     Handelse stray(QStringLiteral("stray"), nullptr);
     doc.setSelection(&stray);
-    QVERIFY(!doc.valtElement);
+    QVERIFY(!doc.valtElement());
     QVERIFY(!deep->markeratElement);
     doc.setSelection(doc.Handelserna[1]->Avvikelsen.get());
     doc.clearEvents();
-    QVERIFY(!doc.valtElement);
+    QVERIFY(!doc.valtElement());
     QVERIFY(doc.Handelserna.empty());
 }
 

@@ -153,7 +153,7 @@ private slots:
         if (!copied.isEmpty())
             setCopiedElement(*pastedElement(copied));
         select(selected);
-        QUORObjekt* before = doc().valtElement;
+        QUORObjekt* before = doc().valtElement();
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
         QStringList shown;
@@ -170,7 +170,7 @@ private slots:
             QCOMPARE(window->DokToXML(), xml);
             QCOMPARE(doc().undoStateCount(), states);
             QVERIFY(!doc().isChanged());
-            QCOMPARE(doc().valtElement, before);
+            QCOMPARE(doc().valtElement(), before);
             return;
         }
         QVERIFY(platform->messages.isEmpty());
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(pasted.first()->IDNRStr, pastedId);
         QCOMPARE(pasted.first()->parent ? pasted.first()->parent->IDNRStr : QString(), ownerId);
         QVERIFY(test::elementsTitled(doc(), "Old deviation").isEmpty() == (pastedId == "H2-A"));
-        QCOMPARE(doc().valtElement, nullptr);
+        QCOMPARE(doc().valtElement(), nullptr);
         QCOMPARE(window->huvudtabellen()->selectedRow(), -1);
         QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(doc().isChanged());
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(shown, (QStringList{"First", "Last"}));
         QCOMPARE(test::allIdentifiers(second->document()),
                  (QStringList{"H1", "H1-A", "H1-B", "H1-O1", "H1-O1.1", "H1-T1"}));
-        QCOMPARE(second->document().valtElement, nullptr);
+        QCOMPARE(second->document().valtElement(), nullptr);
         QVERIFY(second->document().isChanged());
     }
 
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(event.fontSize, look.fontSize);
         QVERIFY(event.h > height); // refitted to the larger text
         QCOMPARE(QPoint(event.Xpos, event.Ypos), place);
-        QCOMPARE(doc().valtElement, &event);
+        QCOMPARE(doc().valtElement(), &event);
         QCOMPARE(doc().undoStateCount(), states + 1);
         QCOMPARE(platform->beeps, 0);
     }

@@ -145,10 +145,10 @@ private slots:
         if (title != QLatin1String("-"))
             test::elementById(doc(), id)->namn = title;
         select(id);
-        QCOMPARE(deleteStatement(*doc().valtElement), statement);
+        QCOMPARE(deleteStatement(*doc().valtElement()), statement);
 
         // Asked through the window's question, answered Cancel.
-        QUORObjekt* selected = doc().valtElement;
+        QUORObjekt* selected = doc().valtElement();
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
         const int row = window->huvudtabellen()->selectedRow();
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(window->DokToXML(), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
-        QCOMPARE(doc().valtElement, selected);
+        QCOMPARE(doc().valtElement(), selected);
         QVERIFY(selected->markeratElement);
         QCOMPARE(window->huvudtabellen()->selectedRow(), row);
     }
@@ -207,10 +207,10 @@ private slots:
         QFETCH(QStringList, remaining);
         show(&buildRemovalDocument);
         select(id);
-        if (auto* deviation = dynamic_cast<Avvikelse*>(doc().valtElement))
+        if (auto* deviation = dynamic_cast<Avvikelse*>(doc().valtElement()))
             deviation->andraRutanMarkerad = true;
         if (!misleadingId.isEmpty())
-            doc().valtElement->IDNRStr = misleadingId;
+            doc().valtElement()->IDNRStr = misleadingId;
         const int states = doc().undoStateCount();
 
         test::Question seen;
@@ -218,7 +218,7 @@ private slots:
         window->RaderaValtElement();
 
         QCOMPARE(test::allIdentifiers(doc()), remaining);
-        QCOMPARE(doc().valtElement, nullptr);
+        QCOMPARE(doc().valtElement(), nullptr);
         QCOMPARE(window->huvudtabellen()->selectedRow(), -1);
         QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(doc().isChanged());

@@ -103,7 +103,7 @@ void TestDocumentSession::selectionIsToldOnceWhateverChangedIt()
     // The element leaves the document: the selection clears and it is told.
     doc.clearEvents();
     QCOMPARE(told.count(), 2);
-    QVERIFY(!doc.valtElement);
+    QVERIFY(!doc.valtElement());
     // An element of no document selects nothing.
     Handelse stranger(QStringLiteral("Elsewhere"));
     session.select(&stranger);

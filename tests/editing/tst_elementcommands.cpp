@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(identifiers(doc()), expectedIds);
         const int added = order.indexOf("New Event");
         Handelse* event = doc().Handelserna[size_t(added)].get();
-        QCOMPARE(doc().valtElement, event);
+        QCOMPARE(doc().valtElement(), event);
         QVERIFY(event->markeratElement);
         if (before)
             QVERIFY(!before->markeratElement);
@@ -149,7 +149,7 @@ private slots:
         const QByteArray autosaveBytes = test::fileBytes(autosave);
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
-        QUORObjekt* selection = doc().valtElement;
+        QUORObjekt* selection = doc().valtElement();
 
         test::queueEventEditor(*platform, [](EditHandelseFonster& editor) {
             editor.namnField->setText("Dropped");
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(platform->dialogsRun.size(), 1); // no placement dialog
         QCOMPARE(window->DokToXML(), xml);
         QCOMPARE(identifiers(doc()), (QStringList{"H1", "H2", "H3"}));
-        QCOMPARE(doc().valtElement, selection);
+        QCOMPARE(doc().valtElement(), selection);
         QCOMPARE(doc().undoStateCount(), states);
         QCOMPARE(doc().autosparfil, autosave);
         QCOMPARE(test::fileBytes(autosave), autosaveBytes);
@@ -217,7 +217,7 @@ private slots:
         window->RedigeraElement(second);
         QCOMPARE(second->namn, QStringLiteral("A much longer title that needs more lines in its box"));
         QCOMPARE(doc().undoStateCount(), states + 1);
-        QCOMPARE(doc().valtElement, second);
+        QCOMPARE(doc().valtElement(), second);
         QVERIFY(second->h > 30); // fitted to the longer title
     }
 

@@ -148,7 +148,7 @@ private slots:
             QCOMPARE(platform->messages, QStringList{message});
         }
         QCOMPARE(window->DokToXML(), xml);
-        QCOMPARE(doc().valtElement, element(doc(), selection));
+        QCOMPARE(doc().valtElement(), element(doc(), selection));
     }
 
     // ---- What OK makes ----------------------------------------------------------
@@ -194,7 +194,7 @@ private slots:
         (window->*commandFor(kind))();
 
         QCOMPARE(shown, editorTitle);
-        QUORObjekt* added = doc().valtElement;
+        QUORObjekt* added = doc().valtElement();
         QVERIFY(added && added != before);
         QCOMPARE(added->IDNRStr, finalId);
         QVERIFY(doc().contains(added));
@@ -237,7 +237,7 @@ private slots:
         (window->*commandFor(kind))();
         QCOMPARE(window->DokToXML(), xml);
         QCOMPARE(doc().undoStateCount(), states);
-        QCOMPARE(doc().valtElement, element(doc(), "event"));
+        QCOMPARE(doc().valtElement(), element(doc(), "event"));
         QVERIFY(element(doc(), "event")->markeratElement);
     }
 
@@ -281,12 +281,12 @@ private slots:
         if (closing != Closing::OK) {
             QCOMPARE(window->DokToXML(), xml);
             QCOMPARE(doc().undoStateCount(), states);
-            QCOMPARE(doc().valtElement, &c);
+            QCOMPARE(doc().valtElement(), &c);
             // The saved record holds no display flags: they stay as they were too.
             QCOMPARE(own->dennaKolumnRitas, ownFlags);
             return;
         }
-        QCOMPARE(doc().valtElement, own);
+        QCOMPARE(doc().valtElement(), own);
         QCOMPARE(doc().undoStateCount(), states + 1);
         QCOMPARE(own->dennaKolumnRitas.mid(0, kind == "A" ? 7 : 5),
                  kind == "A" ? doc().AKolumnRitas : doc().BKolumnRitas);

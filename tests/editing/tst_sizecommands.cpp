@@ -60,7 +60,7 @@ class SizeCommandsTest : public QObject {
     void select(const QString& id)
     {
         doc().setSelection(id.isEmpty() ? nullptr : test::elementById(doc(), id));
-        QVERIFY(id.isEmpty() || doc().valtElement);
+        QVERIFY(id.isEmpty() || doc().valtElement());
     }
 
 private slots:
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(!moved.isNull());
         for (const char* id : {"H3-A", "H3-B", "H3-O1", "H3-O1.1", "H3-T1"})
             QCOMPARE(after[id].topLeft(), before[id].topLeft() + moved);
-        QCOMPARE(doc().valtElement, &event(3));
+        QCOMPARE(doc().valtElement(), &event(3));
         QCOMPARE(doc().undoStateCount(), states + 1);
     }
 

@@ -189,7 +189,7 @@ void TestDocumentReader::readReplacesEventsKeepsTheRest()
     QCOMPARE(DokFromXML(doc, test::asCurrentVersion(readData(QStringLiteral("documents/no-events.quoh")))),
              ReadOutcome::Read);
     QVERIFY(doc.Handelserna.empty());
-    QVERIFY(!doc.valtElement);
+    QVERIFY(!doc.valtElement());
     QCOMPARE(doc.DokumentParametrar.text(QStringLiteral("onlyHere")), QStringLiteral("1"));
     QCOMPARE(doc.HKolumnNamn.size(), 9); // a text with fewer columns shortens nothing
     QCOMPARE(doc.HKolumnNamn.at(8), QStringLiteral("Extra column"));
@@ -486,11 +486,11 @@ void TestDocumentReader::damaged()
     QCOMPARE(int(doc.Handelserna.size()), events);
     if (outcome == ReadOutcome::NotADocument) {
         // Nothing changed: the sample is still there, selection and all.
-        QVERIFY(doc.valtElement == doc.Handelserna[0].get());
+        QVERIFY(doc.valtElement() == doc.Handelserna[0].get());
         QVERIFY(doc.DokumentParametrar == settingsBefore);
         return;
     }
-    QVERIFY(!doc.valtElement); // the old elements are gone, so is the selection
+    QVERIFY(!doc.valtElement()); // the old elements are gone, so is the selection
     if (outcome == ReadOutcome::Unreadable)
         QVERIFY(doc.DokumentParametrar == settingsBefore);
 }

@@ -187,11 +187,11 @@ void TestUndoHistory::undoClearsTheSelection()
     int refreshed = 0;
     doc->hooks.afterRead = [&] { ++refreshed; };
     UndoPrevState(*doc);
-    QVERIFY(!doc->valtElement);
+    QVERIFY(!doc->valtElement());
     QCOMPARE(refreshed, 1);
     doc->setSelection(doc->Handelserna[1].get());
     UndoNextState(*doc);
-    QVERIFY(!doc->valtElement);
+    QVERIFY(!doc->valtElement());
     QCOMPARE(doc->Handelserna.size(), size_t(4));
 }
 

@@ -95,7 +95,7 @@ struct RecordingPainter {
             d.scale = scale;
             d.surface = surface;
             d.gridShown = document.DokumentParametrar.visaUtskriftsYta();
-            d.selectionMarked = document.valtElement && document.valtElement->markeratElement;
+            d.selectionMarked = document.valtElement() && document.valtElement()->markeratElement;
             if (g.hasClipping())
                 d.clip = g.clipBoundingRect();
             drawings.append(d);

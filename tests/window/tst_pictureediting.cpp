@@ -117,7 +117,7 @@ class PictureEditingTest : public test::WindowTestCase {
         QTest::mouseRelease(picture(), Qt::LeftButton, keys, from + by);
     }
 
-    QString selectedTitle() { return doc().valtElement ? doc().valtElement->namn : QString(); }
+    QString selectedTitle() { return doc().valtElement() ? doc().valtElement()->namn : QString(); }
     QString selectedRowTitle()
     {
         const int row = table().selectedRow();
@@ -221,8 +221,8 @@ private slots:
         QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
         QCOMPARE(selectedTitle(), selected);
         QCOMPARE(selectedRowTitle(), selected); // the table follows
-        if (doc().valtElement)
-            QVERIFY(doc().valtElement->markeratElement);
+        if (doc().valtElement())
+            QVERIFY(doc().valtElement()->markeratElement);
     }
 
     void barrierLabelSelects()
@@ -485,7 +485,7 @@ private slots:
         const Fritext& moved = *second.Fritexter.at(0);
         QCOMPARE(QPoint(moved.Xpos, moved.Ypos), QPoint(-100, -50));
         QCOMPARE(moved.parent, &second);
-        QVERIFY(!doc().valtElement);
+        QVERIFY(!doc().valtElement());
         QCOMPARE(table().selectedRow(), -1);
         QCOMPARE(settings().visaVarningar(), warnings);
         QVERIFY(platform->messages.isEmpty());
@@ -554,7 +554,7 @@ private slots:
         settings().setBool(SettingKey::toppJusteradeH, topAligned);
         show();
         QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(200 + start.x() + 20, 200 + start.y() + 10));
-        QCOMPARE(doc().valtElement, &box);
+        QCOMPARE(doc().valtElement(), &box);
         QTest::keyClick(picture(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(QPoint(box.Xpos, box.Ypos), end);
         QCOMPARE(doc().undoStateCount(), 2);
@@ -590,10 +590,10 @@ private slots:
         QCOMPARE(table().selectedRow(), -1);
         QTest::keyClick(picture(), Qt::Key_Tab);
         QCOMPARE(table().selectedRow(), 0);
-        QCOMPARE(doc().valtElement, window->GetDetta(0));
+        QCOMPARE(doc().valtElement(), window->GetDetta(0));
         QTest::keyClick(picture(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(table().selectedRow(), -1);
-        QVERIFY(!doc().valtElement);
+        QVERIFY(!doc().valtElement());
         QTest::keyClick(picture(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(table().selectedRow(), rows - 1);
         QTest::keyClick(picture(), Qt::Key_Tab);

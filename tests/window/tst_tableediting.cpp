@@ -171,7 +171,7 @@ private slots:
         QFETCH(QString, stored);
 
         typeIntoCell(identifier, column, text);
-        QUORObjekt* element = doc().valtElement;
+        QUORObjekt* element = doc().valtElement();
         QVERIFY(element);
         const int statesBefore = doc().undoStateCount();
         doc().setChanged(false);
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(doc().undoStateCount(), statesBefore + 1);
         QVERIFY(doc().isChanged());
         // The table was filled again and still shows the edited element.
-        QCOMPARE(doc().valtElement, element);
+        QCOMPARE(doc().valtElement(), element);
         const int row = test::identifierRow(table(), identifier);
         QCOMPARE(table().selectedRow(), row);
         QVERIFY(!(table().item(row, column)->flags() & Qt::ItemIsEditable));
@@ -201,7 +201,7 @@ private slots:
         QTRY_VERIFY(!editing());
         QCOMPARE(first.namn, QString("Pump halted"));
         QCOMPARE(doc().undoStateCount(), statesBefore + 1);
-        QCOMPARE(doc().valtElement, static_cast<QUORObjekt*>(&second));
+        QCOMPARE(doc().valtElement(), static_cast<QUORObjekt*>(&second));
         QCOMPARE(table().selectedRow(), test::identifierRow(table(), "E2"));
     }
 

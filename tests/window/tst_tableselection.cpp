@@ -87,7 +87,7 @@ private slots:
         clickRow(r);
         QCOMPARE(table().selectedRow(), r);
         Orsak* cause = event(1).Orsaker.at(0).get();
-        QCOMPARE(doc().valtElement, cause);
+        QCOMPARE(doc().valtElement(), cause);
         QVERIFY(cause->markeratElement);
         QCOMPARE(table().heading(3), QStringLiteral("Factor"));
 
@@ -114,10 +114,10 @@ private slots:
     void refillKeepsSelection()
     {
         table().setSelectedRow(test::identifierRow(table(), "   E2-T1"));
-        QUORObjekt* textBox = doc().valtElement;
+        QUORObjekt* textBox = doc().valtElement();
         QVERIFY(textBox);
         window->FyllTabellen();
-        QCOMPARE(doc().valtElement, textBox);
+        QCOMPARE(doc().valtElement(), textBox);
         QVERIFY(textBox->markeratElement);
         QCOMPARE(table().selectedRow(), test::identifierRow(table(), "   E2-T1"));
     }
@@ -125,9 +125,9 @@ private slots:
     void clearingRowClearsSelection()
     {
         table().setSelectedRow(0);
-        QUORObjekt* first = doc().valtElement;
+        QUORObjekt* first = doc().valtElement();
         table().setSelectedRow(-1);
-        QCOMPARE(doc().valtElement, nullptr);
+        QCOMPARE(doc().valtElement(), nullptr);
         QVERIFY(!first->markeratElement);
     }
 
@@ -142,10 +142,10 @@ private slots:
             QTest::keyClick(picture, Qt::Key_Tab);
             QCOMPARE(table().selectedRow(), step);
         }
-        QCOMPARE(doc().valtElement, window->GetDetta(rows - 1));
+        QCOMPARE(doc().valtElement(), window->GetDetta(rows - 1));
         QTest::keyClick(picture, Qt::Key_Tab); // past the last row: nothing
         QCOMPARE(table().selectedRow(), -1);
-        QCOMPARE(doc().valtElement, nullptr);
+        QCOMPARE(doc().valtElement(), nullptr);
         QTest::keyClick(picture, Qt::Key_Tab); // and round to the first
         QCOMPARE(table().selectedRow(), 0);
 
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(table().heading(3), QStringLiteral("What happened?"));
         window->NastaElement();
         QCOMPARE(table().selectedRow(), r + 1);
-        QCOMPARE(doc().valtElement, window->GetDetta(r + 1));
+        QCOMPARE(doc().valtElement(), window->GetDetta(r + 1));
     }
 
     void hidingTheTableKeepsTheSelection_data()
@@ -217,11 +217,11 @@ private slots:
             table().selectionModel()->setCurrentIndex(
                 table().model()->index(row, table().columnCount() - 1), QItemSelectionModel::NoUpdate);
         }
-        QUORObjekt* const selected = doc().valtElement;
+        QUORObjekt* const selected = doc().valtElement();
         window->_ViewHelSkarm_Action(); // the picture alone: the table loses the focus
         QCOMPARE(QApplication::focusWidget(), window->huvudbilden());
         QCOMPARE(table().selectedRow(), row);
-        QCOMPARE(doc().valtElement, selected);
+        QCOMPARE(doc().valtElement(), selected);
     }
 
     // The table shows the headings of the selected row's kind, and the event
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(table().selectedRow(), -1);
         window->NastaElement();
         QCOMPARE(table().selectedRow(), -1);
-        QCOMPARE(doc().valtElement, nullptr);
+        QCOMPARE(doc().valtElement(), nullptr);
     }
 };
 

@@ -53,7 +53,7 @@ private slots:
         QVERIFY(!window->isWindowModified());
         QVERIFY(!doc().isChanged());
         QVERIFY(!window->visaTabell);
-        QCOMPARE(doc().valtElement, nullptr);
+        QCOMPARE(doc().valtElement(), nullptr);
         QCOMPARE(doc().DokumentParametrar.count(), 21);
     }
 
