@@ -16,6 +16,7 @@
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
+#include "window/EventTable.h"
 #include "window/EventTableColumns.h"
 #include "window/HandelseToolbar.h"
 #include "window/chpListbox.h"
@@ -264,7 +265,7 @@ bool HandelseFonster::_Preferences_Action()
     const int columnsBefore = huvudtabellen()->columnCount();
     if (!wiHPrefs::DoPrefs(document(), this))
         return true; // Cancel: the document is as it was
-    showSelectionHeadings();
+    eventTable().showSelectionHeadings();
     // Columns the table gained start at the default width.
     for (int column = columnsBefore; column < huvudtabellen()->columnCount(); ++column)
         huvudtabellen()->setColumnWidth(column, EventTableColumns::columnWidth);

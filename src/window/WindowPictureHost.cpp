@@ -4,6 +4,7 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
+#include "window/EventTable.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -53,15 +54,15 @@ void WindowPictureHost::closeCellEditor()
 
 void WindowPictureHost::showSelectionInTable()
 {
-    window_.SetTabellSelection();
+    window_.eventTable().SetTabellSelection();
 }
 
 void WindowPictureHost::walkSelection(bool backwards)
 {
     if (backwards)
-        window_.ForegaendeElement();
+        window_.eventTable().ForegaendeElement();
     else
-        window_.NastaElement();
+        window_.eventTable().NastaElement();
 }
 
 void WindowPictureHost::runCommand(PictureCommand command)

@@ -121,6 +121,23 @@ void chpListbox::setColumnWidthsText(const QString& widths)
     }
 }
 
+void chpListbox::editCell(QTableWidgetItem& cell)
+{
+    cell.setFlags(cell.flags() | Qt::ItemIsEditable);
+    editedCell_ = indexFromItem(&cell);
+    editItem(&cell);
+}
+
+void chpListbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The commit may refill the table; the index follows its cell, or is
+    // gone with it.
+    QTableWidget::closeEditor(editor, hint);
+    if (QTableWidgetItem* cell = itemFromIndex(editedCell_))
+        cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+    editedCell_ = QPersistentModelIndex();
+}
+
 void chpListbox::endCellEdit()
 {
     if (!isEditingCell())
@@ -137,8 +154,14 @@ void chpListbox::endCellEdit()
 void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableWidget::selectionChanged(selected, deselected);
-    if (!quiet_)
-        emit selectedRowChanged();
+    // Only a change of row is told: a column taken away from the selected
+    // row changes the selected cells, not the row, and whoever listens may
+    // change the columns again while the model is still removing them.
+    const int row = selectedRow();
+    if (quiet_ || row == toldRow_)
+        return;
+    toldRow_ = row;
+    emit selectedRowChanged();
 }
 
 } // namespace orlev
