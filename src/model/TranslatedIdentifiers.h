@@ -11,12 +11,16 @@ class TranslatedIdentifiers {
 public:
     TranslatedIdentifiers();
 
-    // `idnr` ("H2-O1.1") with each kind letter replaced by its short form.
-    QString translate(const QString& idnr) const;
+    // `prefix` followed by `idnr` ("H2-O1.1") with each kind letter replaced
+    // by its short form.
+    QString translate(const QString& idnr, const QString& prefix = QString()) const;
 
 private:
     static constexpr int kLetters = 6;
     QString forms_[kLetters];
+    // True when no short form holds a kind letter, so one pass over the
+    // identifier gives what replacing letter after letter gives.
+    bool onePass_ = true;
 };
 
 } // namespace orlev

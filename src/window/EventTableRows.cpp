@@ -43,10 +43,8 @@ public:
 
     EventTableRow row(QUORObjekt& element, Kind kind) const
     {
-        QString identifier = identifiers_.translate(element.IDNRStr);
-        if (kind != Event)
-            identifier.prepend(EventTableColumns::attachedIndent());
-        EventTableRow row{&element, {identifier}};
+        EventTableRow row{&element,
+                          {identifiers_.translate(element.IDNRStr, kind == Event ? QString() : indent_)}};
         row.cells.reserve(fields_[kind].size() + 1);
         for (const CellField& field : fields_[kind])
             row.cells.append(field.field == Field::BarrierType ? barrierName(element.typ)
@@ -61,6 +59,7 @@ private:
     }
 
     TranslatedIdentifiers identifiers_;
+    const QString indent_ = EventTableColumns::attachedIndent();
     std::array<QString, 4> barrierNames_;
     std::array<QList<CellField>, KindCount> fields_;
 };
