@@ -5,7 +5,7 @@
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
 #include "core/FileTypes.h"
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "platform/Platform.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "window/HandelseFonsterCommands.h"
 
 #include "core/FileTypes.h"
-#include "app/CommandActions.h"
-#include "app/HMenuBar.h"
+#include "commands/CommandActions.h"
+#include "commands/HMenuBar.h"
 #include "diagram/PictureExport.h"
 #include "diagram/PrintSetup.h"
 #include "diagram/RunningTextReport.h"

@@ -2,7 +2,7 @@
 #include "app/App.h"
 #include "app/ClickLabel.h"
 #include "core/FileTypes.h"
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "core/ProgramVersion.h"
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"

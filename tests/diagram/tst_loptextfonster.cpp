@@ -1,4 +1,4 @@
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "diagram/LopTextFonster.h"
 #include "diagram/StyledText.h"
 #include "ScriptedPlatform.h"

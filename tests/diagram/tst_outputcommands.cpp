@@ -1,5 +1,5 @@
 // The output commands as the document window's menu reaches them.
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
