@@ -18,6 +18,7 @@
 #include "window/HandelseFonster.h"
 #include "window/EventTableColumns.h"
 #include "window/HandelseToolbar.h"
+#include "window/LopTextFonster.h"
 #include "window/chpListbox.h"
 
 #include <QDir>
@@ -200,7 +201,7 @@ bool HandelseFonster::_FileExporteraTabell_Action()
 
 bool HandelseFonster::_FileExporteraText_Action()
 {
-    RunningTextReport::SkapaLopText(document());
+    LopTextFonster::open(RunningTextReport::SkapaLopText(document()), document().title);
     return true;
 }
 

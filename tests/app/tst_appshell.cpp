@@ -4,7 +4,7 @@
 #include "core/FileTypes.h"
 #include "commands/HMenuBar.h"
 #include "core/ProgramVersion.h"
-#include "diagram/LopTextFonster.h"
+#include "window/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"

@@ -67,10 +67,9 @@ QList<SourceFile> sourceFiles()
     return files;
 }
 
-// Includes that still go upward until their files move (the report window
-// out of diagram/). Remove an entry when it is mended.
+// Includes that still go upward until their files move (the printing flag
+// out of app/). Remove an entry when it is mended.
 const QStringList kStillToMove{
-    "diagram/LopTextFonster.cpp -> commands/HMenuBar.h",
     "diagram/PrintSetup.cpp -> app/App.h",
 };
 

@@ -1,4 +1,4 @@
-#include "diagram/LopTextFonster.h"
+#include "window/LopTextFonster.h"
 
 #include "storage/OutputFiles.h"
 #include "diagram/RtfWriter.h"
@@ -68,6 +68,14 @@ void LopTextFonster::AddMenuHandlers(HMenuBar& menus)
 }
 
 LopTextFonster::~LopTextFonster() = default;
+
+LopTextFonster* LopTextFonster::open(const StyledText& text, const QString& title)
+{
+    auto* window = new LopTextFonster;
+    window->show();
+    window->ShowThisText(text, title);
+    return window;
+}
 
 void LopTextFonster::ShowThisText(const StyledText& text, const QString& title)
 {
