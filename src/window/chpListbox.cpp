@@ -74,7 +74,13 @@ void chpListbox::setCellText(int row, int column, const QString& text)
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     if (QTableWidgetItem* cell = item(row, column)) {
+        // Rows added or taken above a cell leave the place its item
+        // remembers out of date, and telling the item's change would search
+        // the whole table for it. Taken out and put back, it is told at its
+        // place directly.
+        takeItem(row, column);
         cell->setText(text);
+        setItem(row, column, cell);
         return;
     }
     auto* cell = new QTableWidgetItem(text);

@@ -250,7 +250,16 @@ private slots:
         // One title: one cell.
         event(1).Orsaker.at(1)->namn = QStringLiteral("Service skipped");
         finish(*window, false);
-        QCOMPARE(cellChanges.count(), 1);
+        QSet<QPair<int, int>> changedCells;
+        for (const QList<QVariant>& change : cellChanges) {
+            const auto from = change.at(0).value<QModelIndex>();
+            const auto to = change.at(1).value<QModelIndex>();
+            for (int row = from.row(); row <= to.row(); ++row)
+                for (int column = from.column(); column <= to.column(); ++column)
+                    changedCells.insert({row, column});
+        }
+        const int row = test::identifierRow(table(), "   E2-C2");
+        QCOMPARE(changedCells, (QSet<QPair<int, int>>{{row, 1}}));
         QCOMPARE(rowChanges.count(), 0);
     }
 
