@@ -22,6 +22,23 @@ QStringList shownPart(const QStringList& cells, int columns)
     return cells.size() > columns ? cells.mid(0, columns) : cells;
 }
 
+// Cells read from an unchanged field share the text the table holds: most
+// comparisons end at the first test.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+bool sameCells(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int column = 0; column < a.size(); ++column)
+        if (!sameText(a.at(column), b.at(column)))
+            return false;
+    return true;
+}
+
 // Two rows' cells, the identifier left out: after an event is inserted or
 // removed, the rows below it keep their texts but not their numbers.
 bool sameBesidesIdentifier(const QStringList& a, const QStringList& b)
@@ -29,7 +46,7 @@ bool sameBesidesIdentifier(const QStringList& a, const QStringList& b)
     if (a.size() != b.size())
         return false;
     for (int column = 1; column < a.size(); ++column)
-        if (a.at(column) != b.at(column))
+        if (!sameText(a.at(column), b.at(column)))
             return false;
     return true;
 }
@@ -169,7 +186,7 @@ void EventTable::alignRows(const QList<EventTableRow>& rows, int columns)
     int head = 0;
     while (head < common
            && (elements_.at(head) == rows.at(head).element
-               || shown_.at(head) == shownPart(rows.at(head).cells, columns)))
+               || sameCells(shown_.at(head), shownPart(rows.at(head).cells, columns))))
         ++head;
     int tail = 0;
     while (tail < common - head) {
@@ -197,12 +214,12 @@ void EventTable::alignRows(const QList<EventTableRow>& rows, int columns)
 void EventTable::writeCells(int row, const QStringList& cells)
 {
     QStringList& shown = shown_[row];
-    if (shown == cells)
+    if (sameCells(shown, cells))
         return;
     const int count = static_cast<int>(std::max(shown.size(), cells.size()));
     for (int column = 0; column < count; ++column) {
         const QString text = column < cells.size() ? cells.at(column) : QString();
-        if (column >= shown.size() || shown.at(column) != text)
+        if (column >= shown.size() || !sameText(shown.at(column), text))
             table_.setCellText(row, column, text);
     }
     shown = cells;
