@@ -7,6 +7,7 @@ class QPainter;
 namespace orlev {
 
 class Avvikelse;
+struct AppearanceControls;
 
 // The Deviation editor: the deviation's two boxes side by side. The right
 // column edits box 1, the real outcome (the element's own fields and
@@ -52,9 +53,11 @@ private:
     void loadTextsAndFlags();
     // Both boxes' frame and text sizes, fonts and colours of `deviation`.
     void loadAppearance(const Avvikelse& deviation);
+    // The appearance controls of box `box` of the deviation.
+    AppearanceControls appearanceControls(int box) const;
     void repaintBothPreviews();
-    void exempelBild_Paint(QPainter& g) const;
-    void exempelBild1_Paint(QPainter& g) const;
+    // The preview of box `box` as its column's controls hold it now.
+    void paintPreview(QPainter& g, int box) const;
 };
 
 } // namespace orlev
