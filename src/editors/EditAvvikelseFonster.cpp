@@ -8,7 +8,6 @@
 #include "editors/FargValjarRuta.h"
 #include "editors/FontMenu.h"
 #include "model/Avvikelse.h"
-#include "platform/Platform.h"
 #include "strings/DynStrings.h"
 
 #include <QCheckBox>

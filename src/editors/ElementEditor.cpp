@@ -5,7 +5,6 @@
 #include "editors/EditorConversions.h"
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
-#include "editors/FontMenu.h"
 #include "model/QUORObjekt.h"
 #include "platform/Platform.h"
 
