@@ -11,11 +11,13 @@ struct AppearanceControls;
 
 // The Deviation editor: the deviation's two boxes side by side. The right
 // column edits box 1, the real outcome (the element's own fields and
-// verkligtUtfall); the left column edits box 2, the expected outcome (the
-// fields ending in 2 and forvantatUtfall). Fixed width, automatic height and
-// the hidden automatic position belong to the deviation as a whole. Each
-// column has its preview. Reset shows the default appearance in the
-// controls; like every other change it reaches the deviation only on OK.
+// verkligtUtfall); the left column edits box 2, the expected outcome
+// (namn2, beskrivning2, the second box appearance and forvantatUtfall). The
+// two columns' appearance controls load and store alike, one box each.
+// Fixed width, automatic height and the hidden automatic position belong to
+// the deviation as a whole. Each column has its preview. Reset shows the
+// default appearance in the controls; like every other change it reaches the
+// deviation only on OK.
 class EditAvvikelseFonster : public ElementEditor {
     Q_OBJECT
 public:
