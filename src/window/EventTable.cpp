@@ -29,23 +29,14 @@ bool sameText(const QString& a, const QString& b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-bool sameCells(const QStringList& a, const QStringList& b)
+// Two rows' cells from `firstColumn` on. From column 1, the identifier is
+// left out: after an event is inserted or removed, the rows below it keep
+// their texts but not their numbers.
+bool sameCells(const QStringList& a, const QStringList& b, int firstColumn = 0)
 {
     if (a.size() != b.size())
         return false;
-    for (int column = 0; column < a.size(); ++column)
-        if (!sameText(a.at(column), b.at(column)))
-            return false;
-    return true;
-}
-
-// Two rows' cells, the identifier left out: after an event is inserted or
-// removed, the rows below it keep their texts but not their numbers.
-bool sameBesidesIdentifier(const QStringList& a, const QStringList& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int column = 1; column < a.size(); ++column)
+    for (int column = firstColumn; column < a.size(); ++column)
         if (!sameText(a.at(column), b.at(column)))
             return false;
     return true;
@@ -193,7 +184,7 @@ void EventTable::alignRows(const QList<EventTableRow>& rows, int columns)
         const int oldRow = oldCount - 1 - tail;
         const EventTableRow& newRow = rows.at(newCount - 1 - tail);
         if (elements_.at(oldRow) != newRow.element
-            && !sameBesidesIdentifier(shown_.at(oldRow), shownPart(newRow.cells, columns)))
+            && !sameCells(shown_.at(oldRow), shownPart(newRow.cells, columns), 1))
             break;
         ++tail;
     }
