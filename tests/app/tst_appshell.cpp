@@ -451,26 +451,26 @@ void TestAppShell::printingFlagIsClearedOnEveryPath()
                                                  QPageLayout::Portrait, QMarginsF()));
     });
     platform_->queuePrint([this, &printingInDialog](QPrinter&) -> bool {
-        printingInDialog = app_->IsPrinting;
+        printingInDialog = app_->IsPrinting();
         throw std::runtime_error("printer went away");
     });
     menus->dispatch(QStringLiteral("FilePrint"));
     QVERIFY(!printingInDialog);
-    QVERIFY(!app_->IsPrinting);
+    QVERIFY(!app_->IsPrinting());
     QCOMPARE(platform_->messages, QStringList{QStringLiteral("printer went away")});
 
     // A print that completes clears it after the pages.
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     printingInDialog = true;
     platform_->queuePrint([this, pdf, &printingInDialog](QPrinter& printer) {
-        printingInDialog = app_->IsPrinting;
+        printingInDialog = app_->IsPrinting();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });
     QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
     QVERIFY(!printingInDialog);
-    QVERIFY(!app_->IsPrinting);
+    QVERIFY(!app_->IsPrinting());
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(platform_->messages.size(), 1);
 }
@@ -495,7 +495,7 @@ void TestAppShell::outputAndSpacingCommandsReachTheirWork()
     QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
     QCOMPARE(platform_->pageSetupDialogs, 2);
     QCOMPARE(platform_->printDialogs, 0);
-    QVERIFY(!app_->IsPrinting);
+    QVERIFY(!app_->IsPrinting());
 
     QVERIFY(menus->dispatch(QStringLiteral("EditKopieraFonsterBild")));
     QVERIFY(!platform_->clipboardPicture.isNull());

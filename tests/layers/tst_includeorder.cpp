@@ -70,7 +70,6 @@ QList<SourceFile> sourceFiles()
 // Includes that still go upward until their files move (the printing flag
 // out of app/). Remove an entry when it is mended.
 const QStringList kStillToMove{
-    "diagram/PrintSetup.cpp -> app/App.h",
 };
 
 } // namespace
