@@ -17,13 +17,3 @@ void installWindowCommands(HandelseFonster& window);
 HMenuBar* windowMenus(const HandelseFonster& window);
 
 } // namespace orlev
-
-namespace orlev {
-
-class HandelseToolbar;
-
-// Enables the toolbar items whose command is built (its menu twin has a
-// handler); the others stay disabled until their work exists.
-void enableBuiltToolbarItems(HandelseToolbar& toolbar, const HMenuBar& menus);
-
-} // namespace orlev

@@ -211,8 +211,11 @@ void TestAppShell::importAcceptsAnyFile()
 void TestAppShell::bindingsFollowTheTable()
 {
     HandelseFonster* window = newWindow();
-    const QStringList bound = windowMenus(*window)->windowCommands().names();
-    QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
+    // The window, the editing commands and the document commands each define
+    // their own: which names are bound matters, not in which order.
+    QStringList bound = windowMenus(*window)->windowCommands().names();
+    bound.sort();
+    QStringList expected({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
                                  "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
                                  "ElementNyAvvikelse", "Preferences", "ElementRedigeraElement",
                                  "FileExporteraTabell",
@@ -223,7 +226,9 @@ void TestAppShell::bindingsFollowTheTable()
                                  "ViewVisautskriftsyta", "AnalysdelGles", "AnalysdelIhop",
                                  "EditKopieraFonsterBild", "ElementNyText", "FileExportBilddelar",
                                  "EditRedo", "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
-                                 "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"}));
+                                 "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"});
+    expected.sort();
+    QCOMPARE(bound, expected);
 }
 
 void TestAppShell::unbuiltCommandsAreDisabled()
