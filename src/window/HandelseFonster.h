@@ -190,10 +190,6 @@ public:
     // The window's one action per command, shared by its menu bar, toolbar
     // and context menus.
     CommandActions& commands() const { return *commands_; }
-    // Defines the window's commands: its view commands, the editing
-    // commands (editing/EditingCommands) and the file, output and
-    // preferences commands (window/DocumentCommands).
-    void AddMenuHandlers(CommandActions& commands);
 
 signals:
     // The text of the "ViewHelSkarm" item changed (it is shared by all windows).
@@ -206,6 +202,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Defines the window's commands (HandelseFonsterCommands.cpp): its view
+    // commands, the editing commands (editing/EditingCommands) and the file,
+    // output and preferences commands (window/DocumentCommands).
+    void AddMenuHandlers(CommandActions& commands);
     void Layout();
     void _CreateControls0();
     void Event_Open();

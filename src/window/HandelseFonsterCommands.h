@@ -7,8 +7,8 @@ namespace orlev {
 class HandelseFonster;
 class HMenuBar;
 
-// Gives a new document window its menu bar (bound to the window's
-// handlers), its toolbar, and keeps the menus' state current whenever the
+// Gives a new document window its menu bar and toolbar, which show the
+// window's one action per command and so follow its state whenever the
 // document's selection, history or changed mark moves. Installed by the
 // application as the windows' decorator.
 void installWindowCommands(HandelseFonster& window);
