@@ -1,7 +1,7 @@
 // Copy, Paste, Paste Appearance and the table's paste, as the document
 // window runs them.
 #include "editing/ElementClipboard.h"
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "diagram/DiagramPainter.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"

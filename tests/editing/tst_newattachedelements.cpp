@@ -1,7 +1,7 @@
 // New Deviation…, New Barrier…, New Cause… and New Text Box… as the document
 // window runs them, Edit Part… on the four kinds, and a whole analysis built
 // through the menus, saved and read back.
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "editors/EditAvvikelseFonster.h"
 #include "editors/EditBarriarFonster.h"
