@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "TextInk.h"
 
+#include "diagram/DisplaySettings.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -15,6 +16,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
+#include "storage/DocumentFiles.h"
 #include "window/HandelseFonster.h"
 
 #include <QImage>
@@ -86,6 +88,35 @@ QList<Box> textBoxesOf(AnalysisDocument& doc)
         }
     }
     return boxes;
+}
+
+// Every box's identifier and size (a deviation's second box too), in
+// document order.
+QStringList boxSizesOf(const AnalysisDocument& doc)
+{
+    QStringList sizes;
+    const auto add = [&sizes](const QUORObjekt& e) {
+        sizes << QStringLiteral("%1 %2x%3").arg(e.IDNRStr).arg(e.w).arg(e.h);
+    };
+    std::function<void(const Orsak&)> addCause = [&](const Orsak& cause) {
+        add(cause);
+        for (const auto& sub : cause.Orsaker)
+            addCause(*sub);
+    };
+    for (const auto& event : doc.Handelserna) {
+        add(*event);
+        for (const auto& cause : event->Orsaker)
+            addCause(*cause);
+        if (const Barriar* barrier = event->Barriaren.get())
+            add(*barrier);
+        if (const Avvikelse* deviation = event->Avvikelsen.get()) {
+            add(*deviation);
+            sizes << QStringLiteral("second box %1x%2").arg(deviation->w2).arg(deviation->h2);
+        }
+        for (const auto& text : event->Fritexter)
+            add(*text);
+    }
+    return sizes;
 }
 
 } // namespace
@@ -266,6 +297,32 @@ private slots:
         const int fitted = box->h;
         FitHeightsToText(doc); // measured as a full fitting measures
         QCOMPARE(box->h, fitted);
+    }
+
+    // Opening in a window gives every box the size a full fitting gives the
+    // document read alone: the display flags, then every box's height fitted
+    // to its text after renumbering. Widths and bars keep what was stored.
+    void openedSizesEqualAFullFitting_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"documents/complete.quoh", "documents/no-events.quoh",
+                                 "tolerated/columns.quoh", "tolerated/extreme-values.quoh",
+                                 "tolerated/flags-beyond-names.quoh", "tolerated/orphan-cause.quoh",
+                                 "tolerated/second-barrier.quoh", "tolerated/statiskstorlek.quoh",
+                                 "damaged/cut-in-cause.quoh", "damaged/several-faults.quoh"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+
+    void openedSizesEqualAFullFitting()
+    {
+        QFETCH(QString, file);
+        const QString path = test::dataPath(file);
+        window->ReadFile(path);
+        AnalysisDocument expected;
+        ReadFile(expected, path);
+        SetAllRitaPara(expected);
+        FitHeightsToText(expected);
+        QCOMPARE(boxSizesOf(window->document()), boxSizesOf(expected));
     }
 
     // Only heights follow the text; widths, fixed-width flags and bars keep
