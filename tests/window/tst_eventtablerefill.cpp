@@ -1,6 +1,7 @@
 // The event table refills in place: after every kind of change it shows
 // exactly what a table filled from scratch shows, with the right row
 // selected; while it is hidden the refill waits until it is shown.
+#include "CommandWindow.h"
 #include "TableSamples.h"
 #include "TestSupport.h"
 
@@ -122,7 +123,7 @@ private slots:
             selectRowOf(w, "E1");
             w.KopieraValtElement();
             selectRowOf(w, "   E2-B");
-            w._EditPasteUtseende_Action();
+            QVERIFY(test::triggerCommand(w, "EditPasteUtseende"));
         });
         QTest::newRow("event inserted in the middle") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "   E2-D");
@@ -135,11 +136,11 @@ private slots:
         });
         QTest::newRow("selected cause cut") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "   E2-C1");
-            w.mEditCut();
+            QVERIFY(test::triggerCommand(w, "EditCut"));
         });
         QTest::newRow("first event cut") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "E1");
-            w.mEditCut();
+            QVERIFY(test::triggerCommand(w, "EditCut"));
         });
         QTest::newRow("deviation taken, selection kept") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "   E2-C2");
@@ -160,18 +161,18 @@ private slots:
         QTest::newRow("undo of a title edit") << Edit([](HandelseFonster& w) {
             w.document().Handelserna.at(0)->namn = QStringLiteral("Pump stopped");
             finish(w, false);
-            w.UndoPrevState();
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
         });
         QTest::newRow("undo of an insert") << Edit([](HandelseFonster& w) {
             w.document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 1);
             finish(w, true);
-            w.UndoPrevState();
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
         });
         QTest::newRow("redo of a cut") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "   E2-B");
-            w.mEditCut();
-            w.UndoPrevState();
-            w.UndoNextState();
+            QVERIFY(test::triggerCommand(w, "EditCut"));
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
+            QVERIFY(test::triggerCommand(w, "EditRedo"));
         });
         QTest::newRow("column switched off") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "E2");
