@@ -84,15 +84,17 @@ class EventTableRefillTest : public test::WindowTestCase {
     }
 
     // What a table filled from scratch shows for the document as it is.
-    TableContents freshFill()
+    TableContents freshFill() { return freshFill(*window); }
+
+    static TableContents freshFill(HandelseFonster& w)
     {
         {
             // Emptied behind the table's back: the document keeps its selection.
-            const QSignalBlocker quiet(&table());
-            table().setRowCount(0);
+            const QSignalBlocker quiet(w.huvudtabellen());
+            w.huvudtabellen()->setRowCount(0);
         }
-        window->FyllTabellen();
-        return contentsOf(*window);
+        w.FyllTabellen();
+        return contentsOf(w);
     }
 
     static void finish(HandelseFonster& w, bool structural)
@@ -341,6 +343,8 @@ private slots:
         QVERIFY(fresh.ImportFile(test::dataPath("import/full.txt")));
         QCOMPARE(refills.count(), 1);
         QCOMPARE(fresh.huvudtabellen()->rowCount(), 23);
+        const TableContents imported = contentsOf(fresh);
+        QCOMPARE(imported, freshFill(fresh));
     }
 };
 
