@@ -51,9 +51,7 @@ void benchStorage()
                 QStringLiteral("Edit %1").arg(i);
             UndoSaveState(history);
         }
-        qint64 held = 0;
-        for (const QByteArray& state : history.history.states())
-            held += state.capacity();
+        const qint64 held = history.history.heldBytes();
         const qint64 textSize = documentXmlText(history).size();
         std::printf("%8d %10d %9.2f %9.1f %9.1f %12.1f %14.2f %11.2f MB\n", events, events * 9,
                     fileMb, open, save, undoState, held / 1e6, textSize / 1e6);
