@@ -1,6 +1,6 @@
 #include "document/TextChunks.h"
 
-#include <QHash>
+#include <cstring>
 
 namespace orlev {
 
@@ -18,39 +18,74 @@ quint64 avalanche(quint64 x)
     return x;
 }
 
-constexpr size_t kHighSeed = 0x9e3779b97f4a7c15ULL;
-constexpr size_t kLowSeed = 0x2545f4914f6cdd1dULL;
+constexpr quint64 kPrime1 = 0x9e3779b185ebca87ULL;
+constexpr quint64 kPrime2 = 0xc2b2ae3d27d4eb4fULL;
+constexpr quint64 kPrime3 = 0x165667b19e3779f9ULL;
+constexpr quint64 kPrime4 = 0x85ebca77c2b2ae63ULL;
+
+quint64 rotateLeft(quint64 x, int bits)
+{
+    return (x << bits) | (x >> (64 - bits));
+}
 
 } // namespace
 
-void Fingerprinter::mix(quint64 first, quint64 second)
+// Two lanes of a well-known 64-bit streaming hash, each with its own
+// multipliers and rotation, take every 8 bytes in turn; texts are told apart
+// by their lengths, which go in first.
+inline void Fingerprinter::absorb(quint64 word)
 {
-    high_ = avalanche(high_ ^ first) + 0x632be59bd9b4e019ULL;
-    low_ = avalanche(low_ + second) ^ 0x8cb92ba72f3d8dd7ULL;
+    high_ = rotateLeft(high_ + word * kPrime2, 31) * kPrime1;
+    low_ = rotateLeft(low_ ^ (word * kPrime4), 27) * kPrime3 + kPrime2;
+}
+
+void Fingerprinter::absorbBytes(const char* data, size_t length)
+{
+    absorb(length ^ 0x5bd1e9955bd1e995ULL);
+    // Long texts (descriptions) go 32 bytes at a time through four lanes
+    // that do not wait for each other, then into the two.
+    if (length >= 32) {
+        quint64 lanes[4] = {high_, low_, high_ ^ kPrime3, low_ + kPrime4};
+        for (; length >= 32; data += 32, length -= 32) {
+            for (int k = 0; k < 4; ++k) {
+                quint64 word;
+                std::memcpy(&word, data + 8 * k, 8);
+                lanes[k] = rotateLeft(lanes[k] + word * kPrime2, 31) * kPrime1;
+            }
+        }
+        for (const quint64 lane : lanes)
+            absorb(lane);
+    }
+    for (; length >= 8; data += 8, length -= 8) {
+        quint64 word;
+        std::memcpy(&word, data, 8);
+        absorb(word);
+    }
+    if (length > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, data, length);
+        absorb(word);
+    }
 }
 
 void Fingerprinter::addMarker(char marker)
 {
-    const auto value = static_cast<quint64>(static_cast<unsigned char>(marker)) << 56;
-    mix(value, ~value);
+    absorb(static_cast<quint64>(static_cast<unsigned char>(marker)) | 0xa5a5a5a5a5a5a500ULL);
 }
 
 void Fingerprinter::addText(QStringView text)
 {
-    const size_t bytes = static_cast<size_t>(text.size()) * sizeof(QChar);
-    mix(qHashBits(text.data(), bytes, kHighSeed) ^ bytes, qHashBits(text.data(), bytes, kLowSeed) + bytes);
+    absorbBytes(reinterpret_cast<const char*>(text.data()), static_cast<size_t>(text.size()) * sizeof(QChar));
 }
 
 void Fingerprinter::addBytes(const QByteArray& bytes)
 {
-    const auto length = static_cast<size_t>(bytes.size());
-    mix(qHashBits(bytes.constData(), length, kHighSeed) ^ length,
-        qHashBits(bytes.constData(), length, kLowSeed) + length);
+    absorbBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 Fingerprint Fingerprinter::take()
 {
-    const Fingerprint result{high_, low_};
+    const Fingerprint result{avalanche(high_ ^ rotateLeft(low_, 17)), avalanche(low_ + high_ * kPrime3)};
     high_ = 0;
     low_ = 0;
     return result;

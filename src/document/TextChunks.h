@@ -39,7 +39,8 @@ public:
     Fingerprint take();
 
 private:
-    void mix(quint64 first, quint64 second);
+    void absorb(quint64 word);
+    void absorbBytes(const char* data, size_t length);
 
     quint64 high_ = 0;
     quint64 low_ = 0;

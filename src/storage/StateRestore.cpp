@@ -99,15 +99,22 @@ private:
 
 } // namespace
 
-bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& target)
+bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& target,
+                   const std::vector<bool>& writesItsChunk)
 {
     if (target.chunks.size() != events.size() + 2)
         return false;
     for (size_t i = 0; i < events.size(); ++i) {
         Handelse& event = *events[i];
-        event.parent = i > 0 ? events[i - 1] : nullptr;
+        QUORObjekt* before = i > 0 ? events[i - 1] : nullptr;
+        QUORObjekt* after = i + 1 < events.size() ? events[i + 1] : nullptr;
+        // Its neighbours are the ones it had: its record stays as it was.
+        if (i < writesItsChunk.size() && writesItsChunk[i] && event.parent == before
+            && (event.child == after || !event.child))
+            continue;
+        event.parent = before;
         const Fingerprint& wanted = target.chunks[i + 1]->fingerprint();
-        event.child = i + 1 < events.size() ? events[i + 1] : nullptr;
+        event.child = after;
         if (eventFingerprint(event) == wanted)
             continue;
         event.child = nullptr;
@@ -133,12 +140,14 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
     // Everything that can fail comes first, while the document is untouched.
     const size_t count = wanted.size() - 2;
     EventsByFingerprint places(current);
-    std::vector<qsizetype> kept(count, -1); // the document's event for each place, or -1
+    std::vector<qsizetype> from(count, -1); // the document's event for each place, or -1
+    std::vector<bool> kept(count, false);
     std::vector<std::unique_ptr<Handelse>> read;
     for (size_t i = 0; i < count; ++i) {
         const Fingerprint& fingerprint = wanted[i + 1]->fingerprint();
-        kept[i] = places.take(fingerprint, i);
-        if (kept[i] >= 0)
+        from[i] = places.take(fingerprint, i);
+        kept[i] = from[i] >= 0;
+        if (kept[i])
             continue;
         std::unique_ptr<Handelse> event = readEventRecords(document, wanted[i + 1]->text());
         if (!event)
@@ -150,14 +159,14 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
     order.reserve(count);
     auto fresh = read.begin();
     for (size_t i = 0; i < count; ++i)
-        order.push_back(kept[i] >= 0 ? document.Handelserna[static_cast<size_t>(kept[i])].get()
-                                     : (fresh++)->get());
+        order.push_back(kept[i] ? document.Handelserna[static_cast<size_t>(from[i])].get()
+                                : (fresh++)->get());
     std::vector<std::unique_ptr<Handelse>> events;
     events.reserve(count);
     // Linked in their new order, every event must write its chunk exactly.
     const SavedLinks links(document.Handelserna);
     try {
-        if (!linkLikeState(order, target)) {
+        if (!linkLikeState(order, target, kept)) {
             links.putBack();
             return false;
         }
@@ -170,8 +179,8 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
     document.clearSelection();
     fresh = read.begin();
     for (size_t i = 0; i < count; ++i) {
-        if (kept[i] >= 0)
-            events.push_back(std::move(document.Handelserna[static_cast<size_t>(kept[i])]));
+        if (kept[i])
+            events.push_back(std::move(document.Handelserna[static_cast<size_t>(from[i])]));
         else
             events.push_back(std::move(*fresh++));
         // No box of a deviation is marked, as after a full reading.

@@ -16,9 +16,12 @@ WrittenText writtenTextOf(const ChunkedText& target, const WrittenText& known);
 // Links the events, in this order, as the state's chunks have them: each
 // to the event before it, and to the one after it where its chunk names
 // that one (a state recorded after a renumbering) or to none (a state
-// recorded after a reading, which links nothing forward). False when some
-// event still does not write its chunk.
-bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& target);
+// recorded after a reading, which links nothing forward). An event marked in
+// `writesItsChunk` already writes its chunk with the links it has; when
+// those are still right it is left as it is. False when some event still
+// does not write its chunk.
+bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& target,
+                   const std::vector<bool>& writesItsChunk = {});
 
 // Makes the document show `target` by rebuilding only the events whose
 // chunks the document's own events do not match, and reading just those
