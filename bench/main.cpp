@@ -11,6 +11,7 @@ void benchWindow();
 void benchStorage();
 void benchLongText();
 void benchUndo();
+void benchTail();
 }
 
 int main(int argc, char** argv)
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         {"storage", orlev::benchStorage},
         {"longtext", orlev::benchLongText},
         {"undo", orlev::benchUndo},
+        {"tail", orlev::benchTail},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {
