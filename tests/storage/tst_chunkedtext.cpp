@@ -116,7 +116,7 @@ void TestChunkedText::textEqualsWholeWrite_data()
         d.Handelserna[0]->Orsaker[0]->Orsaker[1]->backColor = 0x00123456;
     });
     QTest::newRow("appearance of a deviation's second box") << Edit([](AnalysisDocument& d) {
-        d.Handelserna[0]->Avvikelsen->fontSize2 = 17;
+        d.Handelserna[0]->Avvikelsen->boxAppearance(Avvikelse::kExpectedOutcomeBox).fontSize = 17;
     });
     QTest::newRow("insert in the middle") << Edit([](AnalysisDocument& d) { insertEvent(d, 2, QStringLiteral("Between")); });
     QTest::newRow("insert first") << Edit([](AnalysisDocument& d) { insertEvent(d, 0, QStringLiteral("First")); });
