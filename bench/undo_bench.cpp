@@ -81,8 +81,8 @@ void benchUndo()
             for (int i = 0; i < 3; ++i) {
                 insert ? insertInMiddle(window.document(), i) : titleEdit(window.document(), i);
                 window.UndoSaveState();
-                windowed.undo = std::min(windowed.undo, fastestMs(1, [&] { window.UndoPrevState(); }));
-                windowed.redo = std::min(windowed.redo, fastestMs(1, [&] { window.UndoNextState(); }));
+                windowed.undo = std::min(windowed.undo, fastestMs(1, [&] { UndoPrevState(window.document()); }));
+                windowed.redo = std::min(windowed.redo, fastestMs(1, [&] { UndoNextState(window.document()); }));
             }
 
             if (!insert) {
