@@ -2,8 +2,6 @@
 
 #include "document/UndoStates.h"
 
-#include <set>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -12,13 +10,7 @@ namespace orlev {
 
 qint64 undoHistoryBytes(const UndoStates& history)
 {
-    std::set<const char*> seen;
-    qint64 bytes = 0;
-    for (const QByteArray& state : history.states()) {
-        if (seen.insert(state.constData()).second)
-            bytes += state.capacity();
-    }
-    return bytes;
+    return history.heldBytes();
 }
 
 qint64 heapBytesInUse()

@@ -10,6 +10,7 @@ void benchDiagram();
 void benchWindow();
 void benchStorage();
 void benchLongText();
+void benchUndo();
 void benchTail();
 }
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         {"window", orlev::benchWindow},
         {"storage", orlev::benchStorage},
         {"longtext", orlev::benchLongText},
+        {"undo", orlev::benchUndo},
         {"tail", orlev::benchTail},
     };
     const QStringList wanted = app.arguments().mid(1);

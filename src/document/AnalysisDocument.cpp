@@ -133,7 +133,7 @@ QString AnalysisDocument::undoState(int index) const
 {
     if (index < 0 || index >= undoStateCount())
         return {};
-    return QString::fromUtf8(qUncompress(history.state(index)));
+    return QString::fromUtf8(history.state(index).text());
 }
 
 int AnalysisDocument::AddHandelse(std::unique_ptr<Handelse> h, int index)

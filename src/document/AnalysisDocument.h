@@ -92,8 +92,8 @@ public:
     void setChanged(bool changed);
 
     // ---- Undo history --------------------------------------------------
-    // Each state is one whole document text, stored packed; undoState()
-    // gives back the exact text. undoPoint() is the state the document
+    // Each state is one whole document text, stored as chunks shared with
+    // the other states; undoState() gives back the exact text. undoPoint() is the state the document
     // shows, -1 before the first.
     UndoStates history;
     QString undoState(int index) const;

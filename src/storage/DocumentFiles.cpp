@@ -157,7 +157,9 @@ bool WriteToFile(AnalysisDocument& doc, const QString& path)
     }
     try {
         WaitCursor wait;
-        if (!OutputFiles::writeBytes(doc.messageParent, path, documentXmlText(doc)))
+        // Written as the undo states are, so only changed events are written again.
+        doc.history.lastWritten = writeDocumentChunks(doc, doc.history.lastWritten);
+        if (!OutputFiles::writeBytes(doc.messageParent, path, doc.history.lastWritten.text))
             return false;
     } catch (const std::bad_alloc&) {
         Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());

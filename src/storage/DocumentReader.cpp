@@ -782,6 +782,17 @@ ReadOutcome readDocumentText(AnalysisDocument& document, const QString& text)
 
 } // namespace
 
+std::unique_ptr<Handelse> readEventRecords(const AnalysisDocument& context, const QByteArray& records)
+{
+    Staging staging(context);
+    const QString text = QLatin1Char('<') + rootTag + QLatin1Char('>') + QString::fromUtf8(records)
+                         + QLatin1String("</") + rootTag + QLatin1Char('>');
+    TextReader reader(text, staging);
+    if (!reader.run() || !staging.messages.isEmpty() || staging.events.size() != 1)
+        return nullptr;
+    return std::move(staging.events.front());
+}
+
 ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)
 {
     try {

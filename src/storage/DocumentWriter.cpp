@@ -6,6 +6,9 @@
 #include "storage/RecordFields.h"
 #include "core/WrittenForms.h"
 #include "storage/XmlSink.h"
+#include "storage/ChunkCompression.h"
+
+#include <QHash>
 
 namespace orlev {
 
@@ -47,7 +50,9 @@ void writePreferences(const AnalysisDocument& document, XmlSink& sink)
     sink.endElement();
 }
 
-void writeDocument(const AnalysisDocument& document, XmlSink& sink)
+// Everything before the events: the root opened, the document information
+// and the preferences.
+void writeHead(const AnalysisDocument& document, XmlSink& sink)
 {
     sink.startElement(rootTag);
     sink.startElement(dokumentinformationTag);
@@ -55,9 +60,44 @@ void writeDocument(const AnalysisDocument& document, XmlSink& sink)
     sink.attribute(creatorAttribute, creatorValue);
     sink.endElement();
     writePreferences(document, sink);
+}
+
+void writeDocument(const AnalysisDocument& document, XmlSink& sink)
+{
+    writeHead(document, sink);
     for (const auto& event : document.Handelserna)
         ElementRecords::writeEventRecords(*event, sink);
     sink.endElement();
+}
+
+constexpr size_t kNoChunk = static_cast<size_t>(-1);
+
+// Appends the head or the tail: the chunk of `previous` at `index` when its
+// bytes are the same, else a new chunk.
+void appendWhole(WrittenText& result, const QByteArray& bytes, const WrittenText& previous, size_t index)
+{
+    const std::vector<ChunkPtr>& known = previous.chunked.chunks;
+    if (index < known.size() && previous.viewOf(index) == QByteArrayView(bytes)) {
+        result.append(known[index], bytes);
+        return;
+    }
+    Fingerprinter fingerprinter;
+    fingerprinter.addBytes(bytes);
+    auto chunk = std::make_shared<TextChunk>(fingerprinter.take(), bytes);
+    result.append(chunk, bytes);
+    scheduleCompression(std::move(chunk));
+}
+
+// The event chunk of `previous` with `fingerprint`: first where the event
+// stood, else anywhere (events moved by an insertion or a deletion).
+size_t findEventChunk(const WrittenText& previous, const QHash<Fingerprint, size_t>& byFingerprint,
+                      size_t expected, const Fingerprint& fingerprint)
+{
+    const std::vector<ChunkPtr>& known = previous.chunked.chunks;
+    if (expected + 1 < known.size() && known[expected]->fingerprint() == fingerprint)
+        return expected;
+    const auto found = byFingerprint.constFind(fingerprint);
+    return found == byFingerprint.cend() ? kNoChunk : *found;
 }
 
 } // namespace
@@ -77,6 +117,56 @@ QByteArray documentXmlText(const AnalysisDocument& document)
     TextSink sink;
     writeDocument(document, sink);
     return sink.finish();
+}
+
+Fingerprint eventFingerprint(const Handelse& event)
+{
+    HashSink sink;
+    ElementRecords::writeEventRecords(event, sink);
+    return sink.take();
+}
+
+// Each event is first run into the hashing sink; only an event whose
+// fingerprint no chunk of `previous` has is written as text. The head and the
+// tail are small and always written.
+WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous)
+{
+    const std::vector<ChunkPtr>& known = previous.chunked.chunks;
+    QHash<Fingerprint, size_t> byFingerprint;
+    byFingerprint.reserve(static_cast<qsizetype>(known.size()));
+    for (size_t i = 1; i + 1 < known.size(); ++i)
+        byFingerprint.insert(known[i]->fingerprint(), i);
+
+    WrittenText result;
+    result.text.reserve(previous.text.size() + previous.text.size() / 8);
+    result.offsets.reserve(document.Handelserna.size() + 2);
+    result.chunked.chunks.reserve(document.Handelserna.size() + 2);
+
+    TextSink text;
+    writeHead(document, text);
+    appendWhole(result, text.takeWritten(), previous, 0);
+    HashSink hash;
+    for (size_t i = 0; i < document.Handelserna.size(); ++i) {
+        const Handelse& event = *document.Handelserna[i];
+        ElementRecords::writeEventRecords(event, hash);
+        const Fingerprint fingerprint = hash.take();
+        const size_t at = findEventChunk(previous, byFingerprint, i + 1, fingerprint);
+        if (at != kNoChunk) {
+            result.append(known[at], previous.viewOf(at));
+            continue;
+        }
+        ElementRecords::writeEventRecords(event, text);
+        const QByteArray bytes = text.takeWritten();
+        auto chunk = std::make_shared<TextChunk>(fingerprint, bytes);
+        result.append(chunk, bytes);
+        scheduleCompression(std::move(chunk));
+    }
+    appendWhole(result, text.finish(), previous, known.empty() ? kNoChunk : known.size() - 1);
+#ifndef NDEBUG
+    Q_ASSERT_X(result.text == documentXmlText(document), "writeDocumentChunks",
+               "the text made of chunks differs from the whole document written");
+#endif
+    return result;
 }
 
 } // namespace orlev

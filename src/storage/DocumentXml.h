@@ -1,12 +1,17 @@
 #pragma once
 
+#include "document/TextChunks.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
 
+#include <memory>
+
 namespace orlev {
 
 class AnalysisDocument;
+class Handelse;
 
 // ---- Writing ---------------------------------------------------------------
 
@@ -19,6 +24,16 @@ QDomDocument DokToXML(const AnalysisDocument& document);
 // The document as the UTF-8 text of a document file; the same text is kept
 // as an undo state and written to the autosave file.
 QByteArray documentXmlText(const AnalysisDocument& document);
+
+// The same text made of chunks: the head (everything before the events), one
+// chunk with each event's records (the event, its causes, barrier, deviation
+// and text boxes) and the tail. An event whose records are as in `previous`
+// keeps that chunk and its bytes; only the others are written. The text is
+// byte for byte documentXmlText's.
+WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous);
+
+// The fingerprint of an event's chunk, written into a hashing sink.
+Fingerprint eventFingerprint(const Handelse& event);
 
 // ---- Reading ---------------------------------------------------------------
 
@@ -41,5 +56,11 @@ enum class ReadOutcome {
 // title and undo history are left alone; nothing is renumbered or laid out.
 // Runs the document's afterRead hook unless the reading ended early.
 ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text);
+
+// Reads one event's chunk as writeDocumentChunks wrote it: the event's record
+// and those of everything attached to it. None when the text is anything
+// else, or anything the reader would warn about; tells nothing. `context`
+// gives the settings the reading starts from; it is not changed.
+std::unique_ptr<Handelse> readEventRecords(const AnalysisDocument& context, const QByteArray& records);
 
 } // namespace orlev

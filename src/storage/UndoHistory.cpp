@@ -1,9 +1,11 @@
 #include "storage/UndoHistory.h"
 
 #include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
+#include "storage/StateRestore.h"
 #include "strings/DynStrings.h"
 
 #include <QLockFile>
@@ -13,9 +15,6 @@
 namespace orlev {
 
 namespace {
-
-// Compression keeps a long history small; level 1 costs little per change.
-constexpr int kCompressionLevel = 1;
 
 void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteArray& text)
 {
@@ -49,10 +48,11 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteAr
     }
 }
 
-// Shows the state at undoPoint. The event columns are taken exactly as the
-// state had them, so undoing a new user column removes it again.
-// When memory runs out on the way the document stays as it was, the user is
-// told, and the result is false.
+// Shows the state at undoPoint: by rebuilding just the events that differ
+// from it when it can, else by reading its whole text. The event columns are
+// taken exactly as the state had them, so undoing a new user column removes
+// it again. When memory runs out on the way the document stays as it was,
+// the user is told, and the result is false.
 bool showCurrentState(AnalysisDocument& doc)
 {
     const QStringList names = doc.HKolumnNamn;
@@ -60,14 +60,24 @@ bool showCurrentState(AnalysisDocument& doc)
     const QList<bool> drawn = doc.HKolumnRitas;
     bool readerTold = false;
     try {
-        const QString text = doc.undoState(doc.undoPoint());
-        if (!text.isEmpty()) { // a state is never empty: it could not be unpacked
+        const ChunkedText& target = doc.history.state(doc.undoPoint());
+        if (restoreChangedEvents(doc, target))
+            return true;
+        WrittenText text = writtenTextOf(target, doc.history.lastWritten);
+        if (!text.text.isEmpty()) { // a state is never empty: it could not be unpacked
             doc.HKolumnNamn.clear();
             doc.HKolumnAktiv.clear();
             doc.HKolumnRitas.clear();
             readerTold = true;
-            if (DokFromXML(doc, text) != ReadOutcome::Unreadable)
+            if (DokFromXML(doc, QString::fromUtf8(text.text)) != ReadOutcome::Unreadable) {
+                // The reader links no event forward; the state may.
+                std::vector<Handelse*> events;
+                for (const auto& event : doc.Handelserna)
+                    events.push_back(event.get());
+                linkLikeState(events, target);
+                doc.history.lastWritten = std::move(text);
                 return true;
+            }
         }
     } catch (const std::bad_alloc&) {
         readerTold = false;
@@ -106,19 +116,21 @@ void stepThroughHistory(AnalysisDocument& doc, int direction)
 
 // Records the document as it now is as a new state; with `autosave` the
 // autosave file is written too and the document marked changed. The document
-// is serialised once for both.
+// is serialised once for both, and only its changed events are written: the
+// state shares every other chunk with the state before.
 void recordState(AnalysisDocument& doc, bool autosave)
 {
     try {
         const QDateTime moment = Platform::instance().now();
-        const QByteArray text = documentXmlText(doc);
+        WrittenText written = writeDocumentChunks(doc, doc.history.lastWritten);
         // A change that left the document as it was is no step: nothing is
-        // recorded and the document is not marked changed. (The packing is
-        // deterministic, so equal texts give equal states.)
-        if (!doc.history.record(qCompress(text, kCompressionLevel)))
+        // recorded and the document is not marked changed.
+        const bool recorded = doc.history.record(written.chunked);
+        doc.history.lastWritten = std::move(written);
+        if (!recorded)
             return;
         if (autosave) {
-            writeAutosave(doc, moment, text);
+            writeAutosave(doc, moment, doc.history.lastWritten.text);
             doc.setChanged(true);
         }
         doc.notifyStateChanged();
@@ -140,8 +152,10 @@ void UndoSaveState(AnalysisDocument& doc)
 void AutosaveShownState(AnalysisDocument& doc)
 {
     try {
-        writeAutosave(doc, Platform::instance().now(),
-                      qUncompress(doc.history.state(doc.history.point())));
+        const ChunkedText& shown = doc.history.state(doc.history.point());
+        if (!doc.history.lastWritten.chunked.sameTextAs(shown))
+            doc.history.lastWritten = writtenTextOf(shown, doc.history.lastWritten);
+        writeAutosave(doc, Platform::instance().now(), doc.history.lastWritten.text);
     } catch (const std::exception&) {
         // Out of memory (or no state yet): the history still holds the
         // document, and the next change writes the file.

@@ -138,12 +138,45 @@ void TextSink::textElement(const QString& name, const QString& text)
     text_ += QLatin1Char('>');
 }
 
+QByteArray TextSink::takeWritten()
+{
+    Q_ASSERT(!startTagOpen_);
+    QByteArray written = text_.toUtf8();
+    text_.truncate(0); // keeps its room for the next piece
+    return written;
+}
+
 QByteArray TextSink::finish()
 {
     while (!open_.isEmpty())
         endElement();
     text_ += QLatin1Char('\n');
     return text_.toUtf8();
+}
+
+void HashSink::startElement(const QString& name)
+{
+    fingerprinter_.addMarker('<');
+    fingerprinter_.addText(name);
+}
+
+void HashSink::attribute(const QString& name, const QString& value)
+{
+    fingerprinter_.addMarker('=');
+    fingerprinter_.addText(name);
+    fingerprinter_.addText(value);
+}
+
+void HashSink::endElement()
+{
+    fingerprinter_.addMarker('>');
+}
+
+void HashSink::textElement(const QString& name, const QString& text)
+{
+    fingerprinter_.addMarker('t');
+    fingerprinter_.addText(name);
+    fingerprinter_.addText(text);
 }
 
 } // namespace orlev

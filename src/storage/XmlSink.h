@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/TextChunks.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
@@ -50,7 +52,11 @@ public:
     void attribute(const QString& name, const QString& value) override;
     void endElement() override;
     void textElement(const QString& name, const QString& text) override;
-    // Ends the document and hands over its text.
+    // Hands over, as UTF-8, what was written since the last hand-over (the
+    // first one starts with the XML declaration) and goes on writing. Only
+    // between elements, never with a start tag still open.
+    QByteArray takeWritten();
+    // Ends the document and hands over its text (since the last hand-over).
     QByteArray finish();
 
 private:
@@ -60,6 +66,23 @@ private:
     QString text_;
     QList<QString> open_;      // names of the open elements
     bool startTagOpen_ = false; // "<name attr=..." written, ">" not yet
+};
+
+// Runs what a writer writes into a fingerprint instead of text: names,
+// attributes and texts in order, with what kind of call each came from. Two
+// runs give the same fingerprint exactly when a TextSink would have written
+// the same text for both, and no text is built.
+class HashSink : public XmlSink {
+public:
+    void startElement(const QString& name) override;
+    void attribute(const QString& name, const QString& value) override;
+    void endElement() override;
+    void textElement(const QString& name, const QString& text) override;
+    // The fingerprint of what was written since the last one.
+    Fingerprint take() { return fingerprinter_.take(); }
+
+private:
+    Fingerprinter fingerprinter_;
 };
 
 } // namespace orlev

@@ -5,6 +5,18 @@
 
 using namespace orlev;
 
+namespace {
+
+// A state of one chunk holding `text`.
+ChunkedText stateOf(const QByteArray& text)
+{
+    Fingerprinter fingerprinter;
+    fingerprinter.addBytes(text);
+    return ChunkedText{{std::make_shared<TextChunk>(fingerprinter.take(), text)}};
+}
+
+} // namespace
+
 class TestUndoStates : public QObject {
     Q_OBJECT
 private slots:
@@ -51,11 +63,11 @@ void TestUndoStates::steps()
         else if (step == QLatin1Char('s'))
             states.markClean();
         else
-            states.record(QByteArray(1, step.toLatin1()));
+            states.record(stateOf(QByteArray(1, step.toLatin1())));
     }
     QString shown;
-    for (const QByteArray& state : states.states())
-        shown += QString::fromLatin1(state);
+    for (const ChunkedText& state : states.states())
+        shown += QString::fromLatin1(state.text());
     QCOMPARE(shown, held);
     QCOMPARE(states.point(), point);
     QCOMPARE(states.isClean(), clean);

@@ -202,7 +202,10 @@ void TestUndoHistory::statesAreCompactAndExact()
     UndoSaveState(*doc);
     const QByteArray text = documentXmlText(*doc);
     QCOMPARE(doc->undoState(1).toUtf8(), text);
-    QVERIFY(doc->history.state(1).size() < text.size() / 3);
+    qsizetype held = 0;
+    for (const ChunkPtr& chunk : doc->history.state(1).chunks)
+        held += chunk->heldBytes();
+    QVERIFY(held < text.size() / 3);
     QCOMPARE(doc->undoState(5), QString());
 }
 

@@ -1,0 +1,171 @@
+#include "document/TextChunks.h"
+
+#include <cstring>
+
+namespace orlev {
+
+namespace {
+
+// The finishing step of a well-known 64-bit hash: every input bit moves
+// every output bit.
+quint64 avalanche(quint64 x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+constexpr quint64 kPrime1 = 0x9e3779b185ebca87ULL;
+constexpr quint64 kPrime2 = 0xc2b2ae3d27d4eb4fULL;
+constexpr quint64 kPrime3 = 0x165667b19e3779f9ULL;
+constexpr quint64 kPrime4 = 0x85ebca77c2b2ae63ULL;
+
+quint64 rotateLeft(quint64 x, int bits)
+{
+    return (x << bits) | (x >> (64 - bits));
+}
+
+} // namespace
+
+// Two lanes of a well-known 64-bit streaming hash, each with its own
+// multipliers and rotation, take every 8 bytes in turn; texts are told apart
+// by their lengths, which go in first.
+inline void Fingerprinter::absorb(quint64 word)
+{
+    high_ = rotateLeft(high_ + word * kPrime2, 31) * kPrime1;
+    low_ = rotateLeft(low_ ^ (word * kPrime4), 27) * kPrime3 + kPrime2;
+}
+
+void Fingerprinter::absorbBytes(const char* data, size_t length)
+{
+    absorb(length ^ 0x5bd1e9955bd1e995ULL);
+    // Long texts (descriptions) go 32 bytes at a time through four lanes
+    // that do not wait for each other, then into the two.
+    if (length >= 32) {
+        quint64 lanes[4] = {high_, low_, high_ ^ kPrime3, low_ + kPrime4};
+        for (; length >= 32; data += 32, length -= 32) {
+            for (int k = 0; k < 4; ++k) {
+                quint64 word;
+                std::memcpy(&word, data + 8 * k, 8);
+                lanes[k] = rotateLeft(lanes[k] + word * kPrime2, 31) * kPrime1;
+            }
+        }
+        for (const quint64 lane : lanes)
+            absorb(lane);
+    }
+    for (; length >= 8; data += 8, length -= 8) {
+        quint64 word;
+        std::memcpy(&word, data, 8);
+        absorb(word);
+    }
+    if (length > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, data, length);
+        absorb(word);
+    }
+}
+
+void Fingerprinter::addMarker(char marker)
+{
+    absorb(static_cast<quint64>(static_cast<unsigned char>(marker)) | 0xa5a5a5a5a5a5a500ULL);
+}
+
+void Fingerprinter::addText(QStringView text)
+{
+    absorbBytes(reinterpret_cast<const char*>(text.data()), static_cast<size_t>(text.size()) * sizeof(QChar));
+}
+
+void Fingerprinter::addBytes(const QByteArray& bytes)
+{
+    absorbBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+Fingerprint Fingerprinter::take()
+{
+    const Fingerprint result{avalanche(high_ ^ rotateLeft(low_, 17)), avalanche(low_ + high_ * kPrime3)};
+    high_ = 0;
+    low_ = 0;
+    return result;
+}
+
+TextChunk::TextChunk(Fingerprint fingerprint, QByteArray text)
+    : fingerprint_(fingerprint), size_(text.size()), raw_(std::move(text))
+{
+}
+
+QByteArray TextChunk::text() const
+{
+    QByteArray packed;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (packed_.isEmpty())
+            return raw_;
+        packed = packed_;
+    }
+    return qUncompress(packed);
+}
+
+void TextChunk::pack()
+{
+    QByteArray raw;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!packed_.isEmpty() || raw_.isEmpty())
+            return;
+        raw = raw_;
+    }
+    // Level 1 costs little and already takes most of what packing can.
+    QByteArray packed = qCompress(raw, 1);
+    if (packed.size() >= raw.size())
+        return; // too short to gain anything
+    packed.squeeze();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    packed_ = std::move(packed);
+    raw_ = QByteArray();
+}
+
+qsizetype TextChunk::heldBytes() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return packed_.isEmpty() ? raw_.capacity() : packed_.capacity();
+}
+
+QByteArray ChunkedText::text() const
+{
+    qsizetype total = 0;
+    for (const ChunkPtr& chunk : chunks)
+        total += chunk->size();
+    QByteArray joined;
+    joined.reserve(total);
+    for (const ChunkPtr& chunk : chunks)
+        joined += chunk->text();
+    return joined;
+}
+
+bool ChunkedText::sameTextAs(const ChunkedText& other) const
+{
+    if (chunks.size() != other.chunks.size())
+        return false;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i] != other.chunks[i] && chunks[i]->fingerprint() != other.chunks[i]->fingerprint())
+            return false;
+    }
+    return true;
+}
+
+void WrittenText::append(ChunkPtr chunk, QByteArrayView bytes)
+{
+    offsets.push_back(text.size());
+    text += bytes;
+    chunked.chunks.push_back(std::move(chunk));
+}
+
+QByteArrayView WrittenText::viewOf(size_t index) const
+{
+    return QByteArrayView(text).sliced(offsets.at(index), chunked.chunks.at(index)->size());
+}
+
+} // namespace orlev

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace orlev {
+
+// What identifies a piece of written text without keeping the text: 128
+// bits, so two different pieces of one document never share one in practice.
+struct Fingerprint {
+    quint64 high = 0;
+    quint64 low = 0;
+    friend bool operator==(const Fingerprint& a, const Fingerprint& b)
+    {
+        return a.high == b.high && a.low == b.low;
+    }
+    friend bool operator!=(const Fingerprint& a, const Fingerprint& b) { return !(a == b); }
+};
+
+inline size_t qHash(const Fingerprint& fingerprint, size_t seed = 0) noexcept
+{
+    return static_cast<size_t>(fingerprint.low ^ seed);
+}
+
+// Builds a fingerprint from a run of texts and markers; the order, the
+// lengths and the markers all count, so "ab" + "c" differs from "a" + "bc".
+class Fingerprinter {
+public:
+    void addMarker(char marker);
+    void addText(QStringView text);
+    void addBytes(const QByteArray& bytes);
+    // The fingerprint of what was added, and a fresh start.
+    Fingerprint take();
+
+private:
+    void absorb(quint64 word);
+    void absorbBytes(const char* data, size_t length);
+
+    quint64 high_ = 0;
+    quint64 low_ = 0;
+};
+
+// One piece of a written document text, made once and never changed: the
+// undo states that hold the same piece share it. Its bytes may be packed
+// (compressed) later, from any thread; text() gives the same bytes before,
+// during and after.
+class TextChunk {
+public:
+    TextChunk(Fingerprint fingerprint, QByteArray text);
+    TextChunk(const TextChunk&) = delete;
+    TextChunk& operator=(const TextChunk&) = delete;
+
+    const Fingerprint& fingerprint() const { return fingerprint_; }
+    // The length of the text in bytes.
+    qsizetype size() const { return size_; }
+    // The bytes as written, unpacked when they were packed.
+    QByteArray text() const;
+    // Packs the bytes when that makes them smaller; the text stays readable
+    // from other threads all the while.
+    void pack();
+    // Bytes the chunk holds now (packed or as written).
+    qsizetype heldBytes() const;
+
+private:
+    const Fingerprint fingerprint_;
+    const qsizetype size_;
+    mutable std::mutex mutex_;
+    QByteArray raw_;    // until packed
+    QByteArray packed_; // once packed
+};
+
+using ChunkPtr = std::shared_ptr<TextChunk>;
+
+// A whole document text as its chunks, in order: what comes before the
+// events, one chunk with the records of each event, what follows them.
+struct ChunkedText {
+    std::vector<ChunkPtr> chunks;
+
+    // The text, joined (unpacking what was packed).
+    QByteArray text() const;
+    // Same text, told by the fingerprints.
+    bool sameTextAs(const ChunkedText& other) const;
+};
+
+// A document text as last written, kept whole beside its chunks so the next
+// writing copies unchanged chunks from it instead of unpacking them.
+struct WrittenText {
+    ChunkedText chunked;
+    QByteArray text;
+    std::vector<qsizetype> offsets; // where each chunk starts in `text`
+
+    void append(ChunkPtr chunk, QByteArrayView bytes);
+    // The bytes of chunk `index`, where they sit in `text`.
+    QByteArrayView viewOf(size_t index) const;
+};
+
+} // namespace orlev

@@ -1,0 +1,10 @@
+#include "storage/ChunkCompression.h"
+
+namespace orlev {
+
+void scheduleCompression(ChunkPtr chunk)
+{
+    chunk->pack();
+}
+
+} // namespace orlev

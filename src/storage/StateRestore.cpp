@@ -1,0 +1,201 @@
+#include "storage/StateRestore.h"
+
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Handelse.h"
+#include "storage/DocumentXml.h"
+
+#include <QHash>
+
+#include <deque>
+
+namespace orlev {
+
+WrittenText writtenTextOf(const ChunkedText& target, const WrittenText& known)
+{
+    QHash<Fingerprint, size_t> byFingerprint;
+    byFingerprint.reserve(static_cast<qsizetype>(known.chunked.chunks.size()));
+    for (size_t i = 0; i < known.chunked.chunks.size(); ++i)
+        byFingerprint.insert(known.chunked.chunks[i]->fingerprint(), i);
+    WrittenText result;
+    qsizetype total = 0;
+    for (const ChunkPtr& chunk : target.chunks)
+        total += chunk->size();
+    result.text.reserve(total);
+    result.offsets.reserve(target.chunks.size());
+    result.chunked.chunks.reserve(target.chunks.size());
+    for (const ChunkPtr& chunk : target.chunks) {
+        const auto found = byFingerprint.constFind(chunk->fingerprint());
+        if (found != byFingerprint.cend())
+            result.append(chunk, known.viewOf(*found));
+        else
+            result.append(chunk, chunk->text());
+    }
+    return result;
+}
+
+namespace {
+
+// Where each of the document's events can go: the places of the events with
+// a fingerprint, taken one by one (two events may have the same records).
+class EventsByFingerprint {
+public:
+    explicit EventsByFingerprint(const WrittenText& current)
+    {
+        const std::vector<ChunkPtr>& chunks = current.chunked.chunks;
+        places_.reserve(static_cast<qsizetype>(chunks.size()));
+        for (size_t i = 1; i + 1 < chunks.size(); ++i)
+            places_[chunks[i]->fingerprint()].push_back(i - 1);
+    }
+
+    // The place of an unused event with `fingerprint`, preferring `wanted`;
+    // -1 when there is none left.
+    qsizetype take(const Fingerprint& fingerprint, size_t wanted)
+    {
+        const auto found = places_.find(fingerprint);
+        if (found == places_.end() || found->empty())
+            return -1;
+        std::deque<size_t>& places = *found;
+        for (auto it = places.begin(); it != places.end(); ++it) {
+            if (*it == wanted) {
+                places.erase(it);
+                return static_cast<qsizetype>(wanted);
+            }
+        }
+        const size_t place = places.front();
+        places.pop_front();
+        return static_cast<qsizetype>(place);
+    }
+
+private:
+    QHash<Fingerprint, std::deque<size_t>> places_;
+};
+
+// The links of events, kept to be put back when a restore is given up.
+class SavedLinks {
+public:
+    explicit SavedLinks(const std::vector<std::unique_ptr<Handelse>>& events)
+    {
+        links_.reserve(events.size());
+        for (const auto& event : events)
+            links_.push_back({event.get(), event->parent, event->child});
+    }
+    void putBack() const
+    {
+        for (const Link& link : links_) {
+            link.event->parent = link.parent;
+            link.event->child = link.child;
+        }
+    }
+
+private:
+    struct Link {
+        Handelse* event;
+        QUORObjekt* parent;
+        QUORObjekt* child;
+    };
+    std::vector<Link> links_;
+};
+
+} // namespace
+
+bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& target,
+                   const std::vector<bool>& writesItsChunk)
+{
+    if (target.chunks.size() != events.size() + 2)
+        return false;
+    for (size_t i = 0; i < events.size(); ++i) {
+        Handelse& event = *events[i];
+        QUORObjekt* before = i > 0 ? events[i - 1] : nullptr;
+        QUORObjekt* after = i + 1 < events.size() ? events[i + 1] : nullptr;
+        // Its neighbours are the ones it had: its record stays as it was.
+        if (i < writesItsChunk.size() && writesItsChunk[i] && event.parent == before
+            && (event.child == after || !event.child))
+            continue;
+        event.parent = before;
+        const Fingerprint& wanted = target.chunks[i + 1]->fingerprint();
+        event.child = after;
+        if (eventFingerprint(event) == wanted)
+            continue;
+        event.child = nullptr;
+        if (eventFingerprint(event) != wanted)
+            return false;
+    }
+    return true;
+}
+
+bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
+{
+    const std::vector<ChunkPtr>& wanted = target.chunks;
+    if (wanted.size() < 2)
+        return false;
+    // The document as it is now, in chunks: normally all of them those of the
+    // state it showed, so this only runs the hashing sink over the events.
+    WrittenText current = writeDocumentChunks(document, document.history.lastWritten);
+    const std::vector<ChunkPtr>& have = current.chunked.chunks;
+    if (have.front()->fingerprint() != wanted.front()->fingerprint()
+        || have.back()->fingerprint() != wanted.back()->fingerprint())
+        return false;
+
+    // Everything that can fail comes first, while the document is untouched.
+    const size_t count = wanted.size() - 2;
+    EventsByFingerprint places(current);
+    std::vector<qsizetype> from(count, -1); // the document's event for each place, or -1
+    std::vector<bool> kept(count, false);
+    std::vector<std::unique_ptr<Handelse>> read;
+    for (size_t i = 0; i < count; ++i) {
+        const Fingerprint& fingerprint = wanted[i + 1]->fingerprint();
+        from[i] = places.take(fingerprint, i);
+        kept[i] = from[i] >= 0;
+        if (kept[i])
+            continue;
+        std::unique_ptr<Handelse> event = readEventRecords(document, wanted[i + 1]->text());
+        if (!event)
+            return false;
+        read.push_back(std::move(event));
+    }
+    WrittenText shown = writtenTextOf(target, current);
+    std::vector<Handelse*> order;
+    order.reserve(count);
+    auto fresh = read.begin();
+    for (size_t i = 0; i < count; ++i)
+        order.push_back(kept[i] ? document.Handelserna[static_cast<size_t>(from[i])].get()
+                                : (fresh++)->get());
+    std::vector<std::unique_ptr<Handelse>> events;
+    events.reserve(count);
+    // Linked in their new order, every event must write its chunk exactly.
+    const SavedLinks links(document.Handelserna);
+    try {
+        if (!linkLikeState(order, target, kept)) {
+            links.putBack();
+            return false;
+        }
+    } catch (...) {
+        links.putBack();
+        throw;
+    }
+
+    // From here on nothing fails.
+    document.clearSelection();
+    fresh = read.begin();
+    for (size_t i = 0; i < count; ++i) {
+        if (kept[i])
+            events.push_back(std::move(document.Handelserna[static_cast<size_t>(from[i])]));
+        else
+            events.push_back(std::move(*fresh++));
+        // No box of a deviation is marked, as after a full reading.
+        if (events.back()->HarAvvikelse())
+            events.back()->Avvikelsen->andraRutanMarkerad = false;
+    }
+    document.Handelserna = std::move(events);
+    document.history.lastWritten = std::move(shown);
+#ifndef NDEBUG
+    Q_ASSERT_X(documentXmlText(document) == document.history.lastWritten.text, "restoreChangedEvents",
+               "the restored document does not write the state's text");
+#endif
+    if (document.hooks.afterRead)
+        document.hooks.afterRead();
+    return true;
+}
+
+} // namespace orlev

@@ -1,0 +1,306 @@
+// The document text made of per-event chunks, and undo states that share
+// them: after every kind of edit the chunked text is the whole document
+// written; Undo and Redo through shared states give back exactly the
+// recorded documents, rebuilding only the events that differ; and a long
+// history holds what changed, not a copy of the document per state.
+#include "document/AnalysisDocument.h"
+#include "model/Avvikelse.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "ScriptedPlatform.h"
+#include "storage/DocumentXml.h"
+#include "storage/Import.h"
+#include "storage/UndoHistory.h"
+
+#include "SampleAnalysis.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace orlev;
+
+namespace {
+
+using Edit = std::function<void(AnalysisDocument&)>;
+
+// A document of the sample analysis followed by `extra` plain events, with
+// its first state recorded.
+std::unique_ptr<AnalysisDocument> sampleDocument(int extra)
+{
+    auto doc = test::newWindowDocument();
+    test::buildSampleAnalysis(*doc);
+    for (int i = 0; i < extra; ++i)
+        test::addAnEvent(*doc);
+    UndoSaveState(*doc);
+    return doc;
+}
+
+void retitle(AnalysisDocument& doc, size_t event, const QString& title)
+{
+    doc.Handelserna.at(event)->namn = title;
+}
+
+void moveEvent(AnalysisDocument& doc, size_t from, size_t to)
+{
+    auto event = std::move(doc.Handelserna.at(from));
+    doc.Handelserna.erase(doc.Handelserna.begin() + static_cast<std::ptrdiff_t>(from));
+    doc.Handelserna.insert(doc.Handelserna.begin() + static_cast<std::ptrdiff_t>(to), std::move(event));
+    doc.RenumberAll();
+}
+
+void insertEvent(AnalysisDocument& doc, int at, const QString& title)
+{
+    doc.AddHandelse(std::make_unique<Handelse>(title, nullptr), at);
+    doc.RenumberAll();
+}
+
+void deleteEvent(AnalysisDocument& doc, size_t at)
+{
+    doc.clearSelection();
+    doc.Handelserna.erase(doc.Handelserna.begin() + static_cast<std::ptrdiff_t>(at));
+    doc.RenumberAll();
+}
+
+void importRows(AnalysisDocument& doc)
+{
+    const QList<QStringList> rows = {
+        {QStringLiteral("Imported"), QStringLiteral("with a cause"), QString(), QString(),
+         QStringLiteral("Guard"), QStringLiteral("Why")},
+        {QStringLiteral("Second"), QStringLiteral("ÅÄÖ & <tags>")}};
+    for (auto& event : Import::buildEvents(rows, doc.HKolumnNamn, 20))
+        doc.AddHandelse(std::move(event), -1);
+    doc.RenumberAll();
+}
+
+// The texts the document must write: the state shown and its last written text.
+void compareWithWholeWrite(const AnalysisDocument& doc)
+{
+    const QByteArray whole = documentXmlText(doc);
+    QCOMPARE(doc.history.lastWritten.text, whole);
+    QCOMPARE(doc.undoState(doc.undoPoint()).toUtf8(), whole);
+    QCOMPARE(writeDocumentChunks(doc, WrittenText()).text, whole);
+}
+
+} // namespace
+
+class TestChunkedText : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void textEqualsWholeWrite_data();
+    void textEqualsWholeWrite();
+    void undoRedoRestoreExactly();
+    void undoRebuildsOnlyChangedEvents();
+    void unrecordedChangesAreUndoneToo();
+    void statesShareUnchangedChunks();
+    void chunkReadsTheSameBeforeAndAfterPacking();
+    void eventRecordsOfAnythingElseAreRefused_data();
+    void eventRecordsOfAnythingElseAreRefused();
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+};
+
+void TestChunkedText::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+}
+
+void TestChunkedText::textEqualsWholeWrite_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("title") << Edit([](AnalysisDocument& d) { retitle(d, 1, QStringLiteral("New & <title>\r\n")); });
+    QTest::newRow("appearance of a sub-cause") << Edit([](AnalysisDocument& d) {
+        d.Handelserna[0]->Orsaker[0]->Orsaker[1]->backColor = 0x00123456;
+    });
+    QTest::newRow("appearance of a deviation's second box") << Edit([](AnalysisDocument& d) {
+        d.Handelserna[0]->Avvikelsen->boxAppearance(Avvikelse::kExpectedOutcomeBox).fontSize = 17;
+    });
+    QTest::newRow("insert in the middle") << Edit([](AnalysisDocument& d) { insertEvent(d, 2, QStringLiteral("Between")); });
+    QTest::newRow("insert first") << Edit([](AnalysisDocument& d) { insertEvent(d, 0, QStringLiteral("First")); });
+    QTest::newRow("delete") << Edit([](AnalysisDocument& d) { deleteEvent(d, 1); });
+    QTest::newRow("delete all") << Edit([](AnalysisDocument& d) { d.clearEvents(); });
+    QTest::newRow("reorder") << Edit([](AnalysisDocument& d) { moveEvent(d, 0, 3); });
+    QTest::newRow("same event twice") << Edit([](AnalysisDocument& d) {
+        insertEvent(d, -1, QStringLiteral("Twin"));
+        insertEvent(d, -1, QStringLiteral("Twin"));
+        d.Handelserna.back()->IDNRStr = d.Handelserna[d.Handelserna.size() - 2]->IDNRStr;
+    });
+    QTest::newRow("undo") << Edit([](AnalysisDocument& d) {
+        retitle(d, 0, QStringLiteral("Undone"));
+        UndoSaveState(d);
+        UndoPrevState(d);
+    });
+    QTest::newRow("redo") << Edit([](AnalysisDocument& d) {
+        moveEvent(d, 4, 1);
+        UndoSaveState(d);
+        UndoPrevState(d);
+        UndoNextState(d);
+    });
+    QTest::newRow("import") << Edit(importRows);
+    QTest::newRow("preferences") << Edit([](AnalysisDocument& d) {
+        d.DokumentParametrar.setBool(SettingKey::visaOrsaker, false);
+        d.HKolumnNamn << QStringLiteral("User column");
+        d.HKolumnAktiv << true;
+        d.HKolumnRitas << true;
+    });
+    QTest::newRow("preferences undone") << Edit([](AnalysisDocument& d) {
+        d.DokumentParametrar.setReal(SettingKey::bildSkala, 2.5);
+        UndoSaveState(d);
+        UndoPrevState(d);
+    });
+}
+
+void TestChunkedText::textEqualsWholeWrite()
+{
+    QFETCH(Edit, edit);
+    auto doc = sampleDocument(4);
+    edit(*doc);
+    UndoSaveState(*doc);
+    compareWithWholeWrite(*doc);
+    // And once more after a plain edit on top, which reuses the chunks.
+    insertEvent(*doc, -1, QStringLiteral("On top"));
+    UndoSaveState(*doc);
+    compareWithWholeWrite(*doc);
+}
+
+// A walk back and forth through states of every kind of edit, some steps
+// long: every state shown writes exactly the text recorded for it.
+void TestChunkedText::undoRedoRestoreExactly()
+{
+    auto doc = sampleDocument(6);
+    QList<QByteArray> recorded{documentXmlText(*doc)};
+    const QList<Edit> edits = {
+        [](AnalysisDocument& d) { retitle(d, 2, QStringLiteral("Changed")); },
+        [](AnalysisDocument& d) { insertEvent(d, 3, QStringLiteral("Inserted")); },
+        [](AnalysisDocument& d) { d.Handelserna[0]->Orsaker[1]->namn = QStringLiteral("Why not"); },
+        [](AnalysisDocument& d) { moveEvent(d, 5, 0); },
+        [](AnalysisDocument& d) { deleteEvent(d, 2); },
+        [](AnalysisDocument& d) { d.DokumentParametrar.setBool(SettingKey::visaOrsaker, false); },
+        [](AnalysisDocument& d) { retitle(d, 2, QStringLiteral("Changed again")); },
+        importRows,
+        [](AnalysisDocument& d) { d.Handelserna[1]->Avvikelsen.reset(); },
+    };
+    for (const Edit& edit : edits) {
+        edit(*doc);
+        UndoSaveState(*doc);
+        recorded << documentXmlText(*doc);
+    }
+    QCOMPARE(doc->undoStateCount(), recorded.size() + 1); // the empty first state
+    // Steps: back to the start, forward, and zig-zags of varying length.
+    const QString walk = QStringLiteral("uuuuuuuuuurrrrrrrrrruururruuurrruuuuuurrrrrruuurur");
+    for (const QChar step : walk) {
+        if (step == QLatin1Char('u'))
+            UndoPrevState(*doc);
+        else
+            UndoNextState(*doc);
+        const int index = doc->undoPoint() - 1;
+        if (index < 0) {
+            QVERIFY(doc->Handelserna.empty());
+            continue;
+        }
+        QCOMPARE(documentXmlText(*doc), recorded.at(index));
+        compareWithWholeWrite(*doc);
+    }
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+// Undoing an edit of one event rebuilds that event only: the others stay
+// the very same objects, moved where the state has them.
+void TestChunkedText::undoRebuildsOnlyChangedEvents()
+{
+    auto doc = sampleDocument(3);
+    const Handelse* first = doc->Handelserna[0].get();
+    const Handelse* third = doc->Handelserna[2].get();
+    const Handelse* edited = doc->Handelserna[1].get();
+    retitle(*doc, 1, QStringLiteral("Edited"));
+    UndoSaveState(*doc);
+    UndoPrevState(*doc);
+    QCOMPARE(doc->Handelserna[0].get(), first);
+    QCOMPARE(doc->Handelserna[2].get(), third);
+    QVERIFY(doc->Handelserna[1].get() != edited);
+    QCOMPARE(doc->Handelserna[1]->parent, first);
+    QCOMPARE(doc->Handelserna[2]->parent, doc->Handelserna[1].get());
+    QCOMPARE(doc->Handelserna[1]->child, doc->Handelserna[2].get());
+    compareWithWholeWrite(*doc);
+}
+
+// The document changed after the state it shows was recorded (a change that
+// was never recorded, a zoom): Undo still shows the previous state exactly.
+void TestChunkedText::unrecordedChangesAreUndoneToo()
+{
+    auto doc = sampleDocument(3);
+    const QByteArray before = documentXmlText(*doc);
+    retitle(*doc, 0, QStringLiteral("Recorded"));
+    UndoSaveState(*doc);
+    retitle(*doc, 3, QStringLiteral("Not recorded"));
+    doc->DokumentParametrar.setReal(SettingKey::bildSkala, 3.0);
+    UndoPrevState(*doc);
+    QCOMPARE(documentXmlText(*doc), before);
+    retitle(*doc, 2, QStringLiteral("Not recorded either"));
+    UndoNextState(*doc);
+    UndoPrevState(*doc);
+    QCOMPARE(documentXmlText(*doc), before);
+}
+
+// 100 edits of varied text in a document of 200 events: the states share
+// every chunk that did not change, so they hold a few documents' worth, not
+// a hundred.
+void TestChunkedText::statesShareUnchangedChunks()
+{
+    auto doc = sampleDocument(200);
+    const qint64 size = documentXmlText(*doc).size();
+    for (int i = 0; i < 100; ++i) {
+        const size_t event = static_cast<size_t>(i * 37) % doc->Handelserna.size();
+        doc->Handelserna[event]->beskrivning = QStringLiteral("Edit %1: %2").arg(i).arg(QString(i % 17 + 1, QChar(u'a' + i % 26)));
+        UndoSaveState(*doc);
+    }
+    QCOMPARE(doc->undoStateCount(), 102);
+    QVERIFY2(doc->history.heldBytes() < 5 * size,
+             qPrintable(QStringLiteral("%1 bytes held for a text of %2").arg(doc->history.heldBytes()).arg(size)));
+    // Shared, not copied: the last two states have all but one chunk in common.
+    const ChunkedText& last = doc->history.state(101);
+    const ChunkedText& before = doc->history.state(100);
+    int shared = 0;
+    for (size_t i = 0; i < last.chunks.size(); ++i)
+        shared += last.chunks[i] == before.chunks[i] ? 1 : 0;
+    QCOMPARE(shared, static_cast<int>(last.chunks.size()) - 1);
+}
+
+void TestChunkedText::chunkReadsTheSameBeforeAndAfterPacking()
+{
+    const QByteArray text = QByteArray("\n<handelse idnr=\"H1\">").repeated(40);
+    TextChunk chunk(Fingerprint{1, 2}, text);
+    QCOMPARE(chunk.text(), text);
+    chunk.pack();
+    QVERIFY(chunk.heldBytes() < text.size() / 4);
+    QCOMPARE(chunk.text(), text);
+    QCOMPARE(chunk.size(), text.size());
+    TextChunk tiny(Fingerprint{3, 4}, QByteArray("\n</root>\n"));
+    tiny.pack(); // packing would make it longer: kept as written
+    QCOMPARE(tiny.text(), QByteArray("\n</root>\n"));
+}
+
+void TestChunkedText::eventRecordsOfAnythingElseAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::newRow("two events") << QByteArray("<handelse idnr=\"H1\"/><handelse idnr=\"H2\"/>");
+    QTest::newRow("no event") << QByteArray("<orsak idnr=\"H1-O1\"/>");
+    QTest::newRow("broken") << QByteArray("<handelse idnr=\"H1\"><namn>x</handelse>");
+    QTest::newRow("a node the reader warns about") << QByteArray("<handelse idnr=\"H1\"/><other/>");
+    QTest::newRow("nothing") << QByteArray();
+}
+
+void TestChunkedText::eventRecordsOfAnythingElseAreRefused()
+{
+    QFETCH(QByteArray, records);
+    AnalysisDocument doc;
+    QVERIFY(!readEventRecords(doc, records));
+    QVERIFY(readEventRecords(doc, "<handelse idnr=\"H1\"><namn>x</namn></handelse>"));
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+QTEST_MAIN(TestChunkedText)
+#include "tst_chunkedtext.moc"
