@@ -88,7 +88,8 @@ public:
     bool autosaveFailureTold = false;
     // Refers to this document while it lives. Work that ends later on
     // another thread (an autosave write) keeps this and finds it empty once
-    // the document has gone.
+    // the document has gone. It owns nothing: what lock() gives stays valid
+    // only until control goes back to the event loop.
     std::weak_ptr<AnalysisDocument> lifetime() const { return self_; }
 
     // ---- Changed mark --------------------------------------------------

@@ -87,12 +87,13 @@ void write(AnalysisDocument& document, const QByteArray& text)
                 return;
             }
             // Told once until a write succeeds again: every change would repeat it.
-            if (!doc->autosaveFailureTold) {
-                Platform::instance().showMessage(doc->messageParent,
-                                                 DynStrings::strErrorAutosave() + QLatin1Char('\n')
-                                                     + path + QLatin1Char('\n') + reason);
-                doc->autosaveFailureTold = true;
-            }
+            // The mark is set first: the document may close while the message shows.
+            if (doc->autosaveFailureTold)
+                return;
+            doc->autosaveFailureTold = true;
+            Platform::instance().showMessage(doc->messageParent, DynStrings::strErrorAutosave()
+                                                                     + QLatin1Char('\n') + path
+                                                                     + QLatin1Char('\n') + reason);
         });
 }
 

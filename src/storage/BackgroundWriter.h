@@ -52,7 +52,9 @@ public:
     // `finished` (optional) on the UI thread. When `work` throws, `finished`
     // does not run. `work` must not touch what the UI thread may change
     // meanwhile: hand it its own copies (QByteArray copies are cheap and safe
-    // to read on both threads) and let `finished` install its result.
+    // to read on both threads) and let `finished` install its result. `work`
+    // never waits for the UI thread (which may be waiting for the worker),
+    // and what it holds is let go on the worker.
     void post(std::function<void()> work, std::function<void()> finished = {});
 
     // Waits until every write queued for `path` has ended, then runs the

@@ -1,10 +1,13 @@
 #include "app/HMenuBar.h"
 #include "app/MessageDialog.h"
 #include "storage/Autosave.h"
+#include "strings/DynStrings.h"
 #include "window/HandelseFonsterCommands.h"
 
 #include "AppTestCase.h"
+#include "FileSizeLimit.h"
 #include "SampleAnalysis.h"
+#include "TestSupport.h"
 #include "WorkerGate.h"
 
 #include <QDir>
@@ -25,6 +28,7 @@ private slots:
     void cleanup() { stopApp(); }
     void noAutosaveFileIsLeftBehind_data();
     void noAutosaveFileIsLeftBehind();
+    void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten();
 
 private:
     HandelseFonster* editedWindow();
@@ -96,6 +100,33 @@ void TestAutosaveLifetime::noAutosaveFileIsLeftBehind()
     QVERIFY(platform_->messages.isEmpty());
     if (ending != QLatin1String("quit") && ending != QLatin1String("close"))
         QVERIFY(QFile::exists(savedFile));
+}
+
+// Recovered work is first written to an autosave file of its own; the file
+// it came from may only go once that write has landed. When it cannot be
+// written (here: the disk is full), the old file stays and the user is told.
+void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
+{
+    const QString left = QDir(platform_->documentsFolder())
+                             .filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
+    const QByteArray work = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
+    QVERIFY(test::writeFileBytes(left, work));
+    QList<HandelseFonster*> recovered;
+    {
+        test::FileSizeLimit limit(static_cast<rlim_t>(work.size() / 2));
+        if (!limit.active())
+            QSKIP("the file size cannot be limited here");
+        recovered = app_->recoverAutosavedDocuments();
+    }
+    QCOMPARE(recovered.size(), 1);
+    QVERIFY(recovered.first()->document().isChanged());
+    QCOMPARE(test::fileBytes(left), work);
+    const QStringList told = platform_->messages;
+    QCOMPARE(told.size(), 3); // the failed write, the file kept, what was recovered
+    QVERIFY(told.at(0).startsWith(DynStrings::strErrorAutosave()));
+    QVERIFY(told.at(0).endsWith(test::FileSizeLimit::systemReason()));
+    QVERIFY(told.at(1).startsWith(DynStrings::strErrorRecoveryKept()));
+    QVERIFY(told.at(2).startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
 }
 
 QTEST_MAIN(TestAutosaveLifetime)
