@@ -5,12 +5,14 @@
 namespace orlev {
 
 class AnalysisDocument;
+class BenchText;
 
 // Fills `doc` with `events` events, renumbered, each with a deviation, a
 // barrier, two causes (the first with two sub-causes, one of which has one
 // more), a text box and values in the standard event columns: the shape of a
-// worked analysis, for measuring.
-void buildBenchAnalysis(AnalysisDocument& doc, int events);
+// worked analysis, for measuring. With `varied` every text is a sentence of
+// ordinary varied text; without, the texts are numbered repeats of a few.
+void buildBenchAnalysis(AnalysisDocument& doc, int events, BenchText* varied = nullptr);
 
 // Milliseconds for `runs` calls of `work`, the fastest run.
 template <typename Work>

@@ -10,6 +10,7 @@ void benchDiagram();
 void benchWindow();
 void benchStorage();
 void benchLongText();
+void benchTail();
 }
 
 int main(int argc, char** argv)
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         {"window", orlev::benchWindow},
         {"storage", orlev::benchStorage},
         {"longtext", orlev::benchLongText},
+        {"tail", orlev::benchTail},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

@@ -1,4 +1,5 @@
 #include "BenchAnalysis.h"
+#include "UndoMemory.h"
 
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
@@ -51,9 +52,7 @@ void benchStorage()
                 QStringLiteral("Edit %1").arg(i);
             UndoSaveState(history);
         }
-        qint64 held = 0;
-        for (const QByteArray& state : history.history.states())
-            held += state.capacity();
+        const qint64 held = undoHistoryBytes(history.history);
         const qint64 textSize = documentXmlText(history).size();
         std::printf("%8d %10d %9.2f %9.1f %9.1f %12.1f %14.2f %11.2f MB\n", events, events * 9,
                     fileMb, open, save, undoState, held / 1e6, textSize / 1e6);

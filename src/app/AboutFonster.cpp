@@ -2,7 +2,7 @@
 
 #include "core/BuildDate.h"
 #include "app/ClickLabel.h"
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "core/ProgramVersion.h"
 #include "app/SupportMail.h"
 #include "app/SupportSettings.h"

@@ -2,8 +2,8 @@
 
 #include "app/AboutFonster.h"
 #include "app/AutosaveRecovery.h"
-#include "app/CommandRegistry.h"
-#include "app/CommandTable.h"
+#include "commands/CommandRegistry.h"
+#include "commands/CommandTable.h"
 #include "core/FileTypes.h"
 #include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"

@@ -11,13 +11,26 @@ namespace orlev {
 
 using namespace drawing;
 
+namespace {
+
+// One box of a deviation: fill, frame and text in the box's own appearance;
+// the first line is bold when it carries the identifier or the title.
+void drawDeviationBox(QPainter& g, const QRect& box, const BoxAppearance& look, const QString& text,
+                      bool boldFirstLine, int width, double s)
+{
+    drawBox(g, box, colourOf(look.backColor), colourOf(look.frameColor), framePen(look.lineSize, s));
+    drawBoxText(g, {text, look.rutFont, look.fontSize, colourOf(look.textColor), boldFirstLine},
+                box.x(), box.y(), width - QUORObjekt::kTextMargin, mapLength(6, s), s);
+}
+
+} // namespace
+
 void Avvikelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options)
 {
     const QRect box = mapBox(Xpos, Ypos, w, h, x0, y0, s);
     if (RitaForstaRutan()) {
-        drawBox(g, box, colourOf(backColor), colourOf(frameColor), framePen(lineSize, s));
-        drawBoxText(g, {GetRutText(), rutFont, fontSize, colourOf(textColor), GetRitas(0) || GetRitas(4)},
-                    box.x(), box.y(), w - kTextMargin, mapLength(6, s), s);
+        drawDeviationBox(g, box, boxAppearance(kRealOutcomeBox), GetRutText(),
+                         GetRitas(0) || GetRitas(4), w, s);
     }
     // A selected box 1 that is not shown still gets its frame, so the
     // selection stays visible.
@@ -30,9 +43,8 @@ void Avvikelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawO
 void Avvikelse::RitaMig2(QPainter& g, double x0, double y0, double s, const DrawOptions&)
 {
     const QRect box = mapBox(Xpos2, Ypos2, w2, h2, x0, y0, s);
-    drawBox(g, box, colourOf(backColor2), colourOf(frameColor2), framePen(lineSize2, s));
-    drawBoxText(g, {GetRutText2(), rutFont2, fontSize2, colourOf(textColor2), GetRitas(0) || GetRitas(1)},
-                box.x(), box.y(), w2 - kTextMargin, mapLength(6, s), s);
+    drawDeviationBox(g, box, boxAppearance(kExpectedOutcomeBox), GetRutText2(),
+                     GetRitas(0) || GetRitas(1), w2, s);
     if (markeratElement && andraRutanMarkerad)
         drawSelectionFrame(g, box, s, mapLength(3, s));
 }

@@ -51,11 +51,12 @@ void widthPreview(const Preview& p, QUORObjekt& element, int dx)
     bool label = false;
     switch (element.kind()) {
     case ElementKind::Deviation: {
-        auto& deviation = static_cast<Avvikelse&>(element);
-        if (deviation.andraRutanMarkerad) {
-            x = deviation.Xpos2, y = deviation.Ypos2, w = deviation.w2, storedHeight = deviation.h2;
-            text = deviation.GetRutText2(), family = deviation.rutFont2, size = deviation.fontSize2;
-        }
+        const auto& deviation = static_cast<const Avvikelse&>(element);
+        const int marked = deviation.markedBox();
+        const BoxRect box = deviation.boxRect(marked);
+        const BoxAppearance& look = deviation.boxAppearance(marked);
+        x = box.x, y = box.y, w = box.w, storedHeight = box.h;
+        text = deviation.boxText(marked), family = look.rutFont, size = look.fontSize;
         break;
     }
     case ElementKind::TextBox: {
@@ -89,9 +90,10 @@ void widthPreview(const Preview& p, QUORObjekt& element, int dx)
 void heightPreview(const Preview& p, QUORObjekt& element, int dy)
 {
     int x = element.Xpos, y = element.Ypos, w = element.w, h = element.h;
-    if (element.kind() == ElementKind::Deviation && static_cast<Avvikelse&>(element).andraRutanMarkerad) {
-        const auto& deviation = static_cast<Avvikelse&>(element);
-        x = deviation.Xpos2, y = deviation.Ypos2, w = deviation.w2, h = deviation.h2;
+    if (element.kind() == ElementKind::Deviation) {
+        const auto& deviation = static_cast<const Avvikelse&>(element);
+        const BoxRect box = deviation.boxRect(deviation.markedBox());
+        x = box.x, y = box.y, w = box.w, h = box.h;
     } else if (element.kind() == ElementKind::TextBox) {
         const auto& box = static_cast<Fritext&>(element);
         x = box.GetDocumentX(), y = box.GetDocumentY();

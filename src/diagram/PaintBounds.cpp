@@ -73,9 +73,11 @@ PaintBounds PaintBoundsFinder::of(const Handelse& event, bool withText)
     box(event.Xpos, event.Ypos, event.w, event.h, withText ? event.GetRutText() : QString(), event.rutFont,
         event.fontSize);
     if (const Avvikelse* d = event.Avvikelsen.get()) {
-        box(d->Xpos, d->Ypos, d->w, d->h, withText ? d->GetRutText() : QString(), d->rutFont, d->fontSize);
-        box(d->Xpos2, d->Ypos2, d->w2, d->h2, withText ? d->GetRutText2() : QString(), d->rutFont2,
-            d->fontSize2);
+        for (int n : Avvikelse::kBoxes) {
+            const BoxRect r = d->boxRect(n);
+            const BoxAppearance& look = d->boxAppearance(n);
+            box(r.x, r.y, r.w, r.h, withText ? d->boxText(n) : QString(), look.rutFont, look.fontSize);
+        }
     }
     if (const Barriar* b = event.Barriaren.get()) {
         include(bounds, b->Xpos, b->Ypos, b->w, b->h);

@@ -1,7 +1,6 @@
 #include "diagram/RunningTextReport.h"
 
 #include "core/BarrierTypes.h"
-#include "diagram/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -182,17 +181,9 @@ ReportSource RunningTextReport::sourceOf(const AnalysisDocument& document)
     return source;
 }
 
-LopTextFonster* RunningTextReport::SkapaLopText(const ReportSource& source, const QString& title)
+StyledText RunningTextReport::SkapaLopText(const AnalysisDocument& document)
 {
-    auto* window = new LopTextFonster;
-    window->show();
-    window->ShowThisText(build(source), title);
-    return window;
-}
-
-LopTextFonster* RunningTextReport::SkapaLopText(const AnalysisDocument& document)
-{
-    return SkapaLopText(sourceOf(document), document.title);
+    return build(sourceOf(document));
 }
 
 } // namespace orlev

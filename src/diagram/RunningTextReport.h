@@ -11,7 +11,6 @@ namespace orlev {
 
 class AnalysisDocument;
 class Handelse;
-class LopTextFonster;
 class QUORObjekt;
 
 // What the running-text report reads of a document.
@@ -35,11 +34,9 @@ public:
     static StyledText build(const ReportSource& source);
     static ReportSource sourceOf(const AnalysisDocument& document);
 
-    // Create Text Document: opens a new report window and shows in it the
-    // report of `source`, titled `title`. The window owns its own copy of the
-    // text and deletes itself when closed.
-    static LopTextFonster* SkapaLopText(const ReportSource& source, const QString& title);
-    static LopTextFonster* SkapaLopText(const AnalysisDocument& document);
+    // Create Text Document: the report of `document`, as styled text. The
+    // window's command shows it in a report window of its own.
+    static StyledText SkapaLopText(const AnalysisDocument& document);
 
     // An element's label: its identifier with the first occurrence of its
     // kind letter replaced by the localised kind word, ": " and its title.

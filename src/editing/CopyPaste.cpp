@@ -27,8 +27,7 @@ QString clipboardTextOf(const QUORObjekt& element)
     QString text = element.GetRutText();
     if (element.kind() == ElementKind::Deviation) {
         const auto& deviation = static_cast<const Avvikelse&>(element);
-        if (deviation.andraRutanMarkerad)
-            text = deviation.GetRutText2();
+        text = deviation.boxText(deviation.markedBox());
     }
     return text.replace(BoxTextSeparator, QStringLiteral("\n"));
 }

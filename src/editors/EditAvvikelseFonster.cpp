@@ -1,13 +1,13 @@
 #include "editors/EditAvvikelseFonster.h"
 
 #include "core/ControlCharacters.h"
+#include "editors/AppearanceControls.h"
 #include "editors/EditorConversions.h"
 #include "editors/EditorPreview.h"
 #include "editors/EventPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "editors/FontMenu.h"
 #include "model/Avvikelse.h"
-#include "platform/Platform.h"
 #include "strings/DynStrings.h"
 
 #include <QCheckBox>
@@ -131,8 +131,9 @@ EditAvvikelseFonster::EditAvvikelseFonster(QWidget* parent)
                                     fargValjare2[0], fargValjare2[1], fargValjare2[2]})
         connect(chooser, &FargValjarRuta::mouseExited, this,
                 &EditAvvikelseFonster::repaintBothPreviews);
-    exempelBild->setPainter([this](QPainter& g) { exempelBild_Paint(g); });
-    exempelBild1->setPainter([this](QPainter& g) { exempelBild1_Paint(g); });
+    exempelBild->setPainter([this](QPainter& g) { paintPreview(g, Avvikelse::kRealOutcomeBox); });
+    exempelBild1->setPainter(
+        [this](QPainter& g) { paintPreview(g, Avvikelse::kExpectedOutcomeBox); });
 }
 
 bool EditAvvikelseFonster::DoDialog(Avvikelse* deviation, QWidget* parent)
@@ -165,13 +166,16 @@ void EditAvvikelseFonster::loadTextsAndFlags()
 
 void EditAvvikelseFonster::loadAppearance(const Avvikelse& deviation)
 {
-    loadFields(deviation, kAppearance);
-    fargValjare2[0]->SetFarg(deviation.frameColor2);
-    fargValjare2[1]->SetFarg(deviation.backColor2);
-    fargValjare2[2]->SetFarg(deviation.textColor2);
-    linesizeField1->setText(numberToField(deviation.lineSize2));
-    textsizeField1->setText(numberToField(deviation.fontSize2));
-    FontMenu::fill(*fontMenu1, Platform::instance().fontFamilies(), deviation.rutFont2);
+    for (int box : Avvikelse::kBoxes)
+        appearanceControls(box).load(deviation.boxAppearance(box), kAppearance);
+}
+
+AppearanceControls EditAvvikelseFonster::appearanceControls(int box) const
+{
+    if (box != Avvikelse::kExpectedOutcomeBox)
+        return standardAppearanceControls();
+    return {{fargValjare2[0], fargValjare2[1], fargValjare2[2]}, linesizeField1, textsizeField1,
+            fontMenu1};
 }
 
 void EditAvvikelseFonster::ResetButton_Action()
@@ -191,18 +195,14 @@ void EditAvvikelseFonster::ResetButton_Action()
 void EditAvvikelseFonster::writeFields()
 {
     Avvikelse& deviation = *dennaAvvikelse;
-    storeFields(deviation, kTextsAndFlags | kAppearance);
+    storeFields(deviation, kTextsAndFlags);
+    for (int box : Avvikelse::kBoxes)
+        appearanceControls(box).store(deviation.boxAppearance(box), kAppearance);
     deviation.namn2 = titleFromField(namnField1->text());
     deviation.beskrivning2 = descriptionFromArea(areaText(*beskrivningField1));
-    deviation.lineSize2 = numberFromField(linesizeField1->text());
-    deviation.fontSize2 = numberFromField(textsizeField1->text());
     // The outcomes are stored as typed.
     deviation.forvantatUtfall = StripControlCharacters(fUtfallField->text());
     deviation.verkligtUtfall = StripControlCharacters(vUtfallField->text());
-    deviation.frameColor2 = fargValjare2[0]->GetFarg();
-    deviation.backColor2 = fargValjare2[1]->GetFarg();
-    deviation.textColor2 = textColourFromChooser(fargValjare2[2]->GetFarg());
-    deviation.rutFont2 = FontMenu::chosen(*fontMenu1, deviation.rutFont2);
 }
 
 void EditAvvikelseFonster::repaintBothPreviews()
@@ -211,22 +211,16 @@ void EditAvvikelseFonster::repaintBothPreviews()
     exempelBild1->update();
 }
 
-void EditAvvikelseFonster::exempelBild_Paint(QPainter& g) const
+void EditAvvikelseFonster::paintPreview(QPainter& g, int box) const
 {
-    EventPreview::paint(g, {namnField->text(), textsizeField->text(), linesizeField->text(),
-                            FontMenu::chosen(*fontMenu, dennaAvvikelse ? dennaAvvikelse->rutFont
-                                                                         : QString()),
-                            fargValjare[0]->GetFarg(), fargValjare[1]->GetFarg(),
-                            fargValjare[2]->GetFarg()});
-}
-
-void EditAvvikelseFonster::exempelBild1_Paint(QPainter& g) const
-{
-    EventPreview::paint(g, {namnField1->text(), textsizeField1->text(), linesizeField1->text(),
-                            FontMenu::chosen(*fontMenu1, dennaAvvikelse ? dennaAvvikelse->rutFont2
-                                                                          : QString()),
-                            fargValjare2[0]->GetFarg(), fargValjare2[1]->GetFarg(),
-                            fargValjare2[2]->GetFarg()});
+    const AppearanceControls controls = appearanceControls(box);
+    const QLineEdit* title = box == Avvikelse::kExpectedOutcomeBox ? namnField1 : namnField;
+    const QString storedFont =
+        dennaAvvikelse ? dennaAvvikelse->boxAppearance(box).rutFont : QString();
+    EventPreview::paint(g, {title->text(), controls.fontSize->text(), controls.lineSize->text(),
+                            FontMenu::chosen(*controls.font, storedFont),
+                            controls.colours[0]->GetFarg(), controls.colours[1]->GetFarg(),
+                            controls.colours[2]->GetFarg()});
 }
 
 } // namespace orlev

@@ -7,14 +7,17 @@ class QPainter;
 namespace orlev {
 
 class Avvikelse;
+struct AppearanceControls;
 
 // The Deviation editor: the deviation's two boxes side by side. The right
 // column edits box 1, the real outcome (the element's own fields and
-// verkligtUtfall); the left column edits box 2, the expected outcome (the
-// fields ending in 2 and forvantatUtfall). Fixed width, automatic height and
-// the hidden automatic position belong to the deviation as a whole. Each
-// column has its preview. Reset shows the default appearance in the
-// controls; like every other change it reaches the deviation only on OK.
+// verkligtUtfall); the left column edits box 2, the expected outcome
+// (namn2, beskrivning2, the second box appearance and forvantatUtfall). The
+// two columns' appearance controls load and store alike, one box each.
+// Fixed width, automatic height and the hidden automatic position belong to
+// the deviation as a whole. Each column has its preview. Reset shows the
+// default appearance in the controls; like every other change it reaches the
+// deviation only on OK.
 class EditAvvikelseFonster : public ElementEditor {
     Q_OBJECT
 public:
@@ -52,9 +55,11 @@ private:
     void loadTextsAndFlags();
     // Both boxes' frame and text sizes, fonts and colours of `deviation`.
     void loadAppearance(const Avvikelse& deviation);
+    // The appearance controls of box `box` of the deviation.
+    AppearanceControls appearanceControls(int box) const;
     void repaintBothPreviews();
-    void exempelBild_Paint(QPainter& g) const;
-    void exempelBild1_Paint(QPainter& g) const;
+    // The preview of box `box` as its column's controls hold it now.
+    void paintPreview(QPainter& g, int box) const;
 };
 
 } // namespace orlev

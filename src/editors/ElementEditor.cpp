@@ -1,10 +1,10 @@
 #include "editors/ElementEditor.h"
 
+#include "editors/AppearanceControls.h"
 #include "editors/EditMenuCopy.h"
 #include "editors/EditorConversions.h"
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
-#include "editors/FontMenu.h"
 #include "model/QUORObjekt.h"
 #include "platform/Platform.h"
 
@@ -112,25 +112,13 @@ void ElementEditor::loadFields(const QUORObjekt& element, Fields fields)
         namnField->setText(element.namn);
     if (fields.testFlag(Field::Description) && beskrivningField)
         beskrivningField->setPlainText(element.beskrivning);
-    if (fields.testFlag(Field::Colours)) {
-        const quint32 colours[3] = {element.frameColor, element.backColor, element.textColor};
-        for (int i = 0; i < 3; ++i) {
-            if (fargValjare[i])
-                fargValjare[i]->SetFarg(colours[i]);
-        }
-    }
+    standardAppearanceControls().load(element.appearance(), fields);
     if (fields.testFlag(Field::AutoPosition) && autoPosCheck)
         autoPosCheck->setChecked(element.automatiskPlacering);
     if (fields.testFlag(Field::AutoHeight) && autoHeightCheck)
         autoHeightCheck->setChecked(element.autoHojd);
     if (fields.testFlag(Field::FixedWidth) && autoSizeCheck)
         autoSizeCheck->setChecked(element.fastVidd);
-    if (fields.testFlag(Field::LineSize) && linesizeField)
-        linesizeField->setText(numberToField(element.lineSize));
-    if (fields.testFlag(Field::FontSize) && textsizeField)
-        textsizeField->setText(numberToField(element.fontSize));
-    if (fields.testFlag(Field::Font) && fontMenu)
-        FontMenu::fill(*fontMenu, Platform::instance().fontFamilies(), element.rutFont);
     if (fields.testFlag(Field::Position)) {
         const QString names[] = {QStringLiteral("xField"), QStringLiteral("yField"),
                                  QStringLiteral("wField"), QStringLiteral("hField")};
@@ -148,26 +136,18 @@ void ElementEditor::storeFields(QUORObjekt& element, Fields fields) const
         element.namn = titleFromField(namnField->text());
     if (fields.testFlag(Field::Description) && beskrivningField)
         element.beskrivning = descriptionFromArea(areaText(*beskrivningField));
-    if (fields.testFlag(Field::Colours)) {
-        if (fargValjare[0])
-            element.frameColor = fargValjare[0]->GetFarg();
-        if (fargValjare[1])
-            element.backColor = fargValjare[1]->GetFarg();
-        if (fargValjare[2])
-            element.textColor = textColourFromChooser(fargValjare[2]->GetFarg());
-    }
+    standardAppearanceControls().store(element.appearance(), fields);
     if (fields.testFlag(Field::AutoPosition) && autoPosCheck)
         element.automatiskPlacering = autoPosCheck->isChecked();
     if (fields.testFlag(Field::AutoHeight) && autoHeightCheck)
         element.autoHojd = autoHeightCheck->isChecked();
     if (fields.testFlag(Field::FixedWidth) && autoSizeCheck)
         element.fastVidd = autoSizeCheck->isChecked();
-    if (fields.testFlag(Field::LineSize) && linesizeField)
-        element.lineSize = numberFromField(linesizeField->text());
-    if (fields.testFlag(Field::FontSize) && textsizeField)
-        element.fontSize = numberFromField(textsizeField->text());
-    if (fields.testFlag(Field::Font) && fontMenu)
-        element.rutFont = FontMenu::chosen(*fontMenu, element.rutFont);
+}
+
+AppearanceControls ElementEditor::standardAppearanceControls() const
+{
+    return {{fargValjare[0], fargValjare[1], fargValjare[2]}, linesizeField, textsizeField, fontMenu};
 }
 
 void ElementEditor::selectTitle()

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace orlev {
 
+struct AppearanceControls;
 class EditorPreview;
 class FargValjarRuta;
 class QUORObjekt;
@@ -95,6 +96,8 @@ protected:
     // The shared loading and writing of `fields` (Data model of the pattern).
     void loadFields(const QUORObjekt& element, Fields fields);
     void storeFields(QUORObjekt& element, Fields fields) const;
+    // The standard appearance controls, those of the element's own box.
+    AppearanceControls standardAppearanceControls() const;
     // The last loading step: the whole title selected, the title field focused.
     void selectTitle();
 

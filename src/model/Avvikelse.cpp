@@ -42,12 +42,31 @@ Avvikelse::Avvikelse(const QString& title, QUORObjekt* owner)
     namn = DynStrings::strVUtfall();
     namn2 = DynStrings::strFUtfall();
     lineSize = 1;
-    lineSize2 = 1;
     minMaxVidd = kDeviationWidth;
     while (dennaKolumnRitas.size() < kDeviationFlagCount)
         dennaKolumnRitas.append(false);
     for (int i = 3; i <= 6; ++i)
         dennaKolumnRitas[i] = true;
+}
+
+BoxAppearance& Avvikelse::boxAppearance(int box)
+{
+    return box == kExpectedOutcomeBox ? expectedOutcomeLook_ : appearance();
+}
+
+const BoxAppearance& Avvikelse::boxAppearance(int box) const
+{
+    return box == kExpectedOutcomeBox ? expectedOutcomeLook_ : appearance();
+}
+
+BoxRect Avvikelse::boxRect(int box) const
+{
+    return box == kExpectedOutcomeBox ? BoxRect{Xpos2, Ypos2, w2, h2} : BoxRect{Xpos, Ypos, w, h};
+}
+
+QString Avvikelse::boxText(int box) const
+{
+    return box == kExpectedOutcomeBox ? GetRutText2() : GetRutText();
 }
 
 // ---- Box texts ---------------------------------------------------------------
@@ -168,7 +187,8 @@ void Avvikelse::JusteraMinStorlek()
     if (fastVidd)
         w2 = minMaxVidd;
     if (autoHojd) {
-        h2 = measureTextHeight(boxTextToLines(GetRutText2()), rutFont2, fontSize2, true,
+        const BoxAppearance& look = boxAppearance(kExpectedOutcomeBox);
+        h2 = measureTextHeight(boxTextToLines(GetRutText2()), look.rutFont, look.fontSize, true,
                                w2 - kTextMargin)
             + kTextMargin;
     }
@@ -181,34 +201,26 @@ int Avvikelse::GetBoxHeight(int width) const
 
 void Avvikelse::SetDefault()
 {
-    SetMarkedAppearanceOfFirstBox(DefaultAppearance(1));
+    for (int box : kBoxes)
+        boxAppearance(box) = DefaultAppearance(1);
     h = kDefaultHeight;
     hornRundning = 0;
     minMaxVidd = kDeviationWidth;
     fastVidd = true;
     w = kDefaultWidth;
-    AssignAppearance(DefaultAppearance(1), backColor2, fontSize2, frameColor2, lineSize2, rutFont2,
-                     textColor2);
     h2 = kDefaultHeight;
     w2 = kDefaultWidth;
     JusteraMinStorlek();
 }
 
-Appearance Avvikelse::GetMarkedAppearance() const
+BoxAppearance Avvikelse::GetMarkedAppearance() const
 {
-    if (!andraRutanMarkerad)
-        return QUORObjekt::GetMarkedAppearance();
-    return {backColor2, fontSize2, frameColor2, lineSize2, rutFont2, textColor2};
+    return boxAppearance(markedBox());
 }
 
-void Avvikelse::SetMarkedAppearance(const Appearance& appearance)
+void Avvikelse::SetMarkedAppearance(const BoxAppearance& look)
 {
-    if (andraRutanMarkerad) {
-        AssignAppearance(appearance, backColor2, fontSize2, frameColor2, lineSize2, rutFont2,
-                         textColor2);
-    } else {
-        SetMarkedAppearanceOfFirstBox(appearance);
-    }
+    boxAppearance(markedBox()) = look;
 }
 
 // ---- Copying ---------------------------------------------------------------------
@@ -220,12 +232,7 @@ std::unique_ptr<Avvikelse> Avvikelse::Clone() const
     clone->automatiskPlacering = automatiskPlacering;
     clone->namn2 = namn2;
     clone->beskrivning2 = beskrivning2;
-    clone->rutFont2 = rutFont2;
-    clone->fontSize2 = fontSize2;
-    clone->textColor2 = textColor2;
-    clone->frameColor2 = frameColor2;
-    clone->backColor2 = backColor2;
-    clone->lineSize2 = lineSize2;
+    clone->expectedOutcomeLook_ = expectedOutcomeLook_;
     clone->Xpos2 = Xpos2;
     clone->Ypos2 = Ypos2;
     clone->w2 = w2;

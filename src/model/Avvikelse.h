@@ -1,17 +1,22 @@
 #pragma once
 
+#include "model/BoxGeometry.h"
 #include "model/QUORObjekt.h"
 
 namespace orlev {
 
 // An event's deviation: two boxes below the event. Box 1 (real outcome)
-// uses the base fields; box 2 (expected outcome) has the fields ending in 2.
-// `andraRutanMarkerad` tells which box is marked: a press on the deviation
-// sets it through MarkBoxAt; hit tests leave it alone.
+// uses the base fields; box 2 (expected outcome) has the fields ending in 2
+// and its own appearance. Both appearances are reached by box number
+// through boxAppearance(). `andraRutanMarkerad` tells which box is marked:
+// a press on the deviation sets it through MarkBoxAt; hit tests leave it alone.
 class Avvikelse : public QUORObjekt {
 public:
     static constexpr int kDeviationWidth = 80; // minMaxVidd of a deviation
     static constexpr int kCentreGap = 6;       // each box stands this far from the centre line
+    static constexpr int kRealOutcomeBox = 1;
+    static constexpr int kExpectedOutcomeBox = 2;
+    static constexpr int kBoxes[] = {kRealOutcomeBox, kExpectedOutcomeBox};
 
     // The title argument is replaced by the localised box titles.
     Avvikelse(const QString& title, QUORObjekt* owner);
@@ -25,14 +30,18 @@ public:
     int Xpos2 = -1;
     int Ypos2 = -1;
     bool andraRutanMarkerad = false;
-    quint32 backColor2 = kDefaultBackColor;
     QString beskrivning2;
-    int fontSize2 = kDefaultFontSize;
-    quint32 frameColor2 = kDefaultFrameColor;
-    int lineSize2 = 1;
     QString namn2;
-    QString rutFont2 = QString::fromLatin1(kDefaultFont);
-    quint32 textColor2 = kDefaultTextColor;
+
+    // The appearance of box `box` (kRealOutcomeBox or kExpectedOutcomeBox;
+    // any other number means box 1).
+    BoxAppearance& boxAppearance(int box);
+    const BoxAppearance& boxAppearance(int box) const;
+    // Where box `box` stands and what it says (GetRutText or GetRutText2).
+    BoxRect boxRect(int box) const;
+    QString boxText(int box) const;
+    // The number of the marked box.
+    int markedBox() const { return andraRutanMarkerad ? kExpectedOutcomeBox : kRealOutcomeBox; }
 
     QString GetRutText() const override;
     QString GetRutText2() const;
@@ -60,8 +69,8 @@ public:
     void JusteraMinStorlek() override;
     int GetBoxHeight(int width) const override;
     void SetDefault() override;
-    Appearance GetMarkedAppearance() const override;
-    void SetMarkedAppearance(const Appearance& appearance) override;
+    BoxAppearance GetMarkedAppearance() const override;
+    void SetMarkedAppearance(const BoxAppearance& look) override;
 
     // Draws box 1 (when shown) and then box 2 through RitaMig2. Defined by
     // the diagram code.
@@ -73,6 +82,9 @@ public:
     QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Avvikelse> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
+
+private:
+    BoxAppearance expectedOutcomeLook_ = DefaultAppearance(1);
 };
 
 } // namespace orlev

@@ -14,7 +14,6 @@
 
 namespace orlev {
 
-const char* const QUORObjekt::kDefaultFont = "Calibri";
 
 namespace {
 
@@ -197,26 +196,16 @@ void QUORObjekt::ResetMinStorlek()
     JusteraMinStorlek();
 }
 
-Appearance QUORObjekt::DefaultAppearance(int lineSize)
+BoxAppearance QUORObjekt::DefaultAppearance(int lineSize)
 {
-    return {kDefaultBackColor, kDefaultFontSize, kDefaultFrameColor, lineSize,
-            QString::fromLatin1(kDefaultFont), kDefaultTextColor};
-}
-
-void QUORObjekt::AssignAppearance(const Appearance& appearance, quint32& back, int& size,
-                                  quint32& frame, int& line, QString& font, quint32& text)
-{
-    back = appearance.backColor;
-    size = appearance.fontSize;
-    frame = appearance.frameColor;
-    line = appearance.lineSize;
-    font = appearance.rutFont;
-    text = appearance.textColor;
+    BoxAppearance look;
+    look.lineSize = lineSize;
+    return look;
 }
 
 void QUORObjekt::SetDefault()
 {
-    SetMarkedAppearanceOfFirstBox(DefaultAppearance(2));
+    appearance() = DefaultAppearance(2);
     h = kDefaultHeight;
     hornRundning = 0;
     fastVidd = true;
@@ -224,19 +213,14 @@ void QUORObjekt::SetDefault()
     JusteraMinStorlek();
 }
 
-Appearance QUORObjekt::GetMarkedAppearance() const
+BoxAppearance QUORObjekt::GetMarkedAppearance() const
 {
-    return {backColor, fontSize, frameColor, lineSize, rutFont, textColor};
+    return appearance();
 }
 
-void QUORObjekt::SetMarkedAppearance(const Appearance& appearance)
+void QUORObjekt::SetMarkedAppearance(const BoxAppearance& look)
 {
-    SetMarkedAppearanceOfFirstBox(appearance);
-}
-
-void QUORObjekt::SetMarkedAppearanceOfFirstBox(const Appearance& appearance)
-{
-    AssignAppearance(appearance, backColor, fontSize, frameColor, lineSize, rutFont, textColor);
+    appearance() = look;
 }
 
 void QUORObjekt::SetSammaUtseende(const QUORObjekt& other)
@@ -288,12 +272,7 @@ void QUORObjekt::CopyCloneFieldsFrom(const QUORObjekt& source)
     Ypos = source.Ypos;
     w = source.w;
     h = source.h;
-    rutFont = source.rutFont;
-    textColor = source.textColor;
-    frameColor = source.frameColor;
-    backColor = source.backColor;
-    lineSize = source.lineSize;
-    fontSize = source.fontSize;
+    appearance() = source.appearance();
     hornRundning = source.hornRundning;
     typ = source.typ;
     fastVidd = source.fastVidd;

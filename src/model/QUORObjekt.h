@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/BoxAppearance.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
@@ -28,32 +30,20 @@ struct DrawOptions {
     bool visaTextrutor = true; // the text boxes
 };
 
-// The six appearance values that "Paste Appearance" moves from one element
-// (or one box of a deviation) to another.
-struct Appearance {
-    quint32 backColor = 0x00FFFFFF;
-    int fontSize = 10;
-    quint32 frameColor = 0x00000000;
-    int lineSize = 2;
-    QString rutFont;
-    quint32 textColor = 0x01000000;
-};
-
 // Base class of every element of an analysis: event, deviation, barrier,
 // cause and text box. Positions and sizes are whole document units.
 // Ownership runs down the tree (document -> events -> attached elements,
 // cause -> sub-causes) through std::unique_ptr held by the owners; `parent`
 // and `child` are plain back and side references that own nothing.
-class QUORObjekt {
+//
+// The element's box appearance (rutFont, textColor, frameColor, backColor,
+// lineSize, fontSize and their defaults) is its BoxAppearance base, so code
+// reads the fields by name or the whole appearance through appearance().
+class QUORObjekt : public BoxAppearance {
 public:
-    // Defaults every element starts from.
-    static constexpr quint32 kDefaultTextColor = 0x01000000;
-    static constexpr quint32 kDefaultFrameColor = 0x00000000;
-    static constexpr quint32 kDefaultBackColor = 0x00FFFFFF;
-    static constexpr int kDefaultFontSize = 10;
+    // Defaults every element starts from, besides its appearance's.
     static constexpr int kDefaultWidth = 100;
     static constexpr int kDefaultHeight = 30;
-    static const char* const kDefaultFont; // "Calibri"
     // Depth of the resize grip bands inside an edge.
     static constexpr int kGripDepth = 8;
     // Text wraps at the box width minus this; the box is the text height plus this.
@@ -73,12 +63,6 @@ public:
     int Ypos = -1;
     int w = kDefaultWidth;
     int h = kDefaultHeight;
-    QString rutFont = QString::fromLatin1(kDefaultFont);
-    quint32 textColor = kDefaultTextColor;
-    quint32 frameColor = kDefaultFrameColor;
-    quint32 backColor = kDefaultBackColor;
-    int lineSize = 2;
-    int fontSize = kDefaultFontSize;
     int hornRundning = 0;
     int typ = 0;
     // Display flags: entry i on means field i of the element shows in its box.
@@ -133,10 +117,13 @@ public:
     void ResetMinStorlek();
     virtual void SetDefault();
     void SetSammaUtseende(const QUORObjekt& other);
+    // The element's own box appearance (a deviation's box 1).
+    BoxAppearance& appearance() { return *this; }
+    const BoxAppearance& appearance() const { return *this; }
     // The appearance of the box an appearance copy reads from / writes to:
-    // the element's own fields, or a deviation's marked box.
-    virtual Appearance GetMarkedAppearance() const;
-    virtual void SetMarkedAppearance(const Appearance& appearance);
+    // the element's own, or a deviation's marked box.
+    virtual BoxAppearance GetMarkedAppearance() const;
+    virtual void SetMarkedAppearance(const BoxAppearance& look);
 
     // ---- Drawing -------------------------------------------------------
     // Puts the element's pen (Ceil(lineSize x scale), no pen when 0) and
@@ -170,12 +157,7 @@ protected:
     // kind's Clone adds what it takes besides.
     void CopyCloneFieldsFrom(const QUORObjekt& source);
     // The appearance every element starts with, at a frame width of `lineSize`.
-    static Appearance DefaultAppearance(int lineSize);
-    // Writes an appearance into the element's own fields (a deviation's box 1).
-    void SetMarkedAppearanceOfFirstBox(const Appearance& appearance);
-    // Writes an appearance into the six fields of one box.
-    static void AssignAppearance(const Appearance& appearance, quint32& back, int& size,
-                                 quint32& frame, int& line, QString& font, quint32& text);
+    static BoxAppearance DefaultAppearance(int lineSize);
     // Sizes the box to its text by the base rule (fixed width, automatic
     // height), measuring `text` (box-text form) in bold.
     void SizeBoxToText(const QString& boxText);

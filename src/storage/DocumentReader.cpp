@@ -112,9 +112,43 @@ void setColour(quint32& target, const QString& text)
         target = *value;
 }
 
+// The fields of one box's appearance: an element's own box reads the
+// common ones, a deviation's second box those ending in 2.
+struct AppearanceFields {
+    Field fontsize, rutfont, linesize, backcolor, framecolor, textcolor;
+};
+constexpr AppearanceFields kOwnBoxFields{Field::Fontsize,  Field::Rutfont,    Field::Linesize,
+                                         Field::Backcolor, Field::Framecolor, Field::Textcolor};
+constexpr AppearanceFields kSecondBoxFields{Field::Fontsize2,  Field::Rutfont2,    Field::Linesize2,
+                                            Field::Backcolor2, Field::Framecolor2, Field::Textcolor2};
+
+// Reads `field` into `look` when it is one of `fields`; false otherwise.
+bool applyAppearanceField(BoxAppearance& look, const AppearanceFields& fields, Field field,
+                          const QString& text)
+{
+    using namespace ValueRanges;
+    if (field == fields.fontsize)
+        setInt(look.fontSize, text, kFontSize);
+    else if (field == fields.rutfont)
+        look.rutFont = text;
+    else if (field == fields.linesize)
+        setInt(look.lineSize, text, kLineWidth);
+    else if (field == fields.backcolor)
+        setColour(look.backColor, text);
+    else if (field == fields.framecolor)
+        setColour(look.frameColor, text);
+    else if (field == fields.textcolor)
+        setColour(look.textColor, text);
+    else
+        return false;
+    return true;
+}
+
 // Fields every kind reads. Returns false for a field this part does not know.
 bool applyCommonField(QUORObjekt& e, Field field, const QString& text)
 {
+    if (applyAppearanceField(e.appearance(), kOwnBoxFields, field, text))
+        return true;
     using namespace ValueRanges;
     switch (field) {
     case Field::Namn: e.namn = text; return true;
@@ -126,14 +160,8 @@ bool applyCommonField(QUORObjekt& e, Field field, const QString& text)
     case Field::Autopos: setBool(e.automatiskPlacering, text); return true;
     case Field::Autohojd: setBool(e.autoHojd, text); return true;
     case Field::Fastvidd: setBool(e.fastVidd, text); return true;
-    case Field::Fontsize: setInt(e.fontSize, text, kFontSize); return true;
-    case Field::Rutfont: e.rutFont = text; return true;
     case Field::H: setInt(e.h, text, kSize); return true;
     case Field::W: setInt(e.w, text, kSize); return true;
-    case Field::Linesize: setInt(e.lineSize, text, kLineWidth); return true;
-    case Field::Backcolor: setColour(e.backColor, text); return true;
-    case Field::Framecolor: setColour(e.frameColor, text); return true;
-    case Field::Textcolor: setColour(e.textColor, text); return true;
     default: return false;
     }
 }
@@ -153,6 +181,9 @@ void applyBarrierField(Barriar& b, Field field, const QString& text)
 void applyDeviationField(Avvikelse& a, Field field, const QString& text)
 {
     using namespace ValueRanges;
+    if (applyAppearanceField(a.boxAppearance(Avvikelse::kExpectedOutcomeBox), kSecondBoxFields,
+                             field, text))
+        return;
     switch (field) {
     case Field::Forvantatutfall: a.forvantatUtfall = text; break;
     case Field::Verkligtutfall: a.verkligtUtfall = text; break;
@@ -162,12 +193,6 @@ void applyDeviationField(Avvikelse& a, Field field, const QString& text)
     case Field::W2: setInt(a.w2, text, kSize); break;
     case Field::Namn2: a.namn2 = text; break;
     case Field::Beskrivning2: a.beskrivning2 = text; break;
-    case Field::Rutfont2: a.rutFont2 = text; break;
-    case Field::Fontsize2: setInt(a.fontSize2, text, kFontSize); break;
-    case Field::Linesize2: setInt(a.lineSize2, text, kLineWidth); break;
-    case Field::Backcolor2: setColour(a.backColor2, text); break;
-    case Field::Framecolor2: setColour(a.frameColor2, text); break;
-    case Field::Textcolor2: setColour(a.textColor2, text); break;
     default: break;
     }
 }

@@ -37,6 +37,22 @@ void writeColour(XmlSink& sink, const QString& name, quint32 value)
     sink.textElement(name, WrittenForms::fromColour(value));
 }
 
+// One box's appearance under `tags`, in the order the format has; the
+// common record puts the box size between the font and the frame, so
+// `betweenFontAndFrame` writes what goes there.
+template <typename Between>
+void writeAppearance(XmlSink& sink, const BoxAppearance& look, const AppearanceTags& tags,
+                     Between betweenFontAndFrame)
+{
+    writeInt(sink, tags.fontsize, look.fontSize);
+    sink.textElement(tags.rutfont, look.rutFont);
+    betweenFontAndFrame();
+    writeInt(sink, tags.linesize, look.lineSize);
+    writeColour(sink, tags.backcolor, look.backColor);
+    writeColour(sink, tags.framecolor, look.frameColor);
+    writeColour(sink, tags.textcolor, look.textColor);
+}
+
 void writeCommonFields(const QUORObjekt& e, XmlSink& sink)
 {
     sink.textElement(namnTag, e.namn);
@@ -52,14 +68,10 @@ void writeCommonFields(const QUORObjekt& e, XmlSink& sink)
     writeInt(sink, xposTag, e.Xpos);
     writeInt(sink, yposTag, e.Ypos);
     writeInt(sink, maxviddTag, e.minMaxVidd);
-    writeInt(sink, fontsizeTag, e.fontSize);
-    sink.textElement(rutfontTag, e.rutFont);
-    writeInt(sink, hTag, e.h);
-    writeInt(sink, wTag, e.w);
-    writeInt(sink, linesizeTag, e.lineSize);
-    writeColour(sink, backcolorTag, e.backColor);
-    writeColour(sink, framecolorTag, e.frameColor);
-    writeColour(sink, textcolorTag, e.textColor);
+    writeAppearance(sink, e.appearance(), ownBoxAppearanceTags, [&] {
+        writeInt(sink, hTag, e.h);
+        writeInt(sink, wTag, e.w);
+    });
     writeInt(sink, textensYtaHTag, e.textensYtaH);
     writeInt(sink, textensYtaWTag, e.textensYtaW);
     writeInt(sink, textensYtaXTag, e.textensYtaX);
@@ -89,12 +101,8 @@ void writeDeviationFields(const Avvikelse& a, XmlSink& sink)
     writeBool(sink, autoposTag, a.automatiskPlacering);
     sink.textElement(namn2Tag, a.namn2);
     sink.textElement(beskrivning2Tag, a.beskrivning2);
-    writeInt(sink, fontsize2Tag, a.fontSize2);
-    sink.textElement(rutfont2Tag, a.rutFont2);
-    writeInt(sink, linesize2Tag, a.lineSize2);
-    writeColour(sink, backcolor2Tag, a.backColor2);
-    writeColour(sink, framecolor2Tag, a.frameColor2);
-    writeColour(sink, textcolor2Tag, a.textColor2);
+    writeAppearance(sink, a.boxAppearance(Avvikelse::kExpectedOutcomeBox),
+                    secondBoxAppearanceTags, [] {});
 }
 
 // The cause editor edits the corner radius, so a cause keeps it.

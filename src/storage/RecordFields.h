@@ -78,5 +78,20 @@ inline const QString backcolor2Tag = QStringLiteral("backcolor2");
 inline const QString framecolor2Tag = QStringLiteral("framecolor2");
 inline const QString textcolor2Tag = QStringLiteral("textcolor2");
 
+// The names of one box's appearance fields: the common ones for an
+// element's own box, those ending in 2 for a deviation's second box.
+struct AppearanceTags {
+    const QString& fontsize;
+    const QString& rutfont;
+    const QString& linesize;
+    const QString& backcolor;
+    const QString& framecolor;
+    const QString& textcolor;
+};
+inline const AppearanceTags ownBoxAppearanceTags{fontsizeTag,  rutfontTag,    linesizeTag,
+                                                 backcolorTag, framecolorTag, textcolorTag};
+inline const AppearanceTags secondBoxAppearanceTags{fontsize2Tag,  rutfont2Tag,    linesize2Tag,
+                                                    backcolor2Tag, framecolor2Tag, textcolor2Tag};
+
 } // namespace RecordFields
 } // namespace orlev

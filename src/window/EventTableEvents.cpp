@@ -1,7 +1,7 @@
 // The event table's painting, keys, double-click, context menu and Copy.
 #include "window/EventTableHandlers.h"
 
-#include "app/CommandActions.h"
+#include "commands/CommandActions.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"

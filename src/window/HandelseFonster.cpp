@@ -1,7 +1,7 @@
 #include "window/HandelseFonster.h"
 
-#include "app/CommandActions.h"
-#include "app/MessageDialog.h"
+#include "commands/CommandActions.h"
+#include "commands/MessageDialog.h"
 #include "diagram/PictureView.h"
 #include "diagram/Sizing.h"
 #include "editing/PictureGestures.h"

@@ -3,8 +3,8 @@
 #include "window/HandelseFonsterCommands.h"
 
 #include "core/FileTypes.h"
-#include "app/CommandActions.h"
-#include "app/HMenuBar.h"
+#include "commands/CommandActions.h"
+#include "commands/HMenuBar.h"
 #include "diagram/PictureExport.h"
 #include "diagram/PrintSetup.h"
 #include "diagram/RunningTextReport.h"
@@ -18,6 +18,7 @@
 #include "window/HandelseFonster.h"
 #include "window/EventTableColumns.h"
 #include "window/HandelseToolbar.h"
+#include "window/LopTextFonster.h"
 #include "window/chpListbox.h"
 
 #include <QDir>
@@ -200,7 +201,7 @@ bool HandelseFonster::_FileExporteraTabell_Action()
 
 bool HandelseFonster::_FileExporteraText_Action()
 {
-    RunningTextReport::SkapaLopText(document());
+    LopTextFonster::open(RunningTextReport::SkapaLopText(document()), document().title);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "window/HandelseToolbar.h"
 
-#include "app/CommandActions.h"
+#include "commands/CommandActions.h"
 #include "resources/ToolbarIcons.h"
 #include "strings/DynStrings.h"
 

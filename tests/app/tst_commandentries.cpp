@@ -2,9 +2,9 @@
 // event table's context menu show that same action, so their entries can
 // never disagree about what can run or what is checked.
 #include "app/App.h"
-#include "app/CommandActions.h"
-#include "app/CommandTable.h"
-#include "app/HMenuBar.h"
+#include "commands/CommandActions.h"
+#include "commands/CommandTable.h"
+#include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementClipboard.h"
 #include "ScriptedPlatform.h"

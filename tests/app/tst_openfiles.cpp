@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"

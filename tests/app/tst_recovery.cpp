@@ -7,7 +7,7 @@
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "model/Handelse.h"
 #include "AppTestCase.h"
 #include "TestSupport.h"

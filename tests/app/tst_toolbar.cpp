@@ -1,4 +1,4 @@
-#include "app/CommandActions.h"
+#include "commands/CommandActions.h"
 #include "resources/ToolbarIcons.h"
 #include "window/HandelseToolbar.h"
 

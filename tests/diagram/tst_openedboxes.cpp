@@ -66,7 +66,7 @@ QList<Box> textBoxesOf(AnalysisDocument& doc)
             addCause(*cause);
         if (Avvikelse* deviation = event.Avvikelsen.get()) {
             paintForInk(deviation->backColor, deviation->frameColor, deviation->textColor);
-            paintForInk(deviation->backColor2, deviation->frameColor2, deviation->textColor2);
+            paintForInk(deviation->boxAppearance(2).backColor, deviation->boxAppearance(2).frameColor, deviation->boxAppearance(2).textColor);
             auto draw = [deviation](QPainter& g, double s) { deviation->RitaMig(g, 0, 0, s, DrawOptions{}); };
             if (deviation->RitaForstaRutan())
                 boxes.append({deviation->IDNRStr + " box 1",

@@ -392,7 +392,7 @@ void TestRendering::deviationBoxesAndLines()
     deviation.w2 = 80;
     deviation.h2 = 30;
     deviation.backColor = 0x00FFC0C0;
-    deviation.backColor2 = 0x00C0C0FF;
+    deviation.boxAppearance(2).backColor = 0x00C0C0FF;
     const QImage image = p.render();
     QCOMPARE_PIXEL(image, 196, 95, 0xFFFFC0C0);
     QCOMPARE_PIXEL(image, 104, 95, 0xFFC0C0FF);

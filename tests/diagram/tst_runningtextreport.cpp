@@ -1,4 +1,3 @@
-#include "diagram/LopTextFonster.h"
 #include "diagram/RunningTextReport.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -8,10 +7,6 @@
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
 
-#include "RtfReader.h"
-
-#include <QPointer>
-#include <QTextEdit>
 #include <QtTest>
 
 using namespace orlev;
@@ -88,7 +83,7 @@ private slots:
     void deviationBlock();
     void documentColumnsListedWhateverTheirFlag_data();
     void documentColumnsListedWhateverTheirFlag();
-    void eachReportWindowKeepsItsOwnText();
+    void eachReportIsItsOwnText();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -120,11 +115,10 @@ void TestRunningTextReport::singleEventWithTitleOnly()
 void TestRunningTextReport::emptyDocumentGivesEmptyText()
 {
     Events events;
-    QPointer<LopTextFonster> window = RunningTextReport::SkapaLopText(sourceFor(events), "Untitled");
-    QVERIFY(window->isVisible());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Untitled"));
-    QVERIFY(window->TextYta()->toPlainText().isEmpty());
-    delete window;
+    QVERIFY(RunningTextReport::build(sourceFor(events)).text.isEmpty());
+    const StyledText report = RunningTextReport::SkapaLopText(AnalysisDocument());
+    QVERIFY(report.text.isEmpty());
+    QVERIFY(report.boldRuns.isEmpty());
 }
 
 void TestRunningTextReport::labelReplacesOnlyTheKindLetter_data()
@@ -337,26 +331,21 @@ void TestRunningTextReport::documentColumnsListedWhateverTheirFlag()
     QCOMPARE(boldPieces(report).size(), 4);
 }
 
-void TestRunningTextReport::eachReportWindowKeepsItsOwnText()
+void TestRunningTextReport::eachReportIsItsOwnText()
 {
-    Events events;
-    addEvent(events, "Pump");
-    numberAll(events);
-    QPointer<LopTextFonster> first = RunningTextReport::SkapaLopText(sourceFor(events), "Doc");
+    AnalysisDocument document;
+    document.AddHandelse(std::make_unique<Handelse>("Pump", nullptr), -1);
+    document.RenumberAll();
+    const StyledText first = RunningTextReport::SkapaLopText(document);
 
-    events.insert(events.begin(), std::make_unique<Handelse>("Valve", nullptr));
-    numberAll(events);
-    QPointer<LopTextFonster> second = RunningTextReport::SkapaLopText(sourceFor(events), "Doc");
+    document.AddHandelse(std::make_unique<Handelse>("Valve", nullptr), 0);
+    document.RenumberAll();
+    const StyledText second = RunningTextReport::SkapaLopText(document);
 
-    QCOMPARE(first->TextYta()->toPlainText(), QStringLiteral("Event1: Pump\n\n---\n\n"));
-    QCOMPARE(second->TextYta()->toPlainText(),
-             QStringLiteral("Event1: Valve\n\n---\n\nEvent2: Pump\n\n---\n\n"));
-    // The second report's bold parts are exactly its own labels.
-    using RtfRun = orlev::test::RtfContents::Run;
-    QCOMPARE(orlev::test::readRtf(second->rtfData()).boldRuns(), (QList<RtfRun>{{0, 13}, {20, 12}}));
-    QCOMPARE(orlev::test::readRtf(first->rtfData()).boldRuns(), (QList<RtfRun>{{0, 12}}));
-    delete first;
-    delete second;
+    QCOMPARE(first.text, QStringLiteral("Event1: Pump\n\n---\n\n"));
+    QCOMPARE(first.boldRuns, (QList<Run>{{0, 12}}));
+    QCOMPARE(second.text, QStringLiteral("Event1: Valve\n\n---\n\nEvent2: Pump\n\n---\n\n"));
+    QCOMPARE(second.boldRuns, (QList<Run>{{0, 13}, {20, 12}}));
 }
 
 QTEST_MAIN(TestRunningTextReport)

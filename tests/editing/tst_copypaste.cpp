@@ -1,7 +1,7 @@
 // Copy, Paste, Paste Appearance and the table's paste, as the document
 // window runs them.
 #include "editing/ElementClipboard.h"
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "diagram/DiagramPainter.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
@@ -327,7 +327,7 @@ private slots:
     {
         QFETCH(bool, fromSecondBox);
         test::showAnalysis(*window, &buildPasteDocument);
-        const Appearance look{0x00112233, 30, 0x00445566, 5, "DejaVu Sans", 0x01778899};
+        const BoxAppearance look{0x00112233, 30, 0x00445566, 5, "DejaVu Sans", 0x01778899};
         if (fromSecondBox) {
             auto source = std::make_unique<Avvikelse>(QString(), nullptr);
             source->andraRutanMarkerad = true;

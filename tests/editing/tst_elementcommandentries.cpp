@@ -1,8 +1,8 @@
 // Every entry that starts an element command is enabled and runs it: menu
 // items, toolbar buttons, keys and the table's context menu.
 #include "editing/ElementClipboard.h"
-#include "app/CommandActions.h"
-#include "app/HMenuBar.h"
+#include "commands/CommandActions.h"
+#include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"

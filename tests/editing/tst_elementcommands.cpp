@@ -1,5 +1,5 @@
 // New Event… and Edit Part… as the document window runs them.
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "model/Barriar.h"
 #include "model/Handelse.h"

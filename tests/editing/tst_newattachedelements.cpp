@@ -1,7 +1,7 @@
 // New Deviation…, New Barrier…, New Cause… and New Text Box… as the document
 // window runs them, Edit Part… on the four kinds, and a whole analysis built
 // through the menus, saved and read back.
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "editors/EditAvvikelseFonster.h"
 #include "editors/EditBarriarFonster.h"
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(h.Avvikelsen->IDNRStr, QStringLiteral("H1-A"));
         QCOMPARE(h.Avvikelsen->verkligtUtfall, QStringLiteral("no flow"));
         QCOMPARE(h.Avvikelsen->forvantatUtfall, QStringLiteral("steady flow"));
-        QCOMPARE(h.Avvikelsen->fontSize2, 14);
+        QCOMPARE(h.Avvikelsen->boxAppearance(2).fontSize, 14);
         QCOMPARE(h.Barriaren->namn, QStringLiteral("Pressure alarm"));
         QCOMPARE(h.Barriaren->typ, 1);
         QCOMPARE(h.Barriaren->lineSize, 4);

@@ -1,5 +1,5 @@
 // Adjust Position, Adjust Size and Reset Size as the document window runs them.
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
 #include "window/HandelseFonster.h"

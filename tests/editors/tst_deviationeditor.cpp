@@ -33,15 +33,15 @@ void setUpDeviation(Avvikelse& d)
     d.frameColor = 0x02ABCDEF;
     d.backColor = 0x00F0E0D0;
     d.textColor = 0x00123456;
-    d.frameColor2 = 0x03112233;
-    d.backColor2 = 0x00445566;
-    d.textColor2 = 0x00778899;
+    d.boxAppearance(2).frameColor = 0x03112233;
+    d.boxAppearance(2).backColor = 0x00445566;
+    d.boxAppearance(2).textColor = 0x00778899;
     d.lineSize = 3;
-    d.lineSize2 = 4;
+    d.boxAppearance(2).lineSize = 4;
     d.fontSize = 11;
-    d.fontSize2 = 13;
+    d.boxAppearance(2).fontSize = 13;
     d.rutFont = QStringLiteral("DejaVu Sans");
-    d.rutFont2 = QStringLiteral("Missing Font");
+    d.boxAppearance(2).rutFont = QStringLiteral("Missing Font");
     d.fastVidd = false;
     d.autoHojd = false;
     d.automatiskPlacering = false;
@@ -267,7 +267,7 @@ private slots:
         });
         QVERIFY(EditAvvikelseFonster::DoDialog(fixture.deviation));
         QCOMPARE(fixture.deviation->rutFont, QStringLiteral("Carlito"));
-        QCOMPARE(fixture.deviation->rutFont2, QStringLiteral("Missing Font"));
+        QCOMPARE(fixture.deviation->boxAppearance(2).rutFont, QStringLiteral("Missing Font"));
     }
 
     void okWithoutChangeRewritesTheListedFields_data()
@@ -346,13 +346,13 @@ private slots:
             return;
         }
         QCOMPARE(d.lineSize, 1);
-        QCOMPARE(d.lineSize2, 1);
-        QCOMPARE(d.fontSize2, 10);
+        QCOMPARE(d.boxAppearance(2).lineSize, 1);
+        QCOMPARE(d.boxAppearance(2).fontSize, 10);
         QCOMPARE(d.rutFont, QStringLiteral("Calibri"));
-        QCOMPARE(d.rutFont2, QStringLiteral("Calibri"));
+        QCOMPARE(d.boxAppearance(2).rutFont, QStringLiteral("Calibri"));
         QCOMPARE(d.frameColor, 0x00000000u);
-        QCOMPARE(d.backColor2, 0x00FFFFFFu);
-        QCOMPARE(d.textColor2, 0x01000000u);
+        QCOMPARE(d.boxAppearance(2).backColor, 0x00FFFFFFu);
+        QCOMPARE(d.boxAppearance(2).textColor, 0x01000000u);
         QVERIFY(d.fastVidd);
         QVERIFY(!d.autoHojd);
         QCOMPARE(d.namn, QStringLiteral("Pump stopped"));

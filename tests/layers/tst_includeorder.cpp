@@ -19,9 +19,10 @@ int rankOf(const QString& folder)
         {"document", 2},
         {"storage", 3},
         {"diagram", 4},
-        {"editing", 5}, {"editors", 5}, {"prefs", 5},
-        {"window", 6},
-        {"app", 7},
+        {"commands", 5},
+        {"editing", 6}, {"editors", 6}, {"prefs", 6},
+        {"window", 7},
+        {"app", 8},
     };
     return ranks.value(folder, -1);
 }
@@ -66,19 +67,10 @@ QList<SourceFile> sourceFiles()
     return files;
 }
 
-// Includes that still go upward until their files move (the menus and the
-// command table and the message dialog out of app/; the
-// report window out of diagram/). Remove an entry when it is mended.
+// Includes that still go upward until their files move (the printing flag
+// out of app/). Remove an entry when it is mended.
 const QStringList kStillToMove{
-    "diagram/LopTextFonster.cpp -> app/HMenuBar.h",
     "diagram/PrintSetup.cpp -> app/App.h",
-    "editors/EditMenuCopy.cpp -> app/CommandTable.h",
-    "window/EventTableEvents.cpp -> app/CommandActions.h",
-    "window/HandelseFonster.cpp -> app/CommandActions.h",
-    "window/HandelseFonster.cpp -> app/MessageDialog.h",
-    "window/HandelseFonsterCommands.cpp -> app/CommandActions.h",
-    "window/HandelseFonsterCommands.cpp -> app/HMenuBar.h",
-    "window/HandelseToolbar.cpp -> app/CommandActions.h",
 };
 
 } // namespace
@@ -99,6 +91,11 @@ void TestIncludeOrder::findsUpwardIncludes_data()
     QTest::newRow("downward") << "window/W.cpp" << "#include \"model/Orsak.h\"\n" << QStringList{};
     QTest::newRow("same folder") << "model/A.cpp" << "#include \"model/B.h\"\n" << QStringList{};
     QTest::newRow("same rank") << "editing/E.cpp" << "#include \"editors/F.h\"\n" << QStringList{};
+    QTest::newRow("editors use the command table")
+        << "editors/E.cpp" << "#include \"commands/CommandTable.h\"\n" << QStringList{};
+    QTest::newRow("diagram builds no menus")
+        << "diagram/D.cpp" << "#include \"commands/HMenuBar.h\"\n"
+        << QStringList{"diagram/D.cpp -> commands/HMenuBar.h"};
     QTest::newRow("system and Qt") << "model/A.cpp" << "#include <QWidget>\n#include \"ModelX.h\"\n"
                                    << QStringList{};
     QTest::newRow("planted upward") << "model/Planted.cpp"

@@ -211,12 +211,12 @@ void TestAttachments::deviationSizing()
 {
     Avvikelse a(QString(), nullptr);
     a.forvantatUtfall = QStringLiteral("The valve should have closed within two seconds");
-    a.fontSize2 = 14;
+    a.boxAppearance(2).fontSize = 14;
     a.JusteraMinStorlek();
     QCOMPARE(a.w, 80);
     QCOMPARE(a.w2, 80);
     QCOMPARE(a.h, height(boxTextToLines(a.GetRutText()), a.rutFont, 10, true, 68) + 12);
-    QCOMPARE(a.h2, height(boxTextToLines(a.GetRutText2()), a.rutFont2, 14, true, 68) + 12);
+    QCOMPARE(a.h2, height(boxTextToLines(a.GetRutText2()), a.boxAppearance(2).rutFont, 14, true, 68) + 12);
     // Box height at a width measures box 1 whichever box is marked.
     const int box1 = a.GetBoxHeight(68);
     a.andraRutanMarkerad = true;
@@ -230,14 +230,14 @@ void TestAttachments::deviationSizing()
     QCOMPARE(QList<int>({a.w, a.h, a.w2, a.h2}), QList<int>({33, 33, 33, 33}));
 
     a.autoHojd = false;
-    a.lineSize = a.lineSize2 = 4;
+    a.lineSize = a.boxAppearance(2).lineSize = 4;
     a.SetDefault();
     QCOMPARE(a.w, 80);
     QCOMPARE(a.w2, 80);
     QCOMPARE(a.h, 30); // automatic height off: the default height stays
     QCOMPARE(a.lineSize, 1);
-    QCOMPARE(a.lineSize2, 1);
-    QCOMPARE(a.fontSize2, 10);
+    QCOMPARE(a.boxAppearance(2).lineSize, 1);
+    QCOMPARE(a.boxAppearance(2).fontSize, 10);
 }
 
 void TestAttachments::barrierPlacement()

@@ -106,7 +106,7 @@ QList<Checked> deviationWithEmptyOutcomeLines(Handelse& event)
     deviation.beskrivning = QStringLiteral("What really happened");
     deviation.beskrivning2 = QStringLiteral("What the procedure says");
     colourBox(deviation);
-    deviation.frameColor2 = kFrame;
+    deviation.boxAppearance(2).frameColor = kFrame;
     deviation.JusteraMinStorlek();
     deviation.FlyttaMig(360, 300, false);
     deviation.andraRutanMarkerad = true;
@@ -242,7 +242,7 @@ void TestBoxTextFit::sampleDocumentsStoreHeightsThatHoldTheirTexts()
                 if (a->h < neededHeight(a->GetRutText(), a->rutFont, a->fontSize, a->w))
                     shortBoxes.append(a->IDNRStr + QStringLiteral(" box 1"));
                 if (a->RitaAndraRutan()
-                    && a->h2 < neededHeight(a->GetRutText2(), a->rutFont2, a->fontSize2, a->w2))
+                    && a->h2 < neededHeight(a->GetRutText2(), a->boxAppearance(2).rutFont, a->boxAppearance(2).fontSize, a->w2))
                     shortBoxes.append(a->IDNRStr + QStringLiteral(" box 2"));
             }
         }

@@ -229,8 +229,8 @@ void TestClone::appearanceRules()
     std::unique_ptr<QUORObjekt> other;
     if (otherIsDeviation) {
         auto a = std::make_unique<Avvikelse>(QString(), &owner);
-        a->backColor2 = 0x222222;
-        a->fontSize2 = 22;
+        a->boxAppearance(2).backColor = 0x222222;
+        a->boxAppearance(2).fontSize = 22;
         a->andraRutanMarkerad = otherSecond;
         other = std::move(a);
     } else {
@@ -258,14 +258,14 @@ void TestClone::appearanceRules()
     receiver->SetSammaUtseende(*other);
 
     const bool intoSecond = receiverIsDeviation && receiverSecond;
-    const quint32 back = intoSecond ? receiverDeviation->backColor2 : receiver->backColor;
+    const quint32 back = intoSecond ? receiverDeviation->boxAppearance(2).backColor : receiver->backColor;
     QCOMPARE(back, expectedBack);
-    const int size = intoSecond ? receiverDeviation->fontSize2 : receiver->fontSize;
+    const int size = intoSecond ? receiverDeviation->boxAppearance(2).fontSize : receiver->fontSize;
     QCOMPARE(size, otherIsDeviation && otherSecond ? 22 : 11);
     if (receiverDeviation) {
         // The other box keeps its appearance.
         const quint32 untouched = intoSecond ? receiverDeviation->backColor
-                                             : receiverDeviation->backColor2;
+                                             : receiverDeviation->boxAppearance(2).backColor;
         QCOMPARE(untouched, quint32(0x00FFFFFF));
     } else {
         QCOMPARE(receiver->rutFont, otherIsDeviation && otherSecond ? QStringLiteral("Calibri")

@@ -171,7 +171,7 @@ void TestDocumentReader::settingsComeBackAsTextAndWork()
     QCOMPARE(h1.Orsaker[0]->Orsaker[1]->Orsaker[0]->namn, QStringLiteral("Low sales"));
     QCOMPARE(h1.Orsaker[0]->Orsaker[1]->Orsaker[0]->faktor, QStringLiteral("Enviroment"));
     QCOMPARE(h1.Barriaren->typ, 1);
-    QCOMPARE(h1.Avvikelsen->textColor2, quint32(0x01000080));
+    QCOMPARE(h1.Avvikelsen->boxAppearance(2).textColor, quint32(0x01000080));
     QCOMPARE(doc.Handelserna[1]->rad, 1);
 }
 

@@ -186,12 +186,12 @@ inline QString fieldText(const QUORObjekt& e, const QString& name)
         if (name == "beskrivning2") return a->beskrivning2;
         if (name == "forvantatUtfall") return a->forvantatUtfall;
         if (name == "verkligtUtfall") return a->verkligtUtfall;
-        if (name == "frameColor2") return hex(a->frameColor2);
-        if (name == "backColor2") return hex(a->backColor2);
-        if (name == "textColor2") return hex(a->textColor2);
-        if (name == "lineSize2") return QString::number(a->lineSize2);
-        if (name == "fontSize2") return QString::number(a->fontSize2);
-        if (name == "rutFont2") return a->rutFont2;
+        if (name == "frameColor2") return hex(a->boxAppearance(2).frameColor);
+        if (name == "backColor2") return hex(a->boxAppearance(2).backColor);
+        if (name == "textColor2") return hex(a->boxAppearance(2).textColor);
+        if (name == "lineSize2") return QString::number(a->boxAppearance(2).lineSize);
+        if (name == "fontSize2") return QString::number(a->boxAppearance(2).fontSize);
+        if (name == "rutFont2") return a->boxAppearance(2).rutFont;
         if (name == "geometry2")
             return QStringLiteral("%1,%2 %3x%4").arg(a->Xpos2).arg(a->Ypos2).arg(a->w2).arg(a->h2);
     }

@@ -2,7 +2,7 @@
 
 // Walking and looking up whole analyses in the tests of the element commands.
 
-#include "app/MessageDialog.h"
+#include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 
 #include "ModelBuilders.h"

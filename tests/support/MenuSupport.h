@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 
 #include <QAction>
 #include <QMenu>

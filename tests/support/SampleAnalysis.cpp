@@ -83,12 +83,12 @@ void buildSampleAnalysis(AnalysisDocument& doc)
     a1->Ypos2 = 302;
     a1->w2 = 303;
     a1->h2 = 304;
-    a1->fontSize2 = 15;
-    a1->lineSize2 = 3;
-    a1->rutFont2 = QStringLiteral("Carlito");
-    a1->backColor2 = 0x00AABBCC;
-    a1->frameColor2 = 0x00112233;
-    a1->textColor2 = 0x01445566;
+    a1->boxAppearance(2).fontSize = 15;
+    a1->boxAppearance(2).lineSize = 3;
+    a1->boxAppearance(2).rutFont = QStringLiteral("Carlito");
+    a1->boxAppearance(2).backColor = 0x00AABBCC;
+    a1->boxAppearance(2).frameColor = 0x00112233;
+    a1->boxAppearance(2).textColor = 0x01445566;
     h1->SetAvvikelse(std::move(a1));
 
     for (int i = 0; i < 2; ++i) {

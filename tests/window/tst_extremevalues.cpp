@@ -104,8 +104,8 @@ private slots:
         const Avvikelse& a = *e.Avvikelsen;
         QCOMPARE(a.Ypos2, position);
         QCOMPARE(a.h2, size);
-        QCOMPARE(a.fontSize2, font);
-        QCOMPARE(a.lineSize2, line);
+        QCOMPARE(a.boxAppearance(2).fontSize, font);
+        QCOMPARE(a.boxAppearance(2).lineSize, line);
         const DocumentSettings& s = read.DokumentParametrar;
         QCOMPARE(s.gridSize(), ValueRanges::kSpacing.high);
         QCOMPARE(s.distans(), ValueRanges::kSpacing.high);

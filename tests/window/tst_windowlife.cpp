@@ -1,5 +1,5 @@
 #include "TableSamples.h"
-#include "app/MessageDialog.h"
+#include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"

@@ -1,11 +1,11 @@
-#include "diagram/LopTextFonster.h"
+#include "window/LopTextFonster.h"
 
 #include "storage/OutputFiles.h"
 #include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
 #include "core/FileTypes.h"
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -68,6 +68,14 @@ void LopTextFonster::AddMenuHandlers(HMenuBar& menus)
 }
 
 LopTextFonster::~LopTextFonster() = default;
+
+LopTextFonster* LopTextFonster::open(const StyledText& text, const QString& title)
+{
+    auto* window = new LopTextFonster;
+    window->show();
+    window->ShowThisText(text, title);
+    return window;
+}
 
 void LopTextFonster::ShowThisText(const StyledText& text, const QString& title)
 {

@@ -1,4 +1,4 @@
-#include "app/MessageDialog.h"
+#include "commands/MessageDialog.h"
 #include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 

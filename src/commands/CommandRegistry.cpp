@@ -1,4 +1,4 @@
-#include "app/CommandRegistry.h"
+#include "commands/CommandRegistry.h"
 
 namespace orlev {
 

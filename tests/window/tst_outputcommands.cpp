@@ -1,7 +1,8 @@
 // The output commands as the document window's menu reaches them.
-#include "app/HMenuBar.h"
-#include "diagram/LopTextFonster.h"
+#include "commands/HMenuBar.h"
+#include "window/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,7 +100,9 @@ void TestOutputCommands::menuCommandsReachTheOutput()
     QCOMPARE(QImageReader(dir_->filePath("smaller part.jpg")).size(), QSize(1000, 500));
     QCOMPARE(platform_->pageSetupDialogs, 1);
 
-    // Create Text Document
+    // Create Text Document: the document's report in a report window.
+    document.AddHandelse(std::make_unique<Handelse>(QStringLiteral("Pump"), nullptr), -1);
+    document.RenumberAll();
     QVERIFY(run("FileExporteraText"));
     LopTextFonster* report = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -107,6 +111,7 @@ void TestOutputCommands::menuCommandsReachTheOutput()
     }
     QVERIFY(report);
     QCOMPARE(report->windowTitle(), document.title);
+    QCOMPARE(report->TextYta()->toPlainText(), QStringLiteral("Event1: Pump\n\n---\n\n"));
 
     QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
     QVERIFY(!document.isChanged());

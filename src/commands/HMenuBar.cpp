@@ -1,6 +1,6 @@
-#include "app/HMenuBar.h"
+#include "commands/HMenuBar.h"
 
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 

@@ -22,6 +22,10 @@ public:
     explicit LopTextFonster(QWidget* parent = nullptr);
     ~LopTextFonster() override;
 
+    // Opens a new report window, shown, holding a copy of `text` and titled
+    // `title`. It deletes itself when closed.
+    static LopTextFonster* open(const StyledText& text, const QString& title);
+
     // Sets the title and puts a copy of `text` into the text area.
     void ShowThisText(const StyledText& text, const QString& title);
     QTextEdit* TextYta() const { return textYta_; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandRegistry.h"
+#include "commands/CommandRegistry.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "app/CommandRegistry.h"
-#include "app/CommandTable.h"
-#include "app/HMenuBar.h"
+#include "commands/CommandRegistry.h"
+#include "commands/CommandTable.h"
+#include "commands/HMenuBar.h"
 #include "ScriptedPlatform.h"
 #include "strings/AccessKeys.h"
 

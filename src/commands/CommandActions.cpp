@@ -1,6 +1,6 @@
-#include "app/CommandActions.h"
+#include "commands/CommandActions.h"
 
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 

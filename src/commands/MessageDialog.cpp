@@ -1,4 +1,4 @@
-#include "app/MessageDialog.h"
+#include "commands/MessageDialog.h"
 
 #include "platform/Platform.h"
 #include "strings/AccessKeys.h"

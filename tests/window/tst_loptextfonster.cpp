@@ -1,5 +1,5 @@
-#include "app/HMenuBar.h"
-#include "diagram/LopTextFonster.h"
+#include "commands/HMenuBar.h"
+#include "window/LopTextFonster.h"
 #include "diagram/StyledText.h"
 #include "ScriptedPlatform.h"
 
@@ -41,6 +41,7 @@ private slots:
     void cancelWritesNothing();
     void savingAgainReplacesTheFile();
     void aFailedWriteIsReported();
+    void openShowsACopyOfTheText();
     void closesWithoutAsking();
     void menuBarReachesSaveAndClose();
     void undoItemsAreOffWhileTheTextKeepsItsUndo();
@@ -138,6 +139,26 @@ void TestLopTextFonster::aFailedWriteIsReported()
     QCOMPARE(platform_->messages.size(), 1);
     QVERIFY(platform_->messages.first().contains(QStringLiteral("report.rtf")));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestLopTextFonster::openShowsACopyOfTheText()
+{
+    StyledText text = sampleReport();
+    QPointer<LopTextFonster> first = LopTextFonster::open(text, QStringLiteral("Doc"));
+    text.text = QStringLiteral("Event1: Valve\n");
+    text.boldRuns = {{0, 13}};
+    QPointer<LopTextFonster> second = LopTextFonster::open(text, QStringLiteral("Doc"));
+
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Doc"));
+    QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
+    // Each window keeps its own text: the second report leaves the first alone.
+    QCOMPARE(first->TextYta()->toPlainText(), sampleReport().text);
+    QCOMPARE(second->TextYta()->toPlainText(), QStringLiteral("Event1: Valve\n"));
+    QCOMPARE(orlev::test::readRtf(first->rtfData()).boldRuns(), (QList<Run>{{0, 16}}));
+    QCOMPARE(orlev::test::readRtf(second->rtfData()).boldRuns(), (QList<Run>{{0, 13}}));
+    delete first;
+    delete second;
 }
 
 void TestLopTextFonster::closesWithoutAsking()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandActions.h"
+#include "commands/CommandActions.h"
 
 #include <QKeySequence>
 #include <QList>

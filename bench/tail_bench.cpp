@@ -1,0 +1,435 @@
+// What an analyst waits for after an edit, measured the way the window runs
+// it, at 100, 1,000 and 5,000 events of realistic content (each event with a
+// deviation, a barrier, a cause tree of five and a text box, all holding
+// ordinary varied text): the whole change tail of a title edit and of an
+// event inserted in the middle and each part of it, an Undo and a Redo step,
+// opening against Qt's own parsers on the same bytes, the memory 100 undo
+// states hold, a repaint and the layout. One table shows the figures beside
+// their goals.
+#include "BenchAnalysis.h"
+#include "BenchText.h"
+#include "UndoMemory.h"
+
+#include "diagram/DiagramRenderer.h"
+#include "diagram/Layout.h"
+#include "diagram/Sizing.h"
+#include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "ScriptedPlatform.h"
+#include "storage/Autosave.h"
+#include "storage/DocumentFiles.h"
+#include "storage/DocumentXml.h"
+#include "storage/UndoHistory.h"
+#include "window/HandelseFonster.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace orlev {
+
+namespace {
+
+constexpr std::array<int, 3> kSizes = {100, 1000, 5000};
+
+// Median of the samples, NaN without any.
+double median(std::vector<double> samples)
+{
+    if (samples.empty())
+        return std::nan("");
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double msOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Median milliseconds of `runs` calls of `work`.
+double medianMs(int runs, const std::function<void()>& work)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i)
+        samples.push_back(msOf(work));
+    return median(samples);
+}
+
+int runsFor(int events)
+{
+    return events >= 5000 ? 3 : events >= 1000 ? 7 : 11;
+}
+
+// Lets work handed to other threads or queued on the event loop finish, so
+// what is measured next does not pay for it.
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    QCoreApplication::processEvents();
+}
+
+// The figures of one size, by row key.
+struct Figures {
+    std::map<QString, double> values;
+    double& operator[](const QString& key) { return values[key]; }
+};
+
+constexpr double kNone = -1;
+
+// One row of the printed table: a label, a key into the figures, and the
+// goal it is held against: a bound per size (kNone: none at that size).
+struct Row {
+    const char* label;
+    const char* key;
+    const char* goalText = "";
+    std::array<double, 3> bounds = {kNone, kNone, kNone};
+};
+
+// A new event as the New Event command makes it: a title and description,
+// the document's columns, sized to its text.
+std::unique_ptr<Handelse> newEvent(const AnalysisDocument& doc, BenchText& text)
+{
+    auto event = std::make_unique<Handelse>(text.sentence(2, 6), nullptr);
+    event->beskrivning = text.sentence(8, 24);
+    event->DefineKolumner(doc.HKolumnNamn);
+    event->JusteraMinStorlek();
+    return event;
+}
+
+// A window showing the table beside the picture, opened from `path`.
+std::unique_ptr<HandelseFonster> openWindow(const QString& path)
+{
+    auto window = std::make_unique<HandelseFonster>();
+    window->resize(1200, 800);
+    window->show();
+    window->SetVy(2);
+    window->ReadFile(path);
+    return window;
+}
+
+void closeWindow(std::unique_ptr<HandelseFonster>& window)
+{
+    window->document().setChanged(false);
+    window.reset();
+}
+
+// The parts of the change tail, run one by one in DocumentSession's order,
+// each timed; `renumber` for a structural change, `fitSelected` for an edit
+// of the selected element's text.
+void timeTailParts(HandelseFonster& window, const ChangeTail& tail,
+                   std::vector<std::array<double, 7>>& samples)
+{
+    AnalysisDocument& doc = window.document();
+    std::array<double, 7> s{};
+    s[0] = tail.structural ? msOf([&] { RenumberAndFitHeights(doc); }) : std::nan("");
+    s[1] = tail.fit == ChangeTail::Fit::Selected
+               ? msOf([&] { doc.valtElement()->JusteraMinStorlek(); })
+               : std::nan("");
+    s[2] = msOf([&] {
+        JusteraAllasPositioner(doc);
+        AnpassaPositionSetYtterstaPunkten(doc);
+    });
+    s[3] = msOf([&] { emit window.session().changed(tail); });
+    s[4] = msOf([&] { window.FyllTabellen(); });
+    s[5] = msOf([&] { window.SetScrollValues(); });
+    s[6] = msOf([&] { UndoSaveState(doc); });
+    samples.push_back(s);
+}
+
+void storeParts(const std::vector<std::array<double, 7>>& samples, Figures& f, const QString& prefix)
+{
+    static const char* const keys[] = {"renumber", "fit", "layout", "views", "table", "scroll", "undo"};
+    for (size_t part = 0; part < 7; ++part) {
+        std::vector<double> values;
+        for (const auto& s : samples) {
+            if (!std::isnan(s[part]))
+                values.push_back(s[part]);
+        }
+        f[prefix + QLatin1String(keys[part])] = median(values);
+    }
+}
+
+// The work an undo state stands for, each on its own: the full document
+// text, its packing, and the autosave file's synced write.
+void timeStateWork(AnalysisDocument& doc, int runs, Figures& f)
+{
+    QByteArray text;
+    f[QStringLiteral("serialize")] = medianMs(runs, [&] { text = documentXmlText(doc); });
+    f[QStringLiteral("compress")] = medianMs(runs, [&] { (void)qCompress(text, 1); });
+    if (!doc.autosparfil.isEmpty()) {
+        QString error;
+        f[QStringLiteral("autosave")] =
+            medianMs(runs, [&] { Autosave::write(doc.autosparfil, text, &error); });
+    } else {
+        f[QStringLiteral("autosave")] = std::nan("");
+    }
+}
+
+void benchTitleEdit(HandelseFonster& window, BenchText& text, int runs, Figures& f)
+{
+    AnalysisDocument& doc = window.document();
+    Handelse* event = doc.Handelserna[doc.Handelserna.size() / 2].get();
+    window.session().select(event);
+    ChangeTail tail;
+    tail.fit = ChangeTail::Fit::Selected; // as a table cell edit ends
+    std::vector<double> whole;
+    std::vector<std::array<double, 7>> parts;
+    for (int i = 0; i < runs; ++i) {
+        event->namn = text.sentence(2, 6);
+        whole.push_back(msOf([&] { window.session().finishChange(tail); }));
+        settle();
+        event->namn = text.sentence(2, 6);
+        timeTailParts(window, tail, parts);
+        settle();
+    }
+    f[QStringLiteral("title.whole")] = median(whole);
+    storeParts(parts, f, QStringLiteral("title."));
+}
+
+void benchInsert(HandelseFonster& window, BenchText& text, int runs, Figures& f)
+{
+    AnalysisDocument& doc = window.document();
+    ChangeTail tail;
+    tail.structural = true; // every later identifier moves on by one
+    std::vector<double> whole;
+    std::vector<std::array<double, 7>> parts;
+    const auto insertInMiddle = [&] {
+        auto event = newEvent(doc, text);
+        Handelse* added = event.get();
+        doc.Handelserna.insert(doc.Handelserna.begin() + static_cast<long>(doc.Handelserna.size() / 2),
+                               std::move(event));
+        window.session().select(added);
+    };
+    for (int i = 0; i < runs; ++i) {
+        insertInMiddle();
+        whole.push_back(msOf([&] { window.session().finishChange(tail); }));
+        settle();
+        insertInMiddle();
+        timeTailParts(window, tail, parts);
+        settle();
+    }
+    f[QStringLiteral("insert.whole")] = median(whole);
+    storeParts(parts, f, QStringLiteral("insert."));
+}
+
+// Undo and Redo as their commands run them: the window's hooks refill the
+// table and follow with the scroll values.
+void benchUndoRedo(HandelseFonster& window, int runs, Figures& f)
+{
+    AnalysisDocument& doc = window.document();
+    std::vector<double> undo;
+    std::vector<double> redo;
+    for (int i = 0; i < runs; ++i) {
+        undo.push_back(msOf([&] { UndoPrevState(doc); }));
+        settle();
+        redo.push_back(msOf([&] { UndoNextState(doc); }));
+        settle();
+    }
+    f[QStringLiteral("undo.step")] = median(undo);
+    f[QStringLiteral("redo.step")] = median(redo);
+}
+
+// Opening the file against QDomDocument and QXmlStreamReader on its bytes.
+void benchOpen(const QString& path, int runs, Figures& f)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    f[QStringLiteral("file.mb")] = bytes.size() / 1e6;
+    f[QStringLiteral("open.doc")] = medianMs(runs, [&] {
+        AnalysisDocument doc;
+        ReadFile(doc, path);
+    });
+    f[QStringLiteral("open.dom")] = medianMs(runs, [&] {
+        QDomDocument dom;
+        dom.setContent(bytes);
+    });
+    f[QStringLiteral("open.stream")] = medianMs(runs, [&] {
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd())
+            xml.readNext();
+    });
+    f[QStringLiteral("open.ratio")] = f[QStringLiteral("open.doc")] / f[QStringLiteral("open.dom")];
+    std::vector<double> window;
+    for (int i = 0; i < std::min(runs, 5); ++i) {
+        std::unique_ptr<HandelseFonster> opened;
+        window.push_back(msOf([&] { opened = openWindow(path); }));
+        closeWindow(opened);
+    }
+    f[QStringLiteral("open.window")] = median(window);
+    f[QStringLiteral("open.windowRatio")] = f[QStringLiteral("open.window")] / f[QStringLiteral("open.dom")];
+}
+
+// 100 edits of varied text, each recorded as an undo state, on the document
+// read from `path`: what the history holds, against the file's size.
+void benchUndoMemory(const QString& path, BenchText& text, Figures& f)
+{
+    AnalysisDocument doc;
+    ReadFile(doc, path);
+    settle();
+    const qint64 heapBefore = heapBytesInUse();
+    for (int i = 0; i < 100; ++i) {
+        Handelse& event = *doc.Handelserna[static_cast<size_t>(text.below(static_cast<int>(doc.Handelserna.size())))];
+        switch (text.below(3)) {
+        case 0: event.namn = text.sentence(2, 6); break;
+        case 1: event.beskrivning = text.sentence(8, 24); break;
+        default:
+            if (!event.Orsaker.empty())
+                event.Orsaker.front()->beskrivning = text.sentence(8, 24);
+            break;
+        }
+        UndoSaveState(doc);
+    }
+    settle();
+    const qint64 heapGrowth = heapBefore >= 0 ? heapBytesInUse() - heapBefore : -1;
+    const double fileBytes = QFileInfo(path).size();
+    f[QStringLiteral("memory.states")] = doc.undoStateCount();
+    f[QStringLiteral("memory.mb")] = undoHistoryBytes(doc.history) / 1e6;
+    f[QStringLiteral("memory.ratio")] = undoHistoryBytes(doc.history) / fileBytes;
+    f[QStringLiteral("memory.heapRatio")] = heapGrowth >= 0 ? heapGrowth / fileBytes : std::nan("");
+    doc.setChanged(false);
+    Autosave::discard(doc);
+}
+
+void benchPicture(HandelseFonster& window, int runs, Figures& f)
+{
+    AnalysisDocument& doc = window.document();
+    QImage image(1200, 800, QImage::Format_RGB32);
+    const int midX = doc.ytterstaPunkten[0] / 2;
+    const int midY = doc.ytterstaPunkten[1] / 2;
+    f[QStringLiteral("repaint")] = medianMs(runs, [&] {
+        QPainter painter(&image);
+        RitaDennaYta(painter, doc, midX, midY, 1.25);
+    });
+    f[QStringLiteral("layout")] = medianMs(runs, [&] {
+        JusteraAllasPositioner(doc);
+        AnpassaPositionSetYtterstaPunkten(doc);
+    });
+}
+
+Figures benchSize(int events, const QString& folder)
+{
+    Figures f;
+    BenchText text(19);
+    const QString path = QDir(folder).filePath(QStringLiteral("tail%1.quoh").arg(events));
+    {
+        AnalysisDocument source;
+        buildBenchAnalysis(source, events, &text);
+        WriteToFile(source, path);
+    }
+    const int runs = runsFor(events);
+    benchOpen(path, runs, f);
+    benchUndoMemory(path, text, f);
+
+    std::unique_ptr<HandelseFonster> window = openWindow(path);
+    benchPicture(*window, runs, f);
+    benchTitleEdit(*window, text, runs, f);
+    benchInsert(*window, text, runs, f);
+    timeStateWork(window->document(), runs, f);
+    benchUndoRedo(*window, runs, f);
+    closeWindow(window);
+    return f;
+}
+
+const Row kRows[] = {
+    {"title edit: whole tail (finishChange)", "title.whole", "<=16; 5,000: <=100", {kNone, 16, 100}},
+    {"  fit selected box", "title.fit"},
+    {"  layout + margins", "title.layout"},
+    {"  views told (table + scroll values)", "title.views"},
+    {"    table refill (FyllTabellen)", "title.table"},
+    {"    scroll values", "title.scroll"},
+    {"  undo record (UndoSaveState)", "title.undo"},
+    {"insert in middle: whole tail", "insert.whole", "<=30; 5,000: <=100", {kNone, 30, 100}},
+    {"  renumber + fit changed boxes", "insert.renumber"},
+    {"  layout + margins", "insert.layout"},
+    {"  views told (table + scroll values)", "insert.views"},
+    {"    table refill (FyllTabellen)", "insert.table"},
+    {"    scroll values", "insert.scroll"},
+    {"  undo record (UndoSaveState)", "insert.undo"},
+    {"undo state's work, each alone:", ""},
+    {"  full serialization", "serialize"},
+    {"  packing (qCompress level 1)", "compress"},
+    {"  autosave file write (synced)", "autosave"},
+    {"Undo step (window hooks)", "undo.step", "<=50 at 1,000", {kNone, 50, kNone}},
+    {"Redo step (window hooks)", "redo.step", "<=50 at 1,000", {kNone, 50, kNone}},
+    {"file size (MB)", "file.mb"},
+    {"open: read into a document (ReadFile)", "open.doc"},
+    {"  QDomDocument::setContent, same bytes", "open.dom"},
+    {"  QXmlStreamReader, every token", "open.stream"},
+    {"  ratio open / QDom", "open.ratio", "<=1.5 x QDom", {1.5, 1.5, 1.5}},
+    {"open in a window (table, sizes, undo)", "open.window"},
+    {"  ratio window open / QDom", "open.windowRatio"},
+    {"100 undo states: held (MB)", "memory.mb"},
+    {"  held / file size (x)", "memory.ratio", "<=3 x file", {3, 3, 3}},
+    {"  heap growth / file size (x)", "memory.heapRatio"},
+    {"repaint of the picture (1200x800)", "repaint"},
+    {"layout + margins", "layout"},
+};
+
+void printTable(const std::array<Figures, 3>& figures)
+{
+    std::printf("\nChange tail and friends (median ms unless named; varied text, window with table"
+                " beside the picture)\n");
+    std::printf("%-40s %9s %9s %9s  %-16s %s\n", "", "100", "1,000", "5,000", "goal", "");
+    for (const Row& row : kRows) {
+        std::printf("%-40s", row.label);
+        const QString key = QString::fromLatin1(row.key);
+        for (size_t c = 0; c < kSizes.size(); ++c) {
+            const auto found = figures[c].values.find(key);
+            if (key.isEmpty() || found == figures[c].values.end() || std::isnan(found->second))
+                std::printf(" %9s", key.isEmpty() ? "" : "-");
+            else
+                std::printf(" %9.2f", found->second);
+        }
+        std::optional<bool> met;
+        for (size_t c = 0; c < kSizes.size(); ++c) {
+            const auto found = figures[c].values.find(key);
+            if (row.bounds[c] == kNone || found == figures[c].values.end() || std::isnan(found->second))
+                continue;
+            met = met.value_or(true) && found->second <= row.bounds[c];
+        }
+        std::printf("  %-16s %s\n", row.goalText, met ? (*met ? "met" : "MISSED") : "");
+    }
+}
+
+} // namespace
+
+void benchTail()
+{
+    ScriptedPlatform platform; // private Documents folder for the autosave files, no dialogs
+    platform.installAsCurrent();
+    QTemporaryDir dir;
+    std::array<Figures, 3> figures;
+    for (size_t c = 0; c < kSizes.size(); ++c) {
+        figures[c] = benchSize(kSizes[c], dir.path());
+        std::fprintf(stderr, "tail: %d events measured\n", kSizes[c]);
+    }
+    printTable(figures);
+}
+
+} // namespace orlev
