@@ -1,5 +1,5 @@
-#include "app/HMenuBar.h"
-#include "app/MessageDialog.h"
+#include "commands/HMenuBar.h"
+#include "commands/MessageDialog.h"
 #include "storage/Autosave.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonsterCommands.h"
