@@ -43,7 +43,8 @@ void tell(const QByteArray& line)
 // The child: edits one document in its Documents folder as fast as it can
 // (changes of varying size, undos and redos) until it is killed. Before a
 // state is handed to the autosave writer, its hash is told on stdout; Undo
-// and Redo only show states told before. The first state is on disk before
+// and Redo only show states told before (the first state of the history
+// included). The first state is on disk before
 // the child says "ready", so the file is never empty from then on.
 int editUntilKilled(const QString& folder, quint32 seed)
 {
@@ -51,6 +52,8 @@ int editUntilKilled(const QString& folder, quint32 seed)
     platform.installAsCurrent();
     platform.setDocumentsFolder(folder);
     auto doc = test::newWindowDocument();
+    // Undo may go back as far as the state the history started with.
+    tell("state " + hashOf(doc->undoState(0).toUtf8()));
     test::buildSampleAnalysis(*doc);
     QRandomGenerator random(seed);
     const auto change = [&] {
