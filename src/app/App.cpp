@@ -6,6 +6,7 @@
 #include "commands/CommandTable.h"
 #include "core/FileTypes.h"
 #include "core/ProgramVersion.h"
+#include "diagram/PrintingScope.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
@@ -49,17 +50,9 @@ App* GetApp()
     return currentApp();
 }
 
-PrintingScope::PrintingScope()
-    : app_(GetApp())
+bool App::IsPrinting() const
 {
-    if (app_)
-        app_->IsPrinting = true;
-}
-
-PrintingScope::~PrintingScope()
-{
-    if (app_)
-        app_->IsPrinting = false;
+    return PrintingScope::active();
 }
 
 App::App()

@@ -23,7 +23,7 @@ public:
     ~App() override;
 
     // True while a document window prints.
-    bool IsPrinting = false;
+    bool IsPrinting() const;
     // "Version 1.0.0 Build 1 for Linux", composed by Event_Open.
     QString ProgrammetsVersion;
 
@@ -80,18 +80,5 @@ private:
 
 // The application object, or nullptr before it is made and after it ends.
 App* GetApp();
-
-// Holds the application's IsPrinting on while a print command runs and
-// clears it however the command ends, a failure included.
-class PrintingScope {
-public:
-    PrintingScope();
-    ~PrintingScope();
-    PrintingScope(const PrintingScope&) = delete;
-    PrintingScope& operator=(const PrintingScope&) = delete;
-
-private:
-    QPointer<App> app_;
-};
 
 } // namespace orlev

@@ -1,6 +1,6 @@
 #include "diagram/PrintSetup.h"
 
-#include "app/App.h"
+#include "diagram/PrintingScope.h"
 #include "storage/OutputFiles.h"
 #include "diagram/OutputStateGuard.h"
 #include "diagram/PageSetupText.h"

@@ -51,8 +51,8 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
 // page setup, as Page Setup… does) and prints the diagram page by page, each page as often as the user
 // asked for copies (the printer itself is set to one copy). The selection
 // mark and the page grid are off on paper and restored on every path.
-// A print that fails is reported. The application's IsPrinting is on from
-// the confirmed print dialog to the end of the job, however it ends.
+// A print that fails is reported. PrintingScope is active from the
+// confirmed print dialog to the end of the job, however it ends.
 void mFilePrint(QWidget* parent, AnalysisDocument& document,
                 const DiagramPainter& painter = DiagramPainter::standard());
 

@@ -51,6 +51,27 @@ void fitHeight(QUORObjekt& element)
     element.fastVidd = fixedWidth;
 }
 
+// Everything the element's boxes show (a deviation has two).
+QString shownText(const QUORObjekt& element)
+{
+    if (element.kind() == ElementKind::Deviation) {
+        const auto& deviation = static_cast<const Avvikelse&>(element);
+        return deviation.GetRutText() + QChar(0) + deviation.GetRutText2();
+    }
+    return element.GetRutText();
+}
+
+// Whether the element shows other text now than it did under the identifier
+// `before` (which is handed back unchanged).
+bool showsOtherTextThan(QUORObjekt& element, QString& before)
+{
+    const QString now = shownText(element);
+    std::swap(element.IDNRStr, before);
+    const QString then = shownText(element);
+    std::swap(element.IDNRStr, before);
+    return now != then;
+}
+
 // Every element whose box shows text: events, causes at every depth,
 // deviations and text boxes (a barrier's bar has a fixed size).
 template <typename Visit>
@@ -87,8 +108,11 @@ void RenumberAndFitHeights(AnalysisDocument& document)
     std::vector<std::pair<QUORObjekt*, QString>> before;
     forEachTextBox(document, [&](QUORObjekt& element) { before.emplace_back(&element, element.IDNRStr); });
     document.RenumberAll();
-    for (const auto& [element, identifier] : before) {
-        if (element->IDNRStr != identifier)
+    // Measuring is the costly part: a box is measured again only when the
+    // text it shows changed with its identifier. Most boxes do not show
+    // theirs, and inserting an event renumbers every one after it.
+    for (auto& [element, identifier] : before) {
+        if (element->IDNRStr != identifier && showsOtherTextThan(*element, identifier))
             fitHeight(*element);
     }
 }

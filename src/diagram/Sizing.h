@@ -17,9 +17,10 @@ void JusteraAllasStorlek(AnalysisDocument& document);
 void FitHeightsToText(AnalysisDocument& document);
 
 // Renumbers the document (AnalysisDocument::RenumberAll) and fits the height
-// of each box whose identifier changed, as FitHeightsToText does: a box sized
-// before it had its number, or whose number grew a digit, shows an
-// identifier line it was not measured with.
+// of each box whose shown text changed with its identifier, as
+// FitHeightsToText does: a box sized before it had its number, or whose
+// number grew a digit, shows an identifier line it was not measured with.
+// A box that does not show its identifier keeps its size.
 void RenumberAndFitHeights(AnalysisDocument& document);
 
 // "More Space Between Events": "Distans" grows by "gridSize" and "gridSize"

@@ -53,11 +53,12 @@ public:
     void JusteraMinStorlek() override;
     int GetBoxHeight(int width) const override;
 
-    // Draws bar and label and stores the label rectangle. Defined by the
-    // diagram code.
+    // Draws bar and label and stores the label rectangle.
+    // Defined in diagram/ (BarrierDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) override;
-    // The "barriar" record. Defined by storage.
+    // The "barriar" record.
+    // Defined in storage/ (ElementRecords.cpp).
     QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Barriar> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;

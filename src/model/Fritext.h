@@ -34,10 +34,11 @@ public:
     void JusteraMinStorlek() override;
 
     // Draws the text at the event's position plus the relative position.
-    // Defined by the diagram code.
+    // Defined in diagram/ (TextBoxDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) override;
-    // The "fritext" record. Defined by storage.
+    // The "fritext" record.
+    // Defined in storage/ (ElementRecords.cpp).
     QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Fritext> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;

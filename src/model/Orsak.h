@@ -54,14 +54,16 @@ public:
     void SetChildrenRitaPara();
 
     // Draws the sub-causes with their lines, then the cause's rounded box.
-    // Defined by the diagram code.
+    // Defined in diagram/ (CauseDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) override;
     // The records of the whole tree in pre-order, each an "orsak" element
-    // made in `doc`. Defined by storage.
+    // made in `doc`.
+    // Defined in storage/ (ElementRecords.cpp).
     QList<QDomElement> GetAllXML(QDomDocument& doc) const;
     // Appends the report blocks of the sub-causes, depth first, to `w`
-    // (the cause's own block is the caller's). Defined by the report code.
+    // (the cause's own block is the caller's).
+    // Defined in diagram/ (RunningTextReport.cpp).
     void SetLopText(RunningTextReport& w) const;
 
     std::unique_ptr<Orsak> Clone() const;

@@ -134,13 +134,15 @@ public:
     double GetTextSize(double scale) const;   // fontSize x scale
     QFont GetBoxFont(bool bold) const;        // rutFont at fontSize
     // Draws the element with document point (xOffset, yOffset) at the
-    // painter's origin. Defined by the diagram code.
+    // painter's origin.
+    // Each kind defines it in diagram/ (EventDrawing.cpp and its siblings).
     virtual void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                          const DrawOptions& options) = 0;
 
     // ---- Storage -------------------------------------------------------
     // The element's XML record, made in `doc` (not appended). The base
-    // version is the common record named "element". Defined by storage.
+    // version is the common record named "element".
+    // Defined in storage/ (ElementRecords.cpp).
     virtual QDomElement GetXML(QDomDocument& doc) const;
 
     // ---- Copying -------------------------------------------------------

@@ -22,6 +22,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <new>
@@ -53,36 +55,40 @@ enum class Field {
 // element of a document passes through here.
 std::optional<Field> fieldNamed(QStringView name)
 {
-    using Entry = std::pair<QString, Field>;
-    static const std::vector<Entry> names = [] {
-        std::vector<Entry> list = {
-        {namnTag, Field::Namn}, {beskrivningTag, Field::Beskrivning}, {typTag, Field::Typ},
-        {xposTag, Field::Xpos}, {yposTag, Field::Ypos}, {maxviddTag, Field::Maxvidd},
-        {autoposTag, Field::Autopos}, {autohojdTag, Field::Autohojd},
-        {fastviddTag, Field::Fastvidd}, {statiskstorlekTag, Field::Fastvidd},
-        {fontsizeTag, Field::Fontsize}, {rutfontTag, Field::Rutfont}, {hTag, Field::H},
-        {wTag, Field::W}, {linesizeTag, Field::Linesize}, {backcolorTag, Field::Backcolor},
-        {framecolorTag, Field::Framecolor}, {textcolorTag, Field::Textcolor},
-        {kolumnerTag, Field::Kolumner}, {radTag, Field::Rad}, {faktorTag, Field::Faktor},
-        {parentIDTag, Field::ParentID}, {textensYtaHTag, Field::TextensYtaH},
-        {textensYtaWTag, Field::TextensYtaW}, {textensYtaXTag, Field::TextensYtaX},
-        {textensYtaYTag, Field::TextensYtaY}, {forvantatutfallTag, Field::Forvantatutfall},
-        {verkligtutfallTag, Field::Verkligtutfall}, {xpos2Tag, Field::Xpos2},
-        {ypos2Tag, Field::Ypos2}, {h2Tag, Field::H2}, {w2Tag, Field::W2},
-        {namn2Tag, Field::Namn2}, {beskrivning2Tag, Field::Beskrivning2},
-        {rutfont2Tag, Field::Rutfont2}, {fontsize2Tag, Field::Fontsize2},
-        {linesize2Tag, Field::Linesize2}, {backcolor2Tag, Field::Backcolor2},
-        {framecolor2Tag, Field::Framecolor2}, {textcolor2Tag, Field::Textcolor2},
-        {hornrundningTag, Field::Hornrundning},
+    using Names = std::unordered_map<std::u16string_view, Field>;
+    static const Names names = [] {
+        const std::pair<const QString*, Field> list[] = {
+        {&namnTag, Field::Namn}, {&beskrivningTag, Field::Beskrivning}, {&typTag, Field::Typ},
+        {&xposTag, Field::Xpos}, {&yposTag, Field::Ypos}, {&maxviddTag, Field::Maxvidd},
+        {&autoposTag, Field::Autopos}, {&autohojdTag, Field::Autohojd},
+        {&fastviddTag, Field::Fastvidd}, {&statiskstorlekTag, Field::Fastvidd},
+        {&fontsizeTag, Field::Fontsize}, {&rutfontTag, Field::Rutfont}, {&hTag, Field::H},
+        {&wTag, Field::W}, {&linesizeTag, Field::Linesize}, {&backcolorTag, Field::Backcolor},
+        {&framecolorTag, Field::Framecolor}, {&textcolorTag, Field::Textcolor},
+        {&kolumnerTag, Field::Kolumner}, {&radTag, Field::Rad}, {&faktorTag, Field::Faktor},
+        {&parentIDTag, Field::ParentID}, {&textensYtaHTag, Field::TextensYtaH},
+        {&textensYtaWTag, Field::TextensYtaW}, {&textensYtaXTag, Field::TextensYtaX},
+        {&textensYtaYTag, Field::TextensYtaY}, {&forvantatutfallTag, Field::Forvantatutfall},
+        {&verkligtutfallTag, Field::Verkligtutfall}, {&xpos2Tag, Field::Xpos2},
+        {&ypos2Tag, Field::Ypos2}, {&h2Tag, Field::H2}, {&w2Tag, Field::W2},
+        {&namn2Tag, Field::Namn2}, {&beskrivning2Tag, Field::Beskrivning2},
+        {&rutfont2Tag, Field::Rutfont2}, {&fontsize2Tag, Field::Fontsize2},
+        {&linesize2Tag, Field::Linesize2}, {&backcolor2Tag, Field::Backcolor2},
+        {&framecolor2Tag, Field::Framecolor2}, {&textcolor2Tag, Field::Textcolor2},
+        {&hornrundningTag, Field::Hornrundning},
         };
-        std::sort(list.begin(), list.end(),
-                  [](const Entry& a, const Entry& b) { return a.first < b.first; });
-        return list;
+        Names map;
+        // The tags are constants that live as long as the program: the
+        // keys may view their characters.
+        for (const auto& [tag, field] : list)
+            map.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(tag->constData()),
+                                           static_cast<size_t>(tag->size())),
+                        field);
+        return map;
     }();
-    const auto found = std::lower_bound(
-        names.begin(), names.end(), name,
-        [](const Entry& entry, QStringView key) { return QStringView(entry.first) < key; });
-    if (found == names.end() || QStringView(found->first) != name)
+    const auto found = names.find(
+        std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), static_cast<size_t>(name.size())));
+    if (found == names.end())
         return std::nullopt;
     return found->second;
 }
@@ -329,7 +335,9 @@ private:
     // when that is text, which ends where a child element begins.
     void beginText()
     {
-        text_.clear();
+        // Emptied, not released: most values are numbers that are read and
+        // dropped, so one buffer serves them all.
+        text_.truncate(0);
         collecting_ = true;
         textDepth_ = depth_;
     }

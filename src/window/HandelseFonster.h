@@ -16,6 +16,7 @@ namespace orlev {
 class AnalysisDocument;
 struct ChangeTail;
 class CommandActions;
+struct CommandContext;
 class DocumentSession;
 class EventTableHandlers;
 class HMenuBar;
@@ -33,10 +34,10 @@ enum class OpenOutcome;
 // on keep their documented names and delegate to the document, storage and
 // diagram functions.
 //
-// The window owns one action per command (commands()); menu handlers
-// (`_FileSave_Action` and the like) that are not view or zoom commands live
-// in HandelseFonsterCommands.cpp. The menu bar and toolbar, which show those
-// actions, are installed by the application through setDecorator().
+// The window owns one action per command (commands()); it serves the view
+// and zoom commands itself, the editing subsystem and DocumentCommands
+// define the others. The menu bar and toolbar, which show those actions,
+// are installed by the application through setDecorator().
 class HandelseFonster : public QMainWindow {
     Q_OBJECT
 public:
@@ -86,7 +87,6 @@ public:
     // ---- Document operations (thin entry points) --------------------------
     void RenumberAll();
     QString DokToXML() const;
-    bool DokFromXML(const QString& xml);
     // Opens a document file into this (new) window. When nothing of the file
     // could be taken in (it could not be read, or it is a document of the
     // sibling product) the window closes; the user was told why.
@@ -97,8 +97,6 @@ public:
     // when cancelled or failed.
     bool mFileSave();
     void UndoSaveState();
-    void UndoPrevState();
-    void UndoNextState();
     void JusteraAllasPositioner();
     void JusteraAllasStorlek();
     void AnpassaPositionSetYtterstaPunkten();
@@ -140,22 +138,19 @@ public:
     bool ExporteraTabell(const QString& path);
 
     // ---- Element commands (HandelseFonsterElements.cpp) ------------------------
+    // What the element commands (editing/) get from this window: the
+    // document, the window for their dialogs, the change tail.
+    CommandContext commandContext();
+    // Entry points the table's keys and menu use; the commands themselves
+    // are defined in editing/EditingCommands.
     void RaderaValtElement();
-    void mEditCut();
     void RedigeraElement(QUORObjekt* element);
-    void mNyHandelse();
-    void mNyAvvikelse();
-    void mNyBarrier();
-    void mNyOrsak();
-    void mNyText();
     void KopieraValtElement();
-    void mEditPaste();
     // The clipboard's text into the table's open cell editor; nothing
     // without one.
     void PasteITabellen();
-    void mJusteraPositioner();
-    void mJusteraStorlek();
-    void mResetStorlek();
+    // The window's Paste command, for the table's binding of it.
+    bool _EditPaste_Action();
 
     // ---- View modes --------------------------------------------------------
     void SetVy(int mode);
@@ -191,42 +186,10 @@ public:
     // Asks the picture to repaint with the current zoom and scroll origin.
     void repaintPicture();
 
-    // ---- Menu commands (HandelseFonsterCommands.cpp) -----------------------
+    // ---- Commands (HandelseFonsterCommands.cpp) -----------------------------
     // The window's one action per command, shared by its menu bar, toolbar
     // and context menus.
     CommandActions& commands() const { return *commands_; }
-    // Defines the window's commands (handlers, enabled and checked tests).
-    void AddMenuHandlers(CommandActions& commands);
-    bool _FileSave_Action();
-    bool _FileClose_Action();
-    bool _FileSaveAs_Action();
-    bool _FileExporteraTabell_Action();
-    bool _FileExporteraText_Action();
-    bool _FileExporteraBild_Action();
-    bool _FileExportBilddelar_Action();
-    bool _EditKopieraFonsterBild_Action();
-    bool _FilePageSetup_Action();
-    bool _FilePrint_Action();
-    bool _AnalysdelGles_Action();
-    bool _AnalysdelIhop_Action();
-    bool _ElementRedigeraElement_Action();
-    bool _ElementNyHandelse_Action();
-    bool _EditCut_Action();
-    bool _EditCopy_Action();
-    bool _EditPaste_Action();
-    bool _EditClear_Action();
-    bool _EditPasteUtseende_Action();
-    bool _ElementJusteraPositioner_Action();
-    bool _ElementJusteraStorlek_Action();
-    bool _ElementNyAvvikelse_Action();
-    bool _ElementNyBarriar_Action();
-    bool _ElementNyOrsak_Action();
-    bool _ElementNyText_Action();
-    // The preferences window; after OK its settings reach the elements,
-    // the table and the picture, and one undo state is recorded.
-    bool _Preferences_Action();
-    bool _EditUndo_Action();
-    bool _EditRedo_Action();
 
 signals:
     // The text of the "ViewHelSkarm" item changed (it is shared by all windows).
@@ -239,6 +202,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Defines the window's commands (HandelseFonsterCommands.cpp): its view
+    // commands, the editing commands (editing/EditingCommands) and the file,
+    // output and preferences commands (window/DocumentCommands).
+    void AddMenuHandlers(CommandActions& commands);
     void Layout();
     void _CreateControls0();
     void Event_Open();

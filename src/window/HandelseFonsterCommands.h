@@ -7,23 +7,13 @@ namespace orlev {
 class HandelseFonster;
 class HMenuBar;
 
-// Gives a new document window its menu bar (bound to the window's
-// handlers), its toolbar, and keeps the menus' state current whenever the
+// Gives a new document window its menu bar and toolbar, which show the
+// window's one action per command and so follow its state whenever the
 // document's selection, history or changed mark moves. Installed by the
 // application as the windows' decorator.
 void installWindowCommands(HandelseFonster& window);
 
 // The window's menu bar, or nullptr when it has none.
 HMenuBar* windowMenus(const HandelseFonster& window);
-
-} // namespace orlev
-
-namespace orlev {
-
-class HandelseToolbar;
-
-// Enables the toolbar items whose command is built (its menu twin has a
-// handler); the others stay disabled until their work exists.
-void enableBuiltToolbarItems(HandelseToolbar& toolbar, const HMenuBar& menus);
 
 } // namespace orlev

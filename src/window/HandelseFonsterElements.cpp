@@ -1,54 +1,35 @@
-// The element commands the window's menus, toolbar and table start: each
-// hands the command its document, itself as the dialogs' window, and its
-// change tail.
+// What the window hands the element commands: its document, itself as the
+// dialogs' window, and its change tail.
 #include "window/HandelseFonster.h"
 
+#include "commands/CommandActions.h"
+#include "commands/CommandRegistry.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
 #include "window/EventTableHandlers.h"
-#include "window/chpListbox.h"
 
 namespace orlev {
 
-namespace {
-
-CommandContext commandContext(HandelseFonster& window)
+CommandContext HandelseFonster::commandContext()
 {
-    return {window.document(), &window, [&window] { window.refreshAfterChange(false); },
-            [&window](const ChangeTail& tail) { window.refreshAfterChange(tail); },
-            [&window](const QString& statement) { return window.confirmWarning(statement); }};
-}
-
-} // namespace
-
-void HandelseFonster::mNyHandelse()
-{
-    orlev::mNyHandelse(commandContext(*this));
+    return {document(), this, [this] { refreshAfterChange(false); },
+            [this](const ChangeTail& tail) { refreshAfterChange(tail); },
+            [this](const QString& statement) { return confirmWarning(statement); }};
 }
 
 void HandelseFonster::RedigeraElement(QUORObjekt* element)
 {
-    orlev::RedigeraElement(commandContext(*this), element);
+    orlev::RedigeraElement(commandContext(), element);
 }
 
 void HandelseFonster::RaderaValtElement()
 {
-    orlev::RaderaValtElement(commandContext(*this));
-}
-
-void HandelseFonster::mEditCut()
-{
-    orlev::mEditCut(commandContext(*this));
+    orlev::RaderaValtElement(commandContext());
 }
 
 void HandelseFonster::KopieraValtElement()
 {
-    orlev::KopieraValtElement(commandContext(*this));
-}
-
-void HandelseFonster::mEditPaste()
-{
-    orlev::mEditPaste(commandContext(*this));
+    orlev::KopieraValtElement(commandContext());
 }
 
 void HandelseFonster::PasteITabellen()
@@ -56,117 +37,10 @@ void HandelseFonster::PasteITabellen()
     tableHandlers_->PasteITabellen();
 }
 
-void HandelseFonster::mJusteraPositioner()
-{
-    orlev::mJusteraPositioner(commandContext(*this));
-}
-
-void HandelseFonster::mJusteraStorlek()
-{
-    orlev::mJusteraStorlek(commandContext(*this));
-}
-
-void HandelseFonster::mResetStorlek()
-{
-    orlev::mResetStorlek(commandContext(*this));
-}
-
-void HandelseFonster::mNyAvvikelse()
-{
-    orlev::mNyAvvikelse(commandContext(*this));
-}
-
-void HandelseFonster::mNyBarrier()
-{
-    orlev::mNyBarrier(commandContext(*this));
-}
-
-void HandelseFonster::mNyOrsak()
-{
-    orlev::mNyOrsak(commandContext(*this));
-}
-
-void HandelseFonster::mNyText()
-{
-    orlev::mNyText(commandContext(*this));
-}
-
-bool HandelseFonster::_ElementNyHandelse_Action()
-{
-    mNyHandelse();
-    return true;
-}
-
-bool HandelseFonster::_EditCut_Action()
-{
-    mEditCut();
-    return true;
-}
-
-bool HandelseFonster::_EditCopy_Action()
-{
-    KopieraValtElement();
-    return true;
-}
-
 bool HandelseFonster::_EditPaste_Action()
 {
-    // An open cell editor keeps the focus while the toolbar button or the
-    // menu item is chosen: the clipboard's text goes into that cell, as
-    // typing would.
-    if (huvudtabellen()->isEditingCell())
-        PasteITabellen();
-    else
-        mEditPaste();
-    return true;
-}
-
-bool HandelseFonster::_EditClear_Action()
-{
-    RaderaValtElement();
-    return true;
-}
-
-bool HandelseFonster::_EditPasteUtseende_Action()
-{
-    pasteAppearance(commandContext(*this));
-    return true;
-}
-
-bool HandelseFonster::_ElementJusteraPositioner_Action()
-{
-    mJusteraPositioner();
-    return true;
-}
-
-bool HandelseFonster::_ElementJusteraStorlek_Action()
-{
-    mJusteraStorlek();
-    return true;
-}
-
-bool HandelseFonster::_ElementNyAvvikelse_Action()
-{
-    mNyAvvikelse();
-    return true;
-}
-
-bool HandelseFonster::_ElementNyBarriar_Action()
-{
-    mNyBarrier();
-    return true;
-}
-
-bool HandelseFonster::_ElementNyOrsak_Action()
-{
-    mNyOrsak();
-    return true;
-}
-
-bool HandelseFonster::_ElementNyText_Action()
-{
-    mNyText();
-    return true;
+    // The window's own Paste (not a control's binding of it).
+    return commands().windowCommands().find(QStringLiteral("EditPaste"))->handler();
 }
 
 } // namespace orlev

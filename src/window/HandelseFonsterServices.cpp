@@ -29,15 +29,6 @@ QString HandelseFonster::DokToXML() const
     return QString::fromUtf8(documentXmlText(*document_));
 }
 
-bool HandelseFonster::DokFromXML(const QString& xml)
-{
-    const ReadOutcome outcome = orlev::DokFromXML(*document_, xml);
-    if (outcome == ReadOutcome::ForeignProduct)
-        closeAfterFailedOpen();
-    return outcome == ReadOutcome::Read || outcome == ReadOutcome::ReadWithWarnings
-           || outcome == ReadOutcome::Repaired || outcome == ReadOutcome::Salvaged;
-}
-
 OpenOutcome HandelseFonster::ReadFile(const QString& path)
 {
     const OpenOutcome outcome = orlev::ReadFile(*document_, path);
@@ -67,16 +58,6 @@ bool HandelseFonster::mFileSave()
 void HandelseFonster::UndoSaveState()
 {
     orlev::UndoSaveState(*document_);
-}
-
-void HandelseFonster::UndoPrevState()
-{
-    orlev::UndoPrevState(*document_);
-}
-
-void HandelseFonster::UndoNextState()
-{
-    orlev::UndoNextState(*document_);
 }
 
 void HandelseFonster::JusteraAllasPositioner()

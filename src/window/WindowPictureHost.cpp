@@ -3,6 +3,7 @@
 #include "editing/ElementClipboard.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
+#include "editing/ElementCommands.h"
 #include "model/QUORObjekt.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
@@ -68,37 +69,37 @@ void WindowPictureHost::runCommand(PictureCommand command)
 {
     switch (command) {
     case PictureCommand::EditPart:
-        window_.RedigeraElement(window_.document().valtElement());
+        RedigeraElement(window_.commandContext(), window_.document().valtElement());
         return;
     case PictureCommand::NewEvent:
-        window_.mNyHandelse();
+        mNyHandelse(window_.commandContext());
         return;
     case PictureCommand::Copy:
-        window_.KopieraValtElement();
+        KopieraValtElement(window_.commandContext());
         return;
     case PictureCommand::Paste:
-        window_.mEditPaste();
+        mEditPaste(window_.commandContext());
         return;
     case PictureCommand::Clear:
-        window_.RaderaValtElement();
+        RaderaValtElement(window_.commandContext());
         return;
     case PictureCommand::NewDeviation:
-        window_.mNyAvvikelse();
+        mNyAvvikelse(window_.commandContext());
         return;
     case PictureCommand::NewBarrier:
-        window_.mNyBarrier();
+        mNyBarrier(window_.commandContext());
         return;
     case PictureCommand::NewCause:
-        window_.mNyOrsak();
+        mNyOrsak(window_.commandContext());
         return;
     case PictureCommand::NewTextBox:
-        window_.mNyText();
+        mNyText(window_.commandContext());
         return;
     case PictureCommand::Cut:
-        window_.mEditCut();
+        mEditCut(window_.commandContext());
         return;
     case PictureCommand::ResetSize:
-        window_.mResetStorlek();
+        mResetStorlek(window_.commandContext());
         return;
     }
 }

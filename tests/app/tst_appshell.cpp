@@ -211,8 +211,11 @@ void TestAppShell::importAcceptsAnyFile()
 void TestAppShell::bindingsFollowTheTable()
 {
     HandelseFonster* window = newWindow();
-    const QStringList bound = windowMenus(*window)->windowCommands().names();
-    QCOMPARE(bound, QStringList({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
+    // The window, the editing commands and the document commands each define
+    // their own: which names are bound matters, not in which order.
+    QStringList bound = windowMenus(*window)->windowCommands().names();
+    bound.sort();
+    QStringList expected({"FileSave", "FileClose", "FileSaveAs", "FileExporteraBild",
                                  "ElementNyHandelse", "ElementNyOrsak", "ElementNyBarriar",
                                  "ElementNyAvvikelse", "Preferences", "ElementRedigeraElement",
                                  "FileExporteraTabell",
@@ -223,7 +226,9 @@ void TestAppShell::bindingsFollowTheTable()
                                  "ViewVisautskriftsyta", "AnalysdelGles", "AnalysdelIhop",
                                  "EditKopieraFonsterBild", "ElementNyText", "FileExportBilddelar",
                                  "EditRedo", "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
-                                 "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"}));
+                                 "ViewShowA", "ViewShowB", "ViewShowO", "ViewShowT"});
+    expected.sort();
+    QCOMPARE(bound, expected);
 }
 
 void TestAppShell::unbuiltCommandsAreDisabled()
@@ -451,26 +456,26 @@ void TestAppShell::printingFlagIsClearedOnEveryPath()
                                                  QPageLayout::Portrait, QMarginsF()));
     });
     platform_->queuePrint([this, &printingInDialog](QPrinter&) -> bool {
-        printingInDialog = app_->IsPrinting;
+        printingInDialog = app_->IsPrinting();
         throw std::runtime_error("printer went away");
     });
     menus->dispatch(QStringLiteral("FilePrint"));
     QVERIFY(!printingInDialog);
-    QVERIFY(!app_->IsPrinting);
+    QVERIFY(!app_->IsPrinting());
     QCOMPARE(platform_->messages, QStringList{QStringLiteral("printer went away")});
 
     // A print that completes clears it after the pages.
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     printingInDialog = true;
     platform_->queuePrint([this, pdf, &printingInDialog](QPrinter& printer) {
-        printingInDialog = app_->IsPrinting;
+        printingInDialog = app_->IsPrinting();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });
     QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
     QVERIFY(!printingInDialog);
-    QVERIFY(!app_->IsPrinting);
+    QVERIFY(!app_->IsPrinting());
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(platform_->messages.size(), 1);
 }
@@ -495,7 +500,7 @@ void TestAppShell::outputAndSpacingCommandsReachTheirWork()
     QVERIFY(menus->dispatch(QStringLiteral("FilePrint")));
     QCOMPARE(platform_->pageSetupDialogs, 2);
     QCOMPARE(platform_->printDialogs, 0);
-    QVERIFY(!app_->IsPrinting);
+    QVERIFY(!app_->IsPrinting());
 
     QVERIFY(menus->dispatch(QStringLiteral("EditKopieraFonsterBild")));
     QVERIFY(!platform_->clipboardPicture.isNull());

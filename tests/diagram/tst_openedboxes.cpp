@@ -2,9 +2,11 @@
 // own: a document opened from a file whose stored heights are too small for
 // the text the boxes show with the document's display flags, and boxes whose
 // identifiers change at renumbering. Bars and widths keep their sizes.
+#include "ModelBuilders.h"
 #include "TestSupport.h"
 #include "TextInk.h"
 
+#include "diagram/DisplaySettings.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -14,6 +16,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
+#include "storage/DocumentFiles.h"
 #include "window/HandelseFonster.h"
 
 #include <QImage>
@@ -85,6 +88,35 @@ QList<Box> textBoxesOf(AnalysisDocument& doc)
         }
     }
     return boxes;
+}
+
+// Every box's identifier and size (a deviation's second box too), in
+// document order.
+QStringList boxSizesOf(const AnalysisDocument& doc)
+{
+    QStringList sizes;
+    const auto add = [&sizes](const QUORObjekt& e) {
+        sizes << QStringLiteral("%1 %2x%3").arg(e.IDNRStr).arg(e.w).arg(e.h);
+    };
+    std::function<void(const Orsak&)> addCause = [&](const Orsak& cause) {
+        add(cause);
+        for (const auto& sub : cause.Orsaker)
+            addCause(*sub);
+    };
+    for (const auto& event : doc.Handelserna) {
+        add(*event);
+        for (const auto& cause : event->Orsaker)
+            addCause(*cause);
+        if (const Barriar* barrier = event->Barriaren.get())
+            add(*barrier);
+        if (const Avvikelse* deviation = event->Avvikelsen.get()) {
+            add(*deviation);
+            sizes << QStringLiteral("second box %1x%2").arg(deviation->w2).arg(deviation->h2);
+        }
+        for (const auto& text : event->Fritexter)
+            add(*text);
+    }
+    return sizes;
 }
 
 } // namespace
@@ -201,6 +233,96 @@ private slots:
         doc.Handelserna[1]->h = 77; // H2 keeps H2 at the next renumbering
         window->RenumberAll();
         QCOMPARE(doc.Handelserna[1]->h, 77);
+    }
+
+    // Renumbering measures a box again only when the text it shows changed:
+    // a box that shows its identifier follows it, one that hides it keeps
+    // the size it has (here a height no measuring gives), whatever its kind.
+    void renumberingMeasuresOnlyChangedText_data()
+    {
+        QTest::addColumn<ElementKind>("kind");
+        QTest::addColumn<bool>("identifierShown");
+        const std::pair<const char*, ElementKind> kinds[] = {
+            {"event", ElementKind::Event}, {"cause", ElementKind::Cause},
+            {"deviation", ElementKind::Deviation}, {"text box", ElementKind::TextBox}};
+        for (const auto& [name, kind] : kinds) {
+            QTest::addRow("%s, identifier shown", name) << kind << true;
+            QTest::addRow("%s, identifier hidden", name) << kind << false;
+        }
+    }
+
+    void renumberingMeasuresOnlyChangedText()
+    {
+        QFETCH(ElementKind, kind);
+        QFETCH(bool, identifierShown);
+        AnalysisDocument doc;
+        for (int i = 0; i < 2; ++i) {
+            auto event = std::make_unique<Handelse>(QStringLiteral("Pump tripped"));
+            auto cause = std::make_unique<Orsak>(QStringLiteral("Seal worn"), event.get());
+            event->AddOrsak(std::move(cause));
+            event->SetAvvikelse(std::make_unique<Avvikelse>(QString(), event.get()));
+            event->AddFritext(std::make_unique<Fritext>(QStringLiteral("Seen by the night shift"), event.get()));
+            doc.AddHandelse(std::move(event), -1);
+        }
+        doc.RenumberAll();
+        Handelse& moved = *doc.Handelserna.front();
+        QUORObjekt* box = &moved;
+        if (kind == ElementKind::Cause)
+            box = moved.Orsaker.front().get();
+        else if (kind == ElementKind::Deviation)
+            box = moved.Avvikelsen.get();
+        else if (kind == ElementKind::TextBox)
+            box = moved.Fritexter.front().get();
+        box->SetRitas(0, identifierShown);
+        box->h = 333;
+        auto* deviation = kind == ElementKind::Deviation ? static_cast<Avvikelse*>(box) : nullptr;
+        if (deviation)
+            deviation->h2 = 333;
+        const QString identifier = box->IDNRStr;
+
+        // H1 becomes H2: every identifier of its boxes changes.
+        std::swap(doc.Handelserna[0], doc.Handelserna[1]);
+        RenumberAndFitHeights(doc);
+
+        QVERIFY(box->IDNRStr != identifier);
+        if (!identifierShown) {
+            QCOMPARE(box->h, 333);
+            if (deviation)
+                QCOMPARE(deviation->h2, 333);
+            return;
+        }
+        QVERIFY(box->h != 333);
+        if (deviation)
+            QVERIFY(deviation->h2 != 333);
+        const int fitted = box->h;
+        FitHeightsToText(doc); // measured as a full fitting measures
+        QCOMPARE(box->h, fitted);
+    }
+
+    // Opening in a window gives every box the size a full fitting gives the
+    // document read alone: the display flags, then every box's height fitted
+    // to its text after renumbering. Widths and bars keep what was stored.
+    void openedSizesEqualAFullFitting_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"documents/complete.quoh", "documents/no-events.quoh",
+                                 "tolerated/columns.quoh", "tolerated/extreme-values.quoh",
+                                 "tolerated/flags-beyond-names.quoh", "tolerated/orphan-cause.quoh",
+                                 "tolerated/second-barrier.quoh", "tolerated/statiskstorlek.quoh",
+                                 "damaged/cut-in-cause.quoh", "damaged/several-faults.quoh"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+
+    void openedSizesEqualAFullFitting()
+    {
+        QFETCH(QString, file);
+        const QString path = test::dataPath(file);
+        window->ReadFile(path);
+        AnalysisDocument expected;
+        ReadFile(expected, path);
+        SetAllRitaPara(expected);
+        FitHeightsToText(expected);
+        QCOMPARE(boxSizesOf(window->document()), boxSizesOf(expected));
     }
 
     // Only heights follow the text; widths, fixed-width flags and bars keep

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "diagram/PrintingScope.h"
 #include "diagram/PageSetupText.h"
 #include "diagram/PrintSetup.h"
 #include "diagram/Layout.h"
@@ -75,7 +75,7 @@ private slots:
     void paperChosenInThePrintDialogBecomesThePageSetup_data();
     void paperChosenInThePrintDialogBecomesThePageSetup();
     void aFailingPageRestoresSelectionAndGrid();
-    void applicationIsPrintingOnlyWhilePagesAreDrawn();
+    void printingOnlyWhilePagesAreDrawn();
     void aPrintThatCannotBeWrittenIsReported();
     void pageSetupOpensOnTheStoredSetup();
     void printSettingsListTheMeasurements();
@@ -338,28 +338,27 @@ void TestPrinting::aFailingPageRestoresSelectionAndGrid()
     QVERIFY(f.document.DokumentParametrar.visaUtskriftsYta());
 }
 
-void TestPrinting::applicationIsPrintingOnlyWhilePagesAreDrawn()
+void TestPrinting::printingOnlyWhilePagesAreDrawn()
 {
-    App app;
     Fixture f;
     f.document.DokumentParametrar.setText(SettingKey::utskriftsInstallning, storedPage(QSizeF(100, 80)));
     RecordingPainter recorder;
     recorder.extent = QPoint(200, 80); // two pages
     QList<bool> printing;
-    recorder.beforeDrawing = [&printing, &app](int index) {
-        printing.append(app.IsPrinting);
+    recorder.beforeDrawing = [&printing](int index) {
+        printing.append(PrintingScope::active());
         if (index == 1)
             throw std::runtime_error("renderer failed");
     };
-    platform_->queuePrint([&app, &printing, this](QPrinter& printer) {
-        printing.append(app.IsPrinting);
+    platform_->queuePrint([&printing, this](QPrinter& printer) {
+        printing.append(PrintingScope::active());
         return printToPdf(dir_->filePath("flag.pdf"), 1)(printer);
     });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              PrintSetup::mFilePrint(nullptr, f.document, recorder.painter()));
     // Off in the print dialog, on for each page, off again after the failure.
     QCOMPARE(printing, (QList<bool>{false, true, true}));
-    QVERIFY(!app.IsPrinting);
+    QVERIFY(!PrintingScope::active());
 }
 
 void TestPrinting::aPrintThatCannotBeWrittenIsReported()

@@ -160,7 +160,7 @@ private slots:
         if (copied == QLatin1String("H"))
             test::queuePlacement(*platform, place, &shown);
 
-        window->mEditPaste();
+        QVERIFY(test::triggerCommand(*window, "EditPaste"));
 
         QCOMPARE(shown, offered);
         QCOMPARE(platform->beeps, 0);
@@ -195,7 +195,7 @@ private slots:
         window->KopieraValtElement();
         for (int i = 0; i < 3; ++i) {
             select("H3");
-            window->mEditPaste();
+            QVERIFY(test::triggerCommand(*window, "EditPaste"));
         }
         const Handelse& h3 = *doc().Handelserna[2];
         QCOMPARE(h3.GetAntalFritexter(), 3);
@@ -217,7 +217,7 @@ private slots:
         window->RaderaValtElement();
         QCOMPARE(doc().Handelserna.size(), size_t(2));
         test::queuePlacement(*platform);
-        window->mEditPaste();
+        QVERIFY(test::triggerCommand(*window, "EditPaste"));
         QCOMPARE(test::allIdentifiers(doc()),
                  (QStringList{"H1", "H1-O1", "H1-T1", "H2", "H2-B", "H2-O1", "H3", "H3-A", "H3-T1"}));
         QCOMPARE(doc().Handelserna[2]->namn, QStringLiteral("Event 2"));
@@ -239,7 +239,7 @@ private slots:
         second = test::showCommandWindow();
         QStringList shown;
         test::queuePlacement(*platform, QString(), &shown);
-        second->mEditPaste();
+        QVERIFY(test::triggerCommand(*second, "EditPaste"));
         QCOMPARE(shown, (QStringList{"First", "Last"}));
         QCOMPARE(test::allIdentifiers(second->document()),
                  (QStringList{"H1", "H1-A", "H1-B", "H1-O1", "H1-O1.1", "H1-T1"}));
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(!platform->clipboard.contains("Chr(29)"));
 
         select("H3");
-        window->mEditPaste();
+        QVERIFY(test::triggerCommand(*window, "EditPaste"));
         const Avvikelse* pasted = doc().Handelserna[2]->Avvikelsen.get();
         QVERIFY(pasted);
         QCOMPARE(pasted->namn, QStringLiteral("Real outcome"));

@@ -282,7 +282,7 @@ private slots:
         doc().DokumentParametrar.setBool("visaVarningar", warnings);
         select("H1");
         const int states = doc().undoStateCount();
-        window->mEditCut();
+        QVERIFY(test::triggerCommand(*window, "EditCut"));
 
         QVERIFY(platform->dialogsRun.isEmpty());
         QCOMPARE(doc().DokumentParametrar.visaVarningar(), warnings);
@@ -307,7 +307,7 @@ private slots:
     {
         show(&buildRemovalDocument);
         const int states = doc().undoStateCount();
-        window->mEditCut();
+        QVERIFY(test::triggerCommand(*window, "EditCut"));
         QVERIFY(platform->messages.isEmpty());
         QVERIFY(!platform->clipboardPicture.isNull());
         QCOMPARE(doc().undoStateCount(), states);

@@ -118,7 +118,7 @@ private slots:
         QStringList shown;
         test::queueEventEditor(*platform, {}, Closing::OK, &title);
         test::queuePlacement(*platform, place, &shown);
-        window->mNyHandelse();
+        QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
 
         QCOMPARE(title, editorTitle);
         QCOMPARE(shown, offered);
@@ -155,7 +155,7 @@ private slots:
         test::queueEventEditor(*platform, [](EditHandelseFonster& editor) {
             editor.namnField->setText("Dropped");
         }, Closing::CancelButton);
-        window->mNyHandelse();
+        QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
 
         QCOMPARE(platform->dialogsRun.size(), 1); // no placement dialog
         QCOMPARE(window->DokToXML(), xml);
@@ -177,7 +177,7 @@ private slots:
             QCOMPARE(editor.kolumnNamnPopup->count(), 7);
         });
         test::queuePlacement(*platform);
-        window->mNyHandelse();
+        QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
         QCOMPARE(doc().Handelserna.size(), size_t(1));
         const Handelse& event = *doc().Handelserna[0];
         QCOMPARE(event.dennaKolumnRitas, doc().HKolumnRitas);
@@ -195,7 +195,7 @@ private slots:
         doc().setSelection(event.Barriaren.get());
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
-        window->mNyHandelse();
+        QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
         QCOMPARE(platform->messages,
                  QStringList{"Please select an Event or deselect everything to add a new Event."});
         QCOMPARE(platform->beeps, 0);

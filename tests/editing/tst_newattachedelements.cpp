@@ -35,16 +35,15 @@ using test::Closing;
 namespace {
 
 // The kinds' commands, by the letter of their kind.
-using Command = void (HandelseFonster::*)();
-Command commandFor(const QString& kind)
+const char* commandFor(const QString& kind)
 {
     if (kind == "A")
-        return &HandelseFonster::mNyAvvikelse;
+        return "ElementNyAvvikelse";
     if (kind == "B")
-        return &HandelseFonster::mNyBarrier;
+        return "ElementNyBarriar";
     if (kind == "O")
-        return &HandelseFonster::mNyOrsak;
-    return &HandelseFonster::mNyText;
+        return "ElementNyOrsak";
+    return "ElementNyText";
 }
 
 // Queues the next editor run of any kind: `change` works on the real
@@ -137,7 +136,7 @@ private slots:
         const QString xml = window->DokToXML();
         if (message.isEmpty())
             queueAnyEditor(*platform, Closing::CancelButton);
-        (window->*commandFor(kind))();
+        QVERIFY(test::triggerCommand(*window, commandFor(kind)));
         if (message.isEmpty()) {
             QCOMPARE(platform->dialogsRun.size(), 1);
             QCOMPARE(platform->beeps, 0);
@@ -191,7 +190,7 @@ private slots:
 
         QString shown;
         queueAnyEditor(*platform, Closing::OK, &shown);
-        (window->*commandFor(kind))();
+        QVERIFY(test::triggerCommand(*window, commandFor(kind)));
 
         QCOMPARE(shown, editorTitle);
         QUORObjekt* added = doc().valtElement();
@@ -234,7 +233,7 @@ private slots:
         const int states = doc().undoStateCount();
         queueAnyEditor(*platform, Closing::CancelButton, nullptr,
                        [&](QDialog& editor) { test::changeEveryControl(editor, *platform); });
-        (window->*commandFor(kind))();
+        QVERIFY(test::triggerCommand(*window, commandFor(kind)));
         QCOMPARE(window->DokToXML(), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QCOMPARE(doc().valtElement(), element(doc(), "event"));
@@ -273,7 +272,7 @@ private slots:
 
         QString shown;
         queueAnyEditor(*platform, closing, &shown);
-        (window->*commandFor(kind))();
+        QVERIFY(test::triggerCommand(*window, commandFor(kind)));
 
         QCOMPARE(shown, editorTitle);
         QCOMPARE(kind == "A" ? static_cast<QUORObjekt*>(c.Avvikelsen.get()) : c.Barriaren.get(),
@@ -338,9 +337,9 @@ private slots:
         window->RedigeraElement(cause);
         auto corner = [&] { return doc().Handelserna[1]->Orsaker[0]->hornRundning; };
         QCOMPARE(corner(), 12);
-        window->UndoPrevState();
+        QVERIFY(test::triggerCommand(*window, "EditUndo"));
         QCOMPARE(corner(), 20);
-        window->UndoNextState();
+        QVERIFY(test::triggerCommand(*window, "EditRedo"));
         QCOMPARE(corner(), 12);
 
         QTemporaryDir folder;

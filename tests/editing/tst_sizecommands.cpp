@@ -184,7 +184,7 @@ private slots:
         widened.h = 200;
         select("H2");
         const int states = doc().undoStateCount();
-        window->mResetStorlek();
+        mResetStorlek(window->commandContext());
         QVERIFY(widened.fastVidd);
         QVERIFY(widened.autoHojd);
         QCOMPARE(widened.w, Handelse::kEventWidth);
@@ -206,7 +206,7 @@ private slots:
             element->h = 222;
         }
         select("");
-        window->mResetStorlek();
+        mResetStorlek(window->commandContext());
         for (const QString& id : resettable) {
             const QUORObjekt* element = test::elementById(doc(), id);
             QVERIFY2(element->fastVidd && element->autoHojd, qPrintable(id));

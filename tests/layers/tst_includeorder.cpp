@@ -1,6 +1,5 @@
 // The source folders depend downward only. This reads the include lines of
-// src/ and fails on an include of a higher folder that is not on the list of
-// those still to be moved; the list may only shrink.
+// src/ and fails on any include of a higher folder.
 #include "TestSupport.h"
 
 #include <QDirIterator>
@@ -67,12 +66,6 @@ QList<SourceFile> sourceFiles()
     return files;
 }
 
-// Includes that still go upward until their files move (the printing flag
-// out of app/). Remove an entry when it is mended.
-const QStringList kStillToMove{
-    "diagram/PrintSetup.cpp -> app/App.h",
-};
-
 } // namespace
 
 class TestIncludeOrder : public QObject {
@@ -119,7 +112,16 @@ void TestIncludeOrder::sourceFoldersDependDownward()
 {
     const QList<SourceFile> files = sourceFiles();
     QVERIFY(files.size() > 50);
-    QCOMPARE(upwardIncludes(files), kStillToMove);
+    // A folder without a rank would escape the check.
+    QStringList unranked;
+    for (const SourceFile& file : files) {
+        const QString folder = file.path.section(QLatin1Char('/'), 0, 0);
+        if (file.path.contains(QLatin1Char('/')) && rankOf(folder) < 0 && !unranked.contains(folder))
+            unranked << folder;
+    }
+    QVERIFY2(unranked.isEmpty(), qPrintable(QStringLiteral("folders without a rank: ") + unranked.join(", ")));
+    const QStringList upward = upwardIncludes(files);
+    QVERIFY2(upward.isEmpty(), qPrintable(QStringLiteral("upward includes: ") + upward.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestIncludeOrder)

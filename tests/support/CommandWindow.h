@@ -4,11 +4,13 @@
 // thrown away without the save question, with a built analysis put in as its
 // recorded, unchanged state.
 
+#include "commands/CommandActions.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QString>
 
@@ -24,6 +26,19 @@ inline HandelseFonster* showCommandWindow()
     window->resize(800, 600);
     window->show();
     return window;
+}
+
+// Runs a window's command through its one action, as its menu item, toolbar
+// button and context-menu entries do. False, and nothing run, while the
+// action is disabled.
+inline bool triggerCommand(HandelseFonster& window, const char* name)
+{
+    window.commands().refresh();
+    QAction* action = window.commands().action(QString::fromLatin1(name));
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
 }
 
 // Closes the window without asking to save.

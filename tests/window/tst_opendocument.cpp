@@ -1,4 +1,5 @@
 #include "TableSamples.h"
+#include "CommandWindow.h"
 #include "TestSupport.h"
 
 #include "document/AnalysisDocument.h"
@@ -96,10 +97,10 @@ private slots:
         QCOMPARE(table().cellText(10, 1), QStringLiteral("Renamed"));
         QVERIFY(doc().isChanged());
         QCOMPARE(doc().undoStateCount(), 2);
-        window->UndoPrevState();
+        QVERIFY(test::triggerCommand(*window, "EditUndo"));
         QCOMPARE(table().cellText(10, 1), doc().Handelserna.at(1)->namn);
         QVERIFY(table().cellText(10, 1) != QStringLiteral("Renamed"));
-        window->UndoNextState();
+        QVERIFY(test::triggerCommand(*window, "EditRedo"));
         QCOMPARE(table().cellText(10, 1), QStringLiteral("Renamed"));
     }
 

@@ -1,6 +1,7 @@
 // Editing on the picture, driven by real mouse, key and wheel events on the
 // document window's picture.
 #include "TableSamples.h"
+#include "CommandWindow.h"
 #include "editing/ElementClipboard.h"
 #include "diagram/PictureView.h"
 #include "editing/PictureHost.h"
@@ -490,7 +491,7 @@ private slots:
         QCOMPARE(settings().visaVarningar(), warnings);
         QVERIFY(platform->messages.isEmpty());
         QCOMPARE(doc().undoStateCount(), 2);
-        window->UndoPrevState();
+        QVERIFY(test::triggerCommand(*window, "EditUndo"));
         QCOMPARE(doc().Handelserna.at(0)->Fritexter.size(), size_t(1));
         QVERIFY(doc().Handelserna.at(1)->Fritexter.empty());
     }

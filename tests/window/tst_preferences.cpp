@@ -1,6 +1,7 @@
 // The document window's Preferences command: what reaches the elements, the
 // table, the picture and the undo history after OK, and that Cancel leaves
 // everything as it was.
+#include "CommandWindow.h"
 #include "TableSamples.h"
 
 #include "prefs/wiHPrefs.h"
@@ -54,7 +55,7 @@ private slots:
             w.OCheckBox[0]->setChecked(true);  // identifier
             w.OCheckBox[1]->setChecked(false); // title
         }, true);
-        QVERIFY(window->_Preferences_Action());
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
 
         QVERIFY(firstEvent().GetRutText().contains(QStringLiteral("12 kEUR")));
         const QString causeText = firstCause().GetRutText();
@@ -85,7 +86,7 @@ private slots:
             w.OMasterCheckBox->click();
             w.linesizeField->setText(QStringLiteral("9"));
         }, false);
-        QVERIFY(window->_Preferences_Action());
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
         QCOMPARE(documentXmlText(doc()), before);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
@@ -96,7 +97,7 @@ private slots:
     void emptyLineSizeDrawsSafely()
     {
         queuePrefs([](wiHPrefs& w) { w.linesizeField->setText(QString()); }, true);
-        QVERIFY(window->_Preferences_Action());
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
         QCOMPARE(doc().DokumentParametrar.text(SettingKey::annanLinjeStorlek), QStringLiteral("-0.5"));
         const QImage picture = window->huvudbilden()->grab().toImage();
         QVERIFY(!picture.isNull());
