@@ -72,13 +72,14 @@ public:
     BoxAppearance GetMarkedAppearance() const override;
     void SetMarkedAppearance(const BoxAppearance& look) override;
 
-    // Draws box 1 (when shown) and then box 2 through RitaMig2. Defined by
-    // the diagram code.
+    // Draws box 1 (when shown) and then box 2 through RitaMig2.
+    // Defined in diagram/ (DeviationDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) override;
     void RitaMig2(QPainter& g, double xOffset, double yOffset, double scale,
                   const DrawOptions& options);
-    // The "avvikelse" record. Defined by storage.
+    // The "avvikelse" record.
+    // Defined in storage/ (ElementRecords.cpp).
     QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Avvikelse> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;

@@ -5,7 +5,7 @@
 #include "model/BoxGeometry.h"
 #include "model/BoxText.h"
 #include "model/Orsak.h"
-#include "strings/DynStrings.h"
+#include "model/TranslatedIdentifiers.h"
 
 #include <QPainter>
 #include <QPen>
@@ -94,14 +94,7 @@ int QUORObjekt::GetElementIndex(bool eventWanted) const
 
 QString QUORObjekt::GetTranslatedIDNR() const
 {
-    QString text = IDNRStr;
-    text.replace(QLatin1Char('H'), DynStrings::strHkort());
-    text.replace(QLatin1Char('A'), DynStrings::strAkort());
-    text.replace(QLatin1Char('B'), DynStrings::strBkort());
-    text.replace(QLatin1Char('O'), DynStrings::strOkort());
-    text.replace(QLatin1Char('T'), DynStrings::strTkort());
-    text.replace(QLatin1Char('U'), DynStrings::strUkort());
-    return text;
+    return TranslatedIdentifiers().translate(IDNRStr);
 }
 
 // ---- Structure ---------------------------------------------------------------

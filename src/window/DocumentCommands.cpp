@@ -12,6 +12,7 @@
 #include "prefs/wiHPrefs.h"
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
+#include "window/EventTable.h"
 #include "window/EventTableColumns.h"
 #include "window/HandelseFonster.h"
 #include "window/LopTextFonster.h"
@@ -114,7 +115,7 @@ void preferences(HandelseFonster& window)
     const int columnsBefore = table.columnCount();
     if (!wiHPrefs::DoPrefs(window.document(), &window))
         return; // Cancel: the document is as it was
-    window.showSelectionHeadings();
+    window.eventTable().showSelectionHeadings();
     // Columns the table gained start at the default width.
     for (int column = columnsBefore; column < table.columnCount(); ++column)
         table.setColumnWidth(column, EventTableColumns::columnWidth);

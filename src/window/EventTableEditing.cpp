@@ -48,8 +48,7 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     QString chosenType;
     if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement()))
         chosenType = chooseBarrierType();
-    cell->setFlags(cell->flags() | Qt::ItemIsEditable);
-    listbox.editItem(cell);
+    listbox.editCell(*cell);
     QLineEdit* editor = delegate_->openEditor();
     if (editor && !chosenType.isEmpty())
         editor->setText(chosenType);

@@ -5,6 +5,7 @@
 #include "editing/DocumentSession.h"
 #include "storage/Import.h"
 #include "storage/TableExport.h"
+#include "window/EventTable.h"
 #include "window/chpListbox.h"
 
 #include <QFileInfo>
@@ -34,7 +35,8 @@ bool HandelseFonster::ImportFile(const QString& path)
 
 bool HandelseFonster::ExporteraTabell(const QString& path)
 {
-    SetKolumnNamnen(QStringLiteral("H"));
+    eventTable().bringUpToDate();
+    eventTable().SetKolumnNamnen(QStringLiteral("H"));
     const chpListbox& listbox = *huvudtabellen();
     TableExport::Table table;
     for (int column = 0; column < listbox.columnCount(); ++column)
@@ -45,7 +47,7 @@ bool HandelseFonster::ExporteraTabell(const QString& path)
             cells.append(listbox.cellText(row, column));
         table.rows.append(cells);
     }
-    showSelectionHeadings();
+    eventTable().showSelectionHeadings();
     return TableExport::writeFile(this, path, table);
 }
 

@@ -1,129 +1,97 @@
 #include "window/EventTableRows.h"
 
+#include "core/BarrierTypes.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
-#include "model/BoxText.h"
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
+#include "model/TranslatedIdentifiers.h"
 #include "window/EventTableColumns.h"
+
+#include <array>
 
 namespace orlev {
 namespace EventTableRows {
 
 namespace {
 
-using EventTableColumns::attachedIndent;
+using EventTableColumns::CellField;
+using EventTableColumns::Field;
 
-// The whole number a text starts with (after blanks, with an optional sign),
-// 0 when it starts with none.
-int leadingNumber(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    const int start = i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        ++i;
-    while (i < text.size() && text.at(i).isDigit())
-        ++i;
-    bool ok = false;
-    const int value = text.mid(start, i - start).toInt(&ok);
-    return ok ? value : 0;
-}
+enum Kind { Event, TextBox, Deviation, Barrier, Cause, KindCount };
 
-QStringList cellsOf(const AnalysisDocument& doc, const QUORObjekt& element,
-                    const QString& kindLetter, int columns, const QString& firstCell)
-{
-    QStringList cells{firstCell};
-    for (int column = 1; column < columns; ++column)
-        cells.append(EventTableColumns::readField(
-            element, EventTableColumns::fieldAt(doc, kindLetter, column)));
-    return cells;
-}
+// What one build needs that does not depend on the row: each kind's cell
+// fields, the translated kind letters and the barrier type names. Looking
+// them up per row was most of the cost of a refill.
+class RowReader {
+public:
+    explicit RowReader(const AnalysisDocument& doc)
+        : barrierNames_{BarrierTypeToText(BarrierFunctional), BarrierTypeToText(BarrierBroken),
+                        BarrierTypeToText(BarrierLacking), BarrierTypeToText(-1)}
+    {
+        const int eventColumns = 3 + static_cast<int>(EventTableColumns::shownValueColumns(doc).size());
+        const std::array<std::pair<const char*, int>, KindCount> kinds{
+            {{"H", eventColumns}, {"T", 3}, {"A", 7}, {"B", 4}, {"O", 4}}};
+        for (int kind = 0; kind < KindCount; ++kind) {
+            const QString letter = QString::fromLatin1(kinds[kind].first);
+            for (int column = 1; column < kinds[kind].second; ++column)
+                fields_[kind].append(EventTableColumns::fieldAt(doc, letter, column));
+        }
+    }
+
+    EventTableRow row(QUORObjekt& element, Kind kind) const
+    {
+        EventTableRow row{&element,
+                          {identifiers_.translate(element.IDNRStr, kind == Event ? QString() : indent_)}};
+        row.cells.reserve(fields_[kind].size() + 1);
+        for (const CellField& field : fields_[kind])
+            row.cells.append(field.field == Field::BarrierType ? barrierName(element.typ)
+                                                                : EventTableColumns::readField(element, field));
+        return row;
+    }
+
+private:
+    const QString& barrierName(int type) const
+    {
+        return type >= BarrierFunctional && type <= BarrierLacking ? barrierNames_[type] : barrierNames_[3];
+    }
+
+    TranslatedIdentifiers identifiers_;
+    const QString indent_ = EventTableColumns::attachedIndent();
+    std::array<QString, 4> barrierNames_;
+    std::array<QList<CellField>, KindCount> fields_;
+};
 
 // A cause's row, then the rows of its sub-causes, depth first. Each cell is
 // read from its field, so a tab or the record separator inside a title,
 // description or factor stays in its cell instead of shifting or splitting.
-void appendCauseRows(const AnalysisDocument& doc, const Orsak& cause, QList<QStringList>& rows)
+void appendCauseRows(const RowReader& reader, Orsak& cause, QList<EventTableRow>& rows)
 {
-    rows.append(cellsOf(doc, cause, QStringLiteral("O"), 4,
-                        attachedIndent() + cause.GetTranslatedIDNR()));
+    rows.append(reader.row(cause, Cause));
     for (const auto& subCause : cause.Orsaker)
-        appendCauseRows(doc, *subCause, rows);
-}
-
-Orsak* findCause(const std::vector<std::unique_ptr<Orsak>>& causes, const QString& displayId)
-{
-    for (const auto& cause : causes) {
-        if (cause->GetTranslatedIDNR() == displayId)
-            return cause.get();
-        if (Orsak* found = findCause(cause->Orsaker, displayId))
-            return found;
-    }
-    return nullptr;
+        appendCauseRows(reader, *subCause, rows);
 }
 
 } // namespace
 
-QList<QStringList> build(const AnalysisDocument& doc)
+QList<EventTableRow> build(const AnalysisDocument& doc)
 {
-    const int eventColumns = 3 + static_cast<int>(EventTableColumns::shownValueColumns(doc).size());
-    QList<QStringList> rows;
+    const RowReader reader(doc);
+    QList<EventTableRow> rows;
     for (const auto& event : doc.Handelserna) {
-        rows.append(cellsOf(doc, *event, QStringLiteral("H"), eventColumns,
-                            event->GetTranslatedIDNR()));
+        rows.append(reader.row(*event, Event));
         for (const auto& textBox : event->Fritexter)
-            rows.append(cellsOf(doc, *textBox, QStringLiteral("T"), 3,
-                                attachedIndent() + textBox->GetTranslatedIDNR()));
+            rows.append(reader.row(*textBox, TextBox));
         if (event->HarAvvikelse())
-            rows.append(cellsOf(doc, *event->Avvikelsen, QStringLiteral("A"), 7,
-                                attachedIndent() + event->Avvikelsen->GetTranslatedIDNR()));
+            rows.append(reader.row(*event->Avvikelsen, Deviation));
         if (event->HarBarriar())
-            rows.append(cellsOf(doc, *event->Barriaren, QStringLiteral("B"), 4,
-                                attachedIndent() + event->Barriaren->GetTranslatedIDNR()));
+            rows.append(reader.row(*event->Barriaren, Barrier));
         for (const auto& cause : event->Orsaker)
-            appendCauseRows(doc, *cause, rows);
+            appendCauseRows(reader, *cause, rows);
     }
     return rows;
-}
-
-QUORObjekt* elementForIdentifier(const AnalysisDocument& doc, const QString& identifierCell,
-                                 bool* unknownKind)
-{
-    if (unknownKind)
-        *unknownKind = false;
-    QString id = identifierCell;
-    id.remove(QLatin1Char(' '));
-
-    const QString eventLetter = AnalysisDocument::TranslateIDNR(QStringLiteral("H"));
-    QString eventPart = identifierField(id, QStringLiteral("-"), 1);
-    if (!eventLetter.isEmpty() && eventPart.startsWith(eventLetter))
-        eventPart = eventPart.mid(eventLetter.size());
-    const int number = leadingNumber(eventPart);
-    if (number < 1 || number > static_cast<int>(doc.Handelserna.size()))
-        return nullptr;
-    Handelse* event = doc.Handelserna.at(number - 1).get();
-
-    const QString kind = identifierField(id, QStringLiteral("-"), 2).left(1);
-    if (kind.isEmpty())
-        return event;
-    if (kind == AnalysisDocument::TranslateIDNR(QStringLiteral("O")))
-        return findCause(event->Orsaker, id);
-    if (kind == AnalysisDocument::TranslateIDNR(QStringLiteral("B")))
-        return event->Barriaren.get();
-    if (kind == AnalysisDocument::TranslateIDNR(QStringLiteral("A")))
-        return event->Avvikelsen.get();
-    if (kind == AnalysisDocument::TranslateIDNR(QStringLiteral("T"))) {
-        const int k = leadingNumber(identifierField(id, kind, 2));
-        if (k < 1 || k > static_cast<int>(event->Fritexter.size()))
-            return nullptr;
-        return event->Fritexter.at(k - 1).get();
-    }
-    if (unknownKind)
-        *unknownKind = true;
-    return nullptr;
 }
 
 } // namespace EventTableRows

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QString>
 #include <QStringList>
 
 namespace orlev {
@@ -9,21 +8,26 @@ namespace orlev {
 class AnalysisDocument;
 class QUORObjekt;
 
-// The rows of the event table, built from the document alone, and the way
-// back from a row's identifier cell to its element.
+// One row of the event table: the element it shows and its cell texts.
+struct EventTableRow {
+    QUORObjekt* element = nullptr;
+    QStringList cells;
+
+    bool operator==(const EventTableRow& other) const
+    {
+        return element == other.element && cells == other.cells;
+    }
+};
+
+// The rows of the event table, built from the document alone.
 namespace EventTableRows {
 
 // One row per element in document order: each event, then its text boxes,
 // its deviation, its barrier and its causes with their sub-causes depth
 // first. Column 0 is the display identifier, after three blanks for an
 // attached element. A row holds only the cells its element fills.
-QList<QStringList> build(const AnalysisDocument& doc);
-
-// The element whose row has `identifierCell` in column 0, or none. When the
-// identifier carries a kind letter that is none of the five, `unknownKind`
-// is set (the caller sounds the beep).
-QUORObjekt* elementForIdentifier(const AnalysisDocument& doc, const QString& identifierCell,
-                                 bool* unknownKind = nullptr);
+// Headings, fields and translated letters are looked up once per call.
+QList<EventTableRow> build(const AnalysisDocument& doc);
 
 } // namespace EventTableRows
 } // namespace orlev

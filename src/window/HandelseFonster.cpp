@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
+#include "window/EventTable.h"
 #include "window/EventTableHandlers.h"
 #include "window/GuardedCall.h"
 #include "window/SplitHandle.h"
@@ -57,19 +58,17 @@ HandelseFonster::HandelseFonster(QWidget* parent)
     });
     // The views follow a change in this order: the table, then the scroll
     // values (which repaint the picture).
-    connect(session_, &DocumentSession::changed, this, [this](const ChangeTail& tail) {
-        if (tail.refillTable)
-            FyllTabellen();
-    });
+    eventTable_ = new EventTable(*huvudtabellen_, *session_, this);
+    connect(eventTable_, &EventTable::selectionShown, this, [this] { repaintPicture(); });
     connect(session_, &DocumentSession::changed, this, [this] { SetScrollValues(); });
     document_->hooks.afterRead = [this] {
-        SetKolumnNamnen(QStringLiteral("H"));
-        FyllTabellen();
+        eventTable_->SetKolumnNamnen(QStringLiteral("H"));
+        eventTable_->refillWhenShown();
         SetAllRitaPara();
         SetScrollValues();
     };
     document_->hooks.afterOpen = [this] {
-        FyllTabellen();
+        eventTable_->refillWhenShown();
         // Stored heights were measured with the file's own flags and fonts.
         FitHeightsToText(*document_);
         JusteraAllasPositioner();
@@ -85,6 +84,8 @@ HandelseFonster::~HandelseFonster()
     // The controls go before the document they show, and tell this window
     // nothing on their way out; the commands ask nothing of it any more.
     commands_->detach();
+    delete eventTable_;
+    eventTable_ = nullptr;
     delete session_;
     session_ = nullptr;
     document_->hooks = {};
@@ -149,8 +150,6 @@ void HandelseFonster::_CreateControls0()
     northsouthAdjuster_->setObjectName(QStringLiteral("northsouthAdjuster"));
     northsouthAdjuster_->hide();
 
-    connect(huvudtabellen_, &chpListbox::selectedRowChanged, this,
-            [this] { runGuarded(this, [this] { huvudtabellen_Change(); }); });
     connect(hScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
     connect(vScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
     const auto dragEastWest = [this](QPoint p) {
@@ -177,9 +176,9 @@ void HandelseFonster::Event_Open()
     northSouth_ = initialHandlePosition(area.height());
     SetVy(1);
     huvudtabellen_->setColumnCount(7);
-    SetKolumnNamnen(QStringLiteral("H"));
-    FyllTabellen();
-    InitKolumnVidder();
+    eventTable_->SetKolumnNamnen(QStringLiteral("H"));
+    eventTable_->FyllTabellen();
+    eventTable_->InitKolumnVidder();
     SetScrollValues();
     // The first state, unchanged: the autosave file waits for the first change.
     RestartUndoHistory(*document_);

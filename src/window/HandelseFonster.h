@@ -18,6 +18,7 @@ struct ChangeTail;
 class CommandActions;
 struct CommandContext;
 class DocumentSession;
+class EventTable;
 class EventTableHandlers;
 class HMenuBar;
 class PictureGestures;
@@ -112,18 +113,10 @@ public:
     bool confirmWarning(const QString& statement);
 
     // ---- Event table -----------------------------------------------------
-    void SetKolumnNamnen(const QString& kindLetter);
-    // The headings of the selected row's kind, or the event headings when no
-    // row is selected: the table is never shown without its headings.
-    void showSelectionHeadings();
-    int CheckKolumnAntal() const;
-    void InitKolumnVidder();
+    // The table's headings, rows and selection; it follows the session.
+    EventTable& eventTable() const { return *eventTable_; }
+    // Refills the table now (EventTable::FyllTabellen).
     void FyllTabellen();
-    QUORObjekt* GetDetta(int row);
-    void SetTabellSelection();
-    void NastaElement();
-    void ForegaendeElement();
-    void huvudtabellen_Change();
     // The table's editing, painting, key, mouse and menu handlers.
     EventTableHandlers* tableHandlers() const { return tableHandlers_; }
 
@@ -222,6 +215,7 @@ private:
     DocumentSession* session_ = nullptr;
     QWidget* viewArea_ = nullptr;
     chpListbox* huvudtabellen_ = nullptr;
+    EventTable* eventTable_ = nullptr;
     EventTableHandlers* tableHandlers_ = nullptr;
     PictureView* huvudbilden_ = nullptr;
     std::unique_ptr<WindowPictureHost> pictureHost_;
@@ -234,7 +228,6 @@ private:
     ViewMode viewMode_ = ViewMode::Single;
     int eastWest_ = 0;
     int northSouth_ = 0;
-    bool filling_ = false;
     bool quitting_ = false;
 };
 

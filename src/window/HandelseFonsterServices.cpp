@@ -13,6 +13,7 @@
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
+#include "window/EventTable.h"
 
 #include <QScrollBar>
 
@@ -31,7 +32,11 @@ QString HandelseFonster::DokToXML() const
 
 OpenOutcome HandelseFonster::ReadFile(const QString& path)
 {
-    const OpenOutcome outcome = orlev::ReadFile(*document_, path);
+    const OpenOutcome outcome = [&] {
+        // Reading and then renumbering each ask for the table: it fills once.
+        const EventTable::RefillHold oneRefill(*eventTable_);
+        return orlev::ReadFile(*document_, path);
+    }();
     if (openGaveNothing(outcome))
         closeAfterFailedOpen();
     return outcome;
@@ -101,6 +106,11 @@ void HandelseFonster::refreshAfterChange(bool structuralChange)
 void HandelseFonster::refreshAfterChange(const ChangeTail& tail)
 {
     session_->finishChange(tail);
+}
+
+void HandelseFonster::FyllTabellen()
+{
+    eventTable_->FyllTabellen();
 }
 
 void HandelseFonster::repaintPicture()

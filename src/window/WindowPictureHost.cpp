@@ -5,6 +5,7 @@
 #include "editing/DocumentSession.h"
 #include "editing/ElementCommands.h"
 #include "model/QUORObjekt.h"
+#include "window/EventTable.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -54,15 +55,15 @@ void WindowPictureHost::closeCellEditor()
 
 void WindowPictureHost::showSelectionInTable()
 {
-    window_.SetTabellSelection();
+    window_.eventTable().SetTabellSelection();
 }
 
 void WindowPictureHost::walkSelection(bool backwards)
 {
     if (backwards)
-        window_.ForegaendeElement();
+        window_.eventTable().ForegaendeElement();
     else
-        window_.NastaElement();
+        window_.eventTable().NastaElement();
 }
 
 void WindowPictureHost::runCommand(PictureCommand command)

@@ -74,7 +74,13 @@ void chpListbox::setCellText(int row, int column, const QString& text)
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     if (QTableWidgetItem* cell = item(row, column)) {
+        // Rows added or taken above a cell leave the place its item
+        // remembers out of date, and telling the item's change would search
+        // the whole table for it. Taken out and put back, it is told at its
+        // place directly.
+        takeItem(row, column);
         cell->setText(text);
+        setItem(row, column, cell);
         return;
     }
     auto* cell = new QTableWidgetItem(text);
@@ -121,6 +127,23 @@ void chpListbox::setColumnWidthsText(const QString& widths)
     }
 }
 
+void chpListbox::editCell(QTableWidgetItem& cell)
+{
+    cell.setFlags(cell.flags() | Qt::ItemIsEditable);
+    editedCell_ = indexFromItem(&cell);
+    editItem(&cell);
+}
+
+void chpListbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The commit may refill the table; the index follows its cell, or is
+    // gone with it.
+    QTableWidget::closeEditor(editor, hint);
+    if (QTableWidgetItem* cell = itemFromIndex(editedCell_))
+        cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+    editedCell_ = QPersistentModelIndex();
+}
+
 void chpListbox::endCellEdit()
 {
     if (!isEditingCell())
@@ -137,8 +160,14 @@ void chpListbox::endCellEdit()
 void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableWidget::selectionChanged(selected, deselected);
-    if (!quiet_)
-        emit selectedRowChanged();
+    // Only a change of row is told: a column taken away from the selected
+    // row changes the selected cells, not the row, and whoever listens may
+    // change the columns again while the model is still removing them.
+    const int row = selectedRow();
+    if (quiet_ || row == toldRow_)
+        return;
+    toldRow_ = row;
+    emit selectedRowChanged();
 }
 
 } // namespace orlev

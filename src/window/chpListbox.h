@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -40,6 +41,9 @@ public:
     // beyond the last column, leave the width as it is.
     void setColumnWidthsText(const QString& widths);
 
+    // Opens the in-place editor on a cell that exists. The cell is editable
+    // only while its editor is open.
+    void editCell(QTableWidgetItem& cell);
     // True while a cell's in-place editor is open.
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
     // Ends an in-place edit in progress, committing its text; nothing happens
@@ -48,13 +52,17 @@ public:
 
 signals:
     // The selected row changed: by a click, by the keyboard or by the program.
+    // A change of the selected cells within the same row is not told.
     void selectedRowChanged();
 
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     bool quiet_ = false;
+    int toldRow_ = -1;
+    QPersistentModelIndex editedCell_;
 };
 
 } // namespace orlev

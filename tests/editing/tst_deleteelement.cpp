@@ -228,7 +228,8 @@ private slots:
             QCOMPARE(doc().Handelserna[i - 1]->child, doc().Handelserna[i].get());
             QCOMPARE(doc().Handelserna[i]->parent, doc().Handelserna[i - 1].get());
         }
-        // The table shows exactly what is left.
+        // The table shows exactly what is left once it is shown.
+        window->SetVy(2);
         QCOMPARE(window->huvudtabellen()->rowCount(), remaining.size());
         // Delete again: nothing selected.
         window->RaderaValtElement();

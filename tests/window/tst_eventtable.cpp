@@ -3,6 +3,7 @@
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "window/EventTable.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -141,7 +142,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, expected);
-        window->SetKolumnNamnen(kind);
+        window->eventTable().SetKolumnNamnen(kind);
         QCOMPARE(test::tableHeadings(table()), expected);
     }
 
@@ -173,7 +174,7 @@ private slots:
         doc().HKolumnRitas.append(true);
         doc().Handelserna.at(0)->Kolumner.setValue("Cost", "12 kEUR");
         doc().DokumentParametrar.setBool(SettingKey::extraKolumnerSist, last);
-        window->SetKolumnNamnen("H");
+        window->eventTable().SetKolumnNamnen("H");
         window->FyllTabellen();
         QCOMPARE(test::tableHeadings(table()), expectedHeadings);
         QCOMPARE(test::tableRow(table(), 0), expectedEventRow);
@@ -184,8 +185,8 @@ private slots:
         openSample();
         for (int j = 3; j < 8; ++j)
             doc().HKolumnAktiv[j] = false;
-        QCOMPARE(window->CheckKolumnAntal(), 3);
-        window->SetKolumnNamnen("H");
+        QCOMPARE(window->eventTable().CheckKolumnAntal(), 3);
+        window->eventTable().SetKolumnNamnen("H");
         QCOMPARE(test::tableHeadings(table()), (QStringList{"IDNR", "Title", "Description", " ", " "}));
         window->FyllTabellen();
         // Five columns: the deviation's last two values are not shown.
@@ -200,7 +201,7 @@ private slots:
             doc().HKolumnAktiv.append(true);
             doc().HKolumnRitas.append(true);
         }
-        window->InitKolumnVidder();
+        window->eventTable().InitKolumnVidder();
         QCOMPARE(doc().DokumentParametrar.kolumnVidder(),
                  QStringLiteral("80") + QStringLiteral(", 180").repeated(9));
     }

@@ -23,6 +23,8 @@ private slots:
         startWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The table beside the picture: a hidden table fills when shown.
+        window->SetVy(2);
         window->ReadFile(test::dataPath("documents/complete.quoh"));
     }
 

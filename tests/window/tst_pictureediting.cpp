@@ -6,6 +6,7 @@
 #include "diagram/PictureView.h"
 #include "editing/PictureHost.h"
 #include "strings/DynStrings.h"
+#include "window/EventTable.h"
 #include "editing/PictureGestures.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -122,7 +123,7 @@ class PictureEditingTest : public test::WindowTestCase {
     QString selectedRowTitle()
     {
         const int row = table().selectedRow();
-        return row < 0 ? QString() : window->GetDetta(row)->namn;
+        return row < 0 ? QString() : window->eventTable().GetDetta(row)->namn;
     }
 
     QStringList eventTitles()
@@ -415,10 +416,11 @@ private slots:
         QCOMPARE(doc().isChanged(), moved);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(doc().Handelserna.at(i)->GetElementIndex(true), i + 1);
-        QStringList tableOrder; // the table lists the events in their new order
+        window->SetVy(2); // shown, the table lists the events in their new order
+        QStringList tableOrder;
         for (int row = 0; row < table().rowCount(); ++row) {
-            if (window->GetDetta(row)->kind() == ElementKind::Event)
-                tableOrder << window->GetDetta(row)->namn;
+            if (window->eventTable().GetDetta(row)->kind() == ElementKind::Event)
+                tableOrder << window->eventTable().GetDetta(row)->namn;
         }
         QCOMPARE(tableOrder, order);
     }
@@ -591,7 +593,7 @@ private slots:
         QCOMPARE(table().selectedRow(), -1);
         QTest::keyClick(picture(), Qt::Key_Tab);
         QCOMPARE(table().selectedRow(), 0);
-        QCOMPARE(doc().valtElement(), window->GetDetta(0));
+        QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(0));
         QTest::keyClick(picture(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(table().selectedRow(), -1);
         QVERIFY(!doc().valtElement());

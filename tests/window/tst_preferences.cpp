@@ -37,6 +37,7 @@ private slots:
         startWindow();
         test::fillSampleAnalysis(doc());
         firstEvent().Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("12 kEUR"));
+        window->SetVy(2); // the table beside the picture, so it follows every change
         window->refreshAfterChange(true);
     }
     void cleanup() { stopWindow(); }

@@ -438,6 +438,7 @@ private slots:
         QVERIFY(fresh.ImportFile(test::dataPath("import/full.txt")));
         QCOMPARE(fresh.windowTitle(), QString("full[*]"));
         QCOMPARE(int(fresh.document().Handelserna.size()), 10);
+        fresh.SetVy(2); // the table shows the import once it is shown
         QCOMPARE(fresh.huvudtabellen()->rowCount(), 10 + 2 + 3 + 2 + 6);
         QVERIFY(fresh.document().isChanged());
         QCOMPARE(fresh.document().undoStateCount(), statesBefore + 1);

@@ -6,6 +6,7 @@
 #include "ScriptedPlatform.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
+#include "window/EventTable.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -51,31 +52,30 @@ private slots:
     {
         QFETCH(QString, identifier);
         QFETCH(QString, storedId);
-        const QUORObjekt* element = window->GetDetta(test::identifierRow(table(), identifier));
+        const QUORObjekt* element = window->eventTable().GetDetta(test::identifierRow(table(), identifier));
         QVERIFY(element);
         QCOMPARE(element->IDNRStr, storedId);
     }
 
-    void identifiersNamingNothingGiveNone_data()
+    // A row knows its element: nothing is read back from the identifier
+    // cell, so a cell that reads like no element (or like another one) still
+    // gives the row's own element, and rows outside the table give none.
+    void rowsKeepTheirElementWhateverTheirText_data()
     {
-        QTest::addColumn<QString>("identifier");
-        QTest::addColumn<int>("beeps");
-        QTest::newRow("event beyond the last") << "E9" << 0;
-        QTest::newRow("event zero") << "E0" << 0;
-        QTest::newRow("text box beyond the last") << "   E2-T3" << 0;
-        QTest::newRow("cause that does not exist") << "   E2-C4.1" << 0;
-        QTest::newRow("deviation of an event without one") << "   E1-D" << 0;
-        QTest::newRow("unknown kind letter") << "   E2-X1" << 1;
+        QTest::addColumn<QString>("cellText");
+        QTest::newRow("event beyond the last") << "E9";
+        QTest::newRow("unknown kind letter") << "   E2-X1";
+        QTest::newRow("another element's identifier") << "   E2-B";
     }
 
-    void identifiersNamingNothingGiveNone()
+    void rowsKeepTheirElementWhateverTheirText()
     {
-        QFETCH(QString, identifier);
-        QFETCH(int, beeps);
-        table().setCellText(0, 0, identifier);
-        QCOMPARE(window->GetDetta(0), nullptr);
-        QCOMPARE(platform->beeps, beeps);
-        QCOMPARE(window->GetDetta(-1), nullptr);
+        QFETCH(QString, cellText);
+        table().setCellText(0, 0, cellText);
+        QCOMPARE(window->eventTable().GetDetta(0), &event(0));
+        QCOMPARE(platform->beeps, 0);
+        QCOMPARE(window->eventTable().GetDetta(-1), nullptr);
+        QCOMPARE(window->eventTable().GetDetta(table().rowCount()), nullptr);
     }
 
     void clickOnRowSelectsItsElement()
@@ -101,13 +101,13 @@ private slots:
     {
         Barriar* barrier = event(1).Barriaren.get();
         window->session().select(barrier);
-        window->SetTabellSelection();
+        window->eventTable().SetTabellSelection();
         QCOMPARE(table().selectedRow(), test::identifierRow(table(), "   E2-B"));
         QCOMPARE(table().heading(3), QStringLiteral("Type"));
         QVERIFY(barrier->markeratElement);
 
         window->session().select(nullptr);
-        window->SetTabellSelection();
+        window->eventTable().SetTabellSelection();
         QCOMPARE(table().selectedRow(), -1);
     }
 
@@ -142,7 +142,7 @@ private slots:
             QTest::keyClick(picture, Qt::Key_Tab);
             QCOMPARE(table().selectedRow(), step);
         }
-        QCOMPARE(doc().valtElement(), window->GetDetta(rows - 1));
+        QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(rows - 1));
         QTest::keyClick(picture, Qt::Key_Tab); // past the last row: nothing
         QCOMPARE(table().selectedRow(), -1);
         QCOMPARE(doc().valtElement(), nullptr);
@@ -184,15 +184,15 @@ private slots:
         doc().HKolumnAktiv.append(true);
         doc().HKolumnRitas.append(true);
         QSignalSpy changes(&table(), &chpListbox::selectedRowChanged);
-        window->SetKolumnNamnen(QStringLiteral("H"));
+        window->eventTable().SetKolumnNamnen(QStringLiteral("H"));
         QCOMPARE(table().columnCount(), 9);
         QCOMPARE(table().selectedRow(), r);
         QVERIFY(table().selectionModel()->isRowSelected(r, QModelIndex()));
         QCOMPARE(changes.count(), 0);
         QCOMPARE(table().heading(3), QStringLiteral("What happened?"));
-        window->NastaElement();
+        window->eventTable().NastaElement();
         QCOMPARE(table().selectedRow(), r + 1);
-        QCOMPARE(doc().valtElement(), window->GetDetta(r + 1));
+        QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(r + 1));
     }
 
     void hidingTheTableKeepsTheSelection_data()
@@ -268,9 +268,9 @@ private slots:
     {
         doc().clearEvents();
         window->FyllTabellen();
-        window->ForegaendeElement();
+        window->eventTable().ForegaendeElement();
         QCOMPARE(table().selectedRow(), -1);
-        window->NastaElement();
+        window->eventTable().NastaElement();
         QCOMPARE(table().selectedRow(), -1);
         QCOMPARE(doc().valtElement(), nullptr);
     }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace orlev {
+
+// The short forms an identifier shows for its kind letters, looked up once.
+// Translating a whole table of identifiers with one instance costs a few
+// string replacements per identifier instead of six translation look-ups.
+class TranslatedIdentifiers {
+public:
+    TranslatedIdentifiers();
+
+    // `prefix` followed by `idnr` ("H2-O1.1") with each kind letter replaced
+    // by its short form.
+    QString translate(const QString& idnr, const QString& prefix = QString()) const;
+
+private:
+    static constexpr int kLetters = 6;
+    QString forms_[kLetters];
+    // True when no short form holds a kind letter, so one pass over the
+    // identifier gives what replacing letter after letter gives.
+    bool onePass_ = true;
+};
+
+} // namespace orlev

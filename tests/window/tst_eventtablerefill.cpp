@@ -1,0 +1,352 @@
+// The event table refills in place: after every kind of change it shows
+// exactly what a table filled from scratch shows, with the right row
+// selected; while it is hidden the refill waits until it is shown.
+#include "CommandWindow.h"
+#include "TableSamples.h"
+#include "TestSupport.h"
+
+#include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
+#include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "storage/DocumentFiles.h"
+#include "window/EventTable.h"
+#include "window/EventTableColumns.h"
+#include "window/EventTableHandlers.h"
+#include "window/EventTableRows.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace orlev;
+
+namespace {
+
+// Everything the table shows: headings, cells, and each row's element.
+struct TableContents {
+    QStringList headings;
+    QList<QStringList> cells;
+    QList<QUORObjekt*> elements;
+    int selectedRow = -1;
+
+    bool operator==(const TableContents& other) const
+    {
+        return headings == other.headings && cells == other.cells && elements == other.elements
+               && selectedRow == other.selectedRow;
+    }
+};
+
+char* toString(const TableContents& contents)
+{
+    QStringList lines{contents.headings.join(QLatin1Char('|'))};
+    for (const QStringList& row : contents.cells)
+        lines.append(row.join(QLatin1Char('|')));
+    lines.append(QStringLiteral("selected row %1").arg(contents.selectedRow));
+    return qstrdup(lines.join(QLatin1Char('\n')).toUtf8().constData());
+}
+
+TableContents contentsOf(HandelseFonster& window)
+{
+    const chpListbox& table = *window.huvudtabellen();
+    TableContents contents;
+    contents.headings = test::tableHeadings(table);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        contents.cells.append(test::tableRow(table, row));
+        contents.elements.append(window.eventTable().GetDetta(row));
+    }
+    contents.selectedRow = table.selectedRow();
+    return contents;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::function<void(HandelseFonster&)>)
+
+class EventTableRefillTest : public test::WindowTestCase {
+    Q_OBJECT
+
+    using Edit = std::function<void(HandelseFonster&)>;
+
+    Handelse& event(int index) { return *doc().Handelserna.at(index); }
+
+    // The sample with the table shown beside the picture and filled.
+    void openSampleWithTableShown()
+    {
+        test::fillSampleAnalysis(doc());
+        window->SetVy(2);
+        QVERIFY(!table().isHidden());
+        window->FyllTabellen();
+    }
+
+    // What a table filled from scratch shows for the document as it is.
+    TableContents freshFill() { return freshFill(*window); }
+
+    static TableContents freshFill(HandelseFonster& w)
+    {
+        {
+            // Emptied behind the table's back: the document keeps its selection.
+            const QSignalBlocker quiet(w.huvudtabellen());
+            w.huvudtabellen()->setRowCount(0);
+        }
+        w.FyllTabellen();
+        return contentsOf(w);
+    }
+
+    static void finish(HandelseFonster& w, bool structural)
+    {
+        ChangeTail tail;
+        tail.structural = structural;
+        w.session().finishChange(tail);
+    }
+
+    static void selectRowOf(HandelseFonster& w, const QString& identifier)
+    {
+        w.huvudtabellen()->setSelectedRow(test::identifierRow(*w.huvudtabellen(), identifier));
+    }
+
+private slots:
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
+
+    void refillEqualsFreshFill_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::newRow("title edited in its cell") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "   E2-C1.1");
+            w.tableHandlers()->huvudtabellen_CellAction(
+                w.huvudtabellen()->selectedRow(), 1, QStringLiteral("Damp air"));
+        });
+        QTest::newRow("appearance pasted") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "E1");
+            w.KopieraValtElement();
+            selectRowOf(w, "   E2-B");
+            QVERIFY(test::triggerCommand(w, "EditPasteUtseende"));
+        });
+        QTest::newRow("event inserted in the middle") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "   E2-D");
+            w.document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 1);
+            finish(w, true);
+        });
+        QTest::newRow("event inserted first") << Edit([](HandelseFonster& w) {
+            w.document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 0);
+            finish(w, true);
+        });
+        QTest::newRow("selected cause cut") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "   E2-C1");
+            QVERIFY(test::triggerCommand(w, "EditCut"));
+        });
+        QTest::newRow("first event cut") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "E1");
+            QVERIFY(test::triggerCommand(w, "EditCut"));
+        });
+        QTest::newRow("deviation taken, selection kept") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "   E2-C2");
+            w.document().Handelserna.at(1)->SetAvvikelse(nullptr);
+            finish(w, true);
+        });
+        QTest::newRow("sub-cause added") << Edit([](HandelseFonster& w) {
+            Orsak& cause = *w.document().Handelserna.at(1)->Orsaker.at(1);
+            test::addCause(cause, QStringLiteral("No reminder"));
+            finish(w, true);
+        });
+        QTest::newRow("events reordered") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "   E2-T2");
+            auto& events = w.document().Handelserna;
+            std::swap(events.at(0), events.at(1));
+            finish(w, true);
+        });
+        QTest::newRow("undo of a title edit") << Edit([](HandelseFonster& w) {
+            w.document().Handelserna.at(0)->namn = QStringLiteral("Pump stopped");
+            finish(w, false);
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
+        });
+        QTest::newRow("undo of an insert") << Edit([](HandelseFonster& w) {
+            w.document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 1);
+            finish(w, true);
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
+        });
+        QTest::newRow("redo of a cut") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "   E2-B");
+            QVERIFY(test::triggerCommand(w, "EditCut"));
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
+            QVERIFY(test::triggerCommand(w, "EditRedo"));
+        });
+        QTest::newRow("column switched off") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "E2");
+            w.document().HKolumnAktiv[4] = false;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("user column added last") << Edit([](HandelseFonster& w) {
+            selectRowOf(w, "   E2-D");
+            AnalysisDocument& doc = w.document();
+            doc.HKolumnNamn.append(QStringLiteral("Cost"));
+            doc.HKolumnAktiv.append(true);
+            doc.HKolumnRitas.append(true);
+            doc.Handelserna.at(1)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("user columns moved first") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.HKolumnNamn.append(QStringLiteral("Cost"));
+            doc.HKolumnAktiv.append(true);
+            doc.HKolumnRitas.append(true);
+            doc.Handelserna.at(0)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            finish(w, false);
+            doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, false);
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("columns off then on again") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            for (int j = 3; j < 8; ++j)
+                doc.HKolumnAktiv[j] = false;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+            for (int j = 3; j < 8; ++j)
+                doc.HKolumnAktiv[j] = true;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("everything cleared") << Edit([](HandelseFonster& w) {
+            w.document().clearSelection();
+            w.document().clearEvents();
+            finish(w, true);
+        });
+    }
+
+    void refillEqualsFreshFill()
+    {
+        QFETCH(Edit, edit);
+        openSampleWithTableShown();
+        edit(*window);
+        const TableContents refilled = contentsOf(*window);
+        // Every row names the element the document holds in that place.
+        QList<QUORObjekt*> documentOrder;
+        for (const EventTableRow& row : EventTableRows::build(doc()))
+            documentOrder.append(row.element);
+        QCOMPARE(refilled.elements, documentOrder);
+        // The selected row is the selected element's, and it is headed for it.
+        const QUORObjekt* selected = doc().valtElement();
+        QCOMPARE(refilled.selectedRow, selected ? documentOrder.indexOf(selected) : -1);
+        QCOMPARE(refilled.headings,
+                 EventTableColumns::headingsFor(doc(), selected ? selected->GetElementType() : "H")
+                     .mid(0, table().columnCount()));
+        QCOMPARE(refilled, freshFill());
+    }
+
+    void unchangedRefillTouchesNoCell()
+    {
+        openSampleWithTableShown();
+        QSignalSpy cellChanges(table().model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy rowChanges(table().model(), &QAbstractItemModel::rowsInserted);
+        finish(*window, true);
+        QCOMPARE(cellChanges.count(), 0);
+        QCOMPARE(rowChanges.count(), 0);
+
+        // One title: one cell.
+        event(1).Orsaker.at(1)->namn = QStringLiteral("Service skipped");
+        finish(*window, false);
+        QSet<QPair<int, int>> changedCells;
+        for (const QList<QVariant>& change : cellChanges) {
+            const auto from = change.at(0).value<QModelIndex>();
+            const auto to = change.at(1).value<QModelIndex>();
+            for (int row = from.row(); row <= to.row(); ++row)
+                for (int column = from.column(); column <= to.column(); ++column)
+                    changedCells.insert({row, column});
+        }
+        const int row = test::identifierRow(table(), "   E2-C2");
+        QCOMPARE(changedCells, (QSet<QPair<int, int>>{{row, 1}}));
+        QCOMPARE(rowChanges.count(), 0);
+    }
+
+    void hiddenTableRefillsWhenShown()
+    {
+        test::fillSampleAnalysis(doc());
+        window->FyllTabellen();
+        QVERIFY(table().isHidden()); // the picture alone
+        QSignalSpy refills(&window->eventTable(), &EventTable::refilled);
+        event(0).namn = QStringLiteral("Pump stopped");
+        doc().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 1);
+        finish(*window, true);
+        finish(*window, false);
+        QCOMPARE(refills.count(), 0);
+        QVERIFY(window->eventTable().refillPending());
+        // Rows waiting for their refill name no element.
+        QCOMPARE(window->eventTable().GetDetta(0), nullptr);
+
+        window->SetVy(3); // the table above the picture
+        QCOMPARE(refills.count(), 1);
+        QVERIFY(!window->eventTable().refillPending());
+        QCOMPARE(table().cellText(0, 1), QStringLiteral("Pump stopped"));
+        const TableContents shown = contentsOf(*window);
+        QCOMPARE(shown, freshFill());
+    }
+
+    void hiddenTableWalksAndExportsWhatTheDocumentHolds()
+    {
+        test::fillSampleAnalysis(doc());
+        window->FyllTabellen();
+        doc().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 0);
+        finish(*window, true);
+        QVERIFY(window->eventTable().refillPending());
+        window->eventTable().NastaElement();
+        QCOMPARE(doc().valtElement(), doc().Handelserna.at(0).get());
+
+        doc().Handelserna.at(0)->namn = QStringLiteral("Siren");
+        finish(*window, false);
+        QTemporaryDir dir;
+        QVERIFY(window->ExporteraTabell(dir.filePath("table.txt")));
+        QVERIFY(test::fileBytes(dir.filePath("table.txt")).contains("Siren"));
+    }
+
+    void openingFillsTheTableOnce_data()
+    {
+        QTest::addColumn<bool>("tableShown");
+        QTest::addColumn<int>("refillsOnOpen");
+        QTest::newRow("table shown") << true << 1;
+        QTest::newRow("picture alone: filled when shown") << false << 0;
+    }
+
+    void openingFillsTheTableOnce()
+    {
+        QFETCH(bool, tableShown);
+        QFETCH(int, refillsOnOpen);
+        test::fillSampleAnalysis(doc());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sample.quoh");
+        QVERIFY(window->WriteToFile(path));
+
+        HandelseFonster opened;
+        if (tableShown)
+            opened.SetVy(2);
+        QSignalSpy refills(&opened.eventTable(), &EventTable::refilled);
+        opened.ReadFile(path);
+        QCOMPARE(refills.count(), refillsOnOpen);
+        opened.SetVy(2);
+        QCOMPARE(refills.count(), 1);
+        window->FyllTabellen();
+        QCOMPARE(test::tableIdentifiers(*opened.huvudtabellen()), test::tableIdentifiers(table()));
+    }
+
+    void importFillsTheTableOnce()
+    {
+        HandelseFonster fresh;
+        fresh.SetVy(2);
+        QSignalSpy refills(&fresh.eventTable(), &EventTable::refilled);
+        QVERIFY(fresh.ImportFile(test::dataPath("import/full.txt")));
+        QCOMPARE(refills.count(), 1);
+        QCOMPARE(fresh.huvudtabellen()->rowCount(), 23);
+        const TableContents imported = contentsOf(fresh);
+        QCOMPARE(imported, freshFill(fresh));
+    }
+};
+
+QTEST_MAIN(EventTableRefillTest)
+#include "tst_eventtablerefill.moc"
