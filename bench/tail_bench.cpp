@@ -21,6 +21,7 @@
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
+#include "storage/SaveFileCommit.h"
 #include "storage/UndoHistory.h"
 #include "window/HandelseFonster.h"
 
@@ -184,7 +185,7 @@ void timeStateWork(AnalysisDocument& doc, int runs, Figures& f)
     if (!doc.autosparfil.isEmpty()) {
         QString error;
         f[QStringLiteral("autosave")] =
-            medianMs(runs, [&] { Autosave::write(doc.autosparfil, text, &error); });
+            medianMs(runs, [&] { writeBytesSafely(doc.autosparfil, text, &error); });
     } else {
         f[QStringLiteral("autosave")] = std::nan("");
     }

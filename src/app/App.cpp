@@ -10,6 +10,7 @@
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
@@ -68,6 +69,9 @@ App::App()
 
 App::~App()
 {
+    // Every write handed over ends before the run does: a window's autosave
+    // file then holds its last state, and a discarded one stays away.
+    BackgroundWriter::instance().finishAll();
     CommandRegistry& commands = applicationCommands();
     for (const QString& name : applicationCommandNames())
         commands.unbind(name);
@@ -144,7 +148,8 @@ HandelseFonster* App::recoverInto(const QString& path, bool& clean)
     AnalysisDocument& document = window->document();
     // A clean read leaves the work in the window's own new autosave file, so
     // the file it came from may go.
-    clean = outcome == OpenOutcome::Recovered && !document.autosparfil.isEmpty();
+    clean = outcome == OpenOutcome::Recovered && !document.autosparfil.isEmpty()
+            && !document.autosaveFailureTold;
     // What could be read (all of it, or all but what had to be repaired)
     // stays open as unsaved work under a plain name.
     document.title = DynStrings::strUntitled();

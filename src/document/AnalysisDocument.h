@@ -86,6 +86,11 @@ public:
     std::unique_ptr<QLockFile> autosaveLock;
     // A failed autosave was told; the next failures stay quiet until one succeeds.
     bool autosaveFailureTold = false;
+    // Refers to this document while it lives. Work that ends later on
+    // another thread (an autosave write) keeps this and finds it empty once
+    // the document has gone. It owns nothing: what lock() gives stays valid
+    // only until control goes back to the event loop.
+    std::weak_ptr<AnalysisDocument> lifetime() const { return self_; }
 
     // ---- Changed mark --------------------------------------------------
     bool isChanged() const { return changed_; }
@@ -139,6 +144,8 @@ public:
     void notifyStateChanged() const;
 
 private:
+    // Owns nothing: it only gives lifetime() something to expire.
+    std::shared_ptr<AnalysisDocument> self_{this, [](AnalysisDocument*) {}};
     QUORObjekt* valtElement_ = nullptr;
     bool changed_ = false;
 };

@@ -1,7 +1,9 @@
 #include "storage/Autosave.h"
 
 #include "document/AnalysisDocument.h"
-#include "storage/SaveFileCommit.h"
+#include "platform/Platform.h"
+#include "storage/BackgroundWriter.h"
+#include "strings/DynStrings.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,9 +73,34 @@ QString create(const QString& folder, const QDateTime& moment,
     return {};
 }
 
-bool write(const QString& path, const QByteArray& text, QString* error)
+void write(AnalysisDocument& document, const QByteArray& text)
 {
-    return writeBytesSafely(path, text, error);
+    const QString path = document.autosparfil;
+    BackgroundWriter::instance().write(
+        path, text, [of = document.lifetime(), path](bool written, const QString& reason) {
+            const std::shared_ptr<AnalysisDocument> doc = of.lock();
+            // The document has gone, or its file was discarded meanwhile.
+            if (!doc || doc->autosparfil != path)
+                return;
+            if (written) {
+                doc->autosaveFailureTold = false;
+                return;
+            }
+            // Told once until a write succeeds again: every change would repeat it.
+            // The mark is set first: the document may close while the message shows.
+            if (doc->autosaveFailureTold)
+                return;
+            doc->autosaveFailureTold = true;
+            Platform::instance().showMessage(doc->messageParent, DynStrings::strErrorAutosave()
+                                                                     + QLatin1Char('\n') + path
+                                                                     + QLatin1Char('\n') + reason);
+        });
+}
+
+void finishWrites(AnalysisDocument& document)
+{
+    if (!document.autosparfil.isEmpty())
+        BackgroundWriter::instance().finish(document.autosparfil);
 }
 
 bool removeLeftBehind(const QString& autosavePath)
@@ -88,8 +115,10 @@ bool removeLeftBehind(const QString& autosavePath)
 
 void discard(AnalysisDocument& document)
 {
-    if (!document.autosparfil.isEmpty())
+    if (!document.autosparfil.isEmpty()) {
+        BackgroundWriter::instance().cancel(document.autosparfil);
         QFile::remove(document.autosparfil);
+    }
     document.autosparfil.clear();
     document.autosaveLock.reset();
 }

@@ -36,16 +36,23 @@ bool isInUse(const QString& autosavePath);
 QString create(const QString& folder, const QDateTime& moment,
                std::unique_ptr<QLockFile>& lock);
 
-// Replaces the content of the autosave file; false with `error` set when it
-// could not be written (the previous content then stays).
-bool write(const QString& path, const QByteArray& text, QString* error);
+// Hands `text` to the background writer to replace the content of the
+// document's autosave file (which must exist), so the edit does not wait for
+// the disk. The file always holds one whole state: the one handed over last
+// once the writer is done, never a cut-off one. A failed write is told once
+// (on the UI thread, when the writer reports it) until a write succeeds again.
+void write(AnalysisDocument& document, const QByteArray& text);
+// Waits until the document's autosave file holds the text handed over last
+// (or its write failed and was told).
+void finishWrites(AnalysisDocument& document);
 
 // Deletes an autosave file left behind by an earlier run, with its stale lock
 // file; false (nothing deleted) while a running process holds it.
 bool removeLeftBehind(const QString& autosavePath);
 
 // Deletes the document's autosave file and releases its lock (closing a
-// document window).
+// document window, saving). Writes still queued for it are dropped first
+// and one under way is waited for, so no late write brings the file back.
 void discard(AnalysisDocument& document);
 
 } // namespace Autosave

@@ -122,8 +122,11 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
     const bool salvagedDocument =
         outcome == OpenOutcome::Salvaged && !Autosave::isAutosaveName(path);
     doc.setChanged(recovered || salvagedDocument);
-    if (recovered)
+    if (recovered) {
         AutosaveShownState(doc);
+        // On disk before the caller may delete the file it came from.
+        Autosave::finishWrites(doc);
+    }
     doc.notifyStateChanged();
     return outcome;
 }

@@ -35,17 +35,7 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteAr
             return;
         }
     }
-    QString error;
-    if (Autosave::write(doc.autosparfil, text, &error)) {
-        doc.autosaveFailureTold = false;
-        return;
-    }
-    // Told once until a write succeeds again: every change would repeat it.
-    if (!doc.autosaveFailureTold) {
-        platform.showMessage(doc.messageParent, DynStrings::strErrorAutosave() + QLatin1Char('\n')
-                                                    + doc.autosparfil + QLatin1Char('\n') + error);
-        doc.autosaveFailureTold = true;
-    }
+    Autosave::write(doc, text);
 }
 
 // Shows the state at undoPoint: by rebuilding just the events that differ

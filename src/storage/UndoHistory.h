@@ -6,8 +6,8 @@ class AnalysisDocument;
 
 // The undo history of whole-document states, and the autosave file. A
 // document has an autosave file only while it holds work that is not on disk
-// (from its first change until it is saved), and that file always holds the
-// state shown.
+// (from its first change until it is saved), and that file holds the state
+// shown once the background writer has written it (always a whole state).
 
 // Records the document as it now is (nothing when it equals the state shown:
 // no state, no changed mark): drops any redo tail, appends the state,

@@ -3,6 +3,7 @@
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -87,6 +88,9 @@ void TestRecovery::place(const QString& dataFile, const QString& name, const QDa
 
 void TestRecovery::crash()
 {
+    // The work handed to the background writer before the crash is on disk
+    // (a crash in the middle of the writes is the kill test's subject).
+    BackgroundWriter::instance().finishAll();
     for (HandelseFonster* window : app_->documentWindows())
         delete window;
 }

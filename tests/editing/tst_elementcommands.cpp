@@ -13,6 +13,7 @@
 
 #include "CommandWindow.h"
 #include "EditorScripts.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -146,7 +147,7 @@ private slots:
         doc().setSelection(doc().Handelserna[1].get());
         window->UndoSaveState();
         const QString autosave = doc().autosparfil;
-        const QByteArray autosaveBytes = test::fileBytes(autosave);
+        const QByteArray autosaveBytes = test::autosavedBytes(doc());
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
         QUORObjekt* selection = doc().valtElement();
@@ -162,7 +163,7 @@ private slots:
         QCOMPARE(doc().valtElement(), selection);
         QCOMPARE(doc().undoStateCount(), states);
         QCOMPARE(doc().autosparfil, autosave);
-        QCOMPARE(test::fileBytes(autosave), autosaveBytes);
+        QCOMPARE(test::autosavedBytes(doc()), autosaveBytes);
     }
 
     void newEventTakesTheWindowsFieldFlags()

@@ -231,7 +231,7 @@ void TestDocumentFiles::autosaveFollowsUnsavedWork()
         return;
     }
     QCOMPARE(inFolder, QStringList({doc->autosparfil, Autosave::lockPathFor(doc->autosparfil)}));
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint()));
+    QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), doc->undoState(doc->undoPoint()));
     QVERIFY(Autosave::isInUse(doc->autosparfil));
 }
 

@@ -149,10 +149,11 @@ void TestUndoHistory::sequence()
         QVERIFY(doc->autosparfil.isEmpty());
         return;
     }
+    const QString autosaved = QString::fromUtf8(test::autosavedBytes(*doc));
     AnalysisDocument fromAutosave;
-    DokFromXML(fromAutosave, QString::fromUtf8(test::fileBytes(doc->autosparfil)));
+    DokFromXML(fromAutosave, autosaved);
     QCOMPARE(titles(fromAutosave), shown);
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(doc->undoPoint()));
+    QCOMPARE(autosaved, doc->undoState(doc->undoPoint()));
     QVERIFY(platform_->messages.isEmpty());
 }
 
@@ -239,7 +240,7 @@ void TestUndoHistory::autosaveNamesStayApart()
     QCOMPARE(QFileInfo(c->autosparfil).fileName(),
              QStringLiteral("autosaved_ORLEV-data_20170410090503_3.quoh"));
     change(*b);
-    QVERIFY(test::fileBytes(a->autosparfil) != test::fileBytes(b->autosparfil));
+    QVERIFY(test::autosavedBytes(*a) != test::autosavedBytes(*b));
     const QString bPath = b->autosparfil;
     b.reset(); // the document ends without closing: its file stays, its lock goes
     QVERIFY(QFile::exists(bPath));
@@ -290,7 +291,7 @@ void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
     change(*doc);
     change(*doc);
     doc->setChanged(false);
-    const QByteArray autosaved = test::fileBytes(doc->autosparfil);
+    const QByteArray autosaved = test::autosavedBytes(*doc);
     // A text too large for the memory left. Blocks this large are always
     // mapped afresh, never taken from memory the process already holds.
     doc->Handelserna[0]->beskrivning = QString(16 * 1024 * 1024, QLatin1Char('x'));
@@ -305,7 +306,7 @@ void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
     QCOMPARE(doc->undoStateCount(), 3);
     QCOMPARE(doc->undoPoint(), 2);
     QVERIFY(!doc->isChanged());
-    QCOMPARE(test::fileBytes(doc->autosparfil), autosaved);
+    QCOMPARE(test::autosavedBytes(*doc), autosaved);
     // With memory again, the next change is recorded as usual.
     doc->Handelserna[0]->beskrivning.clear();
     change(*doc);
@@ -324,7 +325,7 @@ void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
     doc->Handelserna[0]->beskrivning.clear();
     change(*doc);
     const QString before = doc->undoState(3);
-    const QString autosaved = QString::fromUtf8(test::fileBytes(doc->autosparfil));
+    const QString autosaved = QString::fromUtf8(test::autosavedBytes(*doc));
     {
         test::AddressSpaceLimit limit(64 * 1024);
         if (!limit.active())
@@ -338,7 +339,7 @@ void TestUndoHistory::outOfMemoryInUndoLeavesTheDocument()
     QCOMPARE(doc->HKolumnAktiv.size(), 8);
     QCOMPARE(doc->HKolumnRitas.size(), 8);
     QCOMPARE(QString::fromUtf8(documentXmlText(*doc)), before);
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), autosaved);
+    QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), autosaved);
     // With memory again, Undo goes back as usual.
     UndoPrevState(*doc);
     QCOMPARE(doc->undoPoint(), 2);
@@ -352,19 +353,21 @@ void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
 {
     auto doc = test::newWindowDocument();
     change(*doc);
-    const QByteArray written = test::fileBytes(doc->autosparfil);
+    const QByteArray written = test::autosavedBytes(*doc);
     {
         test::FileSizeLimit limit(static_cast<rlim_t>(written.size()));
         if (!limit.active())
             QSKIP("the file size cannot be limited here");
         change(*doc);
+        Autosave::finishWrites(*doc); // each write meets the limit
         change(*doc);
+        Autosave::finishWrites(*doc);
     }
     QCOMPARE(test::fileBytes(doc->autosparfil), written);
     QCOMPARE(platform_->messages.size(), 1);
     QCOMPARE(doc->undoStateCount(), 4);
     change(*doc);
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(4));
+    QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), doc->undoState(4));
     QCOMPARE(QDir(platform_->documentsFolder()).entryList({QStringLiteral("*.quoh")}, QDir::Files).size(), 1);
 }
 

@@ -6,7 +6,9 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
+#include "storage/Autosave.h"
 #include "storage/UndoHistory.h"
+#include "TestSupport.h"
 
 namespace orlev::test {
 
@@ -131,6 +133,12 @@ void recordAChange(AnalysisDocument& doc)
 {
     addAnEvent(doc);
     UndoSaveState(doc);
+}
+
+QByteArray autosavedBytes(AnalysisDocument& doc)
+{
+    Autosave::finishWrites(doc);
+    return fileBytes(doc.autosparfil);
 }
 
 } // namespace orlev::test

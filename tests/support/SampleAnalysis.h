@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <memory>
 
 namespace orlev {
@@ -25,5 +27,9 @@ std::unique_ptr<AnalysisDocument> newWindowDocument();
 void addAnEvent(AnalysisDocument& doc);
 // The same, recorded as one undo state (the document is marked changed).
 void recordAChange(AnalysisDocument& doc);
+
+// What the document's autosave file holds once the background writer has
+// written everything handed to it for that file (the outcomes delivered).
+QByteArray autosavedBytes(AnalysisDocument& doc);
 
 } // namespace orlev::test

@@ -1,4 +1,5 @@
 #include "TableSamples.h"
+#include "SampleAnalysis.h"
 
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
@@ -443,7 +444,7 @@ private slots:
         QCOMPARE(fresh.document().undoStateCount(), statesBefore + 1);
         QVERIFY(platform->messages.contains("12 rows with 5 columns will be imported. "));
         // The autosave file holds the imported analysis.
-        const QByteArray autosaved = test::fileBytes(fresh.document().autosparfil);
+        const QByteArray autosaved = test::autosavedBytes(fresh.document());
         QVERIFY(autosaved.contains("Spare part missing"));
         // It has no file yet: Save asks for one, proposing its title.
         QVERIFY(fresh.document().dokumentfil.isEmpty());

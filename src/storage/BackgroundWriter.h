@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QObject;
+
+namespace orlev {
+
+// The one worker thread of the application for work an edit should not wait
+// for: writing autosave files and packing undo states. Jobs run one at a time
+// in the order they were handed over. One thread serves every window: the
+// writes go to one disk, where parallel synced writes would only wait for
+// each other; documents are edited one at a time; and waiting for "every
+// write of this file" stays a question about one queue.
+//
+// A job's outcome comes back on the thread that first used the writer (the
+// UI thread), through its event loop, or at once when that thread waits for
+// the worker (finish, finishAll). Every member is called from that thread.
+class BackgroundWriter {
+public:
+    // How a write ended: `reason` is the system's words when it failed.
+    using Outcome = std::function<void(bool written, const QString& reason)>;
+
+    // The application's writer, made (with its thread) on first use.
+    static BackgroundWriter& instance();
+
+    BackgroundWriter();
+    // Finishes the jobs still queued and ends the thread; outcomes not yet
+    // delivered are dropped.
+    ~BackgroundWriter();
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    // Queues `bytes` to replace the content of the file at `path`, written
+    // safely (temporary file, flushed to disk, renamed into place), so the
+    // file always holds one whole text handed over here. A write for the same
+    // path still waiting in the queue is dropped for this one, keeping its
+    // place: the newest text wins, and the dropped write's outcome never
+    // runs. `outcome` (optional) runs on the UI thread once the write ended.
+    void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
+
+    // Runs `work` on the worker after every job queued before it, then
+    // `finished` (optional) on the UI thread. When `work` throws, `finished`
+    // does not run. `work` must not touch what the UI thread may change
+    // meanwhile: hand it its own copies (QByteArray copies are cheap and safe
+    // to read on both threads) and let `finished` install its result. `work`
+    // never waits for the UI thread (which may be waiting for the worker),
+    // and what it holds is let go on the worker.
+    void post(std::function<void()> work, std::function<void()> finished = {});
+
+    // Waits until every write queued for `path` has ended, then runs the
+    // outcomes that are due.
+    void finish(const QString& path);
+    // Drops the writes queued for `path` and waits for the one under way to
+    // end; their outcomes never run. Afterwards nothing writes to `path`
+    // until a new write for it is queued, so the file may be removed.
+    void cancel(const QString& path);
+    // Waits until every queued job has run, then runs the outcomes that are
+    // due.
+    void finishAll();
+
+private:
+    struct Job {
+        QString path; // the file a write replaces; empty for posted work
+        QByteArray bytes;
+        Outcome outcome;
+        std::function<void()> work;
+        std::function<void()> finished;
+    };
+    struct Due {
+        QString path;
+        std::function<void()> run;
+    };
+
+    void runJobs();
+    static std::function<void()> perform(Job& job);
+    bool isPending(const QString& path) const; // with mutex_ held
+    void queueDue(Due due);                    // with mutex_ held
+    void runDue();
+
+    std::unique_ptr<QObject> receiver_; // lives on the UI thread; outcomes are posted to it
+    mutable std::mutex mutex_;
+    std::condition_variable jobQueued_;
+    std::condition_variable jobEnded_;
+    std::deque<Job> queue_;
+    bool busy_ = false;
+    QString busyPath_;
+    std::vector<Due> due_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace orlev

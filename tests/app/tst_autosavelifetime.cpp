@@ -1,0 +1,133 @@
+#include "commands/HMenuBar.h"
+#include "commands/MessageDialog.h"
+#include "storage/Autosave.h"
+#include "strings/DynStrings.h"
+#include "window/HandelseFonsterCommands.h"
+
+#include "AppTestCase.h"
+#include "FileSizeLimit.h"
+#include "SampleAnalysis.h"
+#include "TestSupport.h"
+#include "WorkerGate.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orlev;
+
+// Saving, closing and quitting never leave an autosave file behind, even
+// while the background writer still holds writes for it: a write that lands
+// after its file was removed would bring the file back, and the next start
+// would offer saved or abandoned work as recovered.
+class TestAutosaveLifetime : public test::AppTestCase {
+    Q_OBJECT
+private slots:
+    void init() { startApp(); }
+    void cleanup() { stopApp(); }
+    void noAutosaveFileIsLeftBehind_data();
+    void noAutosaveFileIsLeftBehind();
+    void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten();
+
+private:
+    HandelseFonster* editedWindow();
+    bool run(HandelseFonster& window, const QString& command)
+    {
+        return windowMenus(window)->dispatch(command);
+    }
+};
+
+HandelseFonster* TestAutosaveLifetime::editedWindow()
+{
+    HandelseFonster* window = app_->Event_NewDocument();
+    for (int i = 0; i < 3; ++i) {
+        test::addAnEvent(window->document());
+        window->refreshAfterChange(true);
+    }
+    return window;
+}
+
+void TestAutosaveLifetime::noAutosaveFileIsLeftBehind_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("save") << "save";
+    QTest::newRow("save as") << "save as";
+    QTest::newRow("close unchanged after save") << "save, close";
+    QTest::newRow("quit while writes are queued") << "quit";
+    QTest::newRow("quit, saving while writes are queued") << "quit, saving";
+    QTest::newRow("window close while writes are queued") << "close";
+}
+
+void TestAutosaveLifetime::noAutosaveFileIsLeftBehind()
+{
+    QFETCH(QString, ending);
+    QTemporaryDir saved;
+    const QString savedFile = saved.filePath(QStringLiteral("saved.quoh"));
+    QPointer<HandelseFonster> window;
+    QPointer<HandelseFonster> other;
+    {
+        // Every write of the edits below waits in the queue while the
+        // document is saved, closed or the program quits.
+        test::WorkerGate gate(BackgroundWriter::instance());
+        window = editedWindow();
+        QVERIFY(QFile::exists(window->document().autosparfil));
+        if (ending == QLatin1String("save")) {
+            window->document().dokumentfil = savedFile;
+            QVERIFY(run(*window, QStringLiteral("FileSave")));
+        } else if (ending.startsWith(QLatin1String("save"))) {
+            platform_->queueSaveFile(savedFile);
+            QVERIFY(run(*window, QStringLiteral("FileSaveAs")));
+            if (ending.endsWith(QLatin1String("close")))
+                QVERIFY(window->close()); // unchanged: no question
+        } else if (ending.startsWith(QLatin1String("quit"))) {
+            other = editedWindow();
+            const bool saving = ending.endsWith(QLatin1String("saving"));
+            platform_->queueDialogResult(dialogFonster::kNoResultCode); // the newest window first
+            platform_->queueDialogResult(saving ? int(QDialog::Accepted) : dialogFonster::kNoResultCode);
+            if (saving)
+                platform_->queueSaveFile(savedFile);
+            QVERIFY(app_->_FileQuit_Action());
+            QVERIFY(app_->documentWindows().isEmpty());
+        } else {
+            platform_->queueDialogResult(dialogFonster::kNoResultCode);
+            QVERIFY(window->close());
+        }
+        QCOMPARE(platform_->unansweredRequests, 0);
+    }
+    BackgroundWriter::instance().finishAll();
+    QCOMPARE(QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(platform_->messages.isEmpty());
+    if (ending != QLatin1String("quit") && ending != QLatin1String("close"))
+        QVERIFY(QFile::exists(savedFile));
+}
+
+// Recovered work is first written to an autosave file of its own; the file
+// it came from may only go once that write has landed. When it cannot be
+// written (here: the disk is full), the old file stays and the user is told.
+void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
+{
+    const QString left = QDir(platform_->documentsFolder())
+                             .filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
+    const QByteArray work = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
+    QVERIFY(test::writeFileBytes(left, work));
+    QList<HandelseFonster*> recovered;
+    {
+        test::FileSizeLimit limit(static_cast<rlim_t>(work.size() / 2));
+        if (!limit.active())
+            QSKIP("the file size cannot be limited here");
+        recovered = app_->recoverAutosavedDocuments();
+    }
+    QCOMPARE(recovered.size(), 1);
+    QVERIFY(recovered.first()->document().isChanged());
+    QCOMPARE(test::fileBytes(left), work);
+    const QStringList told = platform_->messages;
+    QCOMPARE(told.size(), 3); // the failed write, the file kept, what was recovered
+    QVERIFY(told.at(0).startsWith(DynStrings::strErrorAutosave()));
+    QVERIFY(told.at(0).endsWith(test::FileSizeLimit::systemReason()));
+    QVERIFY(told.at(1).startsWith(DynStrings::strErrorRecoveryKept()));
+    QVERIFY(told.at(2).startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+}
+
+QTEST_MAIN(TestAutosaveLifetime)
+#include "tst_autosavelifetime.moc"

@@ -1,0 +1,162 @@
+#include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
+#include "ScriptedPlatform.h"
+#include "storage/Autosave.h"
+#include "storage/DocumentXml.h"
+#include "storage/UndoHistory.h"
+#include "strings/DynStrings.h"
+
+#include "SampleAnalysis.h"
+#include "TestSupport.h"
+#include "WorkerGate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <optional>
+
+using namespace orlev;
+
+// The autosave file is written by the background writer while the user goes
+// on editing: it ends up holding the newest state, and a write that fails is
+// told on the UI thread, once.
+class TestAutosaveWriting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void fileAfterABurstHoldsTheStateShown_data();
+    void fileAfterABurstHoldsTheStateShown();
+    void failedWriteIsToldOnce_data();
+    void failedWriteIsToldOnce();
+    void outcomeOfAClosedDocumentIsDropped();
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+};
+
+void TestAutosaveWriting::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
+}
+
+void TestAutosaveWriting::fileAfterABurstHoldsTheStateShown_data()
+{
+    // c = change, u = undo, r = redo; with the worker held the whole burst
+    // waits in the queue at once, without it the writes overlap the edits.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("held");
+    const QString burst = QStringLiteral("cccccccccc" "uuu" "cc" "uu" "r" "ccccc" "uuuuu" "rr");
+    QTest::newRow("held, ends on redo") << burst << true;
+    QTest::newRow("running, ends on redo") << burst << false;
+    QTest::newRow("held, ends on undo") << burst + QStringLiteral("u") << true;
+    QTest::newRow("held, ends on a change") << burst + QStringLiteral("c") << true;
+    QTest::newRow("running, ends on a change") << burst + QStringLiteral("uc") << false;
+}
+
+void TestAutosaveWriting::fileAfterABurstHoldsTheStateShown()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, held);
+    auto doc = test::newWindowDocument();
+    test::buildSampleAnalysis(*doc);
+    {
+        std::optional<test::WorkerGate> gate;
+        if (held)
+            gate.emplace(BackgroundWriter::instance());
+        for (const QChar step : steps) {
+            if (step == QLatin1Char('c'))
+                test::recordAChange(*doc);
+            else if (step == QLatin1Char('u'))
+                UndoPrevState(*doc);
+            else
+                UndoNextState(*doc);
+        }
+    }
+    QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), doc->undoState(doc->undoPoint()));
+    QVERIFY(platform_->messages.isEmpty());
+    QCOMPARE(QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QFileInfo(doc->autosparfil).fileName(),
+                          QFileInfo(Autosave::lockPathFor(doc->autosparfil)).fileName()}));
+}
+
+void TestAutosaveWriting::failedWriteIsToldOnce_data()
+{
+    QTest::addColumn<bool>("folderInPlace"); // else the Documents folder is read-only
+    QTest::newRow("a folder took the file's place") << true;
+    QTest::newRow("the Documents folder became read-only") << false;
+}
+
+// Several changes fail to reach the disk: the user hears of it once, with the
+// file and the system's reason; once a write succeeds again, a later failure
+// is told again. The message comes through the UI thread's event loop.
+void TestAutosaveWriting::failedWriteIsToldOnce()
+{
+    QFETCH(bool, folderInPlace);
+    auto doc = test::newWindowDocument();
+    test::recordAChange(*doc);
+    const QString path = doc->autosparfil;
+    const QByteArray lastWritten = test::autosavedBytes(*doc);
+    QFile::Permissions folderPermissions = QFile::permissions(platform_->documentsFolder());
+    const auto breakWriting = [&] {
+        if (folderInPlace)
+            return QFile::remove(path) && QDir().mkdir(path);
+        return QFile::setPermissions(platform_->documentsFolder(),
+                                     QFile::ReadOwner | QFile::ExeOwner);
+    };
+    const auto mendWriting = [&] {
+        if (folderInPlace)
+            return QDir().rmdir(path);
+        return QFile::setPermissions(platform_->documentsFolder(), folderPermissions);
+    };
+    QVERIFY(breakWriting());
+    if (!folderInPlace && QFile(QDir(platform_->documentsFolder()).filePath("probe")).open(QIODevice::WriteOnly)) {
+        mendWriting();
+        QSKIP("this user may write into a read-only folder");
+    }
+    for (int i = 0; i < 3; ++i)
+        test::recordAChange(*doc);
+    test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance());
+    QCOMPARE(platform_->messages.size(), 1);
+    const QStringList lines = platform_->messages.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), DynStrings::strErrorAutosave());
+    QCOMPARE(lines.at(1), path);
+    QVERIFY(!lines.at(2).isEmpty());
+    if (!folderInPlace) // the file keeps the last state that was written whole
+        QCOMPARE(test::fileBytes(path), lastWritten);
+
+    QVERIFY(mendWriting());
+    test::recordAChange(*doc);
+    QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), doc->undoState(doc->undoPoint()));
+    QCOMPARE(platform_->messages.size(), 1);
+
+    QVERIFY(breakWriting());
+    test::recordAChange(*doc);
+    test::recordAChange(*doc);
+    test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance());
+    QCOMPARE(platform_->messages.size(), 2);
+    QVERIFY(mendWriting());
+}
+
+// A document that ends before its write's outcome arrives is not touched by it.
+void TestAutosaveWriting::outcomeOfAClosedDocumentIsDropped()
+{
+    auto doc = test::newWindowDocument();
+    test::recordAChange(*doc);
+    const QString path = doc->autosparfil;
+    QVERIFY(QFile::remove(path) && QDir().mkdir(path)); // the next write fails
+    {
+        test::WorkerGate gate(BackgroundWriter::instance());
+        test::recordAChange(*doc);
+        doc.reset();
+    }
+    test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance());
+    QVERIFY(platform_->messages.isEmpty());
+    QVERIFY(QDir().rmdir(path));
+}
+
+QTEST_MAIN(TestAutosaveWriting)
+#include "tst_autosavewriting.moc"

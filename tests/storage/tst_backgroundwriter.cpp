@@ -1,0 +1,172 @@
+#include "storage/BackgroundWriter.h"
+
+#include "TestSupport.h"
+#include "WorkerGate.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <new>
+
+using namespace orlev;
+
+
+class TestBackgroundWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void newestTextForAFileWins();
+    void postedWorkRunsInOrderOnTheWorker();
+    void outcomesArriveThroughTheEventLoop();
+    void failedWriteKeepsTheFileAndSaysWhy();
+    void cancelDropsQueuedWritesAndTheirOutcomes();
+    void cancelDropsAnOutcomeNotYetDelivered();
+    void workThatThrowsSkipsItsFinish();
+
+private:
+    QString pathOf(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void TestBackgroundWriter::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestBackgroundWriter::newestTextForAFileWins()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString first = pathOf(QStringLiteral("first.quoh"));
+    const QString second = pathOf(QStringLiteral("second.quoh"));
+    QStringList told;
+    const auto noteAs = [&told](const QString& name) {
+        return [&told, name](bool written, const QString&) {
+            told << name + (written ? QStringLiteral(" written") : QStringLiteral(" failed"));
+        };
+    };
+    {
+        test::WorkerGate gate(writer);
+        writer.write(first, "state 1", noteAs(QStringLiteral("1")));
+        writer.write(second, "other", noteAs(QStringLiteral("other")));
+        writer.write(first, "state 2", noteAs(QStringLiteral("2")));
+        writer.write(first, "state 3", noteAs(QStringLiteral("3")));
+    }
+    writer.finish(first);
+    writer.finish(second);
+    QCOMPARE(test::fileBytes(first), QByteArray("state 3"));
+    QCOMPARE(test::fileBytes(second), QByteArray("other"));
+    // The newest text kept the first one's place in the queue; the texts it
+    // replaced were never written, so their outcomes never come.
+    QCOMPARE(told, QStringList({"3 written", "other written"}));
+    // Only the two files: no temporary file is left beside them.
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"first.quoh", "second.quoh"}));
+}
+
+void TestBackgroundWriter::postedWorkRunsInOrderOnTheWorker()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    QThread* const uiThread = QThread::currentThread();
+    QList<int> ran;            // touched only on the worker
+    QList<int> finished;       // touched only on the UI thread
+    QList<bool> ranOnUiThread; // touched only on the worker
+    QList<bool> finishedOnUiThread;
+    for (int job = 1; job <= 3; ++job) {
+        writer.post(
+            [&, job] {
+                ran << job;
+                ranOnUiThread << (QThread::currentThread() == uiThread);
+            },
+            [&, job] {
+                finished << job;
+                finishedOnUiThread << (QThread::currentThread() == uiThread);
+            });
+    }
+    writer.post([&] { ran << 4; }); // no finish
+    writer.finishAll();
+    QCOMPARE(ran, QList<int>({1, 2, 3, 4}));
+    QCOMPARE(ranOnUiThread, QList<bool>({false, false, false}));
+    QCOMPARE(finished, QList<int>({1, 2, 3}));
+    QCOMPARE(finishedOnUiThread, QList<bool>({true, true, true}));
+}
+
+void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    int told = 0;
+    writer.write(path, "text", [&told](bool written, const QString&) { told += written ? 1 : 100; });
+    test::runEventsUntilWorkerCaughtUp(writer);
+    QCOMPARE(told, 1);
+    QCOMPARE(test::fileBytes(path), QByteArray("text"));
+}
+
+// A folder stands where the file should be: the rename cannot replace it.
+void TestBackgroundWriter::failedWriteKeepsTheFileAndSaysWhy()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("taken.quoh"));
+    QVERIFY(QDir().mkpath(path));
+    QList<bool> outcomes;
+    QString reason;
+    writer.write(path, "text", [&](bool written, const QString& why) {
+        outcomes << written;
+        reason = why;
+    });
+    writer.finish(path);
+    QCOMPARE(outcomes, QList<bool>({false}));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestBackgroundWriter::cancelDropsQueuedWritesAndTheirOutcomes()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString dropped = pathOf(QStringLiteral("dropped.quoh"));
+    const QString kept = pathOf(QStringLiteral("kept.quoh"));
+    int told = 0;
+    {
+        test::WorkerGate gate(writer);
+        writer.write(dropped, "late", [&told](bool, const QString&) { ++told; });
+        writer.write(kept, "kept");
+        writer.cancel(dropped); // returns at once: the job under way writes another file
+    }
+    writer.finishAll();
+    QVERIFY(!QFile::exists(dropped));
+    QCOMPARE(test::fileBytes(kept), QByteArray("kept"));
+    QCOMPARE(told, 0);
+}
+
+void TestBackgroundWriter::cancelDropsAnOutcomeNotYetDelivered()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("written.quoh"));
+    int told = 0;
+    writer.write(path, "text", [&told](bool, const QString&) { ++told; });
+    QSemaphore writeEnded;
+    writer.post([&writeEnded] { writeEnded.release(); });
+    writeEnded.acquire(); // the write has ended; its outcome waits for the UI thread
+    writer.cancel(path);
+    test::runEventsUntilWorkerCaughtUp(writer);
+    QCOMPARE(told, 0);
+}
+
+void TestBackgroundWriter::workThatThrowsSkipsItsFinish()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    QStringList finished;
+    writer.post([] { throw std::bad_alloc(); }, [&] { finished << QStringLiteral("failed job"); });
+    writer.post([] {}, [&] { finished << QStringLiteral("next job"); });
+    writer.finishAll();
+    QCOMPARE(finished, QStringList({"next job"}));
+}
+
+QTEST_GUILESS_MAIN(TestBackgroundWriter)
+#include "tst_backgroundwriter.moc"

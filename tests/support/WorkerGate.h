@@ -1,0 +1,53 @@
+#pragma once
+
+#include "storage/BackgroundWriter.h"
+
+#include <QEventLoop>
+#include <QSemaphore>
+
+#include <memory>
+
+namespace orlev::test {
+
+// Holds the worker inside a job until released, so the jobs queued meanwhile
+// are all waiting at once. Released on destruction, so a failing test does
+// not leave the worker stuck for the next one.
+class WorkerGate {
+public:
+    explicit WorkerGate(BackgroundWriter& writer)
+    {
+        // The job owns its share of the semaphores: it may still be leaving
+        // acquire() when the gate has gone.
+        writer.post([entered = entered_, open = open_] {
+            entered->release();
+            open->acquire();
+        });
+        entered_->acquire(); // the worker is inside the gate job now
+    }
+    ~WorkerGate() { release(); }
+    WorkerGate(const WorkerGate&) = delete;
+    WorkerGate& operator=(const WorkerGate&) = delete;
+
+    void release()
+    {
+        if (!released_)
+            open_->release();
+        released_ = true;
+    }
+
+private:
+    std::shared_ptr<QSemaphore> entered_ = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> open_ = std::make_shared<QSemaphore>();
+    bool released_ = false;
+};
+
+// Runs the UI thread's event loop until the worker has run every job queued
+// so far and their outcomes arrived the way they do in the running program.
+inline void runEventsUntilWorkerCaughtUp(BackgroundWriter& writer)
+{
+    QEventLoop loop;
+    writer.post([] {}, [&loop] { loop.quit(); });
+    loop.exec();
+}
+
+} // namespace orlev::test
