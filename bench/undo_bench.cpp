@@ -8,6 +8,7 @@
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 #include "window/HandelseFonster.h"
@@ -108,6 +109,7 @@ void benchUndo()
                                          .arg(1000 + 7 * i);
                 UndoSaveState(history);
             }
+            BackgroundWriter::instance().finishAll(); // packing runs on the worker
             const double held = history.history.heldBytes() / 1e6;
             const double file = documentXmlText(history).size() / 1e6;
             std::printf("%7d %-7s %8.2f %8.2f %8.2f %12.1f %10.1f %10.1f %9.2f MB %10.2f\n", events,

@@ -117,12 +117,28 @@ void TextChunk::pack()
             return;
         raw = raw_;
     }
+    installPacked(packedForm(raw));
+}
+
+QByteArray TextChunk::packedForm(const QByteArray& raw)
+{
+    if (raw.isEmpty())
+        return {};
     // Level 1 costs little and already takes most of what packing can.
     QByteArray packed = qCompress(raw, 1);
     if (packed.size() >= raw.size())
-        return; // too short to gain anything
+        return {}; // too short to gain anything
     packed.squeeze();
+    return packed;
+}
+
+void TextChunk::installPacked(QByteArray packed)
+{
+    if (packed.isEmpty())
+        return;
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (!packed_.isEmpty())
+        return;
     packed_ = std::move(packed);
     raw_ = QByteArray();
 }

@@ -64,6 +64,12 @@ public:
     // Packs the bytes when that makes them smaller; the text stays readable
     // from other threads all the while.
     void pack();
+    // The packed form of `raw`, or nothing when packing would not make it
+    // smaller. Touches no chunk: a worker thread may run it.
+    static QByteArray packedForm(const QByteArray& raw);
+    // Takes `packed` (packedForm of this chunk's text, or nothing) in place
+    // of the written bytes.
+    void installPacked(QByteArray packed);
     // Bytes the chunk holds now (packed or as written).
     qsizetype heldBytes() const;
 

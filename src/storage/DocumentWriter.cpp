@@ -77,7 +77,8 @@ constexpr size_t kNoChunk = static_cast<size_t>(-1);
 
 // Appends the head or the tail: the chunk of `previous` at `index` when its
 // bytes are the same, else a new chunk.
-void appendWhole(WrittenText& result, const QByteArray& bytes, const WrittenText& previous, size_t index)
+void appendWhole(WrittenText& result, const QByteArray& bytes, const WrittenText& previous, size_t index,
+                 std::vector<ChunkPtr>& made)
 {
     const std::vector<ChunkPtr>& known = previous.chunked.chunks;
     if (index < known.size() && previous.viewOf(index) == QByteArrayView(bytes)) {
@@ -88,7 +89,7 @@ void appendWhole(WrittenText& result, const QByteArray& bytes, const WrittenText
     fingerprinter.addBytes(bytes);
     auto chunk = std::make_shared<TextChunk>(fingerprinter.take(), bytes);
     result.append(chunk, bytes);
-    scheduleCompression(std::move(chunk));
+    made.push_back(std::move(chunk));
 }
 
 // The event chunk of `previous` with `fingerprint`: first where the event
@@ -147,7 +148,8 @@ WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenT
 
     TextSink text;
     writeDocumentHead(document, text);
-    appendWhole(result, text.takeWritten(), previous, 0);
+    std::vector<ChunkPtr> made; // new chunks, packed later on the worker
+    appendWhole(result, text.takeWritten(), previous, 0, made);
     const std::vector<Fingerprint>& fingerprints = eventFingerprints(document);
     for (size_t i = 0; i < document.Handelserna.size(); ++i) {
         const Handelse& event = *document.Handelserna[i];
@@ -161,9 +163,10 @@ WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenT
         const QByteArray bytes = text.takeWritten();
         auto chunk = std::make_shared<TextChunk>(fingerprint, bytes);
         result.append(chunk, bytes);
-        scheduleCompression(std::move(chunk));
+        made.push_back(std::move(chunk));
     }
-    appendWhole(result, text.finish(), previous, known.empty() ? kNoChunk : known.size() - 1);
+    appendWhole(result, text.finish(), previous, known.empty() ? kNoChunk : known.size() - 1, made);
+    scheduleCompression(std::move(made));
 #ifndef NDEBUG
     Q_ASSERT_X(result.text == documentXmlText(document), "writeDocumentChunks",
                "the text made of chunks differs from the whole document written");

@@ -9,6 +9,7 @@
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/EventFingerprints.h"
 #include "storage/Import.h"
 #include "storage/UndoHistory.h"
@@ -288,6 +289,7 @@ void TestChunkedText::statesShareUnchangedChunks()
         UndoSaveState(*doc);
     }
     QCOMPARE(doc->undoStateCount(), 102);
+    BackgroundWriter::instance().finishAll(); // the chunks are packed on the worker
     QVERIFY2(doc->history.heldBytes() < 5 * size,
              qPrintable(QStringLiteral("%1 bytes held for a text of %2").arg(doc->history.heldBytes()).arg(size)));
     // Shared, not copied: the last two states have all but one chunk in common.

@@ -3,6 +3,7 @@
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
@@ -202,6 +203,8 @@ void TestUndoHistory::statesAreCompactAndExact()
     test::buildSampleAnalysis(*doc);
     UndoSaveState(*doc);
     const QByteArray text = documentXmlText(*doc);
+    QCOMPARE(doc->undoState(1).toUtf8(), text);
+    BackgroundWriter::instance().finishAll(); // the chunks are packed on the worker
     QCOMPARE(doc->undoState(1).toUtf8(), text);
     qsizetype held = 0;
     for (const ChunkPtr& chunk : doc->history.state(1).chunks)
