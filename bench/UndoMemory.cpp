@@ -1,6 +1,7 @@
 #include "UndoMemory.h"
 
 #include "document/UndoStates.h"
+#include "storage/BackgroundWriter.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,6 +11,8 @@ namespace orlev {
 
 qint64 undoHistoryBytes(const UndoStates& history)
 {
+    // What the states hold once the worker has packed every chunk.
+    BackgroundWriter::instance().finishAll();
     return history.heldBytes();
 }
 
