@@ -11,7 +11,6 @@
 #include "model/Orsak.h"
 #include "model/QUORObjekt.h"
 #include "storage/RecordFields.h"
-#include "core/WrittenForms.h"
 #include "storage/XmlSink.h"
 
 #include <functional>
@@ -24,17 +23,17 @@ namespace {
 
 void writeInt(XmlSink& sink, const QString& name, int value)
 {
-    sink.textElement(name, WrittenForms::fromInt(value));
+    sink.intElement(name, value);
 }
 
 void writeBool(XmlSink& sink, const QString& name, bool value)
 {
-    sink.textElement(name, WrittenForms::fromBool(value));
+    sink.boolElement(name, value);
 }
 
 void writeColour(XmlSink& sink, const QString& name, quint32 value)
 {
-    sink.textElement(name, WrittenForms::fromColour(value));
+    sink.colourElement(name, value);
 }
 
 // One box's appearance under `tags`, in the order the format has; the
@@ -81,7 +80,7 @@ void writeCommonFields(const QUORObjekt& e, XmlSink& sink)
 void writeEventFields(const Handelse& e, XmlSink& sink)
 {
     sink.startElement(kolumnerTag);
-    sink.attribute(countAttribute, WrittenForms::fromInt(2 * e.Kolumner.count()));
+    sink.intAttribute(countAttribute, 2 * e.Kolumner.count());
     for (int i = 0; i < e.Kolumner.count(); ++i) {
         sink.textElement(kolumnnamnTag, e.Kolumner.keyAt(i));
         sink.textElement(kolumndataTag, e.Kolumner.valueAt(i));

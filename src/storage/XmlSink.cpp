@@ -154,6 +154,26 @@ QByteArray TextSink::finish()
     return text_.toUtf8();
 }
 
+void XmlSink::intAttribute(const QString& name, qint64 value)
+{
+    attribute(name, WrittenForms::fromInt(value));
+}
+
+void XmlSink::intElement(const QString& name, qint64 value)
+{
+    textElement(name, WrittenForms::fromInt(value));
+}
+
+void XmlSink::boolElement(const QString& name, bool value)
+{
+    textElement(name, WrittenForms::fromBool(value));
+}
+
+void XmlSink::colourElement(const QString& name, quint32 value)
+{
+    textElement(name, WrittenForms::fromColour(value));
+}
+
 void HashSink::startElement(const QString& name)
 {
     fingerprinter_.addMarker('<');
@@ -177,6 +197,35 @@ void HashSink::textElement(const QString& name, const QString& text)
     fingerprinter_.addMarker('t');
     fingerprinter_.addText(name);
     fingerprinter_.addText(text);
+}
+
+// Each kind of value has its own marker, apart from those of texts: the
+// same bits of another kind write another text.
+void HashSink::value(char kind, const QString& name, quint64 bits)
+{
+    fingerprinter_.addMarker(kind);
+    fingerprinter_.addText(name);
+    fingerprinter_.addNumber(bits);
+}
+
+void HashSink::intAttribute(const QString& name, qint64 value)
+{
+    this->value('a', name, static_cast<quint64>(value));
+}
+
+void HashSink::intElement(const QString& name, qint64 value)
+{
+    this->value('i', name, static_cast<quint64>(value));
+}
+
+void HashSink::boolElement(const QString& name, bool value)
+{
+    this->value('b', name, value ? 1 : 0);
+}
+
+void HashSink::colourElement(const QString& name, quint32 value)
+{
+    this->value('c', name, value);
 }
 
 } // namespace orlev

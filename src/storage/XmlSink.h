@@ -22,6 +22,13 @@ public:
     virtual void endElement() = 0;
     // <name>text</name>. Characters XML cannot hold are left out.
     virtual void textElement(const QString& name, const QString& text) = 0;
+
+    // Elements and attributes holding a value, written in the format's form
+    // of it (WrittenForms). A sink that needs no text takes the value itself.
+    virtual void intAttribute(const QString& name, qint64 value);
+    virtual void intElement(const QString& name, qint64 value);
+    virtual void boolElement(const QString& name, bool value);
+    virtual void colourElement(const QString& name, quint32 value);
 };
 
 // Builds DOM elements in `doc`. Elements started at the top level are
@@ -69,19 +76,26 @@ private:
 };
 
 // Runs what a writer writes into a fingerprint instead of text: names,
-// attributes and texts in order, with what kind of call each came from. Two
-// runs give the same fingerprint exactly when a TextSink would have written
-// the same text for both, and no text is built.
+// attributes, texts and values in order, with what kind of call each came
+// from. Two runs that give the same fingerprint have a TextSink write the
+// same text (a value's text depends on nothing but the value), and no text
+// is built: values are taken as their bits, never formatted.
 class HashSink : public XmlSink {
 public:
     void startElement(const QString& name) override;
     void attribute(const QString& name, const QString& value) override;
     void endElement() override;
     void textElement(const QString& name, const QString& text) override;
+    void intAttribute(const QString& name, qint64 value) override;
+    void intElement(const QString& name, qint64 value) override;
+    void boolElement(const QString& name, bool value) override;
+    void colourElement(const QString& name, quint32 value) override;
     // The fingerprint of what was written since the last one.
     Fingerprint take() { return fingerprinter_.take(); }
 
 private:
+    void value(char kind, const QString& name, quint64 bits);
+
     Fingerprinter fingerprinter_;
 };
 
