@@ -83,6 +83,11 @@ void Fingerprinter::addBytes(const QByteArray& bytes)
     absorbBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+void Fingerprinter::addNumber(quint64 number)
+{
+    absorb(number);
+}
+
 Fingerprint Fingerprinter::take()
 {
     const Fingerprint result{avalanche(high_ ^ rotateLeft(low_, 17)), avalanche(low_ + high_ * kPrime3)};

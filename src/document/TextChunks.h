@@ -36,7 +36,7 @@ public:
     void addText(QStringView text);
     void addBytes(const QByteArray& bytes);
     // A number as its 64 bits (a value that is written as text later).
-    void addNumber(quint64 number) { absorb(number); }
+    void addNumber(quint64 number);
     // The fingerprint of what was added, and a fresh start.
     Fingerprint take();
 
