@@ -30,10 +30,12 @@ const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& doc
 
 } // namespace
 
+// Every scope starts from nothing, an inner one too: it may come after a
+// change made within the outer one.
 DocumentHoldsStill::DocumentHoldsStill(const AnalysisDocument& document) : document_(document)
 {
-    if (document_.recordFingerprints.stillScopes++ == 0)
-        document_.recordFingerprints.valid = false;
+    ++document_.recordFingerprints.stillScopes;
+    document_.recordFingerprints.valid = false;
 }
 
 DocumentHoldsStill::~DocumentHoldsStill()

@@ -12,7 +12,7 @@ class AnalysisDocument;
 // fingerprints below are computed once for all who ask in that time (the
 // table refill and the undo record after one change). Outside such a scope
 // every call computes them afresh, so a change made without one is never
-// missed. Scopes nest; the outermost one starts from nothing.
+// missed. Scopes nest; each one opened starts from nothing.
 class DocumentHoldsStill {
 public:
     explicit DocumentHoldsStill(const AnalysisDocument& document);
