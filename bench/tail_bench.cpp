@@ -157,7 +157,7 @@ void timeTailParts(HandelseFonster& window, const ChangeTail& tail,
     });
     s[3] = msOf([&] { emit window.session().changed(tail); });
     s[4] = msOf([&] { window.FyllTabellen(); });
-    s[5] = msOf([&] { window.SetScrollValues(); });
+    s[5] = msOf([&] { window.applyScrollRanges(); });
     s[6] = msOf([&] { UndoSaveState(doc); });
     samples.push_back(s);
 }

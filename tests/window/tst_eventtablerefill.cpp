@@ -17,7 +17,11 @@
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include "core/BarrierTypes.h"
+#include "model/Barriar.h"
+
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +65,41 @@ TableContents contentsOf(HandelseFonster& window)
     }
     contents.selectedRow = table.selectedRow();
     return contents;
+}
+
+// Other short forms and barrier type names, as another language gives them:
+// the rows change while no event's records do.
+class OtherWords : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "DynStrings") != 0)
+            return {};
+        const QByteArray key(sourceText);
+        if (key == "DynStrings.strHkort")
+            return QStringLiteral("Ev");
+        if (key == "DynStrings.strOkort")
+            return QStringLiteral("Ca");
+        if (key == "DynStrings.strBFungerande")
+            return QStringLiteral("Working");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+OtherWords otherWords;
+
+// The cells `rows` give in a table of `columns` columns.
+QList<QStringList> cellsOf(const QList<EventTableRow>& rows, int columns)
+{
+    QList<QStringList> cells;
+    for (const EventTableRow& row : rows) {
+        QStringList shown = row.cells.mid(0, columns);
+        while (shown.size() < columns)
+            shown.append(QString());
+        cells.append(shown);
+    }
+    return cells;
 }
 
 } // namespace
@@ -111,7 +150,11 @@ class EventTableRefillTest : public test::WindowTestCase {
 
 private slots:
     void init() { startWindow(); }
-    void cleanup() { stopWindow(); }
+    void cleanup()
+    {
+        QCoreApplication::removeTranslator(&otherWords);
+        stopWindow();
+    }
 
     void refillEqualsFreshFill_data()
     {
@@ -214,6 +257,51 @@ private slots:
             w.eventTable().showSelectionHeadings();
             finish(w, false);
         });
+        QTest::newRow("short forms translated") << Edit([](HandelseFonster& w) {
+            QCoreApplication::installTranslator(&otherWords);
+            finish(w, false);
+        });
+        QTest::newRow("barrier type name translated") << Edit([](HandelseFonster& w) {
+            w.document().Handelserna.at(1)->Barriaren->typ = BarrierFunctional;
+            finish(w, false);
+            QCoreApplication::installTranslator(&otherWords);
+            finish(w, false);
+        });
+        QTest::newRow("translation taken away again") << Edit([](HandelseFonster& w) {
+            QCoreApplication::installTranslator(&otherWords);
+            finish(w, false);
+            QCoreApplication::removeTranslator(&otherWords);
+            finish(w, false);
+        });
+        QTest::newRow("column renamed") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.Handelserna.at(0)->Kolumner.setValue(doc.HKolumnNamn.at(3), QStringLiteral("Hall 2"));
+            finish(w, false);
+            doc.HKolumnNamn[3] = QStringLiteral("Site");
+            doc.Handelserna.at(1)->Kolumner.setValue(QStringLiteral("Site"), QStringLiteral("Yard"));
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("column switched off, no event changed") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.Handelserna.at(1)->Kolumner.setValue(doc.HKolumnNamn.at(5), QStringLiteral("Night"));
+            finish(w, false);
+            doc.HKolumnAktiv[3] = false;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("user columns moved last, no event changed") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.HKolumnNamn.append(QStringLiteral("Cost"));
+            doc.HKolumnAktiv.append(true);
+            doc.HKolumnRitas.append(true);
+            doc.Handelserna.at(0)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, false);
+            finish(w, false);
+            doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, true);
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
         QTest::newRow("everything cleared") << Edit([](HandelseFonster& w) {
             w.document().clearSelection();
             w.document().clearEvents();
@@ -232,6 +320,9 @@ private slots:
         for (const EventTableRow& row : EventTableRows::build(doc()))
             documentOrder.append(row.element);
         QCOMPARE(refilled.elements, documentOrder);
+        // Every cell holds what reading the document afresh gives: no row
+        // kept from an earlier refill is stale.
+        QCOMPARE(refilled.cells, cellsOf(EventTableRows::build(doc()), table().columnCount()));
         // The selected row is the selected element's, and it is headed for it.
         const QUORObjekt* selected = doc().valtElement();
         QCOMPARE(refilled.selectedRow, selected ? documentOrder.indexOf(selected) : -1);
