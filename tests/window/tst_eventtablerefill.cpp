@@ -143,6 +143,15 @@ class EventTableRefillTest : public test::WindowTestCase {
         w.session().finishChange(tail);
     }
 
+    // A user column "Cost", switched on, with a value for event `valued`.
+    static void addCostColumn(AnalysisDocument& doc, int valued)
+    {
+        doc.HKolumnNamn.append(QStringLiteral("Cost"));
+        doc.HKolumnAktiv.append(true);
+        doc.HKolumnRitas.append(true);
+        doc.Handelserna.at(valued)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+    }
+
     static void selectRowOf(HandelseFonster& w, const QString& identifier)
     {
         w.huvudtabellen()->setSelectedRow(test::identifierRow(*w.huvudtabellen(), identifier));
@@ -228,19 +237,13 @@ private slots:
         QTest::newRow("user column added last") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "   E2-D");
             AnalysisDocument& doc = w.document();
-            doc.HKolumnNamn.append(QStringLiteral("Cost"));
-            doc.HKolumnAktiv.append(true);
-            doc.HKolumnRitas.append(true);
-            doc.Handelserna.at(1)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            addCostColumn(doc, 1);
             w.eventTable().showSelectionHeadings();
             finish(w, false);
         });
         QTest::newRow("user columns moved first") << Edit([](HandelseFonster& w) {
             AnalysisDocument& doc = w.document();
-            doc.HKolumnNamn.append(QStringLiteral("Cost"));
-            doc.HKolumnAktiv.append(true);
-            doc.HKolumnRitas.append(true);
-            doc.Handelserna.at(0)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            addCostColumn(doc, 0);
             finish(w, false);
             doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, false);
             w.eventTable().showSelectionHeadings();
@@ -292,10 +295,7 @@ private slots:
         });
         QTest::newRow("user columns moved last, no event changed") << Edit([](HandelseFonster& w) {
             AnalysisDocument& doc = w.document();
-            doc.HKolumnNamn.append(QStringLiteral("Cost"));
-            doc.HKolumnAktiv.append(true);
-            doc.HKolumnRitas.append(true);
-            doc.Handelserna.at(0)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            addCostColumn(doc, 0);
             doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, false);
             finish(w, false);
             doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, true);
