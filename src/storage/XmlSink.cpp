@@ -174,16 +174,30 @@ void XmlSink::colourElement(const QString& name, quint32 value)
     textElement(name, WrittenForms::fromColour(value));
 }
 
+// The writers' names are nearly all literals, whose characters stay where
+// they are for the whole run: such a name is told by where it lies and its
+// length, without reading it (two places never hold different names). Any
+// other name is taken by its characters.
+void HashSink::addName(const QString& name)
+{
+    if (!name.isEmpty() && !name.data_ptr().d_ptr()) {
+        fingerprinter_.addNumber(reinterpret_cast<quintptr>(name.constData()));
+        fingerprinter_.addNumber(static_cast<quint64>(name.size()));
+        return;
+    }
+    fingerprinter_.addText(name);
+}
+
 void HashSink::startElement(const QString& name)
 {
     fingerprinter_.addMarker('<');
-    fingerprinter_.addText(name);
+    addName(name);
 }
 
 void HashSink::attribute(const QString& name, const QString& value)
 {
     fingerprinter_.addMarker('=');
-    fingerprinter_.addText(name);
+    addName(name);
     fingerprinter_.addText(value);
 }
 
@@ -195,7 +209,7 @@ void HashSink::endElement()
 void HashSink::textElement(const QString& name, const QString& text)
 {
     fingerprinter_.addMarker('t');
-    fingerprinter_.addText(name);
+    addName(name);
     fingerprinter_.addText(text);
 }
 
@@ -204,7 +218,7 @@ void HashSink::textElement(const QString& name, const QString& text)
 void HashSink::value(char kind, const QString& name, quint64 bits)
 {
     fingerprinter_.addMarker(kind);
-    fingerprinter_.addText(name);
+    addName(name);
     fingerprinter_.addNumber(bits);
 }
 

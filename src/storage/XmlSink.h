@@ -95,6 +95,7 @@ public:
 
 private:
     void value(char kind, const QString& name, quint64 bits);
+    void addName(const QString& name);
 
     Fingerprinter fingerprinter_;
 };
