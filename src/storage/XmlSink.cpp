@@ -180,7 +180,7 @@ void XmlSink::colourElement(const QString& name, quint32 value)
 // other name is taken by its characters.
 void HashSink::addName(const QString& name)
 {
-    if (!name.isEmpty() && !name.data_ptr().d_ptr()) {
+    if (!name.isEmpty() && !name.data_ptr().isMutable()) {
         fingerprinter_.addNumber(reinterpret_cast<quintptr>(name.constData()));
         fingerprinter_.addNumber(static_cast<quint64>(name.size()));
         return;
