@@ -21,6 +21,7 @@
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
+#include "storage/EventFingerprints.h"
 #include "storage/SaveFileCommit.h"
 #include "storage/UndoHistory.h"
 #include "window/HandelseFonster.h"
@@ -143,10 +144,10 @@ void closeWindow(std::unique_ptr<HandelseFonster>& window)
 // each timed; `renumber` for a structural change, `fitSelected` for an edit
 // of the selected element's text.
 void timeTailParts(HandelseFonster& window, const ChangeTail& tail,
-                   std::vector<std::array<double, 7>>& samples)
+                   std::vector<std::array<double, 8>>& samples)
 {
     AnalysisDocument& doc = window.document();
-    std::array<double, 7> s{};
+    std::array<double, 8> s{};
     s[0] = tail.structural ? msOf([&] { RenumberAndFitHeights(doc); }) : std::nan("");
     s[1] = tail.fit == ChangeTail::Fit::Selected
                ? msOf([&] { doc.valtElement()->JusteraMinStorlek(); })
@@ -155,17 +156,22 @@ void timeTailParts(HandelseFonster& window, const ChangeTail& tail,
         JusteraAllasPositioner(doc);
         AnpassaPositionSetYtterstaPunkten(doc);
     });
+    // As in finishChange, the views and the undo record share one
+    // computation of the record fingerprints, timed on its own.
+    const DocumentHoldsStill still(doc);
+    s[7] = msOf([&] { (void)eventFingerprints(doc); });
     s[3] = msOf([&] { emit window.session().changed(tail); });
     s[4] = msOf([&] { window.FyllTabellen(); });
-    s[5] = msOf([&] { window.SetScrollValues(); });
+    s[5] = msOf([&] { window.applyScrollRanges(); });
     s[6] = msOf([&] { UndoSaveState(doc); });
     samples.push_back(s);
 }
 
-void storeParts(const std::vector<std::array<double, 7>>& samples, Figures& f, const QString& prefix)
+void storeParts(const std::vector<std::array<double, 8>>& samples, Figures& f, const QString& prefix)
 {
-    static const char* const keys[] = {"renumber", "fit", "layout", "views", "table", "scroll", "undo"};
-    for (size_t part = 0; part < 7; ++part) {
+    static const char* const keys[] = {"renumber", "fit",  "layout", "views",
+                                       "table",    "scroll", "undo", "fingerprints"};
+    for (size_t part = 0; part < 8; ++part) {
         std::vector<double> values;
         for (const auto& s : samples) {
             if (!std::isnan(s[part]))
@@ -199,7 +205,7 @@ void benchTitleEdit(HandelseFonster& window, BenchText& text, int runs, Figures&
     ChangeTail tail;
     tail.fit = ChangeTail::Fit::Selected; // as a table cell edit ends
     std::vector<double> whole;
-    std::vector<std::array<double, 7>> parts;
+    std::vector<std::array<double, 8>> parts;
     for (int i = 0; i < runs; ++i) {
         event->namn = text.sentence(2, 6);
         whole.push_back(msOf([&] { window.session().finishChange(tail); }));
@@ -218,7 +224,7 @@ void benchInsert(HandelseFonster& window, BenchText& text, int runs, Figures& f)
     ChangeTail tail;
     tail.structural = true; // every later identifier moves on by one
     std::vector<double> whole;
-    std::vector<std::array<double, 7>> parts;
+    std::vector<std::array<double, 8>> parts;
     const auto insertInMiddle = [&] {
         auto event = newEvent(doc, text);
         Handelse* added = event.get();
@@ -361,6 +367,7 @@ const Row kRows[] = {
     {"title edit: whole tail (finishChange)", "title.whole", "<=16; 5,000: <=100", {kNone, 16, 100}},
     {"  fit selected box", "title.fit"},
     {"  layout + margins", "title.layout"},
+    {"  record fingerprints (shared)", "title.fingerprints"},
     {"  views told (table + scroll values)", "title.views"},
     {"    table refill (FyllTabellen)", "title.table"},
     {"    scroll values", "title.scroll"},
@@ -368,6 +375,7 @@ const Row kRows[] = {
     {"insert in middle: whole tail", "insert.whole", "<=30; 5,000: <=100", {kNone, 30, 100}},
     {"  renumber + fit changed boxes", "insert.renumber"},
     {"  layout + margins", "insert.layout"},
+    {"  record fingerprints (shared)", "insert.fingerprints"},
     {"  views told (table + scroll values)", "insert.views"},
     {"    table refill (FyllTabellen)", "insert.table"},
     {"    scroll values", "insert.scroll"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentSettings.h"
+#include "document/TextChunks.h"
 #include "document/UndoStates.h"
 
 #include <QByteArray>
@@ -142,6 +143,17 @@ public:
     QWidget* messageParent = nullptr;
 
     void notifyStateChanged() const;
+
+    // Fingerprints of the head and of each event's records, kept while the
+    // document holds still so one change computes them once. Only
+    // storage/EventFingerprints reads or writes this.
+    struct RecordFingerprints {
+        int stillScopes = 0; // open DocumentHoldsStill scopes
+        bool valid = false;  // computed within the open scopes
+        Fingerprint head;
+        std::vector<Fingerprint> events;
+    };
+    mutable RecordFingerprints recordFingerprints;
 
 private:
     // Owns nothing: it only gives lifetime() something to expire.

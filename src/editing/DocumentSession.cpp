@@ -5,6 +5,7 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "model/QUORObjekt.h"
+#include "storage/EventFingerprints.h"
 #include "storage/UndoHistory.h"
 
 namespace orlev {
@@ -50,6 +51,9 @@ void DocumentSession::finishChange(const ChangeTail& tail)
     if (tail.layout)
         JusteraAllasPositioner(document_);
     AnpassaPositionSetYtterstaPunkten(document_);
+    // The change is made: the table refill and the undo record share one
+    // computation of the event fingerprints.
+    const DocumentHoldsStill still(document_);
     emit changed(tail);
     UndoSaveState(document_);
 }

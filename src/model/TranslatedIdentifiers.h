@@ -15,6 +15,15 @@ public:
     // by its short form.
     QString translate(const QString& idnr, const QString& prefix = QString()) const;
 
+    // Same short forms: identifiers translate alike.
+    bool operator==(const TranslatedIdentifiers& other) const
+    {
+        for (int i = 0; i < kLetters; ++i)
+            if (forms_[i] != other.forms_[i])
+                return false;
+        return true;
+    }
+
 private:
     static constexpr int kLetters = 6;
     QString forms_[kLetters];

@@ -7,6 +7,7 @@
 #include "core/WrittenForms.h"
 #include "storage/XmlSink.h"
 #include "storage/ChunkCompression.h"
+#include "storage/EventFingerprints.h"
 
 #include <QHash>
 
@@ -50,9 +51,9 @@ void writePreferences(const AnalysisDocument& document, XmlSink& sink)
     sink.endElement();
 }
 
-// Everything before the events: the root opened, the document information
-// and the preferences.
-void writeHead(const AnalysisDocument& document, XmlSink& sink)
+} // namespace
+
+void writeDocumentHead(const AnalysisDocument& document, XmlSink& sink)
 {
     sink.startElement(rootTag);
     sink.startElement(dokumentinformationTag);
@@ -62,9 +63,11 @@ void writeHead(const AnalysisDocument& document, XmlSink& sink)
     writePreferences(document, sink);
 }
 
+namespace {
+
 void writeDocument(const AnalysisDocument& document, XmlSink& sink)
 {
-    writeHead(document, sink);
+    writeDocumentHead(document, sink);
     for (const auto& event : document.Handelserna)
         ElementRecords::writeEventRecords(*event, sink);
     sink.endElement();
@@ -126,8 +129,8 @@ Fingerprint eventFingerprint(const Handelse& event)
     return sink.take();
 }
 
-// Each event is first run into the hashing sink; only an event whose
-// fingerprint no chunk of `previous` has is written as text. The head and the
+// Each event's fingerprint (the hashing sink's, computed once per change);
+// only an event whose fingerprint no chunk of `previous` has is written as text. The head and the
 // tail are small and always written.
 WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous)
 {
@@ -143,13 +146,12 @@ WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenT
     result.chunked.chunks.reserve(document.Handelserna.size() + 2);
 
     TextSink text;
-    writeHead(document, text);
+    writeDocumentHead(document, text);
     appendWhole(result, text.takeWritten(), previous, 0);
-    HashSink hash;
+    const std::vector<Fingerprint>& fingerprints = eventFingerprints(document);
     for (size_t i = 0; i < document.Handelserna.size(); ++i) {
         const Handelse& event = *document.Handelserna[i];
-        ElementRecords::writeEventRecords(event, hash);
-        const Fingerprint fingerprint = hash.take();
+        const Fingerprint& fingerprint = fingerprints[i];
         const size_t at = findEventChunk(previous, byFingerprint, i + 1, fingerprint);
         if (at != kNoChunk) {
             result.append(known[at], previous.viewOf(at));

@@ -12,6 +12,7 @@ namespace orlev {
 
 class AnalysisDocument;
 class Handelse;
+class XmlSink;
 
 // ---- Writing ---------------------------------------------------------------
 
@@ -31,6 +32,10 @@ QByteArray documentXmlText(const AnalysisDocument& document);
 // keeps that chunk and its bytes; only the others are written. The text is
 // byte for byte documentXmlText's.
 WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous);
+
+// Everything written before the events: the root opened, the document
+// information and the preferences.
+void writeDocumentHead(const AnalysisDocument& document, XmlSink& sink);
 
 // The fingerprint of an event's chunk, written into a hashing sink.
 Fingerprint eventFingerprint(const Handelse& event);

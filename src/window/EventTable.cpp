@@ -3,6 +3,7 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
+#include "storage/EventFingerprints.h"
 #include "window/EventTableColumns.h"
 #include "window/GuardedCall.h"
 #include "window/chpListbox.h"
@@ -137,7 +138,15 @@ void EventTable::FyllTabellen()
     table_.setUpdatesEnabled(false);
     filling_ = true;
     takeColumnWidths();
-    applyRows(EventTableRows::build(document_));
+    // Anything but this table's own record of its rows (rows added or taken
+    // by someone else) starts the table afresh, every text read again.
+    if (shown_.size() != table_.rowCount() || elements_.size() != shown_.size()) {
+        table_.setRowCount(0);
+        shown_.clear();
+        elements_.clear();
+        rowCache_.clear();
+    }
+    applyRows(rowCache_.build(document_, eventFingerprints(document_)));
     pending_ = false;
     table_.setSelectedRow(rowOf(document_.valtElement()));
     filling_ = false;
@@ -151,13 +160,6 @@ void EventTable::FyllTabellen()
 void EventTable::applyRows(QList<EventTableRow> rows)
 {
     const int columns = table_.columnCount();
-    // Anything but this table's own record of its rows (rows added or taken
-    // by someone else) starts the table afresh.
-    if (shown_.size() != table_.rowCount() || elements_.size() != shown_.size()) {
-        table_.setRowCount(0);
-        shown_.clear();
-        elements_.clear();
-    }
     alignRows(rows, columns);
     for (int row = 0; row < rows.size(); ++row) {
         elements_[row] = rows.at(row).element;

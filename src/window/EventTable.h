@@ -20,8 +20,9 @@ class chpListbox;
 // the table selects its element.
 //
 // A refill works in place: it keeps which element each row shows and what
-// each cell holds, so a change costs one pass over the rows' texts and
-// touches only the cells that differ. While the table is hidden a refill
+// each cell holds, so a change costs one pass over the rows and
+// touches only the cells that differ; an event whose records are as at the
+// last refill keeps its rows' texts unread. While the table is hidden a refill
 // waits until it is shown.
 class EventTable : public QObject {
     Q_OBJECT
@@ -104,6 +105,8 @@ private:
     // Which element each row shows, and the texts its cells hold.
     QList<QUORObjekt*> elements_;
     QList<QStringList> shown_;
+    // Each event's rows as the last refill read them.
+    EventTableRows::RowCache rowCache_;
     bool filling_ = false;
     bool pending_ = false;
     int holds_ = 0;

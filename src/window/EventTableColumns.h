@@ -63,6 +63,8 @@ enum class Field {
 struct CellField {
     Field field = Field::None;
     QString key; // for EventValue: the column's name
+
+    bool operator==(const CellField& other) const { return field == other.field && key == other.key; }
 };
 
 // The field column `column` of a row of kind `kindLetter` stands for. Column 0

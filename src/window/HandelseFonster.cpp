@@ -60,7 +60,8 @@ HandelseFonster::HandelseFonster(QWidget* parent)
     // values (which repaint the picture).
     eventTable_ = new EventTable(*huvudtabellen_, *session_, this);
     connect(eventTable_, &EventTable::selectionShown, this, [this] { repaintPicture(); });
-    connect(session_, &DocumentSession::changed, this, [this] { SetScrollValues(); });
+    // The change tail measured the extent after its last move of a box.
+    connect(session_, &DocumentSession::changed, this, [this] { applyScrollRanges(); });
     document_->hooks.afterRead = [this] {
         eventTable_->SetKolumnNamnen(QStringLiteral("H"));
         eventTable_->refillWhenShown();

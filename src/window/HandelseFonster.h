@@ -170,7 +170,12 @@ public:
     static QString viewHelSkarmText();
 
     // ---- Zoom and scrolling ------------------------------------------------
+    // Moves the diagram back to its margins, measures its extent and sets
+    // the scroll ranges for it.
     void SetScrollValues();
+    // The scroll ranges for the extent the document holds, as the change
+    // tail just measured it.
+    void applyScrollRanges();
     bool _ViewZoomain_Action();
     bool _ViewZoomut_Action();
     bool _ViewVerkligStorlek_Action();

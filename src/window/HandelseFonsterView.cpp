@@ -165,6 +165,11 @@ void HandelseFonster::setZoom(double value)
 void HandelseFonster::SetScrollValues()
 {
     AnpassaPositionSetYtterstaPunkten();
+    applyScrollRanges();
+}
+
+void HandelseFonster::applyScrollRanges()
+{
     const double z = zoom();
     const ScrollRange across = scrollRangeFor(document_->ytterstaPunkten[0], huvudbilden_->width(), z);
     const ScrollRange down = scrollRangeFor(document_->ytterstaPunkten[1], huvudbilden_->height(), z);

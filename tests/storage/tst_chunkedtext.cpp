@@ -9,6 +9,7 @@
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
+#include "storage/EventFingerprints.h"
 #include "storage/Import.h"
 #include "storage/UndoHistory.h"
 
@@ -90,6 +91,8 @@ private slots:
     void init();
     void textEqualsWholeWrite_data();
     void textEqualsWholeWrite();
+    void fingerprintsFollowEdits_data() { textEqualsWholeWrite_data(); }
+    void fingerprintsFollowEdits();
     void undoRedoRestoreExactly();
     void undoRebuildsOnlyChangedEvents();
     void unrecordedChangesAreUndoneToo();
@@ -151,6 +154,33 @@ void TestChunkedText::textEqualsWholeWrite_data()
         UndoSaveState(d);
         UndoPrevState(d);
     });
+}
+
+// The fingerprints kept for one change are those computed afresh, whether
+// the edit came while nobody held them or right after a change that did.
+void TestChunkedText::fingerprintsFollowEdits()
+{
+    QFETCH(Edit, edit);
+    auto doc = sampleDocument(4);
+    const auto fresh = [&doc] {
+        std::vector<Fingerprint> events;
+        for (const auto& event : doc->Handelserna)
+            events.push_back(eventFingerprint(*event));
+        return events;
+    };
+    {
+        const DocumentHoldsStill still(*doc);
+        QCOMPARE(eventFingerprints(*doc), fresh());
+    }
+    const Fingerprint headBefore = headFingerprint(*doc);
+    const QByteArray textBefore = documentXmlText(*doc);
+    edit(*doc);
+    const DocumentHoldsStill still(*doc);
+    QCOMPARE(eventFingerprints(*doc), fresh());
+    const auto head = [](const QByteArray& text) { return text.left(text.indexOf("</preferences>")); };
+    QCOMPARE(headFingerprint(*doc) == headBefore, head(documentXmlText(*doc)) == head(textBefore));
+    UndoSaveState(*doc);
+    compareWithWholeWrite(*doc);
 }
 
 void TestChunkedText::textEqualsWholeWrite()

@@ -17,7 +17,11 @@
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include "core/BarrierTypes.h"
+#include "model/Barriar.h"
+
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +67,41 @@ TableContents contentsOf(HandelseFonster& window)
     return contents;
 }
 
+// Other short forms and barrier type names, as another language gives them:
+// the rows change while no event's records do.
+class OtherWords : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "DynStrings") != 0)
+            return {};
+        const QByteArray key(sourceText);
+        if (key == "DynStrings.strHkort")
+            return QStringLiteral("Ev");
+        if (key == "DynStrings.strOkort")
+            return QStringLiteral("Ca");
+        if (key == "DynStrings.strBFungerande")
+            return QStringLiteral("Working");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+OtherWords otherWords;
+
+// The cells `rows` give in a table of `columns` columns.
+QList<QStringList> cellsOf(const QList<EventTableRow>& rows, int columns)
+{
+    QList<QStringList> cells;
+    for (const EventTableRow& row : rows) {
+        QStringList shown = row.cells.mid(0, columns);
+        while (shown.size() < columns)
+            shown.append(QString());
+        cells.append(shown);
+    }
+    return cells;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<void(HandelseFonster&)>)
@@ -104,6 +143,15 @@ class EventTableRefillTest : public test::WindowTestCase {
         w.session().finishChange(tail);
     }
 
+    // A user column "Cost", switched on, with a value for event `valued`.
+    static void addCostColumn(AnalysisDocument& doc, int valued)
+    {
+        doc.HKolumnNamn.append(QStringLiteral("Cost"));
+        doc.HKolumnAktiv.append(true);
+        doc.HKolumnRitas.append(true);
+        doc.Handelserna.at(valued)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+    }
+
     static void selectRowOf(HandelseFonster& w, const QString& identifier)
     {
         w.huvudtabellen()->setSelectedRow(test::identifierRow(*w.huvudtabellen(), identifier));
@@ -111,7 +159,11 @@ class EventTableRefillTest : public test::WindowTestCase {
 
 private slots:
     void init() { startWindow(); }
-    void cleanup() { stopWindow(); }
+    void cleanup()
+    {
+        QCoreApplication::removeTranslator(&otherWords);
+        stopWindow();
+    }
 
     void refillEqualsFreshFill_data()
     {
@@ -185,19 +237,13 @@ private slots:
         QTest::newRow("user column added last") << Edit([](HandelseFonster& w) {
             selectRowOf(w, "   E2-D");
             AnalysisDocument& doc = w.document();
-            doc.HKolumnNamn.append(QStringLiteral("Cost"));
-            doc.HKolumnAktiv.append(true);
-            doc.HKolumnRitas.append(true);
-            doc.Handelserna.at(1)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            addCostColumn(doc, 1);
             w.eventTable().showSelectionHeadings();
             finish(w, false);
         });
         QTest::newRow("user columns moved first") << Edit([](HandelseFonster& w) {
             AnalysisDocument& doc = w.document();
-            doc.HKolumnNamn.append(QStringLiteral("Cost"));
-            doc.HKolumnAktiv.append(true);
-            doc.HKolumnRitas.append(true);
-            doc.Handelserna.at(0)->Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("5 kEUR"));
+            addCostColumn(doc, 0);
             finish(w, false);
             doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, false);
             w.eventTable().showSelectionHeadings();
@@ -211,6 +257,48 @@ private slots:
             finish(w, false);
             for (int j = 3; j < 8; ++j)
                 doc.HKolumnAktiv[j] = true;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("short forms translated") << Edit([](HandelseFonster& w) {
+            QCoreApplication::installTranslator(&otherWords);
+            finish(w, false);
+        });
+        QTest::newRow("barrier type name translated") << Edit([](HandelseFonster& w) {
+            w.document().Handelserna.at(1)->Barriaren->typ = BarrierFunctional;
+            finish(w, false);
+            QCoreApplication::installTranslator(&otherWords);
+            finish(w, false);
+        });
+        QTest::newRow("translation taken away again") << Edit([](HandelseFonster& w) {
+            QCoreApplication::installTranslator(&otherWords);
+            finish(w, false);
+            QCoreApplication::removeTranslator(&otherWords);
+            finish(w, false);
+        });
+        QTest::newRow("column renamed") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.Handelserna.at(0)->Kolumner.setValue(doc.HKolumnNamn.at(3), QStringLiteral("Hall 2"));
+            finish(w, false);
+            doc.HKolumnNamn[3] = QStringLiteral("Site");
+            doc.Handelserna.at(1)->Kolumner.setValue(QStringLiteral("Site"), QStringLiteral("Yard"));
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("column switched off, no event changed") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.Handelserna.at(1)->Kolumner.setValue(doc.HKolumnNamn.at(5), QStringLiteral("Night"));
+            finish(w, false);
+            doc.HKolumnAktiv[3] = false;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
+        QTest::newRow("user columns moved last, no event changed") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            addCostColumn(doc, 0);
+            doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, false);
+            finish(w, false);
+            doc.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, true);
             w.eventTable().showSelectionHeadings();
             finish(w, false);
         });
@@ -232,6 +320,9 @@ private slots:
         for (const EventTableRow& row : EventTableRows::build(doc()))
             documentOrder.append(row.element);
         QCOMPARE(refilled.elements, documentOrder);
+        // Every cell holds what reading the document afresh gives: no row
+        // kept from an earlier refill is stale.
+        QCOMPARE(refilled.cells, cellsOf(EventTableRows::build(doc()), table().columnCount()));
         // The selected row is the selected element's, and it is headed for it.
         const QUORObjekt* selected = doc().valtElement();
         QCOMPARE(refilled.selectedRow, selected ? documentOrder.indexOf(selected) : -1);

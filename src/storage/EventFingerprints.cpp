@@ -1,0 +1,55 @@
+#include "storage/EventFingerprints.h"
+
+#include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
+#include "storage/DocumentXml.h"
+#include "storage/ElementRecords.h"
+#include "storage/XmlSink.h"
+
+namespace orlev {
+
+namespace {
+
+const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& document)
+{
+    AnalysisDocument::RecordFingerprints& memo = document.recordFingerprints;
+    if (memo.valid && memo.stillScopes > 0)
+        return memo;
+    HashSink sink;
+    writeDocumentHead(document, sink);
+    memo.head = sink.take();
+    memo.events.clear();
+    memo.events.reserve(document.Handelserna.size());
+    for (const auto& event : document.Handelserna) {
+        ElementRecords::writeEventRecords(*event, sink);
+        memo.events.push_back(sink.take());
+    }
+    memo.valid = memo.stillScopes > 0;
+    return memo;
+}
+
+} // namespace
+
+DocumentHoldsStill::DocumentHoldsStill(const AnalysisDocument& document) : document_(document)
+{
+    if (document_.recordFingerprints.stillScopes++ == 0)
+        document_.recordFingerprints.valid = false;
+}
+
+DocumentHoldsStill::~DocumentHoldsStill()
+{
+    if (--document_.recordFingerprints.stillScopes == 0)
+        document_.recordFingerprints.valid = false;
+}
+
+const std::vector<Fingerprint>& eventFingerprints(const AnalysisDocument& document)
+{
+    return computed(document).events;
+}
+
+Fingerprint headFingerprint(const AnalysisDocument& document)
+{
+    return computed(document).head;
+}
+
+} // namespace orlev

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "document/TextChunks.h"
+
+#include <vector>
+
+namespace orlev {
+
+class AnalysisDocument;
+
+// Promises that the document's records do not change while it lives, so the
+// fingerprints below are computed once for all who ask in that time (the
+// table refill and the undo record after one change). Outside such a scope
+// every call computes them afresh, so a change made without one is never
+// missed. Scopes nest; the outermost one starts from nothing.
+class DocumentHoldsStill {
+public:
+    explicit DocumentHoldsStill(const AnalysisDocument& document);
+    ~DocumentHoldsStill();
+    DocumentHoldsStill(const DocumentHoldsStill&) = delete;
+    DocumentHoldsStill& operator=(const DocumentHoldsStill&) = delete;
+
+private:
+    const AnalysisDocument& document_;
+};
+
+// One fingerprint per event, in the order of Handelserna: the fingerprint of
+// the chunk the event's records (with everything attached) are written as.
+// The reference stays good until the next call for this document.
+const std::vector<Fingerprint>& eventFingerprints(const AnalysisDocument& document);
+
+// The fingerprint of everything written before the events (the document
+// information, the settings and the columns).
+Fingerprint headFingerprint(const AnalysisDocument& document);
+
+} // namespace orlev
