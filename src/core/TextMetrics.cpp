@@ -115,6 +115,8 @@ LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
 template <typename Value>
 class RecentResults {
 public:
+    explicit RecentResults(std::size_t maxEntries = 8192) : maxEntries_(maxEntries) {}
+
     struct Key {
         QString text;
         QString font;
@@ -141,7 +143,7 @@ public:
         index_.insert(key, entries_.begin());
         characters_ += characters;
         while (entries_.size() > 1
-               && (entries_.size() > kMaxEntries || characters_ > kMaxCharacters)) {
+               && (entries_.size() > maxEntries_ || characters_ > kMaxCharacters)) {
             const auto oldest = std::prev(entries_.end());
             characters_ -= weight(*oldest);
             index_.remove(oldest->first);
@@ -151,7 +153,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMaxEntries = 8192;
     static constexpr qsizetype kMaxCharacters = 8'000'000;
 
     using Entry = std::pair<Key, Value>;
@@ -165,6 +166,7 @@ private:
     std::list<Entry> entries_;
     QHash<Key, typename std::list<Entry>::iterator> index_;
     qsizetype characters_ = 0;
+    std::size_t maxEntries_;
 };
 
 template <>
@@ -210,7 +212,9 @@ qsizetype RecentResults<qsizetype>::weight(const Entry& entry)
 qsizetype paragraphLineCount(QStringView paragraph, const QString& fontKey, const QFont& font,
                              double wrapWidth)
 {
-    thread_local RecentResults<qsizetype> recent;
+    // A count is small: enough are kept for every paragraph of a large
+    // analysis's boxes, bounded by the characters held.
+    thread_local RecentResults<qsizetype> recent(std::size_t{1} << 17);
     const RecentResults<qsizetype>::Key key{paragraph.toString(), fontKey, wrapWidth};
     if (const qsizetype* known = recent.find(key))
         return *known;
