@@ -115,6 +115,8 @@ LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
 template <typename Value>
 class RecentResults {
 public:
+    explicit RecentResults(std::size_t maxEntries = 8192) : maxEntries_(maxEntries) {}
+
     struct Key {
         QString text;
         QString font;
@@ -141,7 +143,7 @@ public:
         index_.insert(key, entries_.begin());
         characters_ += characters;
         while (entries_.size() > 1
-               && (entries_.size() > kMaxEntries || characters_ > kMaxCharacters)) {
+               && (entries_.size() > maxEntries_ || characters_ > kMaxCharacters)) {
             const auto oldest = std::prev(entries_.end());
             characters_ -= weight(*oldest);
             index_.remove(oldest->first);
@@ -151,7 +153,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMaxEntries = 8192;
     static constexpr qsizetype kMaxCharacters = 8'000'000;
 
     using Entry = std::pair<Key, Value>;
@@ -165,6 +166,7 @@ private:
     std::list<Entry> entries_;
     QHash<Key, typename std::list<Entry>::iterator> index_;
     qsizetype characters_ = 0;
+    std::size_t maxEntries_;
 };
 
 template <>
@@ -179,15 +181,67 @@ qsizetype RecentResults<double>::weight(const Entry& entry)
     return entry.first.text.size();
 }
 
-const LaidOutText& laidOut(const QString& text, const QFont& font, double wrapWidth)
+RecentResults<LaidOutText>& recentLayouts()
 {
     thread_local RecentResults<LaidOutText> recent;
+    return recent;
+}
+
+const LaidOutText& laidOut(const QString& text, const QFont& font, double wrapWidth)
+{
+    RecentResults<LaidOutText>& recent = recentLayouts();
     const RecentResults<LaidOutText>::Key key{text, font.key(), wrapWidth > 0 ? wrapWidth : 0};
     if (const LaidOutText* known = recent.find(key))
         return *known;
     LaidOutText result = layOut(text, font, wrapWidth);
     const qsizetype characters = text.size() + result.text.size() + 2 * result.lines.size();
     return recent.insert(key, std::move(result), characters);
+}
+
+template <>
+qsizetype RecentResults<qsizetype>::weight(const Entry& entry)
+{
+    return entry.first.text.size();
+}
+
+// The number of lines one paragraph (no line end in it) breaks into.
+// Paragraphs are broken independently of each other, so a text's line count
+// is the sum of its paragraphs' and a paragraph keeps its count while another
+// one changes: a box whose first line shows a new identifier shapes only
+// that line's paragraph again.
+qsizetype paragraphLineCount(QStringView paragraph, const QString& fontKey, const QFont& font,
+                             double wrapWidth)
+{
+    // A count is small: enough are kept for every paragraph of a large
+    // analysis's boxes, bounded by the characters held.
+    thread_local RecentResults<qsizetype> recent(std::size_t{1} << 17);
+    const RecentResults<qsizetype>::Key key{paragraph.toString(), fontKey, wrapWidth};
+    if (const qsizetype* known = recent.find(key))
+        return *known;
+    QList<Line> lines;
+    breakParagraph(key.text, 0, static_cast<int>(key.text.size()), font, wrapWidth, lines);
+    return recent.insert(key, lines.size(), key.text.size());
+}
+
+constexpr qsizetype kWholeLayoutSize = 4096;
+
+qsizetype lineCount(const QString& text, const QFont& font, double wrapWidth)
+{
+    const QString fontKey = font.key();
+    const double width = wrapWidth > 0 ? wrapWidth : 0;
+    if (const LaidOutText* known = recentLayouts().find({text, fontKey, width}))
+        return known->lines.size();
+    const QString normalised = normalisedLineEnds(text);
+    if (width == 0)
+        return normalised.count(QLatin1Char('\n')) + 1;
+    // A single paragraph, or a long text (whose drawing would lay it out
+    // again), is laid out whole and kept for drawing.
+    if (!normalised.contains(QLatin1Char('\n')) || normalised.size() > kWholeLayoutSize)
+        return laidOut(text, font, wrapWidth).lines.size();
+    qsizetype count = 0;
+    for (const QStringView paragraph : QStringView(normalised).split(QLatin1Char('\n')))
+        count += paragraph.isEmpty() ? 1 : paragraphLineCount(paragraph, fontKey, font, width);
+    return count;
 }
 
 } // namespace
@@ -237,7 +291,7 @@ QStringList wrappedLines(const QString& text, const QFont& font, double wrapWidt
 
 double textHeight(const QString& text, const QFont& font, double wrapWidth)
 {
-    return laidOut(text, font, wrapWidth).lines.size() * lineHeight(font);
+    return lineCount(text, font, wrapWidth) * lineHeight(font);
 }
 
 void drawText(QPainter& painter, const QString& text, const QFont& font,

@@ -56,33 +56,52 @@ QString Barriar::GetLabelText() const
 
 QRect Barriar::GetLabelRect() const
 {
+    return event() ? labelRect(currentLabelMeasure()) : storedLabelRect();
+}
+
+QRect Barriar::storedLabelRect() const
+{
+    return {textensYtaX, textensYtaY, textensYtaW, textensYtaH};
+}
+
+// The label's rectangle under its event (which the caller checked it has),
+// from one measuring of its text.
+QRect Barriar::labelRect(const LabelMeasure& measure) const
+{
     const Handelse* e = event();
-    if (!e)
-        return {textensYtaX, textensYtaY, textensYtaW, textensYtaH};
-    const LabelMeasure& measure = currentLabelMeasure();
-    const int width = truncateTowardZero(std::min(GetLabelWidthLimit(), measure.width));
+    const int width = truncateTowardZero(std::min(labelWidthLimit(measure), measure.width));
     const int x = truncateTowardZero(e->Xpos + e->w / 2.0 - width / 2.0);
     const int y = Ypos + h + roundHalfAway(fontSize / 2.0);
-    const int height = labelHeightAt(GetLabelWrapWidth());
+    const int height = labelHeightAt(measure, labelWrapWidth(measure));
     return {x, y, width, height};
 }
 
 double Barriar::GetLabelWidthLimit() const
 {
-    const Handelse* e = event();
-    if (fastVidd && e)
-        return e->w;
-    return textensYtaW > 0 ? textensYtaW : currentLabelMeasure().width;
+    return labelWidthLimit(currentLabelMeasure());
 }
 
 int Barriar::GetLabelWrapWidth() const
+{
+    return labelWrapWidth(currentLabelMeasure());
+}
+
+double Barriar::labelWidthLimit(const LabelMeasure& measure) const
+{
+    const Handelse* e = event();
+    if (fastVidd && e)
+        return e->w;
+    return textensYtaW > 0 ? textensYtaW : measure.width;
+}
+
+int Barriar::labelWrapWidth(const LabelMeasure& measure) const
 {
     // A label narrower than its limit keeps its own lines: wrapping it at
     // its width with the fraction dropped would break its last word. The
     // stored limit is such a width once a drawing has recorded it, so the
     // dropped fraction still counts as fitting.
-    const double limit = GetLabelWidthLimit();
-    return currentLabelMeasure().width < limit + 1.0 ? 0 : std::max(truncateTowardZero(limit), 1);
+    const double limit = labelWidthLimit(measure);
+    return measure.width < limit + 1.0 ? 0 : std::max(truncateTowardZero(limit), 1);
 }
 
 void Barriar::UpdateLabelRect()
@@ -94,13 +113,13 @@ void Barriar::UpdateLabelRect()
     textensYtaH = label.height();
 }
 
-int Barriar::measuredLabelHeight() const
+int Barriar::measuredLabelHeight(const LabelMeasure& measure) const
 {
-    double width = currentLabelMeasure().width;
+    double width = measure.width;
     if (const Handelse* e = event())
         width = std::min(static_cast<double>(e->w), width);
     const int labelWidth = truncateTowardZero(width + kLabelMeasureMargin);
-    return labelHeightAt(labelWidth - kLabelMeasureWrapInset);
+    return labelHeightAt(measure, labelWidth - kLabelMeasureWrapInset);
 }
 
 const Barriar::LabelMeasure& Barriar::currentLabelMeasure() const
@@ -117,9 +136,8 @@ const Barriar::LabelMeasure& Barriar::currentLabelMeasure() const
     return m;
 }
 
-int Barriar::labelHeightAt(int wrapWidth) const
+int Barriar::labelHeightAt(const LabelMeasure& m, int wrapWidth) const
 {
-    const LabelMeasure& m = currentLabelMeasure();
     if (m.text.isEmpty())
         return 0;
     for (const auto& known : m.heights) {
@@ -172,15 +190,18 @@ QPoint Barriar::GetMinPoint() const
 
 QPoint Barriar::GetMaxPoint() const
 {
-    const QRect label = GetLabelRect();
-    const QPoint measured = GetMaxPointNoText();
+    // The label text is built once for both the label and the measured
+    // extent: layout and margins ask every barrier for it.
+    const LabelMeasure& measure = currentLabelMeasure();
+    const QRect label = event() ? labelRect(measure) : storedLabelRect();
+    const QPoint measured(Xpos + w, Ypos + h + measuredLabelHeight(measure));
     return {std::max(measured.x(), label.x() + label.width()),
             std::max(measured.y(), label.y() + label.height())};
 }
 
 QPoint Barriar::GetMaxPointNoText() const
 {
-    return {Xpos + w, Ypos + h + measuredLabelHeight()};
+    return {Xpos + w, Ypos + h + measuredLabelHeight(currentLabelMeasure())};
 }
 
 // ---- Sizing --------------------------------------------------------------------

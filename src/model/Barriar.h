@@ -67,10 +67,6 @@ public:
     Handelse* event() const;
 
 private:
-    // Height of the label measured for the extent: the text at its own
-    // width (at most the event's) plus 12, wrapped 6 narrower.
-    int measuredLabelHeight() const;
-
     // The label text's width and its heights at the wrap widths asked so
     // far, kept while the text, font and size stay the same: hit tests and
     // extents ask for them often.
@@ -83,7 +79,14 @@ private:
     };
     mutable LabelMeasure labelMeasure;
     const LabelMeasure& currentLabelMeasure() const;
-    int labelHeightAt(int wrapWidth) const;
+    int labelHeightAt(const LabelMeasure& measure, int wrapWidth) const;
+    double labelWidthLimit(const LabelMeasure& measure) const;
+    int labelWrapWidth(const LabelMeasure& measure) const;
+    QRect labelRect(const LabelMeasure& measure) const;
+    QRect storedLabelRect() const;
+    // Height of the label measured for the extent: the text at its own
+    // width (at most the event's) plus 12, wrapped 6 narrower.
+    int measuredLabelHeight(const LabelMeasure& measure) const;
 };
 
 } // namespace orlev
