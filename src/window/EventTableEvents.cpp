@@ -166,6 +166,11 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != &listbox || event->type() != QEvent::KeyPress)
         return false;
+    // A key the open cell editor let pass (Return ends the edit) belongs to
+    // that edit: opening the element's editor on it as well would show the
+    // old text, and its OK would undo the edit just typed.
+    if (listbox.isEditingCell())
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
     bool handled = false;
     runGuarded(&window_, [&] {

@@ -179,6 +179,9 @@ private slots:
 
         QTest::keyClick(editor(), Qt::Key_Return);
         QTRY_VERIFY(!editing());
+        // Return ends the cell edit only: it does not also open the element's
+        // editor (whose OK would write the old text back).
+        QCOMPARE(platform->dialogsRun, QStringList());
 
         QCOMPARE(fieldValue(*element, field), stored);
         QCOMPARE(doc().undoStateCount(), statesBefore + 1);
@@ -257,6 +260,9 @@ private slots:
         QCOMPARE(editor()->text(), QString("Functional"));
         QTest::keyClick(editor(), Qt::Key_Return);
         QTRY_VERIFY(!editing());
+        // Return ends the cell edit only: it does not also open the element's
+        // editor (whose OK would write the old text back).
+        QCOMPARE(platform->dialogsRun, QStringList());
         QCOMPARE(barrier.typ, 0);
     }
 
