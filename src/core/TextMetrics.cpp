@@ -115,7 +115,7 @@ LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
 template <typename Value>
 class RecentResults {
 public:
-    explicit RecentResults(std::size_t maxEntries = 8192) : maxEntries_(maxEntries) {}
+    explicit RecentResults(std::size_t maxEntries = std::size_t{1} << 16) : maxEntries_(maxEntries) {}
 
     struct Key {
         QString text;
