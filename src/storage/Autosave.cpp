@@ -86,15 +86,17 @@ void write(AnalysisDocument& document, const QByteArray& text)
                 doc->autosaveFailureTold = false;
                 return;
             }
-            // Told once until a write succeeds again: every change would repeat it.
-            // The mark is set first: the document may close while the message shows.
-            if (doc->autosaveFailureTold)
-                return;
-            doc->autosaveFailureTold = true;
-            Platform::instance().showMessage(doc->messageParent, DynStrings::strErrorAutosave()
-                                                                     + QLatin1Char('\n') + path
-                                                                     + QLatin1Char('\n') + reason);
+            tellFailureOnce(*doc, path + QLatin1Char('\n') + reason);
         });
+}
+
+void tellFailureOnce(AnalysisDocument& document, const QString& details)
+{
+    if (document.autosaveFailureTold)
+        return;
+    document.autosaveFailureTold = true;
+    Platform::instance().showMessage(document.messageParent,
+                                     DynStrings::strErrorAutosave() + QLatin1Char('\n') + details);
 }
 
 void finishWrites(AnalysisDocument& document)

@@ -42,6 +42,12 @@ QString create(const QString& folder, const QDateTime& moment,
 // once the writer is done, never a cut-off one. A failed write is told once
 // (on the UI thread, when the writer reports it) until a write succeeds again.
 void write(AnalysisDocument& document, const QByteArray& text);
+
+// Tells the user that autosaving failed (`details`: the folder or file and
+// the reason), once until a write succeeds again: every change would repeat
+// it. The mark is set before the message shows, since the document may close
+// while it is open.
+void tellFailureOnce(AnalysisDocument& document, const QString& details);
 // Waits until the document's autosave file holds the text handed over last
 // (or its write failed and was told).
 void finishWrites(AnalysisDocument& document);

@@ -27,11 +27,7 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteAr
         }
         doc.autosparfil = Autosave::create(folder, moment, doc.autosaveLock);
         if (doc.autosparfil.isEmpty()) {
-            if (!doc.autosaveFailureTold) {
-                platform.showMessage(doc.messageParent, DynStrings::strErrorAutosave()
-                                                            + QLatin1Char('\n') + folder);
-                doc.autosaveFailureTold = true;
-            }
+            Autosave::tellFailureOnce(doc, folder);
             return;
         }
     }
