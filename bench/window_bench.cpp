@@ -50,6 +50,9 @@ void benchWindow()
     platform.installAsCurrent();
     for (int events : {100, 1000, 5000}) {
         HandelseFonster window;
+        // Side by side: a hidden table waits to be refilled until shown,
+        // and would leave the table out of the figures.
+        window.SetVy(2);
         fillWindow(window, events);
         // The last event selected, so the refill finds its row at the end.
         window.document().setSelection(window.document().Handelserna.back().get());
@@ -63,9 +66,10 @@ void benchWindow()
             window.SetVy(2);
             window.SetVy(3);
             window.SetVy(1);
+            window.SetVy(2);
         });
         std::printf("%5d events: renumber %7.1f ms, table fill %7.1f ms, layout %7.1f ms, scroll values %7.1f ms,"
-                    " undo state %7.1f ms; whole change tail %7.1f ms; three view changes %7.1f ms\n",
+                    " undo state %7.1f ms; whole change tail %7.1f ms; four view changes %7.1f ms\n",
                     events, renumber, fill, layout, scroll, undo, tail, views);
     }
 }
