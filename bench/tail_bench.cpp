@@ -434,7 +434,12 @@ void benchTail()
     platform.installAsCurrent();
     QTemporaryDir dir;
     std::array<Figures, 3> figures;
+    // ORLEV_BENCH_TAIL_SIZES=1000 measures only the sizes named (for profiling).
+    const QStringList only = qEnvironmentVariable("ORLEV_BENCH_TAIL_SIZES").split(
+        QLatin1Char(','), Qt::SkipEmptyParts);
     for (size_t c = 0; c < kSizes.size(); ++c) {
+        if (!only.isEmpty() && !only.contains(QString::number(kSizes[c])))
+            continue;
         figures[c] = benchSize(kSizes[c], dir.path());
         std::fprintf(stderr, "tail: %d events measured\n", kSizes[c]);
     }

@@ -5,6 +5,7 @@
 #include "storage/ElementRecords.h"
 #include "storage/RecordFields.h"
 #include "core/WrittenForms.h"
+#include "storage/HashSink.h"
 #include "storage/XmlSink.h"
 #include "storage/ChunkCompression.h"
 #include "storage/EventFingerprints.h"

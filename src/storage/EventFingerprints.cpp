@@ -4,6 +4,7 @@
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
 #include "storage/ElementRecords.h"
+#include "storage/HashSink.h"
 #include "storage/XmlSink.h"
 
 namespace orlev {
