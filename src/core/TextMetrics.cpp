@@ -204,44 +204,87 @@ qsizetype RecentResults<qsizetype>::weight(const Entry& entry)
     return entry.first.text.size();
 }
 
-// The number of lines one paragraph (no line end in it) breaks into.
-// Paragraphs are broken independently of each other, so a text's line count
-// is the sum of its paragraphs' and a paragraph keeps its count while another
-// one changes: a box whose first line shows a new identifier shapes only
-// that line's paragraph again.
-qsizetype paragraphLineCount(QStringView paragraph, const QString& fontKey, const QFont& font,
-                             double wrapWidth)
-{
-    // A count is small: enough are kept for every paragraph of a large
-    // analysis's boxes, bounded by the characters held.
-    thread_local RecentResults<qsizetype> recent(std::size_t{1} << 17);
-    const RecentResults<qsizetype>::Key key{paragraph.toString(), fontKey, wrapWidth};
-    if (const qsizetype* known = recent.find(key))
-        return *known;
-    QList<Line> lines;
-    breakParagraph(key.text, 0, static_cast<int>(key.text.size()), font, wrapWidth, lines);
-    return recent.insert(key, lines.size(), key.text.size());
-}
+// The number of lines `text` (line ends normalised, none at its very end
+// that would open no line) breaks into at `wrapWidth` > 0. Paragraphs are
+// broken independently of each other, so a text's line count is the sum of
+// its paragraphs' and a paragraph keeps its count while another one
+// changes. Counts are kept for single paragraphs and for a box text's
+// paragraphs after its first: the first line of a box shows its identifier
+// and title, so renumbering or retitling a box looks up two known counts
+// and shapes only that line again.
+class LineCounts {
+public:
+    LineCounts(const QString& fontKey, const QFont& font, double wrapWidth)
+        : fontKey_(fontKey), font_(font), wrapWidth_(wrapWidth)
+    {
+    }
+
+    qsizetype ofText(QStringView text)
+    {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'));
+        if (end < 0)
+            return ofParagraph(text);
+        return ofParagraph(text.left(end)) + ofParagraphs(text.mid(end + 1));
+    }
+
+private:
+    // A paragraph (no line end in it).
+    qsizetype ofParagraph(QStringView paragraph)
+    {
+        if (paragraph.isEmpty())
+            return 1;
+        return known(paragraph, [&](const QString& text) {
+            QList<Line> lines;
+            breakParagraph(text, 0, static_cast<int>(text.size()), font_, wrapWidth_, lines);
+            return lines.size();
+        });
+    }
+
+    // Paragraphs separated by line ends, counted paragraph by paragraph.
+    qsizetype ofParagraphs(QStringView text)
+    {
+        if (!text.contains(QLatin1Char('\n')))
+            return ofParagraph(text);
+        return known(text, [&](const QString&) {
+            qsizetype count = 0;
+            for (const QStringView paragraph : text.split(QLatin1Char('\n')))
+                count += ofParagraph(paragraph);
+            return count;
+        });
+    }
+
+    template <typename Count>
+    qsizetype known(QStringView text, Count count)
+    {
+        // A count is small: enough are kept for every box of a large
+        // analysis, bounded by the characters held.
+        thread_local RecentResults<qsizetype> recent(std::size_t{1} << 17);
+        const RecentResults<qsizetype>::Key key{text.toString(), fontKey_, wrapWidth_};
+        if (const qsizetype* found = recent.find(key))
+            return *found;
+        const qsizetype counted = count(key.text);
+        recent.insert(key, counted, key.text.size());
+        return counted;
+    }
+
+    const QString& fontKey_;
+    const QFont& font_;
+    double wrapWidth_;
+};
 
 constexpr qsizetype kWholeLayoutSize = 4096;
 
 qsizetype lineCount(const QString& text, const QFont& font, double wrapWidth)
 {
-    const QString fontKey = font.key();
-    const double width = wrapWidth > 0 ? wrapWidth : 0;
-    if (const LaidOutText* known = recentLayouts().find({text, fontKey, width}))
-        return known->lines.size();
     const QString normalised = normalisedLineEnds(text);
-    if (width == 0)
+    if (!(wrapWidth > 0))
         return normalised.count(QLatin1Char('\n')) + 1;
     // A single paragraph, or a long text (whose drawing would lay it out
     // again), is laid out whole and kept for drawing.
     if (!normalised.contains(QLatin1Char('\n')) || normalised.size() > kWholeLayoutSize)
         return laidOut(text, font, wrapWidth).lines.size();
-    qsizetype count = 0;
-    for (const QStringView paragraph : QStringView(normalised).split(QLatin1Char('\n')))
-        count += paragraph.isEmpty() ? 1 : paragraphLineCount(paragraph, fontKey, font, width);
-    return count;
+    const QString fontKey = font.key();
+    return LineCounts(fontKey, font, wrapWidth).ofText(normalised);
 }
 
 } // namespace

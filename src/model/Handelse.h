@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ColumnValues.h"
+#include "model/IdentifierBuilder.h"
 #include "model/QUORObjekt.h"
 
 #include <QStringList>
@@ -73,8 +74,9 @@ public:
     QStringList columnNames() const;
 
     // ---- Identifiers and box text --------------------------------------
-    // Numbers the event "H" n and everything it owns.
-    void SetIDNR(int n);
+    // Numbers the event "H" n and everything it owns; `changes` hears of
+    // each identifier that changed.
+    void SetIDNR(int n, const IdentifierChanges& changes = nullptr);
     QString GetRutText() const override;
 
     // ---- Time line geometry --------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "model/BoxText.h"
 #include "model/Handelse.h"
+#include "model/IdentifierBuilder.h"
 #include "model/OwnedList.h"
 
 #include <algorithm>
@@ -83,11 +84,18 @@ Orsak* Orsak::GetFirstOrsak() const
 
 // ---- Identifiers and texts ---------------------------------------------------------
 
-void Orsak::SetIDNR(int number, const QString& prefix)
+void Orsak::SetIDNR(int number, QStringView prefix, const IdentifierChanges& changes)
 {
-    IDNRStr = number == -1 ? prefix : prefix + QString::number(number);
+    IdentifierBuilder identifier;
+    identifier << prefix;
+    if (number != -1)
+        identifier << number;
+    identifier.assignTo(*this, changes);
+    if (Orsaker.empty())
+        return;
+    const IdentifierBuilder subPrefix = IdentifierBuilder() << IDNRStr << u".";
     for (std::size_t i = 0; i < Orsaker.size(); ++i)
-        Orsaker[i]->SetIDNR(static_cast<int>(i) + 1, IDNRStr + QStringLiteral("."));
+        Orsaker[i]->SetIDNR(static_cast<int>(i) + 1, subPrefix.view(), changes);
 }
 
 QString Orsak::GetRutText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/IdentifierBuilder.h"
 #include "model/QUORObjekt.h"
 
 #include <QList>
@@ -39,7 +40,9 @@ public:
     // The event that carries this tree, or none.
     Handelse* event() const;
 
-    void SetIDNR(int number, const QString& prefix);
+    // Numbers the cause `prefix` + `number` (`prefix` alone for -1) and its
+    // sub-causes after it; `changes` hears of each identifier that changed.
+    void SetIDNR(int number, QStringView prefix, const IdentifierChanges& changes = nullptr);
     QString GetRutText() const override;
     QString GetStrData() const;
 

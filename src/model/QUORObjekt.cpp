@@ -94,6 +94,8 @@ int QUORObjekt::GetElementIndex(bool eventWanted) const
 
 QString QUORObjekt::GetTranslatedIDNR() const
 {
+    if (const TranslatedIdentifiers* pinned = PinnedIdentifierForms::current())
+        return pinned->translate(IDNRStr);
     return TranslatedIdentifiers().translate(IDNRStr);
 }
 
