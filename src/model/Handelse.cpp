@@ -150,11 +150,22 @@ QString Handelse::GetRutText() const
     for (int i = kFirstExtraColumn; i < dennaKolumnRitas.size(); ++i) {
         if (!dennaKolumnRitas.at(i))
             continue;
-        const QString value = kolumnNamn.isEmpty() ? Kolumner.valueAt(i - kFirstExtraColumn)
-                                                   : Kolumner.value(kolumnNamn.value(i));
+        // An event's values usually stand in the order of the names they
+        // were defined from; a key is held once, so the value found there
+        // is the one a search by name finds.
+        const int position = i - kFirstExtraColumn;
+        QString value;
+        if (kolumnNamn.isEmpty())
+            value = Kolumner.valueAt(position);
+        else if (const QString name = kolumnNamn.value(i);
+                 position < Kolumner.count() && Kolumner.keyAt(position) == name)
+            value = Kolumner.valueAt(position);
+        else
+            value = Kolumner.value(name);
         if (value.isEmpty())
             continue;
-        text += value + BoxTextSeparator;
+        text += value;
+        text += BoxTextSeparator;
         if (i <= kLastSpacedColumn)
             text += BoxTextSeparator;
     }
