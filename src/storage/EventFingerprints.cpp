@@ -20,10 +20,14 @@ const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& doc
     writeDocumentHead(document, sink);
     memo.head = sink.take();
     memo.events.clear();
+    memo.shapes.clear();
     memo.events.reserve(document.Handelserna.size());
+    memo.shapes.reserve(document.Handelserna.size());
     for (const auto& event : document.Handelserna) {
         ElementRecords::writeEventRecords(*event, sink);
-        memo.events.push_back(sink.take());
+        const RecordFingerprints prints = sink.takeBoth();
+        memo.events.push_back(prints.whole);
+        memo.shapes.push_back(prints.shape);
     }
     memo.valid = memo.stillScopes > 0;
     return memo;
@@ -48,6 +52,12 @@ DocumentHoldsStill::~DocumentHoldsStill()
 const std::vector<Fingerprint>& eventFingerprints(const AnalysisDocument& document)
 {
     return computed(document).events;
+}
+
+EventPrints eventPrints(const AnalysisDocument& document)
+{
+    const AnalysisDocument::RecordFingerprints& memo = computed(document);
+    return {memo.events, memo.shapes};
 }
 
 Fingerprint headFingerprint(const AnalysisDocument& document)
