@@ -18,6 +18,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace orlev;
@@ -97,6 +98,8 @@ private slots:
     void undoRedoRestoreExactly();
     void undoRebuildsOnlyChangedEvents();
     void unrecordedChangesAreUndoneToo();
+    void renumberedAndMovedEventsAreKept_data();
+    void renumberedAndMovedEventsAreKept();
     void statesShareUnchangedChunks();
     void chunkReadsTheSameBeforeAndAfterPacking();
     void eventRecordsOfAnythingElseAreRefused_data();
@@ -256,6 +259,73 @@ void TestChunkedText::undoRebuildsOnlyChangedEvents()
     QCOMPARE(doc->Handelserna[2]->parent, doc->Handelserna[1].get());
     QCOMPARE(doc->Handelserna[1]->child, doc->Handelserna[2].get());
     compareWithWholeWrite(*doc);
+}
+
+// An edit that renumbers or moves many events (an insertion, a deletion, a
+// layout) is undone and redone without reading those events again: they
+// differ from the state only in identifiers, positions and sizes, and are
+// given those back, the same objects, writing exactly the recorded text.
+void TestChunkedText::renumberedAndMovedEventsAreKept_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("insert in the middle") << Edit([](AnalysisDocument& d) { insertEvent(d, 3, QStringLiteral("Between")); });
+    QTest::newRow("insert first") << Edit([](AnalysisDocument& d) { insertEvent(d, 0, QStringLiteral("First")); });
+    QTest::newRow("delete") << Edit([](AnalysisDocument& d) { deleteEvent(d, 2); });
+    QTest::newRow("every box moved and resized") << Edit([](AnalysisDocument& d) {
+        for (const auto& event : d.Handelserna) {
+            event->Xpos += 40;
+            event->h += 3;
+            for (const auto& cause : event->Orsaker)
+                cause->Ypos -= 7;
+            if (event->HarAvvikelse()) {
+                event->Avvikelsen->Xpos2 += 5;
+                event->Avvikelsen->w2 += 1;
+            }
+            if (event->HarBarriar())
+                event->Barriaren->textensYtaW += 2;
+        }
+    });
+}
+
+void TestChunkedText::renumberedAndMovedEventsAreKept()
+{
+    QFETCH(Edit, edit);
+    auto doc = sampleDocument(6);
+    const QByteArray before = documentXmlText(*doc);
+    std::vector<const Handelse*> objects;
+    for (const auto& event : doc->Handelserna)
+        objects.push_back(event.get());
+    edit(*doc);
+    UndoSaveState(*doc);
+    const QByteArray after = documentXmlText(*doc);
+    std::vector<const Handelse*> objectsAfter;
+    for (const auto& event : doc->Handelserna)
+        objectsAfter.push_back(event.get());
+
+    UndoPrevState(*doc);
+    QCOMPARE(documentXmlText(*doc), before);
+    compareWithWholeWrite(*doc);
+    // Every event there was is the same object again, except one the edit
+    // took away (read back from the state).
+    size_t same = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+        same += doc->Handelserna.at(i).get() == objects[i] ? 1 : 0;
+    QVERIFY2(same + 1 >= objects.size(), qPrintable(QString::number(same)));
+    for (size_t i = 0; i < doc->Handelserna.size(); ++i) {
+        QCOMPARE(doc->Handelserna[i]->parent, i > 0 ? doc->Handelserna[i - 1].get() : nullptr);
+        if (i + 1 < doc->Handelserna.size())
+            QCOMPARE(doc->Handelserna[i]->child, doc->Handelserna[i + 1].get());
+    }
+
+    UndoNextState(*doc);
+    QCOMPARE(documentXmlText(*doc), after);
+    compareWithWholeWrite(*doc);
+    same = 0;
+    for (size_t i = 0; i < objectsAfter.size(); ++i)
+        same += std::find(objects.begin(), objects.end(), doc->Handelserna.at(i).get()) != objects.end() ? 1 : 0;
+    // All but an inserted event are objects the document had before.
+    QVERIFY2(same + 1 >= objectsAfter.size(), qPrintable(QString::number(same)));
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 // The document changed after the state it shows was recorded (a change that
