@@ -1,3 +1,4 @@
+#include "core/ParallelRanges.h"
 #include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
@@ -75,6 +76,9 @@ void writeDocument(const AnalysisDocument& document, XmlSink& sink)
 }
 
 constexpr size_t kNoChunk = static_cast<size_t>(-1);
+
+// Below this many events per thread, starting threads costs more than it saves.
+constexpr size_t kEventsWrittenPerThread = 64;
 
 // Appends the head or the tail: the chunk of `previous` at `index` when its
 // bytes are the same, else a new chunk.
@@ -173,20 +177,38 @@ WrittenText writeChunks(const AnalysisDocument& document, const WrittenText& pre
     std::vector<ChunkPtr> made; // new chunks, packed later on the worker
     appendWhole(out, text.takeWritten(), previous, 0, made);
     const EventPrints prints = eventPrints(document);
-    for (size_t i = 0; i < document.Handelserna.size(); ++i) {
-        const Handelse& event = *document.Handelserna[i];
-        const Fingerprint& fingerprint = prints.whole[i];
-        const size_t at = findEventChunk(previous, byFingerprint, i + 1, fingerprint);
-        if (at != kNoChunk) {
-            out.add(known[at], previous.viewOf(at));
+    const size_t count = document.Handelserna.size();
+    std::vector<size_t> found(count);
+    std::vector<size_t> unwritten; // events no chunk of `previous` holds
+    for (size_t i = 0; i < count; ++i) {
+        found[i] = findEventChunk(previous, byFingerprint, i + 1, prints.whole[i]);
+        if (found[i] == kNoChunk)
+            unwritten.push_back(i);
+    }
+    // Writing only reads the events, each into its own chunk, so a change
+    // that rewrote many (an insertion renumbers every later one) shares the
+    // work among threads while this one waits.
+    std::vector<ChunkPtr> written(unwritten.size());
+    forEachRangeInParallel(unwritten.size(), kEventsWrittenPerThread, [&](size_t begin, size_t end) {
+        TextSink rangeText;
+        (void)rangeText.takeWritten(); // the XML declaration, written once above
+        for (size_t k = begin; k < end; ++k) {
+            const Handelse& event = *document.Handelserna[unwritten[k]];
+            ElementRecords::writeEventRecords(event, rangeText);
+            written[k] = std::make_shared<TextChunk>(
+                prints.whole[unwritten[k]], rangeText.takeWritten(),
+                TextChunk::EventShape{prints.shapes[unwritten[k]], placementOf(event)});
+        }
+    });
+    auto next = written.begin();
+    for (size_t i = 0; i < count; ++i) {
+        if (found[i] != kNoChunk) {
+            out.add(known[found[i]], previous.viewOf(found[i]));
             continue;
         }
-        ElementRecords::writeEventRecords(event, text);
-        const QByteArray bytes = text.takeWritten();
-        auto chunk = std::make_shared<TextChunk>(fingerprint, bytes,
-                                                 TextChunk::EventShape{prints.shapes[i], placementOf(event)});
-        out.add(chunk, bytes);
-        made.push_back(std::move(chunk));
+        const ChunkPtr& chunk = *next++;
+        out.add(chunk, chunk->text());
+        made.push_back(chunk);
     }
     appendWhole(out, text.finish(), previous, known.empty() ? kNoChunk : known.size() - 1, made);
     scheduleCompression(std::move(made));

@@ -1,5 +1,6 @@
 #include "storage/EventFingerprints.h"
 
+#include "core/ParallelRanges.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
@@ -11,6 +12,9 @@ namespace orlev {
 
 namespace {
 
+// Below this many events per thread, starting threads costs more than it saves.
+constexpr size_t kEventsPerThread = 200;
+
 const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& document)
 {
     AnalysisDocument::RecordFingerprints& memo = document.recordFingerprints;
@@ -19,16 +23,20 @@ const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& doc
     HashSink sink;
     writeDocumentHead(document, sink);
     memo.head = sink.take();
-    memo.events.clear();
-    memo.shapes.clear();
-    memo.events.reserve(document.Handelserna.size());
-    memo.shapes.reserve(document.Handelserna.size());
-    for (const auto& event : document.Handelserna) {
-        ElementRecords::writeEventRecords(*event, sink);
-        const RecordFingerprints prints = sink.takeBoth();
-        memo.events.push_back(prints.whole);
-        memo.shapes.push_back(prints.shape);
-    }
+    const size_t count = document.Handelserna.size();
+    memo.events.resize(count);
+    memo.shapes.resize(count);
+    // Hashing only reads the events, each into its own slots, so large
+    // documents share the work among threads while this one waits.
+    forEachRangeInParallel(count, kEventsPerThread, [&](size_t begin, size_t end) {
+        HashSink rangeSink;
+        for (size_t i = begin; i < end; ++i) {
+            ElementRecords::writeEventRecords(*document.Handelserna[i], rangeSink);
+            const RecordFingerprints prints = rangeSink.takeBoth();
+            memo.events[i] = prints.whole;
+            memo.shapes[i] = prints.shape;
+        }
+    });
     memo.valid = memo.stillScopes > 0;
     return memo;
 }

@@ -100,6 +100,7 @@ private slots:
     void unrecordedChangesAreUndoneToo();
     void renumberedAndMovedEventsAreKept_data();
     void renumberedAndMovedEventsAreKept();
+    void largeDocumentsAreWrittenAlike();
     void statesShareUnchangedChunks();
     void chunkReadsTheSameBeforeAndAfterPacking();
     void eventRecordsOfAnythingElseAreRefused_data();
@@ -325,6 +326,37 @@ void TestChunkedText::renumberedAndMovedEventsAreKept()
         same += std::find(objects.begin(), objects.end(), doc->Handelserna.at(i).get()) != objects.end() ? 1 : 0;
     // All but an inserted event are objects the document had before.
     QVERIFY2(same + 1 >= objectsAfter.size(), qPrintable(QString::number(same)));
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+// A document large enough that hashing and writing are shared among threads
+// writes the same text and fingerprints as event by event, before and after
+// an insertion that rewrites half of it, and through Undo and Redo.
+void TestChunkedText::largeDocumentsAreWrittenAlike()
+{
+    auto doc = sampleDocument(1500);
+    for (size_t i = 0; i < doc->Handelserna.size(); i += 7)
+        doc->Handelserna[i]->beskrivning = QStringLiteral("Varied %1 & <text>").arg(i);
+    UndoSaveState(*doc);
+    compareWithWholeWrite(*doc);
+    const QByteArray before = documentXmlText(*doc);
+    insertEvent(*doc, 700, QStringLiteral("Inserted"));
+    {
+        const DocumentHoldsStill still(*doc);
+        const std::vector<Fingerprint>& shared = eventFingerprints(*doc);
+        QCOMPARE(shared.size(), doc->Handelserna.size());
+        for (size_t i = 0; i < shared.size(); ++i)
+            QVERIFY(shared[i] == eventFingerprint(*doc->Handelserna[i]));
+    }
+    UndoSaveState(*doc);
+    compareWithWholeWrite(*doc);
+    const QByteArray after = documentXmlText(*doc);
+    UndoPrevState(*doc);
+    QCOMPARE(documentXmlText(*doc), before);
+    compareWithWholeWrite(*doc);
+    UndoNextState(*doc);
+    QCOMPARE(documentXmlText(*doc), after);
+    compareWithWholeWrite(*doc);
     QVERIFY(platform_->messages.isEmpty());
 }
 
