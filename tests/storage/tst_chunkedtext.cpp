@@ -268,10 +268,15 @@ void TestChunkedText::undoRebuildsOnlyChangedEvents()
 // given those back, the same objects, writing exactly the recorded text.
 void TestChunkedText::renumberedAndMovedEventsAreKept_data()
 {
+    // How many events Undo and Redo may read: an inserted or deleted one, and
+    // an event that gained or lost its link back (it became or stopped
+    // being the first) has another shape.
     QTest::addColumn<Edit>("edit");
-    QTest::newRow("insert in the middle") << Edit([](AnalysisDocument& d) { insertEvent(d, 3, QStringLiteral("Between")); });
-    QTest::newRow("insert first") << Edit([](AnalysisDocument& d) { insertEvent(d, 0, QStringLiteral("First")); });
-    QTest::newRow("delete") << Edit([](AnalysisDocument& d) { deleteEvent(d, 2); });
+    QTest::addColumn<int>("readByUndo");
+    QTest::addColumn<int>("readByRedo");
+    QTest::newRow("insert in the middle") << Edit([](AnalysisDocument& d) { insertEvent(d, 3, QStringLiteral("Between")); }) << 0 << 1;
+    QTest::newRow("insert first") << Edit([](AnalysisDocument& d) { insertEvent(d, 0, QStringLiteral("First")); }) << 1 << 2;
+    QTest::newRow("delete") << Edit([](AnalysisDocument& d) { deleteEvent(d, 2); }) << 1 << 0;
     QTest::newRow("every box moved and resized") << Edit([](AnalysisDocument& d) {
         for (const auto& event : d.Handelserna) {
             event->Xpos += 40;
@@ -285,14 +290,18 @@ void TestChunkedText::renumberedAndMovedEventsAreKept_data()
             if (event->HarBarriar())
                 event->Barriaren->textensYtaW += 2;
         }
-    });
+    }) << 0 << 0;
 }
 
 void TestChunkedText::renumberedAndMovedEventsAreKept()
 {
     QFETCH(Edit, edit);
+    QFETCH(int, readByUndo);
+    QFETCH(int, readByRedo);
     auto doc = sampleDocument(6);
     const QByteArray before = documentXmlText(*doc);
+    // Events are told by address; a freed one's address may be reused by one
+    // read, so the counts below are lower bounds (exact under ASan).
     std::vector<const Handelse*> objects;
     for (const auto& event : doc->Handelserna)
         objects.push_back(event.get());
@@ -306,26 +315,30 @@ void TestChunkedText::renumberedAndMovedEventsAreKept()
     UndoPrevState(*doc);
     QCOMPARE(documentXmlText(*doc), before);
     compareWithWholeWrite(*doc);
-    // Every event there was is the same object again, except one the edit
-    // took away (read back from the state).
+    // Every event there was is the same object again, but for those read.
     size_t same = 0;
     for (size_t i = 0; i < objects.size(); ++i)
         same += doc->Handelserna.at(i).get() == objects[i] ? 1 : 0;
-    QVERIFY2(same + 1 >= objects.size(), qPrintable(QString::number(same)));
+    QVERIFY2(same + static_cast<size_t>(readByUndo) >= objects.size(), qPrintable(QString::number(same)));
     for (size_t i = 0; i < doc->Handelserna.size(); ++i) {
         QCOMPARE(doc->Handelserna[i]->parent, i > 0 ? doc->Handelserna[i - 1].get() : nullptr);
         if (i + 1 < doc->Handelserna.size())
             QCOMPARE(doc->Handelserna[i]->child, doc->Handelserna[i + 1].get());
     }
 
+    // Redo keeps the events Undo showed, but for those it reads.
+    std::vector<const Handelse*> objectsBeforeRedo;
+    for (const auto& event : doc->Handelserna)
+        objectsBeforeRedo.push_back(event.get());
     UndoNextState(*doc);
     QCOMPARE(documentXmlText(*doc), after);
     compareWithWholeWrite(*doc);
     same = 0;
-    for (size_t i = 0; i < objectsAfter.size(); ++i)
-        same += std::find(objects.begin(), objects.end(), doc->Handelserna.at(i).get()) != objects.end() ? 1 : 0;
-    // All but an inserted event are objects the document had before.
-    QVERIFY2(same + 1 >= objectsAfter.size(), qPrintable(QString::number(same)));
+    for (size_t i = 0; i < objectsAfter.size(); ++i) {
+        const Handelse* event = doc->Handelserna.at(i).get();
+        same += std::find(objectsBeforeRedo.begin(), objectsBeforeRedo.end(), event) != objectsBeforeRedo.end() ? 1 : 0;
+    }
+    QVERIFY2(same + static_cast<size_t>(readByRedo) >= objectsAfter.size(), qPrintable(QString::number(same)));
     QVERIFY(platform_->messages.isEmpty());
 }
 
