@@ -2,6 +2,7 @@
 // own: a document opened from a file whose stored heights are too small for
 // the text the boxes show with the document's display flags, and boxes whose
 // identifiers change at renumbering. Bars and widths keep their sizes.
+#include "ElementTrees.h"
 #include "ModelBuilders.h"
 #include "TestSupport.h"
 #include "TextInk.h"
@@ -362,20 +363,7 @@ private slots:
         // Stored heights no measuring gives, and the identifiers as they were.
         QHash<QUORObjekt*, QString> before;
         const auto visit = [&doc](const std::function<void(QUORObjekt&)>& each) {
-            std::function<void(Orsak&)> cause = [&](Orsak& c) {
-                each(c);
-                for (const auto& sub : c.Orsaker)
-                    cause(*sub);
-            };
-            for (const auto& event : doc.Handelserna) {
-                each(*event);
-                for (const auto& c : event->Orsaker)
-                    cause(*c);
-                each(*event->Avvikelsen);
-                each(*event->Barriaren);
-                for (const auto& text : event->Fritexter)
-                    each(*text);
-            }
+            test::forEachElement(doc, each);
         };
         visit([&](QUORObjekt& e) {
             before.insert(&e, e.IDNRStr);
