@@ -25,7 +25,7 @@ void writeList(XmlSink& sink, const QString& blockName, const QString& childName
                const List& list, ToText toText)
 {
     sink.startElement(blockName);
-    sink.attribute(countAttribute, WrittenForms::fromInt(list.size() - 1));
+    sink.intAttribute(countAttribute, list.size() - 1);
     for (const auto& entry : list)
         sink.textElement(childName, toText(entry));
     sink.endElement();
@@ -36,7 +36,7 @@ void writePreferences(const AnalysisDocument& document, XmlSink& sink)
     sink.startElement(preferencesTag);
     const DocumentSettings& settings = document.DokumentParametrar;
     sink.startElement(dokumentParametrarTag);
-    sink.attribute(countAttribute, WrittenForms::fromInt(settings.count() - 1));
+    sink.intAttribute(countAttribute, settings.count() - 1);
     for (int i = 0; i < settings.count(); ++i)
         sink.textElement(settings.keyAt(i), settings.valueAt(i));
     sink.endElement();
