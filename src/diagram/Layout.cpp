@@ -1,5 +1,7 @@
 #include "diagram/Layout.h"
 
+#include "diagram/LayoutPrefetch.h"
+
 #include "core/Rounding.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -18,45 +20,49 @@ namespace {
 // layout has to push the event right.
 constexpr int kGroupGap = 6;
 
-// The event's top-level causes in one row above it, centred on the event,
-// each in a slot as wide as its own subtree.
-void placeCauses(Handelse& event, int gridSize)
+// The right edge of an event's group without its text boxes, which is
+// GetMaxPointNoText().x(): the barrier counts with its bar alone there, so
+// its label need not be measured.
+int groupRightNoText(const Handelse& event)
 {
-    const int rowWidth = event.GetBredasteVidd();
-    const int rowLeft = roundHalfAway(event.Xpos + event.w / 2.0 - rowWidth / 2.0);
-    int offset = 0;
-    for (const auto& cause : event.Orsaker) {
-        const int slot = cause->GetBredasteVidd();
-        cause->Xpos = truncateTowardZero(rowLeft + offset + (slot - cause->w) / 2.0);
-        cause->Ypos = event.Ypos - cause->h - gridSize;
-        offset += slot + Handelse::kCauseGap;
-        cause->PlaceraMig(gridSize);
-    }
+    int right = event.Xpos + event.w;
+    if (event.Avvikelsen)
+        right = std::max(right, event.Avvikelsen->GetMaxPoint().x());
+    if (event.Barriaren)
+        right = std::max(right, event.Barriaren->Xpos + event.Barriaren->w);
+    for (const auto& cause : event.Orsaker)
+        right = std::max(right, cause->GetMaxPoint().x());
+    return right;
 }
 
 // Pushes `event` right until its group (text boxes left out) stands
-// kGroupGap right of the previous event's group; a new row is never pushed.
-void pushClearOf(const Handelse& previous, Handelse& event)
+// kGroupGap right of `right`, the previous event's group's right edge; a
+// new row is never pushed.
+void pushClearOf(int right, Handelse& event)
 {
     if (event.rad != 0)
         return;
-    const int right = previous.GetMaxPointNoText().x();
     const int left = event.GetMinPointNoText().x();
     if (left <= right)
         event.FlyttaMig(event.Xpos + right - left + kGroupGap, event.Ypos, true);
 }
 
-// One pass over the events, each placed from the one before it.
+// One pass over the events, each placed from the one before it: the event,
+// its causes in a row above it, each centred in a slot as wide as its own
+// subtree, its deviation, barrier and text boxes, then the push.
 void layOutOnce(AnalysisDocument& document)
 {
+    const DocumentSettings& settings = document.DokumentParametrar;
+    const int distans = settings.distans();
+    const int gridSize = settings.gridSize();
+    int previousRight = 0;
+    const LayoutPrefetch prefetch(document.Handelserna);
     const std::size_t count = document.Handelserna.size();
     for (std::size_t i = 0; i < count; ++i) {
+        prefetch.ahead(i);
         Handelse& event = *document.Handelserna[i];
-        const DocumentSettings& settings = document.DokumentParametrar;
-        event.PlaceraMig(settings.distans());
-        const int gridSize = settings.gridSize();
-        if (event.HarOrsaker())
-            placeCauses(event, gridSize);
+        event.PlaceraMig(distans);
+        placeCausesAbove(event, event.Orsaker, gridSize);
         if (event.HarAvvikelse())
             event.Avvikelsen->PlaceraMig(gridSize);
         if (event.HarBarriar())
@@ -64,7 +70,8 @@ void layOutOnce(AnalysisDocument& document)
         for (const auto& text : event.Fritexter)
             text->PlaceraMig(gridSize);
         if (i > 0)
-            pushClearOf(*document.Handelserna[i - 1], event);
+            pushClearOf(previousRight, event);
+        previousRight = groupRightNoText(event);
     }
 }
 
@@ -95,19 +102,25 @@ void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document)
     const int top = settings.gridSize();
     int mx = left;
     int my = top;
-    for (const auto& event : document.Handelserna) {
-        const QPoint p = event->GetMinPoint();
+    const auto& events = document.Handelserna;
+    const LayoutPrefetch prefetch(events);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        prefetch.ahead(i);
+        const QPoint p = events[i]->GetMinPoint();
         mx = std::min(mx, p.x());
         my = std::min(my, p.y());
     }
     const int dx = left - mx;
     const int dy = top - my;
-    if (dx != 0 || dy != 0) {
-        for (const auto& event : document.Handelserna)
-            event->FlyttaMig(event->Xpos + dx, event->Ypos + dy, true);
-    }
-    for (const auto& event : document.Handelserna) {
-        const QPoint p = event->GetMaxPoint();
+    // Each event's group is moved and then measured while it is at hand: no
+    // group's extent depends on another's position.
+    const bool move = dx != 0 || dy != 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        prefetch.ahead(i);
+        Handelse& event = *events[i];
+        if (move)
+            event.FlyttaMig(event.Xpos + dx, event.Ypos + dy, true);
+        const QPoint p = event.GetMaxPoint();
         mx = std::max(mx, p.x());
         my = std::max(my, p.y());
     }

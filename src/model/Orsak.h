@@ -81,4 +81,10 @@ int causeRowWidth(int ownWidth, const std::vector<std::unique_ptr<Orsak>>& cause
 void placeCauseRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop,
                    int spacing);
 
+// Sets the row of `causes` above `owner` (an event or a cause), the row
+// centred on it (the half unit rounded away from zero) as placeCauseRow
+// sets it from its left end.
+void placeCausesAbove(const QUORObjekt& owner, const std::vector<std::unique_ptr<Orsak>>& causes,
+                      int spacing);
+
 } // namespace orlev
