@@ -47,10 +47,25 @@ void pushClearOf(int right, Handelse& event)
         event.FlyttaMig(event.Xpos + right - left + kGroupGap, event.Ypos, true);
 }
 
+// The top-left corner the margins start from and, once given, the least
+// corner of the groups seen so far.
+struct MarginCorner {
+    int x;
+    int y;
+
+    void include(QPoint p)
+    {
+        x = std::min(x, p.x());
+        y = std::min(y, p.y());
+    }
+};
+
 // One pass over the events, each placed from the one before it: the event,
 // its causes in a row above it, each centred in a slot as wide as its own
-// subtree, its deviation, barrier and text boxes, then the push.
-void layOutOnce(AnalysisDocument& document)
+// subtree, its deviation, barrier and text boxes, then the push. With
+// `corner`, each group's top-left corner (text boxes included) goes into it
+// once the group is final, while it is at hand.
+void layOutOnce(AnalysisDocument& document, MarginCorner* corner)
 {
     const DocumentSettings& settings = document.DokumentParametrar;
     const int distans = settings.distans();
@@ -72,6 +87,8 @@ void layOutOnce(AnalysisDocument& document)
         if (i > 0)
             pushClearOf(previousRight, event);
         previousRight = groupRightNoText(event);
+        if (corner)
+            corner->include(event.GetMinPoint());
     }
 }
 
@@ -81,40 +98,38 @@ bool hasSeveralRows(const AnalysisDocument& document)
                        document.Handelserna.end(), [](const auto& event) { return event->rad != 0; });
 }
 
-} // namespace
-
-void JusteraAllasPositioner(AnalysisDocument& document)
+// The layout's passes; the last one fills `corner` when given.
+void layOut(AnalysisDocument& document, MarginCorner* corner)
 {
-    layOutOnce(document);
     // A new row finds its top from where its own events stand, which the
     // pass has only just decided (a cause added to it, a row above grown or
     // shrunk): a second pass puts every row where the first pass says it
     // belongs, so the picture does not move again at the next, unrelated
     // change. One row needs no second pass.
     if (hasSeveralRows(document))
-        layOutOnce(document);
+        layOutOnce(document, nullptr);
+    layOutOnce(document, corner);
 }
 
-void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document)
+MarginCorner marginStart(const AnalysisDocument& document)
 {
-    const DocumentSettings& settings = document.DokumentParametrar;
-    const int left = settings.distans();
-    const int top = settings.gridSize();
-    int mx = left;
-    int my = top;
-    const auto& events = document.Handelserna;
-    const LayoutPrefetch prefetch(events);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        prefetch.ahead(i);
-        const QPoint p = events[i]->GetMinPoint();
-        mx = std::min(mx, p.x());
-        my = std::min(my, p.y());
-    }
-    const int dx = left - mx;
-    const int dy = top - my;
+    return {document.DokumentParametrar.distans(), document.DokumentParametrar.gridSize()};
+}
+
+// Moves every group by the difference between the margins and `corner`,
+// the least corner of all groups, and records the bottom-right corner.
+void moveToMargins(AnalysisDocument& document, MarginCorner corner)
+{
+    const MarginCorner margins = marginStart(document);
+    const int dx = margins.x - corner.x;
+    const int dy = margins.y - corner.y;
     // Each event's group is moved and then measured while it is at hand: no
     // group's extent depends on another's position.
     const bool move = dx != 0 || dy != 0;
+    int mx = corner.x;
+    int my = corner.y;
+    const auto& events = document.Handelserna;
+    const LayoutPrefetch prefetch(events);
     for (std::size_t i = 0; i < events.size(); ++i) {
         prefetch.ahead(i);
         Handelse& event = *events[i];
@@ -126,6 +141,32 @@ void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document)
     }
     document.ytterstaPunkten[0] = mx;
     document.ytterstaPunkten[1] = my;
+}
+
+} // namespace
+
+void JusteraAllasPositioner(AnalysisDocument& document)
+{
+    layOut(document, nullptr);
+}
+
+void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document)
+{
+    MarginCorner corner = marginStart(document);
+    const auto& events = document.Handelserna;
+    const LayoutPrefetch prefetch(events);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        prefetch.ahead(i);
+        corner.include(events[i]->GetMinPoint());
+    }
+    moveToMargins(document, corner);
+}
+
+void layOutWithinMargins(AnalysisDocument& document)
+{
+    MarginCorner corner = marginStart(document);
+    layOut(document, &corner);
+    moveToMargins(document, corner);
 }
 
 int CheckOrsaksnivaer(const AnalysisDocument& document)

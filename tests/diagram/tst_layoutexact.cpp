@@ -397,14 +397,18 @@ void TestLayoutExact::sameGeometryAsThePlainRules_data()
 }
 
 // Layout alone, then the margins, then both again on the settled picture
-// (what every later change does): after each step the two copies agree.
+// (what every later change does): after each step the copies agree, and a
+// third copy laid out within its margins in one call agrees after each
+// round.
 void TestLayoutExact::sameGeometryAsThePlainRules()
 {
     QFETCH(Builder, build);
     AnalysisDocument expected;
     AnalysisDocument actual;
+    AnalysisDocument together; // layout and margins in one call, as after an edit
     build(expected);
     build(actual);
+    build(together);
     QCOMPARE(geometry(actual), geometry(expected));
 
     for (int round = 0; round < 2; ++round) {
@@ -414,6 +418,8 @@ void TestLayoutExact::sameGeometryAsThePlainRules()
         referenceMargins(expected);
         AnpassaPositionSetYtterstaPunkten(actual);
         QCOMPARE(geometry(actual), geometry(expected));
+        layOutWithinMargins(together);
+        QCOMPARE(geometry(together), geometry(expected));
     }
     // The margins alone on a picture placed elsewhere move it back.
     for (auto* doc : {&expected, &actual}) {
