@@ -11,6 +11,7 @@
 #include "model/Orsak.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orlev {
 
@@ -35,23 +36,31 @@ int groupRightNoText(const Handelse& event)
     return right;
 }
 
+// The event's barrier's label span, or an empty one without a barrier.
+BarrierLabelSpan labelSpanOf(const Handelse& event)
+{
+    return event.Barriaren ? event.Barriaren->GetLabelSpan() : BarrierLabelSpan();
+}
+
 // Pushes `event` right until its group (text boxes left out) stands
 // kGroupGap right of `right`, the previous event's group's right edge; a
 // new row is never pushed.
-void pushClearOf(int right, Handelse& event)
+void pushClearOf(int right, Handelse& event, const BarrierLabelSpan& span)
 {
     if (event.rad != 0)
         return;
-    const int left = event.GetMinPointNoText().x();
+    const int left = event.GetMinPointNoText(span).x();
     if (left <= right)
         event.FlyttaMig(event.Xpos + right - left + kGroupGap, event.Ypos, true);
 }
 
 // The top-left corner the margins start from and, once given, the least
-// corner of the groups seen so far.
+// corner of the groups seen so far, with each event's barrier label span
+// measured on the way for the walk that moves the groups.
 struct MarginCorner {
     int x;
     int y;
+    std::vector<BarrierLabelSpan> spans;
 
     void include(QPoint p)
     {
@@ -84,11 +93,15 @@ void layOutOnce(AnalysisDocument& document, MarginCorner* corner)
             event.Barriaren->PlaceraMig(gridSize);
         for (const auto& text : event.Fritexter)
             text->PlaceraMig(gridSize);
+        // The label's size does not depend on where the groups stand.
+        const BarrierLabelSpan span = labelSpanOf(event);
         if (i > 0)
-            pushClearOf(previousRight, event);
+            pushClearOf(previousRight, event, span);
         previousRight = groupRightNoText(event);
-        if (corner)
-            corner->include(event.GetMinPoint());
+        if (corner) {
+            corner->include(event.GetMinPoint(span));
+            corner->spans.push_back(span);
+        }
     }
 }
 
@@ -113,12 +126,12 @@ void layOut(AnalysisDocument& document, MarginCorner* corner)
 
 MarginCorner marginStart(const AnalysisDocument& document)
 {
-    return {document.DokumentParametrar.distans(), document.DokumentParametrar.gridSize()};
+    return {document.DokumentParametrar.distans(), document.DokumentParametrar.gridSize(), {}};
 }
 
 // Moves every group by the difference between the margins and `corner`,
 // the least corner of all groups, and records the bottom-right corner.
-void moveToMargins(AnalysisDocument& document, MarginCorner corner)
+void moveToMargins(AnalysisDocument& document, const MarginCorner& corner)
 {
     const MarginCorner margins = marginStart(document);
     const int dx = margins.x - corner.x;
@@ -135,7 +148,7 @@ void moveToMargins(AnalysisDocument& document, MarginCorner corner)
         Handelse& event = *events[i];
         if (move)
             event.FlyttaMig(event.Xpos + dx, event.Ypos + dy, true);
-        const QPoint p = event.GetMaxPoint();
+        const QPoint p = event.GetMaxPoint(corner.spans[i]);
         mx = std::max(mx, p.x());
         my = std::max(my, p.y());
     }
@@ -155,9 +168,12 @@ void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document)
     MarginCorner corner = marginStart(document);
     const auto& events = document.Handelserna;
     const LayoutPrefetch prefetch(events);
+    corner.spans.reserve(events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
         prefetch.ahead(i);
-        corner.include(events[i]->GetMinPoint());
+        const Handelse& event = *events[i];
+        corner.spans.push_back(labelSpanOf(event));
+        corner.include(event.GetMinPoint(corner.spans.back()));
     }
     moveToMargins(document, corner);
 }
@@ -165,6 +181,7 @@ void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document)
 void layOutWithinMargins(AnalysisDocument& document)
 {
     MarginCorner corner = marginStart(document);
+    corner.spans.reserve(document.Handelserna.size());
     layOut(document, &corner);
     moveToMargins(document, corner);
 }

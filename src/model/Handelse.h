@@ -12,6 +12,7 @@ namespace orlev {
 
 class Avvikelse;
 class Barriar;
+struct BarrierLabelSpan;
 class Fritext;
 class Orsak;
 
@@ -87,6 +88,11 @@ public:
     QPoint GetMinPoint() const override;
     QPoint GetMaxPointNoText() const;
     QPoint GetMinPointNoText() const;
+    // The same extents with the barrier's label span measured beforehand
+    // (Barriar::GetLabelSpan; not read without a barrier).
+    QPoint GetMaxPoint(const BarrierLabelSpan& span) const;
+    QPoint GetMinPoint(const BarrierLabelSpan& span) const;
+    QPoint GetMinPointNoText(const BarrierLabelSpan& span) const;
     QPoint GetParentsMaxPoint() const;
     QPoint GetChildrensMinPoint() const;
     int GetBredasteVidd() const;
@@ -108,8 +114,8 @@ public:
     Handelse* nextEvent() const;
 
 private:
-    QPoint extentMax(bool withText) const;
-    QPoint extentMin(bool withText) const;
+    QPoint extentMax(bool withText, const BarrierLabelSpan* span) const;
+    QPoint extentMin(bool withText, const BarrierLabelSpan* span) const;
 };
 
 } // namespace orlev
