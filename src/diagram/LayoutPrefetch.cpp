@@ -13,9 +13,9 @@ namespace {
 // the objects it points to once it has arrived, then its top-level causes,
 // their lists of sub-causes and those sub-causes, each stage reading only
 // what an earlier one fetched.
-constexpr std::size_t kEventAhead = 12;
-constexpr std::size_t kAttachmentsAhead = 6;
-constexpr std::size_t kCausesAhead = 4;
+constexpr std::size_t kEventAhead = 20;
+constexpr std::size_t kAttachmentsAhead = 10;
+constexpr std::size_t kCausesAhead = 5;
 constexpr std::size_t kCauseRowsAhead = 2;
 constexpr std::size_t kSubCausesAhead = 1;
 constexpr std::size_t kLine = 64;

@@ -143,6 +143,16 @@ int collectSubtreeWidths(int ownWidth, const std::vector<std::unique_ptr<Orsak>>
     return std::max(ownWidth, sum);
 }
 
+// An empty list for the widths, kept between calls so a layout of
+// thousands of events does not allocate one per event. Placing a row never
+// starts another placement while it reads the list.
+std::vector<int>& subtreeWidthScratch()
+{
+    thread_local std::vector<int> widths;
+    widths.clear();
+    return widths;
+}
+
 void placeTree(Orsak& cause, int spacing, const int*& nextWidth);
 
 // placeCauseRow with each subtree's width read from `nextWidth`, which it
@@ -181,7 +191,7 @@ void placeTree(Orsak& cause, int spacing, const int*& nextWidth)
 void placeCauseRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop,
                    int spacing)
 {
-    std::vector<int> widths;
+    std::vector<int>& widths = subtreeWidthScratch();
     collectSubtreeWidths(0, causes, widths);
     const int* next = widths.data();
     placeRow(causes, left, ownerTop, spacing, next);
@@ -192,7 +202,7 @@ void placeCausesAbove(const QUORObjekt& owner, const std::vector<std::unique_ptr
 {
     if (causes.empty())
         return;
-    std::vector<int> widths;
+    std::vector<int>& widths = subtreeWidthScratch();
     const int rowWidth = collectSubtreeWidths(owner.w, causes, widths);
     const int* next = widths.data();
     placeRow(causes, roundHalfAway(owner.Xpos + owner.w / 2.0 - rowWidth / 2.0), owner.Ypos, spacing,
