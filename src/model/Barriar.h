@@ -23,7 +23,7 @@ struct BarrierLabelSpan {
 // An event's barrier: a fixed 12 x 40 bar centred under the event (or under
 // its deviation) with a text label below. `typ` 0 functional, 1 broken,
 // 2 lacking/potential. The label rectangle is kept in textensYtaX/Y/W/H.
-class Barriar : public QUORObjekt {
+class Barriar final : public QUORObjekt {
 public:
     static constexpr int kBarWidth = 12;
     static constexpr int kBarHeight = 40;

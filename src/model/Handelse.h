@@ -19,7 +19,7 @@ class Orsak;
 // An event on the time line. It owns its top-level causes, its deviation,
 // its barrier and its text boxes. `parent` is the previous event and
 // `child` the next one (set by the document's renumbering).
-class Handelse : public QUORObjekt {
+class Handelse final : public QUORObjekt {
 public:
     static constexpr int kEventWidth = 120;    // minMaxVidd of an event
     static constexpr int kArrowOffset = 12;    // anchor line below the top when top-aligned

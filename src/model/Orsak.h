@@ -15,7 +15,7 @@ class RunningTextReport;
 // A cause. Causes form a tree growing upwards from an event: the event owns
 // its top-level causes and every cause owns its sub-causes. `parent` is the
 // event for a top-level cause and the cause below for a sub-cause.
-class Orsak : public QUORObjekt {
+class Orsak final : public QUORObjekt {
 public:
     static constexpr int kCauseGap = 6; // gap between neighbouring subtrees
 
