@@ -5,6 +5,7 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "model/QUORObjekt.h"
+#include "model/TranslatedIdentifiers.h"
 #include "storage/EventFingerprints.h"
 #include "storage/UndoHistory.h"
 
@@ -31,6 +32,9 @@ DocumentSession::~DocumentSession()
 
 void DocumentSession::finishChange(const ChangeTail& tail)
 {
+    // Boxes, barrier labels and table rows show translated identifiers; the
+    // language does not change within one tail, so they are looked up once.
+    const PinnedIdentifierForms pinned;
     if (tail.structural)
         RenumberAndFitHeights(document_);
     switch (tail.fit) {

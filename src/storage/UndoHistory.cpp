@@ -2,6 +2,7 @@
 
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
+#include "model/TranslatedIdentifiers.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
@@ -88,6 +89,9 @@ void stepThroughHistory(AnalysisDocument& doc, int direction)
         Platform::instance().beep();
         return;
     }
+    // The views rebuilt after the step show translated identifiers; the
+    // language does not change within it.
+    const PinnedIdentifierForms pinned;
     if (!showCurrentState(doc)) {
         if (direction < 0)
             history.redo();
