@@ -2,15 +2,50 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace orlev {
 namespace WrittenForms {
 
+namespace {
+
+// A form written by one of the byte writers, as a QString.
+template <typename Value>
+QString formOf(char* (*writeForm)(char*, Value), Value value)
+{
+    char form[kMaxValueBytes];
+    return QString::fromLatin1(form, writeForm(form, value) - form);
+}
+
+} // namespace
+
+char* writeBool(char* out, bool value)
+{
+    const QLatin1StringView form = value ? QLatin1StringView("True") : QLatin1StringView("False");
+    return std::copy(form.begin(), form.end(), out);
+}
+
+char* writeColour(char* out, quint32 value)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    *out++ = '&';
+    *out++ = 'h';
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *out++ = kDigits[(value >> shift) & 0xF];
+    return out;
+}
+
+char* writeInt(char* out, qint64 value)
+{
+    return std::to_chars(out, out + kMaxValueBytes, value).ptr;
+}
+
 QString fromBool(bool value)
 {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
+    return formOf(writeBool, value);
 }
 
 std::optional<bool> toBool(const QString& text)
@@ -25,8 +60,7 @@ std::optional<bool> toBool(const QString& text)
 
 QString fromColour(quint32 value)
 {
-    return QStringLiteral("&h")
-        + QString::number(value, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+    return formOf(writeColour, value);
 }
 
 std::optional<quint32> toColour(const QString& text)
@@ -52,7 +86,7 @@ std::optional<quint32> toColour(const QString& text)
 
 QString fromInt(qint64 value)
 {
-    return QString::number(value);
+    return formOf(writeInt, value);
 }
 
 std::optional<int> toInt(const QString& text)
@@ -108,7 +142,7 @@ double toReal(const QString& text, double fallback)
     return toReal(text).value_or(fallback);
 }
 
-bool isXmlIllegal(const QString& text, qsizetype index)
+bool isXmlIllegal(QStringView text, qsizetype index)
 {
     const char16_t c = text.at(index).unicode();
     if (c < 0x20)

@@ -33,6 +33,13 @@ std::optional<int> toInt(const QString& text);
 QString fromReal(double value);
 std::optional<double> toReal(const QString& text);
 
+// The same written forms of booleans, colours and integers as ASCII bytes at
+// `out`, for writers that build bytes; each returns the end of what it wrote.
+constexpr qsizetype kMaxValueBytes = 20; // "-9223372036854775808"
+char* writeBool(char* out, bool value);
+char* writeColour(char* out, quint32 value);
+char* writeInt(char* out, qint64 value);
+
 // Convenience forms with a fallback for callers that always need a value.
 bool toBool(const QString& text, bool fallback);
 quint32 toColour(const QString& text, quint32 fallback);
@@ -41,7 +48,7 @@ double toReal(const QString& text, double fallback);
 
 // True for a character XML 1.0 cannot hold: control codes other than tab,
 // line feed and carriage return, U+FFFE, U+FFFF and unpaired surrogates.
-bool isXmlIllegal(const QString& text, qsizetype index);
+bool isXmlIllegal(QStringView text, qsizetype index);
 // `text` without the characters XML cannot hold; tab, line feed and carriage
 // return survive. Every text that enters the document goes through here, so
 // every document written can be read back.

@@ -14,11 +14,15 @@ namespace orlev {
 namespace {
 
 // Flags 0 .. count-1 of `element` from `flags`, as far as the list goes.
+// Flags that are already right are left alone: after an undo nearly all
+// are, and writing a list's entry may copy the list.
 void copyFlags(QUORObjekt& element, const QList<bool>& flags, int count)
 {
     const int n = std::min(count, static_cast<int>(flags.size()));
-    for (int k = 0; k < n; ++k)
-        element.SetRitas(k, flags.at(k));
+    for (int k = 0; k < n; ++k) {
+        if (k >= element.dennaKolumnRitas.size() || element.dennaKolumnRitas.at(k) != flags.at(k))
+            element.SetRitas(k, flags.at(k));
+    }
 }
 
 // Gives the event one False flag for every event column beyond its flag list

@@ -152,6 +152,7 @@ public:
         bool valid = false;  // computed within the open scopes
         Fingerprint head;
         std::vector<Fingerprint> events;
+        std::vector<Fingerprint> shapes; // of the events, without their placements
     };
     mutable RecordFingerprints recordFingerprints;
 

@@ -18,27 +18,9 @@ quint64 avalanche(quint64 x)
     return x;
 }
 
-constexpr quint64 kPrime1 = 0x9e3779b185ebca87ULL;
-constexpr quint64 kPrime2 = 0xc2b2ae3d27d4eb4fULL;
-constexpr quint64 kPrime3 = 0x165667b19e3779f9ULL;
-constexpr quint64 kPrime4 = 0x85ebca77c2b2ae63ULL;
-
-quint64 rotateLeft(quint64 x, int bits)
-{
-    return (x << bits) | (x >> (64 - bits));
-}
-
 } // namespace
 
-// Two lanes of a well-known 64-bit streaming hash, each with its own
-// multipliers and rotation, take every 8 bytes in turn; texts are told apart
-// by their lengths, which go in first.
-inline void Fingerprinter::absorb(quint64 word)
-{
-    high_ = rotateLeft(high_ + word * kPrime2, 31) * kPrime1;
-    low_ = rotateLeft(low_ ^ (word * kPrime4), 27) * kPrime3 + kPrime2;
-}
-
+// Texts are told apart by their lengths, which go in first.
 void Fingerprinter::absorbBytes(const char* data, size_t length)
 {
     absorb(length ^ 0x5bd1e9955bd1e995ULL);
@@ -83,11 +65,6 @@ void Fingerprinter::addBytes(const QByteArray& bytes)
     absorbBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-void Fingerprinter::addNumber(quint64 number)
-{
-    absorb(number);
-}
-
 Fingerprint Fingerprinter::take()
 {
     const Fingerprint result{avalanche(high_ ^ rotateLeft(low_, 17)), avalanche(low_ + high_ * kPrime3)};
@@ -96,8 +73,29 @@ Fingerprint Fingerprinter::take()
     return result;
 }
 
+namespace {
+
+// Text converted to UTF-8 may come with room for three times its length; a
+// chunk can stay as written for a while, so it keeps no more than it holds.
+QByteArray withoutSpareRoom(QByteArray text)
+{
+    if (text.capacity() > text.size() + text.size() / 8)
+        text.squeeze();
+    return text;
+}
+
+} // namespace
+
 TextChunk::TextChunk(Fingerprint fingerprint, QByteArray text)
-    : fingerprint_(fingerprint), size_(text.size()), raw_(std::move(text))
+    : fingerprint_(fingerprint), size_(text.size()), raw_(withoutSpareRoom(std::move(text)))
+{
+}
+
+TextChunk::TextChunk(Fingerprint fingerprint, QByteArray text, EventShape event)
+    : fingerprint_(fingerprint),
+      size_(text.size()),
+      event_(std::make_unique<const EventShape>(std::move(event))),
+      raw_(withoutSpareRoom(std::move(text)))
 {
 }
 

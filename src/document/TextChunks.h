@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/EventPlacement.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
@@ -36,12 +38,24 @@ public:
     void addText(QStringView text);
     void addBytes(const QByteArray& bytes);
     // A number as its 64 bits (a value that is written as text later).
-    void addNumber(quint64 number);
+    void addNumber(quint64 number) { absorb(number); }
     // The fingerprint of what was added, and a fresh start.
     Fingerprint take();
 
 private:
-    void absorb(quint64 word);
+    static quint64 rotateLeft(quint64 x, int bits) { return (x << bits) | (x >> (64 - bits)); }
+    static constexpr quint64 kPrime1 = 0x9e3779b185ebca87ULL;
+    static constexpr quint64 kPrime2 = 0xc2b2ae3d27d4eb4fULL;
+    static constexpr quint64 kPrime3 = 0x165667b19e3779f9ULL;
+    static constexpr quint64 kPrime4 = 0x85ebca77c2b2ae63ULL;
+
+    // Two lanes of a well-known 64-bit streaming hash, each with its own
+    // multipliers and rotation, take every 8 bytes in turn.
+    void absorb(quint64 word)
+    {
+        high_ = rotateLeft(high_ + word * kPrime2, 31) * kPrime1;
+        low_ = rotateLeft(low_ ^ (word * kPrime4), 27) * kPrime3 + kPrime2;
+    }
     void absorbBytes(const char* data, size_t length);
 
     quint64 high_ = 0;
@@ -54,11 +68,21 @@ private:
 // during and after.
 class TextChunk {
 public:
+    // What an event's chunk knows of the event written: the fingerprint of
+    // its shape and the placement it had (see EventPlacement).
+    struct EventShape {
+        Fingerprint shape;
+        EventPlacement placement;
+    };
+
     TextChunk(Fingerprint fingerprint, QByteArray text);
+    TextChunk(Fingerprint fingerprint, QByteArray text, EventShape event);
     TextChunk(const TextChunk&) = delete;
     TextChunk& operator=(const TextChunk&) = delete;
 
     const Fingerprint& fingerprint() const { return fingerprint_; }
+    // Of an event's chunk only; nullptr for the head and the tail.
+    const EventShape* event() const { return event_.get(); }
     // The length of the text in bytes.
     qsizetype size() const { return size_; }
     // The bytes as written, unpacked when they were packed.
@@ -78,6 +102,7 @@ public:
 private:
     const Fingerprint fingerprint_;
     const qsizetype size_;
+    const std::unique_ptr<const EventShape> event_;
     mutable std::mutex mutex_;
     QByteArray raw_;    // until packed
     QByteArray packed_; // once packed

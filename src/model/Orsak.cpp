@@ -206,8 +206,10 @@ void Orsak::JusteraMinStorlek()
 void Orsak::SetChildrenRitaPara()
 {
     for (const auto& sub : Orsaker) {
-        for (int i = 0; i <= 4; ++i)
-            sub->SetRitas(i, GetRitas(i));
+        for (int i = 0; i <= 4; ++i) {
+            if (sub->GetRitas(i) != GetRitas(i) || i >= sub->dennaKolumnRitas.size())
+                sub->SetRitas(i, GetRitas(i));
+        }
         sub->SetChildrenRitaPara();
     }
 }

@@ -4,22 +4,39 @@
 
 #include <QList>
 
+#include <deque>
+
 namespace orlev {
 
-void scheduleCompression(std::vector<ChunkPtr> chunks)
+namespace {
+
+using Batch = std::vector<std::weak_ptr<TextChunk>>;
+
+// The batches of the newest states, oldest first.
+constexpr size_t kBatchesHeldAsWritten = 2;
+
+std::deque<Batch>& heldBatches()
 {
-    if (chunks.empty())
-        return;
+    static std::deque<Batch> batches;
+    return batches;
+}
+
+void packOnWorker(const Batch& batch)
+{
     // The worker gets the texts (shared, never changed) and hands back the
     // packed forms; the chunks themselves stay with the UI thread.
     QList<QByteArray> raw;
-    raw.reserve(static_cast<qsizetype>(chunks.size()));
-    std::vector<std::weak_ptr<TextChunk>> targets;
-    targets.reserve(chunks.size());
-    for (const ChunkPtr& chunk : chunks) {
-        raw.push_back(chunk->text());
-        targets.emplace_back(chunk);
+    raw.reserve(static_cast<qsizetype>(batch.size()));
+    Batch targets;
+    targets.reserve(batch.size());
+    for (const auto& held : batch) {
+        if (const ChunkPtr chunk = held.lock()) {
+            raw.push_back(chunk->text());
+            targets.push_back(held);
+        }
     }
+    if (targets.empty())
+        return;
     auto packed = std::make_shared<QList<QByteArray>>();
     BackgroundWriter::instance().post(
         [raw = std::move(raw), packed] {
@@ -33,6 +50,28 @@ void scheduleCompression(std::vector<ChunkPtr> chunks)
                     chunk->installPacked(std::move((*packed)[static_cast<qsizetype>(i)]));
             }
         });
+}
+
+} // namespace
+
+void scheduleCompression(std::vector<ChunkPtr> chunks)
+{
+    if (chunks.empty())
+        return;
+    std::deque<Batch>& batches = heldBatches();
+    batches.emplace_back(chunks.begin(), chunks.end());
+    while (batches.size() > kBatchesHeldAsWritten) {
+        packOnWorker(batches.front());
+        batches.pop_front();
+    }
+}
+
+void packHeldChunks()
+{
+    std::deque<Batch>& batches = heldBatches();
+    for (const Batch& batch : batches)
+        packOnWorker(batch);
+    batches.clear();
 }
 
 } // namespace orlev

@@ -8,10 +8,16 @@ namespace orlev {
 
 // Has new chunks of an undo state packed, on the background worker. Every
 // chunk goes through here, so where and when packing happens is decided in
-// one place; until the packed bytes are installed (back on the UI thread) a
-// chunk reads as written, so an Undo that comes first uses those bytes. A
-// chunk no state holds any more by then is simply not packed. Called on the
-// UI thread only.
+// one place. The chunks made for the two newest states stay as written, so
+// an Undo and a Redo after a change that rewrote many events (an insertion
+// renumbers every later one) unpack nothing; older ones are handed to the
+// worker. Until the packed bytes are installed (back on the UI thread) a
+// chunk reads as written. A chunk no state holds any more by then is simply
+// not packed. Called on the UI thread only.
 void scheduleCompression(std::vector<ChunkPtr> chunks);
+
+// Hands every chunk still held as written to the worker now (before memory
+// is measured).
+void packHeldChunks();
 
 } // namespace orlev

@@ -1,3 +1,4 @@
+#include "core/ParallelRanges.h"
 #include "core/ProgramVersion.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
@@ -24,7 +25,7 @@ void writeList(XmlSink& sink, const QString& blockName, const QString& childName
                const List& list, ToText toText)
 {
     sink.startElement(blockName);
-    sink.attribute(countAttribute, WrittenForms::fromInt(list.size() - 1));
+    sink.intAttribute(countAttribute, list.size() - 1);
     for (const auto& entry : list)
         sink.textElement(childName, toText(entry));
     sink.endElement();
@@ -35,7 +36,7 @@ void writePreferences(const AnalysisDocument& document, XmlSink& sink)
     sink.startElement(preferencesTag);
     const DocumentSettings& settings = document.DokumentParametrar;
     sink.startElement(dokumentParametrarTag);
-    sink.attribute(countAttribute, WrittenForms::fromInt(settings.count() - 1));
+    sink.intAttribute(countAttribute, settings.count() - 1);
     for (int i = 0; i < settings.count(); ++i)
         sink.textElement(settings.keyAt(i), settings.valueAt(i));
     sink.endElement();
@@ -76,20 +77,24 @@ void writeDocument(const AnalysisDocument& document, XmlSink& sink)
 
 constexpr size_t kNoChunk = static_cast<size_t>(-1);
 
+// Below this many events per thread, starting threads costs more than it saves.
+constexpr size_t kEventsWrittenPerThread = 64;
+
 // Appends the head or the tail: the chunk of `previous` at `index` when its
 // bytes are the same, else a new chunk.
-void appendWhole(WrittenText& result, const QByteArray& bytes, const WrittenText& previous, size_t index,
+template <typename Collector>
+void appendWhole(Collector& out, const QByteArray& bytes, const WrittenText& previous, size_t index,
                  std::vector<ChunkPtr>& made)
 {
     const std::vector<ChunkPtr>& known = previous.chunked.chunks;
     if (index < known.size() && previous.viewOf(index) == QByteArrayView(bytes)) {
-        result.append(known[index], bytes);
+        out.add(known[index], bytes);
         return;
     }
     Fingerprinter fingerprinter;
     fingerprinter.addBytes(bytes);
     auto chunk = std::make_shared<TextChunk>(fingerprinter.take(), bytes);
-    result.append(chunk, bytes);
+    out.add(chunk, bytes);
     made.push_back(std::move(chunk));
 }
 
@@ -131,10 +136,27 @@ Fingerprint eventFingerprint(const Handelse& event)
     return sink.take();
 }
 
+namespace {
+
+// Where writeChunks puts what it makes: a text joined as it goes, or the
+// chunks alone.
+struct ChunkCollector {
+    WrittenText& result;
+    bool joinText;
+
+    void add(ChunkPtr chunk, QByteArrayView bytes)
+    {
+        if (joinText)
+            result.append(std::move(chunk), bytes);
+        else
+            result.chunked.chunks.push_back(std::move(chunk));
+    }
+};
+
 // Each event's fingerprint (the hashing sink's, computed once per change);
-// only an event whose fingerprint no chunk of `previous` has is written as text. The head and the
-// tail are small and always written.
-WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous)
+// only an event whose fingerprint no chunk of `previous` has is written as
+// text. The head and the tail are small and always written.
+WrittenText writeChunks(const AnalysisDocument& document, const WrittenText& previous, bool joinText)
 {
     const std::vector<ChunkPtr>& known = previous.chunked.chunks;
     QHash<Fingerprint, size_t> byFingerprint;
@@ -143,36 +165,71 @@ WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenT
         byFingerprint.insert(known[i]->fingerprint(), i);
 
     WrittenText result;
-    result.text.reserve(previous.text.size() + previous.text.size() / 8);
-    result.offsets.reserve(document.Handelserna.size() + 2);
+    ChunkCollector out{result, joinText};
+    if (joinText) {
+        result.text.reserve(previous.text.size() + previous.text.size() / 8);
+        result.offsets.reserve(document.Handelserna.size() + 2);
+    }
     result.chunked.chunks.reserve(document.Handelserna.size() + 2);
 
     TextSink text;
     writeDocumentHead(document, text);
     std::vector<ChunkPtr> made; // new chunks, packed later on the worker
-    appendWhole(result, text.takeWritten(), previous, 0, made);
-    const std::vector<Fingerprint>& fingerprints = eventFingerprints(document);
-    for (size_t i = 0; i < document.Handelserna.size(); ++i) {
-        const Handelse& event = *document.Handelserna[i];
-        const Fingerprint& fingerprint = fingerprints[i];
-        const size_t at = findEventChunk(previous, byFingerprint, i + 1, fingerprint);
-        if (at != kNoChunk) {
-            result.append(known[at], previous.viewOf(at));
+    appendWhole(out, text.takeWritten(), previous, 0, made);
+    const EventPrints prints = eventPrints(document);
+    const size_t count = document.Handelserna.size();
+    std::vector<size_t> found(count);
+    std::vector<size_t> unwritten; // events no chunk of `previous` holds
+    for (size_t i = 0; i < count; ++i) {
+        found[i] = findEventChunk(previous, byFingerprint, i + 1, prints.whole[i]);
+        if (found[i] == kNoChunk)
+            unwritten.push_back(i);
+    }
+    // Writing only reads the events, each into its own chunk, so a change
+    // that rewrote many (an insertion renumbers every later one) shares the
+    // work among threads while this one waits.
+    std::vector<ChunkPtr> written(unwritten.size());
+    forEachRangeInParallel(unwritten.size(), kEventsWrittenPerThread, [&](size_t begin, size_t end) {
+        TextSink rangeText;
+        (void)rangeText.takeWritten(); // the XML declaration, written once above
+        for (size_t k = begin; k < end; ++k) {
+            const Handelse& event = *document.Handelserna[unwritten[k]];
+            ElementRecords::writeEventRecords(event, rangeText);
+            written[k] = std::make_shared<TextChunk>(
+                prints.whole[unwritten[k]], rangeText.takeWritten(),
+                TextChunk::EventShape{prints.shapes[unwritten[k]], placementOf(event)});
+        }
+    });
+    auto next = written.begin();
+    for (size_t i = 0; i < count; ++i) {
+        if (found[i] != kNoChunk) {
+            out.add(known[found[i]], previous.viewOf(found[i]));
             continue;
         }
-        ElementRecords::writeEventRecords(event, text);
-        const QByteArray bytes = text.takeWritten();
-        auto chunk = std::make_shared<TextChunk>(fingerprint, bytes);
-        result.append(chunk, bytes);
-        made.push_back(std::move(chunk));
+        const ChunkPtr& chunk = *next++;
+        out.add(chunk, chunk->text());
+        made.push_back(chunk);
     }
-    appendWhole(result, text.finish(), previous, known.empty() ? kNoChunk : known.size() - 1, made);
+    appendWhole(out, text.finish(), previous, known.empty() ? kNoChunk : known.size() - 1, made);
     scheduleCompression(std::move(made));
 #ifndef NDEBUG
-    Q_ASSERT_X(result.text == documentXmlText(document), "writeDocumentChunks",
-               "the text made of chunks differs from the whole document written");
+    if (joinText)
+        Q_ASSERT_X(result.text == documentXmlText(document), "writeDocumentChunks",
+                   "the text made of chunks differs from the whole document written");
 #endif
     return result;
+}
+
+} // namespace
+
+WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous)
+{
+    return writeChunks(document, previous, true);
+}
+
+ChunkedText documentChunks(const AnalysisDocument& document, const WrittenText& previous)
+{
+    return std::move(writeChunks(document, previous, false).chunked);
 }
 
 } // namespace orlev

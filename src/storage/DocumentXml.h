@@ -33,6 +33,10 @@ QByteArray documentXmlText(const AnalysisDocument& document);
 // byte for byte documentXmlText's.
 WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous);
 
+// The chunks alone, without joining their text (the result's text and
+// offsets stay empty): what the document would write, for comparing.
+ChunkedText documentChunks(const AnalysisDocument& document, const WrittenText& previous);
+
 // Everything written before the events: the root opened, the document
 // information and the preferences.
 void writeDocumentHead(const AnalysisDocument& document, XmlSink& sink);

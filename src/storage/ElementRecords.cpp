@@ -4,6 +4,7 @@
 
 #include "storage/ElementRecords.h"
 
+#include "document/EventPlacement.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
@@ -174,17 +175,11 @@ void writeCauseTree(const Orsak& cause, XmlSink& sink)
         writeCauseTree(*sub, sink);
 }
 
+// The same walk places an event's elements back (document/EventPlacement),
+// so the two agree on the order.
 void writeEventRecords(const Handelse& event, XmlSink& sink)
 {
-    writeRecordAs(event, handelseRecord, sink);
-    for (const auto& cause : event.Orsaker)
-        writeCauseTree(*cause, sink);
-    if (event.HarBarriar())
-        writeRecordAs(*event.Barriaren, barriarRecord, sink);
-    if (event.HarAvvikelse())
-        writeRecordAs(*event.Avvikelsen, avvikelseRecord, sink);
-    for (const auto& text : event.Fritexter)
-        writeRecordAs(*text, fritextRecord, sink);
+    forEachRecordedElement(event, [&](const QUORObjekt& element) { writeRecord(element, sink); });
 }
 
 } // namespace ElementRecords

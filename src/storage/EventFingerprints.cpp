@@ -1,5 +1,6 @@
 #include "storage/EventFingerprints.h"
 
+#include "core/ParallelRanges.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
@@ -11,6 +12,9 @@ namespace orlev {
 
 namespace {
 
+// Below this many events per thread, starting threads costs more than it saves.
+constexpr size_t kEventsPerThread = 200;
+
 const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& document)
 {
     AnalysisDocument::RecordFingerprints& memo = document.recordFingerprints;
@@ -19,12 +23,20 @@ const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& doc
     HashSink sink;
     writeDocumentHead(document, sink);
     memo.head = sink.take();
-    memo.events.clear();
-    memo.events.reserve(document.Handelserna.size());
-    for (const auto& event : document.Handelserna) {
-        ElementRecords::writeEventRecords(*event, sink);
-        memo.events.push_back(sink.take());
-    }
+    const size_t count = document.Handelserna.size();
+    memo.events.resize(count);
+    memo.shapes.resize(count);
+    // Hashing only reads the events, each into its own slots, so large
+    // documents share the work among threads while this one waits.
+    forEachRangeInParallel(count, kEventsPerThread, [&](size_t begin, size_t end) {
+        HashSink rangeSink;
+        for (size_t i = begin; i < end; ++i) {
+            ElementRecords::writeEventRecords(*document.Handelserna[i], rangeSink);
+            const RecordFingerprints prints = rangeSink.takeBoth();
+            memo.events[i] = prints.whole;
+            memo.shapes[i] = prints.shape;
+        }
+    });
     memo.valid = memo.stillScopes > 0;
     return memo;
 }
@@ -48,6 +60,12 @@ DocumentHoldsStill::~DocumentHoldsStill()
 const std::vector<Fingerprint>& eventFingerprints(const AnalysisDocument& document)
 {
     return computed(document).events;
+}
+
+EventPrints eventPrints(const AnalysisDocument& document)
+{
+    const AnalysisDocument::RecordFingerprints& memo = computed(document);
+    return {memo.events, memo.shapes};
 }
 
 Fingerprint headFingerprint(const AnalysisDocument& document)

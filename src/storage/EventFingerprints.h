@@ -29,6 +29,15 @@ private:
 // The reference stays good until the next call for this document.
 const std::vector<Fingerprint>& eventFingerprints(const AnalysisDocument& document);
 
+// The fingerprints above with, in the same order, each event's shape
+// fingerprint (see HashSink): two events with the same shape differ at most
+// in identifiers, positions and sizes. The same lifetime.
+struct EventPrints {
+    const std::vector<Fingerprint>& whole;
+    const std::vector<Fingerprint>& shapes;
+};
+EventPrints eventPrints(const AnalysisDocument& document);
+
 // The fingerprint of everything written before the events (the document
 // information, the settings and the columns).
 Fingerprint headFingerprint(const AnalysisDocument& document);

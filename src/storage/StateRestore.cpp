@@ -1,6 +1,7 @@
 #include "storage/StateRestore.h"
 
 #include "document/AnalysisDocument.h"
+#include "document/EventPlacement.h"
 #include "model/Avvikelse.h"
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
@@ -40,9 +41,9 @@ namespace {
 // a fingerprint, taken one by one (two events may have the same records).
 class EventsByFingerprint {
 public:
-    explicit EventsByFingerprint(const WrittenText& current)
+    explicit EventsByFingerprint(const ChunkedText& current)
     {
-        const std::vector<ChunkPtr>& chunks = current.chunked.chunks;
+        const std::vector<ChunkPtr>& chunks = current.chunks;
         places_.reserve(static_cast<qsizetype>(chunks.size()));
         for (size_t i = 1; i + 1 < chunks.size(); ++i)
             places_[chunks[i]->fingerprint()].push_back(i - 1);
@@ -124,6 +125,63 @@ bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& targ
     return true;
 }
 
+namespace {
+
+// How an event of the target state is made.
+enum class Source : char {
+    Kept,   // a document event that writes the target's chunk as it is
+    Placed, // a document event of the same shape, given the chunk's placement
+    Read,   // read from the chunk's text
+};
+
+// The placements of events, kept to be put back when a restore is given up.
+class SavedPlacements {
+public:
+    void save(Handelse& event) { saved_.push_back({&event, placementOf(event)}); }
+    void putBack() const
+    {
+        for (const auto& [event, placement] : saved_)
+            applyPlacement(*event, placement);
+    }
+
+private:
+    std::vector<std::pair<Handelse*, EventPlacement>> saved_;
+};
+
+// For each target event not kept as it is: a document event not taken yet
+// whose shape is the chunk's, taken in order (events keep their order when
+// others are inserted or removed before them).
+void matchShapes(const ChunkedText& current, const std::vector<ChunkPtr>& wanted,
+                 std::vector<qsizetype>& from, std::vector<Source>& sources)
+{
+    const std::vector<ChunkPtr>& have = current.chunks;
+    std::vector<bool> taken(have.size() - 2, false);
+    for (const qsizetype place : from) {
+        if (place >= 0)
+            taken[static_cast<size_t>(place)] = true;
+    }
+    QHash<Fingerprint, std::deque<size_t>> free;
+    for (size_t j = 0; j < taken.size(); ++j) {
+        if (!taken[j] && have[j + 1]->event())
+            free[have[j + 1]->event()->shape].push_back(j);
+    }
+    if (free.isEmpty())
+        return;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const TextChunk::EventShape* shape = wanted[i + 1]->event();
+        if (from[i] >= 0 || !shape)
+            continue;
+        const auto found = free.find(shape->shape);
+        if (found == free.end() || found->empty())
+            continue;
+        from[i] = static_cast<qsizetype>(found->front());
+        found->pop_front();
+        sources[i] = Source::Placed;
+    }
+}
+
+} // namespace
+
 bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
 {
     const std::vector<ChunkPtr>& wanted = target.chunks;
@@ -131,8 +189,9 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
         return false;
     // The document as it is now, in chunks: normally all of them those of the
     // state it showed, so this only runs the hashing sink over the events.
-    WrittenText current = writeDocumentChunks(document, document.history.lastWritten);
-    const std::vector<ChunkPtr>& have = current.chunked.chunks;
+    const WrittenText& lastWritten = document.history.lastWritten;
+    const ChunkedText current = documentChunks(document, lastWritten);
+    const std::vector<ChunkPtr>& have = current.chunks;
     if (have.front()->fingerprint() != wanted.front()->fingerprint()
         || have.back()->fingerprint() != wanted.back()->fingerprint())
         return false;
@@ -141,45 +200,68 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
     const size_t count = wanted.size() - 2;
     EventsByFingerprint places(current);
     std::vector<qsizetype> from(count, -1); // the document's event for each place, or -1
-    std::vector<bool> kept(count, false);
+    std::vector<Source> sources(count, Source::Read);
+    for (size_t i = 0; i < count; ++i) {
+        from[i] = places.take(wanted[i + 1]->fingerprint(), i);
+        if (from[i] >= 0)
+            sources[i] = Source::Kept;
+    }
+    matchShapes(current, wanted, from, sources);
     std::vector<std::unique_ptr<Handelse>> read;
     for (size_t i = 0; i < count; ++i) {
-        const Fingerprint& fingerprint = wanted[i + 1]->fingerprint();
-        from[i] = places.take(fingerprint, i);
-        kept[i] = from[i] >= 0;
-        if (kept[i])
+        if (sources[i] != Source::Read)
             continue;
         std::unique_ptr<Handelse> event = readEventRecords(document, wanted[i + 1]->text());
         if (!event)
             return false;
         read.push_back(std::move(event));
     }
-    WrittenText shown = writtenTextOf(target, current);
+    WrittenText shown = writtenTextOf(target, lastWritten);
     std::vector<Handelse*> order;
     order.reserve(count);
     auto fresh = read.begin();
     for (size_t i = 0; i < count; ++i)
-        order.push_back(kept[i] ? document.Handelserna[static_cast<size_t>(from[i])].get()
-                                : (fresh++)->get());
-    std::vector<std::unique_ptr<Handelse>> events;
-    events.reserve(count);
-    // Linked in their new order, every event must write its chunk exactly.
+        order.push_back(sources[i] != Source::Read
+                            ? document.Handelserna[static_cast<size_t>(from[i])].get()
+                            : (fresh++)->get());
+    // An event kept as it is still writes its chunk only while the events
+    // beside it keep their identifiers, which its links name.
+    const auto keptAsIs = [&](size_t i) { return i >= count || sources[i] == Source::Kept; };
+    std::vector<bool> writesItsChunk(count, false);
+    for (size_t i = 0; i < count; ++i)
+        writesItsChunk[i] = keptAsIs(i) && keptAsIs(i + 1) && (i == 0 || keptAsIs(i - 1));
+    // Placed and linked in their new order, every event must write its chunk
+    // exactly.
     const SavedLinks links(document.Handelserna);
+    SavedPlacements placements;
+    const auto giveUp = [&] {
+        placements.putBack();
+        links.putBack();
+    };
     try {
-        if (!linkLikeState(order, target, kept)) {
-            links.putBack();
+        bool placed = true;
+        for (size_t i = 0; i < count && placed; ++i) {
+            if (sources[i] != Source::Placed)
+                continue;
+            placements.save(*order[i]);
+            placed = applyPlacement(*order[i], wanted[i + 1]->event()->placement);
+        }
+        if (!placed || !linkLikeState(order, target, writesItsChunk)) {
+            giveUp();
             return false;
         }
     } catch (...) {
-        links.putBack();
+        giveUp();
         throw;
     }
 
     // From here on nothing fails.
+    std::vector<std::unique_ptr<Handelse>> events;
+    events.reserve(count);
     document.clearSelection();
     fresh = read.begin();
     for (size_t i = 0; i < count; ++i) {
-        if (kept[i])
+        if (sources[i] != Source::Read)
             events.push_back(std::move(document.Handelserna[static_cast<size_t>(from[i])]));
         else
             events.push_back(std::move(*fresh++));

@@ -1,6 +1,9 @@
 #include "storage/XmlSink.h"
 
 #include "core/WrittenForms.h"
+#include "storage/XmlTextUtf8.h"
+
+#include <algorithm>
 
 namespace orlev {
 
@@ -39,110 +42,207 @@ void DomSink::textElement(const QString& name, const QString& text)
     stack_.last().appendChild(field);
 }
 
-TextSink::TextSink()
-    : text_(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+namespace {
+
+using XmlTextUtf8::putLiteral;
+
+// Long texts are written in pieces, so the room asked for stays a small
+// multiple of the piece, not of the whole text.
+constexpr qsizetype kPieceUnits = 4096;
+// A name takes at most 3 bytes per UTF-16 unit.
+constexpr qsizetype kNameBytesPerUnit = 3;
+// The markup written with one name ("\n</" ... ">") and more.
+constexpr qsizetype kMarkupBytes = 4;
+
+qsizetype nameRoom(const QString& name)
 {
+    return kNameBytesPerUnit * name.size() + kMarkupBytes;
+}
+
+// Names are not escaped. They are ASCII but for odd setting keys, which are
+// converted as QString::toUtf8 converts them.
+char* putName(char* out, const QString& name)
+{
+    const qsizetype n = name.size();
+    const auto* const units = reinterpret_cast<const char16_t*>(name.constData());
+    qsizetype i = XmlTextUtf8::putPlain(out, units, n);
+    for (; i < n; ++i) {
+        if (units[i] >= 0x80) {
+            const QByteArray utf8 = name.toUtf8();
+            return std::copy(utf8.begin(), utf8.end(), out);
+        }
+        out[i] = static_cast<char>(units[i]);
+    }
+    return out + n;
+}
+
+char* putOpenTag(char* out, const QString& name)
+{
+    out = putLiteral(out, "\n<");
+    out = putName(out, name);
+    return putLiteral(out, ">");
+}
+
+char* putCloseTag(char* out, const QString& name)
+{
+    out = putLiteral(out, "</");
+    out = putName(out, name);
+    return putLiteral(out, ">");
+}
+
+} // namespace
+
+TextSink::TextSink()
+{
+    grow(4096);
+    advance(putLiteral(end_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+void TextSink::grow(qsizetype bytes)
+{
+    const qsizetype used = end_ ? end_ - bytes_.constData() : 0;
+    bytes_.resize(std::max(2 * bytes_.size(), used + bytes));
+    end_ = bytes_.data() + used;
+    limit_ = bytes_.data() + bytes_.size();
+}
+
+void TextSink::appendEscaped(QStringView text, bool inAttribute)
+{
+    const auto place = inAttribute ? XmlTextUtf8::Place::Attribute : XmlTextUtf8::Place::Text;
+    while (!text.isEmpty()) {
+        qsizetype units = std::min(text.size(), kPieceUnits);
+        // A surrogate pair stays in one piece.
+        if (units < text.size() && QChar::isHighSurrogate(text[units - 1].unicode()))
+            --units;
+        char* out = room(units * XmlTextUtf8::kMaxBytesPerUnit);
+        advance(XmlTextUtf8::write(out, text.first(units), place));
+        text = text.sliced(units);
+    }
 }
 
 void TextSink::closeStartTag()
 {
     if (startTagOpen_) {
-        text_ += QLatin1Char('>');
+        advance(putLiteral(room(1), ">"));
         startTagOpen_ = false;
     }
-}
-
-// Markup characters become entities. A carriage return written as it stands
-// would come back as a line feed (XML folds line ends when reading), and in
-// an attribute every white space would come back as a blank, so those go in
-// as character references.
-void TextSink::appendEscaped(const QString& text, bool inAttribute)
-{
-    const QString clean = WrittenForms::withoutXmlIllegal(text);
-    qsizetype run = 0; // start of the characters not yet copied
-    for (qsizetype i = 0; i < clean.size(); ++i) {
-        QLatin1String replacement;
-        switch (clean.at(i).unicode()) {
-        case u'&': replacement = QLatin1String("&amp;"); break;
-        case u'<': replacement = QLatin1String("&lt;"); break;
-        case u'>': replacement = QLatin1String("&gt;"); break;
-        case u'\r': replacement = QLatin1String("&#xd;"); break;
-        case u'"':
-            if (inAttribute)
-                replacement = QLatin1String("&quot;");
-            break;
-        case u'\n':
-            if (inAttribute)
-                replacement = QLatin1String("&#xa;");
-            break;
-        case u'\t':
-            if (inAttribute)
-                replacement = QLatin1String("&#x9;");
-            break;
-        default: break;
-        }
-        if (replacement.isEmpty())
-            continue;
-        text_ += QStringView(clean).mid(run, i - run);
-        text_ += replacement;
-        run = i + 1;
-    }
-    text_ += QStringView(clean).mid(run);
 }
 
 void TextSink::startElement(const QString& name)
 {
     closeStartTag();
-    text_ += QLatin1Char('\n');
-    text_ += QLatin1Char('<');
-    text_ += name;
+    char* out = room(nameRoom(name));
+    out = putLiteral(out, "\n<");
+    advance(putName(out, name));
     open_.append(name);
     startTagOpen_ = true;
 }
 
 void TextSink::attribute(const QString& name, const QString& value)
 {
-    text_ += QLatin1Char(' ');
-    text_ += name;
-    text_ += QLatin1String("=\"");
+    char* out = room(nameRoom(name));
+    out = putLiteral(out, " ");
+    out = putName(out, name);
+    advance(putLiteral(out, "=\""));
     appendEscaped(value, true);
-    text_ += QLatin1Char('"');
+    advance(putLiteral(room(1), "\""));
 }
 
 void TextSink::endElement()
 {
     const QString name = open_.takeLast();
+    char* out = room(nameRoom(name));
     if (startTagOpen_) {
-        text_ += QLatin1String("/>");
+        advance(putLiteral(out, "/>"));
         startTagOpen_ = false;
         return;
     }
-    text_ += QLatin1String("\n</");
-    text_ += name;
-    text_ += QLatin1Char('>');
+    out = putLiteral(out, "\n");
+    advance(putCloseTag(out, name));
+}
+
+template <typename Write>
+void TextSink::valueElement(const QString& name, qsizetype valueBytes, Write write)
+{
+    closeStartTag();
+    char* out = room(2 * nameRoom(name) + valueBytes);
+    out = putOpenTag(out, name);
+    out = write(out);
+    advance(putCloseTag(out, name));
 }
 
 void TextSink::textElement(const QString& name, const QString& text)
 {
-    closeStartTag();
-    text_ += QLatin1String("\n<");
-    text_ += name;
     if (text.isEmpty()) {
-        text_ += QLatin1String("/>");
+        closeStartTag();
+        char* out = room(nameRoom(name));
+        out = putLiteral(out, "\n<");
+        out = putName(out, name);
+        advance(putLiteral(out, "/>"));
         return;
     }
-    text_ += QLatin1Char('>');
-    appendEscaped(text, false);
-    text_ += QLatin1String("</");
-    text_ += name;
-    text_ += QLatin1Char('>');
+    if (text.size() > kPieceUnits) {
+        closeStartTag();
+        advance(putOpenTag(room(nameRoom(name)), name));
+        appendEscaped(text, false);
+        advance(putCloseTag(room(nameRoom(name)), name));
+        return;
+    }
+    valueElement(name, text.size() * XmlTextUtf8::kMaxBytesPerUnit, [&](char* out) {
+        return XmlTextUtf8::write(out, text, XmlTextUtf8::Place::Text);
+    });
+}
+
+namespace {
+
+constexpr qsizetype kMaxValueRoom = WrittenForms::kMaxValueBytes * XmlTextUtf8::kMaxBytesPerUnit;
+
+// A writer of a value's written form, escaped like any text of its place.
+template <typename Value>
+auto valueWriter(char* (*writeForm)(char*, Value), Value value, XmlTextUtf8::Place place)
+{
+    return [=](char* out) {
+        char form[WrittenForms::kMaxValueBytes];
+        const qsizetype length = writeForm(form, value) - form;
+        return XmlTextUtf8::write(out, QLatin1StringView(form, length), place);
+    };
+}
+
+} // namespace
+
+void TextSink::intAttribute(const QString& name, qint64 value)
+{
+    char* out = room(nameRoom(name) + kMaxValueRoom);
+    out = putLiteral(out, " ");
+    out = putName(out, name);
+    out = putLiteral(out, "=\"");
+    out = valueWriter(WrittenForms::writeInt, value, XmlTextUtf8::Place::Attribute)(out);
+    advance(putLiteral(out, "\""));
+}
+
+void TextSink::intElement(const QString& name, qint64 value)
+{
+    valueElement(name, kMaxValueRoom,
+                 valueWriter(WrittenForms::writeInt, value, XmlTextUtf8::Place::Text));
+}
+
+void TextSink::boolElement(const QString& name, bool value)
+{
+    valueElement(name, kMaxValueRoom,
+                 valueWriter(WrittenForms::writeBool, value, XmlTextUtf8::Place::Text));
+}
+
+void TextSink::colourElement(const QString& name, quint32 value)
+{
+    valueElement(name, kMaxValueRoom,
+                 valueWriter(WrittenForms::writeColour, value, XmlTextUtf8::Place::Text));
 }
 
 QByteArray TextSink::takeWritten()
 {
     Q_ASSERT(!startTagOpen_);
-    QByteArray written = text_.toUtf8();
-    text_.truncate(0); // keeps its room for the next piece
+    QByteArray written(bytes_.constData(), end_ - bytes_.constData());
+    end_ = bytes_.data(); // keeps the room for the next piece
     return written;
 }
 
@@ -150,8 +250,11 @@ QByteArray TextSink::finish()
 {
     while (!open_.isEmpty())
         endElement();
-    text_ += QLatin1Char('\n');
-    return text_.toUtf8();
+    advance(putLiteral(room(1), "\n"));
+    bytes_.resize(end_ - bytes_.constData());
+    bytes_.squeeze(); // gives back the unused room without copying the text
+    end_ = limit_ = nullptr;
+    return std::move(bytes_);
 }
 
 void XmlSink::intAttribute(const QString& name, qint64 value)

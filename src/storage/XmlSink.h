@@ -50,6 +50,8 @@ private:
 // Writes the UTF-8 text of the document directly, one element per line.
 // Element names are the format's own (and setting keys, which were element
 // names where they came from); texts and attribute values are escaped here.
+// Texts go from UTF-16 into the UTF-8 bytes in one pass, and values are
+// formatted in place, in exactly the forms WrittenForms gives them.
 class TextSink : public XmlSink {
 public:
     TextSink();
@@ -57,19 +59,38 @@ public:
     void attribute(const QString& name, const QString& value) override;
     void endElement() override;
     void textElement(const QString& name, const QString& text) override;
-    // Hands over, as UTF-8, what was written since the last hand-over (the
-    // first one starts with the XML declaration) and goes on writing. Only
-    // between elements, never with a start tag still open.
+    void intAttribute(const QString& name, qint64 value) override;
+    void intElement(const QString& name, qint64 value) override;
+    void boolElement(const QString& name, bool value) override;
+    void colourElement(const QString& name, quint32 value) override;
+    // Hands over what was written since the last hand-over (the first one
+    // starts with the XML declaration) and goes on writing, keeping its room.
+    // Only between elements, never with a start tag still open.
     QByteArray takeWritten();
     // Ends the document and hands over its text (since the last hand-over).
     QByteArray finish();
 
 private:
+    // Where `bytes` more bytes can be written; advance() says how far the
+    // writing went.
+    char* room(qsizetype bytes)
+    {
+        if (limit_ - end_ < bytes)
+            grow(bytes);
+        return end_;
+    }
+    void advance(char* end) { end_ = end; }
+    void grow(qsizetype bytes);
+    void appendEscaped(QStringView text, bool inAttribute);
     void closeStartTag();
-    void appendEscaped(const QString& text, bool inAttribute);
+    // "\n<name>", the value `write` writes at most `valueBytes` of, "</name>".
+    template <typename Write>
+    void valueElement(const QString& name, qsizetype valueBytes, Write write);
 
-    QString text_;
-    QList<QString> open_;      // names of the open elements
+    QByteArray bytes_;       // the written text runs from its start to end_
+    char* end_ = nullptr;
+    char* limit_ = nullptr;  // the end of bytes_
+    QList<QString> open_;       // names of the open elements
     bool startTagOpen_ = false; // "<name attr=..." written, ">" not yet
 };
 

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 using namespace orlev;
@@ -31,6 +32,8 @@ private slots:
     void colours();
     void integers_data();
     void integers();
+    void writtenNumbers_data();
+    void writtenNumbers();
     void realsRoundTrip_data();
     void realsRoundTrip();
     void realReaderRejects();
@@ -128,6 +131,36 @@ void TestWrittenForms::integers()
     if (valid)
         QCOMPARE(*read, value);
     QCOMPARE(WrittenForms::toInt(text, 99), valid ? value : 99);
+}
+
+void TestWrittenForms::writtenNumbers_data()
+{
+    QTest::addColumn<qint64>("integer");
+    QTest::addColumn<QString>("integerText");
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<QString>("colourText");
+    QTest::newRow("zero") << qint64(0) << "0" << quint32(0) << "&h00000000";
+    QTest::newRow("minus one") << qint64(-1) << "-1" << quint32(0xFFFFFFFF) << "&hFFFFFFFF";
+    QTest::newRow("high bit") << qint64(2147483648) << "2147483648" << quint32(0x80000000)
+                              << "&h80000000";
+    QTest::newRow("64-bit minimum") << std::numeric_limits<qint64>::min() << "-9223372036854775808"
+                                    << quint32(0x0000000A) << "&h0000000A";
+    QTest::newRow("64-bit maximum") << std::numeric_limits<qint64>::max() << "9223372036854775807"
+                                    << quint32(0xDEADBEEF) << "&hDEADBEEF";
+}
+
+// The texts and the byte writers give the same forms.
+void TestWrittenForms::writtenNumbers()
+{
+    QFETCH(qint64, integer);
+    QFETCH(QString, integerText);
+    QFETCH(quint32, colour);
+    QFETCH(QString, colourText);
+    QCOMPARE(WrittenForms::fromInt(integer), integerText);
+    QCOMPARE(WrittenForms::fromColour(colour), colourText);
+    char bytes[WrittenForms::kMaxValueBytes];
+    QCOMPARE(QLatin1StringView(bytes, WrittenForms::writeInt(bytes, integer)), integerText);
+    QCOMPARE(QLatin1StringView(bytes, WrittenForms::writeColour(bytes, colour)), colourText);
 }
 
 void TestWrittenForms::realsRoundTrip_data()

@@ -18,6 +18,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace orlev;
@@ -97,6 +98,9 @@ private slots:
     void undoRedoRestoreExactly();
     void undoRebuildsOnlyChangedEvents();
     void unrecordedChangesAreUndoneToo();
+    void renumberedAndMovedEventsAreKept_data();
+    void renumberedAndMovedEventsAreKept();
+    void largeDocumentsAreWrittenAlike();
     void statesShareUnchangedChunks();
     void chunkReadsTheSameBeforeAndAfterPacking();
     void eventRecordsOfAnythingElseAreRefused_data();
@@ -256,6 +260,117 @@ void TestChunkedText::undoRebuildsOnlyChangedEvents()
     QCOMPARE(doc->Handelserna[2]->parent, doc->Handelserna[1].get());
     QCOMPARE(doc->Handelserna[1]->child, doc->Handelserna[2].get());
     compareWithWholeWrite(*doc);
+}
+
+// An edit that renumbers or moves many events (an insertion, a deletion, a
+// layout) is undone and redone without reading those events again: they
+// differ from the state only in identifiers, positions and sizes, and are
+// given those back, the same objects, writing exactly the recorded text.
+void TestChunkedText::renumberedAndMovedEventsAreKept_data()
+{
+    // How many events Undo and Redo may read: an inserted or deleted one, and
+    // an event that gained or lost its link back (it became or stopped
+    // being the first) has another shape.
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("readByUndo");
+    QTest::addColumn<int>("readByRedo");
+    QTest::newRow("insert in the middle") << Edit([](AnalysisDocument& d) { insertEvent(d, 3, QStringLiteral("Between")); }) << 0 << 1;
+    QTest::newRow("insert first") << Edit([](AnalysisDocument& d) { insertEvent(d, 0, QStringLiteral("First")); }) << 1 << 2;
+    QTest::newRow("delete") << Edit([](AnalysisDocument& d) { deleteEvent(d, 2); }) << 1 << 0;
+    QTest::newRow("every box moved and resized") << Edit([](AnalysisDocument& d) {
+        for (const auto& event : d.Handelserna) {
+            event->Xpos += 40;
+            event->h += 3;
+            for (const auto& cause : event->Orsaker)
+                cause->Ypos -= 7;
+            if (event->HarAvvikelse()) {
+                event->Avvikelsen->Xpos2 += 5;
+                event->Avvikelsen->w2 += 1;
+            }
+            if (event->HarBarriar())
+                event->Barriaren->textensYtaW += 2;
+        }
+    }) << 0 << 0;
+}
+
+void TestChunkedText::renumberedAndMovedEventsAreKept()
+{
+    QFETCH(Edit, edit);
+    QFETCH(int, readByUndo);
+    QFETCH(int, readByRedo);
+    auto doc = sampleDocument(6);
+    const QByteArray before = documentXmlText(*doc);
+    // Events are told by address; a freed one's address may be reused by one
+    // read, so the counts below are lower bounds (exact under ASan).
+    std::vector<const Handelse*> objects;
+    for (const auto& event : doc->Handelserna)
+        objects.push_back(event.get());
+    edit(*doc);
+    UndoSaveState(*doc);
+    const QByteArray after = documentXmlText(*doc);
+    std::vector<const Handelse*> objectsAfter;
+    for (const auto& event : doc->Handelserna)
+        objectsAfter.push_back(event.get());
+
+    UndoPrevState(*doc);
+    QCOMPARE(documentXmlText(*doc), before);
+    compareWithWholeWrite(*doc);
+    // Every event there was is the same object again, but for those read.
+    size_t same = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+        same += doc->Handelserna.at(i).get() == objects[i] ? 1 : 0;
+    QVERIFY2(same + static_cast<size_t>(readByUndo) >= objects.size(), qPrintable(QString::number(same)));
+    for (size_t i = 0; i < doc->Handelserna.size(); ++i) {
+        QCOMPARE(doc->Handelserna[i]->parent, i > 0 ? doc->Handelserna[i - 1].get() : nullptr);
+        if (i + 1 < doc->Handelserna.size())
+            QCOMPARE(doc->Handelserna[i]->child, doc->Handelserna[i + 1].get());
+    }
+
+    // Redo keeps the events Undo showed, but for those it reads.
+    std::vector<const Handelse*> objectsBeforeRedo;
+    for (const auto& event : doc->Handelserna)
+        objectsBeforeRedo.push_back(event.get());
+    UndoNextState(*doc);
+    QCOMPARE(documentXmlText(*doc), after);
+    compareWithWholeWrite(*doc);
+    same = 0;
+    for (size_t i = 0; i < objectsAfter.size(); ++i) {
+        const Handelse* event = doc->Handelserna.at(i).get();
+        same += std::find(objectsBeforeRedo.begin(), objectsBeforeRedo.end(), event) != objectsBeforeRedo.end() ? 1 : 0;
+    }
+    QVERIFY2(same + static_cast<size_t>(readByRedo) >= objectsAfter.size(), qPrintable(QString::number(same)));
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+// A document large enough that hashing and writing are shared among threads
+// writes the same text and fingerprints as event by event, before and after
+// an insertion that rewrites half of it, and through Undo and Redo.
+void TestChunkedText::largeDocumentsAreWrittenAlike()
+{
+    auto doc = sampleDocument(1500);
+    for (size_t i = 0; i < doc->Handelserna.size(); i += 7)
+        doc->Handelserna[i]->beskrivning = QStringLiteral("Varied %1 & <text>").arg(i);
+    UndoSaveState(*doc);
+    compareWithWholeWrite(*doc);
+    const QByteArray before = documentXmlText(*doc);
+    insertEvent(*doc, 700, QStringLiteral("Inserted"));
+    {
+        const DocumentHoldsStill still(*doc);
+        const std::vector<Fingerprint>& shared = eventFingerprints(*doc);
+        QCOMPARE(shared.size(), doc->Handelserna.size());
+        for (size_t i = 0; i < shared.size(); ++i)
+            QVERIFY(shared[i] == eventFingerprint(*doc->Handelserna[i]));
+    }
+    UndoSaveState(*doc);
+    compareWithWholeWrite(*doc);
+    const QByteArray after = documentXmlText(*doc);
+    UndoPrevState(*doc);
+    QCOMPARE(documentXmlText(*doc), before);
+    compareWithWholeWrite(*doc);
+    UndoNextState(*doc);
+    QCOMPARE(documentXmlText(*doc), after);
+    compareWithWholeWrite(*doc);
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 // The document changed after the state it shows was recorded (a change that

@@ -12,6 +12,7 @@
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
+#include <tuple>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -204,12 +205,30 @@ void TestUndoHistory::statesAreCompactAndExact()
     UndoSaveState(*doc);
     const QByteArray text = documentXmlText(*doc);
     QCOMPARE(doc->undoState(1).toUtf8(), text);
-    BackgroundWriter::instance().finishAll(); // the chunks are packed on the worker
+    // What the chunks of state 1's events hold, and their length as written.
+    const auto eventChunksOfState1 = [&] {
+        BackgroundWriter::instance().finishAll(); // the chunks are packed on the worker
+        std::pair<qsizetype, qsizetype> heldAndWritten;
+        for (const ChunkPtr& chunk : doc->history.state(1).chunks) {
+            if (chunk->event()) {
+                heldAndWritten.first += chunk->heldBytes();
+                heldAndWritten.second += chunk->size();
+            }
+        }
+        return heldAndWritten;
+    };
+    // The newest states stay as written: stepping back and forth unpacks
+    // nothing. Two states later the chunks made for this one are packed.
+    auto [held, written] = eventChunksOfState1();
+    QVERIFY(written > text.size() / 2);
+    QCOMPARE(held, written);
+    change(*doc);
+    std::tie(held, written) = eventChunksOfState1();
+    QCOMPARE(held, written);
+    change(*doc);
+    std::tie(held, written) = eventChunksOfState1();
+    QVERIFY(held < written / 3);
     QCOMPARE(doc->undoState(1).toUtf8(), text);
-    qsizetype held = 0;
-    for (const ChunkPtr& chunk : doc->history.state(1).chunks)
-        held += chunk->heldBytes();
-    QVERIFY(held < text.size() / 3);
     QCOMPARE(doc->undoState(5), QString());
 }
 
