@@ -1,6 +1,7 @@
 #include "window/EventTableShownRows.h"
 
 #include "model/Handelse.h"
+#include "model/QUORObjekt.h"
 
 #include <algorithm>
 
@@ -95,8 +96,19 @@ void ShownRows::refill(const AnalysisDocument& doc, int columns, Table& table)
         setStride(columns);
     sources(doc, wanted_);
     align(alike ? reader_.get() : nullptr, columns, table);
-    for (size_t index = 0; index < wanted_.size(); ++index)
+    // The elements lie scattered in memory: each is asked for a few rows
+    // ahead of its turn, so its fields are at hand when compared.
+    constexpr size_t ahead = 8;
+    for (size_t index = 0; index < wanted_.size(); ++index) {
+#if defined(__GNUC__)
+        if (index + ahead < wanted_.size()) {
+            const QUORObjekt* next = wanted_[index + ahead].element;
+            __builtin_prefetch(&next->namn);
+            __builtin_prefetch(&next->IDNRStr);
+        }
+#endif
         refreshRow(index, wanted_[index], *reader_, alike, columns, table);
+    }
 }
 
 void ShownRows::align(const RowReader* reader, int columns, Table& table)
