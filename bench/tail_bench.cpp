@@ -153,8 +153,10 @@ void timeTailParts(HandelseFonster& window, const ChangeTail& tail,
                ? msOf([&] { doc.valtElement()->JusteraMinStorlek(); })
                : std::nan("");
     s[2] = msOf([&] {
-        JusteraAllasPositioner(doc);
-        AnpassaPositionSetYtterstaPunkten(doc);
+        if (tail.layout)
+            layOutWithinMargins(doc);
+        else
+            AnpassaPositionSetYtterstaPunkten(doc);
     });
     // As in finishChange, the views and the undo record share one
     // computation of the record fingerprints, timed on its own.

@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace orlev {
 namespace TextMetrics {
@@ -109,77 +110,112 @@ LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
     return result;
 }
 
+// A font as the caches know it: a small number for each font description
+// met, so a cached entry holds no copy of the description and compares it
+// as a number.
+int fontNumber(const QFont& font)
+{
+    thread_local QHash<QString, int> numbers;
+    const QString key = font.key();
+    if (const auto found = numbers.constFind(key); found != numbers.constEnd())
+        return *found;
+    const int number = static_cast<int>(numbers.size());
+    numbers.insert(key, number);
+    return number;
+}
+
 // What measuring and wrapping computed, kept while the text, the font and
-// the width stay the same: the most recently used first, bounded in entries
-// and in characters held.
+// the width stay the same, bounded in entries and in characters held. A
+// look-up marks its entry as used and touches nothing else; when the cache
+// is full, the least recently used eighth of the entries goes at once (and
+// more while too many characters are held).
 template <typename Value>
 class RecentResults {
 public:
     explicit RecentResults(std::size_t maxEntries = std::size_t{1} << 16) : maxEntries_(maxEntries) {}
 
     struct Key {
+        Key(QString keyText, int keyFont, double keyWidth)
+            : text(std::move(keyText)), font(keyFont), wrapWidth(keyWidth),
+              hash(qHashMulti(0, text, font, wrapWidth))
+        {
+        }
         QString text;
-        QString font;
+        int font = 0;
         double wrapWidth = 0;
+        // Of the fields above: probing past another entry compares no text.
+        size_t hash = 0;
         bool operator==(const Key& other) const
         {
-            return wrapWidth == other.wrapWidth && text.size() == other.text.size()
-                && font == other.font && text == other.text;
+            return hash == other.hash && wrapWidth == other.wrapWidth && font == other.font
+                && text == other.text;
         }
     };
 
+    // The kept result, valid until the next insert.
     const Value* find(const Key& key)
     {
-        const auto found = index_.constFind(key);
-        if (found == index_.constEnd())
+        const auto found = entries_.find(key);
+        if (found == entries_.end())
             return nullptr;
-        entries_.splice(entries_.begin(), entries_, found.value());
-        return &found.value()->second;
+        found->lastUse = ++clock_;
+        return &found->value;
     }
 
+    // Keeps `value`, which weighs `characters`; the reference is valid until
+    // the next insert.
     const Value& insert(const Key& key, Value value, qsizetype characters)
     {
-        entries_.emplace_front(key, std::move(value));
-        index_.insert(key, entries_.begin());
+        if (entries_.size() >= static_cast<qsizetype>(maxEntries_)
+            || characters_ + characters > kMaxCharacters)
+            evictLeastRecentlyUsed(characters);
         characters_ += characters;
-        while (entries_.size() > 1
-               && (entries_.size() > maxEntries_ || characters_ > kMaxCharacters)) {
-            const auto oldest = std::prev(entries_.end());
-            characters_ -= weight(*oldest);
-            index_.remove(oldest->first);
-            entries_.erase(oldest);
-        }
-        return entries_.front().second;
+        return entries_.insert(key, Entry{std::move(value), ++clock_, characters})->value;
     }
 
 private:
     static constexpr qsizetype kMaxCharacters = 8'000'000;
 
-    using Entry = std::pair<Key, Value>;
-    static qsizetype weight(const Entry& entry);
+    struct Entry {
+        Value value;
+        quint64 lastUse = 0;
+        qsizetype characters = 0;
+    };
 
-    friend size_t qHash(const Key& key, size_t seed = 0)
+    void evictLeastRecentlyUsed(qsizetype incoming)
     {
-        return qHashMulti(seed, key.text, key.font, key.wrapWidth);
+        while (!entries_.isEmpty()) {
+            std::vector<quint64> uses;
+            uses.reserve(static_cast<std::size_t>(entries_.size()));
+            for (const Entry& entry : std::as_const(entries_))
+                uses.push_back(entry.lastUse);
+            const auto cut = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 8);
+            std::nth_element(uses.begin(), cut, uses.end());
+            const quint64 oldestKept = *cut;
+            entries_.removeIf([&](typename QHash<Key, Entry>::iterator& item) {
+                if (item->lastUse >= oldestKept)
+                    return false;
+                characters_ -= item->characters;
+                return true;
+            });
+            if (entries_.size() < static_cast<qsizetype>(maxEntries_)
+                && characters_ + incoming <= kMaxCharacters)
+                return;
+            if (uses.size() < 8) {
+                characters_ = 0;
+                entries_.clear();
+                return;
+            }
+        }
     }
 
-    std::list<Entry> entries_;
-    QHash<Key, typename std::list<Entry>::iterator> index_;
+    friend size_t qHash(const Key& key, size_t seed = 0) { return key.hash ^ seed; }
+
+    QHash<Key, Entry> entries_;
     qsizetype characters_ = 0;
+    quint64 clock_ = 0;
     std::size_t maxEntries_;
 };
-
-template <>
-qsizetype RecentResults<LaidOutText>::weight(const Entry& entry)
-{
-    return entry.first.text.size() + entry.second.text.size() + 2 * entry.second.lines.size();
-}
-
-template <>
-qsizetype RecentResults<double>::weight(const Entry& entry)
-{
-    return entry.first.text.size();
-}
 
 RecentResults<LaidOutText>& recentLayouts()
 {
@@ -190,7 +226,7 @@ RecentResults<LaidOutText>& recentLayouts()
 const LaidOutText& laidOut(const QString& text, const QFont& font, double wrapWidth)
 {
     RecentResults<LaidOutText>& recent = recentLayouts();
-    const RecentResults<LaidOutText>::Key key{text, font.key(), wrapWidth > 0 ? wrapWidth : 0};
+    const RecentResults<LaidOutText>::Key key{text, fontNumber(font), wrapWidth > 0 ? wrapWidth : 0};
     if (const LaidOutText* known = recent.find(key))
         return *known;
     LaidOutText result = layOut(text, font, wrapWidth);
@@ -198,50 +234,86 @@ const LaidOutText& laidOut(const QString& text, const QFont& font, double wrapWi
     return recent.insert(key, std::move(result), characters);
 }
 
-template <>
-qsizetype RecentResults<qsizetype>::weight(const Entry& entry)
-{
-    return entry.first.text.size();
-}
+// The number of lines `text` (line ends normalised, none at its very end
+// that would open no line) breaks into at `wrapWidth` > 0. Paragraphs are
+// broken independently of each other, so a text's line count is the sum of
+// its paragraphs' and a paragraph keeps its count while another one
+// changes. Counts are kept for single paragraphs and for a box text's
+// paragraphs after its first: the first line of a box shows its identifier
+// and title, so renumbering or retitling a box looks up two known counts
+// and shapes only that line again.
+class LineCounts {
+public:
+    LineCounts(const QFont& font, double wrapWidth)
+        : fontNumber_(fontNumber(font)), font_(font), wrapWidth_(wrapWidth)
+    {
+    }
 
-// The number of lines one paragraph (no line end in it) breaks into.
-// Paragraphs are broken independently of each other, so a text's line count
-// is the sum of its paragraphs' and a paragraph keeps its count while another
-// one changes: a box whose first line shows a new identifier shapes only
-// that line's paragraph again.
-qsizetype paragraphLineCount(QStringView paragraph, const QString& fontKey, const QFont& font,
-                             double wrapWidth)
-{
-    // A count is small: enough are kept for every paragraph of a large
-    // analysis's boxes, bounded by the characters held.
-    thread_local RecentResults<qsizetype> recent(std::size_t{1} << 17);
-    const RecentResults<qsizetype>::Key key{paragraph.toString(), fontKey, wrapWidth};
-    if (const qsizetype* known = recent.find(key))
-        return *known;
-    QList<Line> lines;
-    breakParagraph(key.text, 0, static_cast<int>(key.text.size()), font, wrapWidth, lines);
-    return recent.insert(key, lines.size(), key.text.size());
-}
+    qsizetype ofText(QStringView text)
+    {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'));
+        if (end < 0)
+            return ofParagraph(text);
+        return ofParagraph(text.left(end)) + ofParagraphs(text.mid(end + 1));
+    }
+
+private:
+    // A paragraph (no line end in it).
+    qsizetype ofParagraph(QStringView paragraph)
+    {
+        if (paragraph.isEmpty())
+            return 1;
+        return known(paragraph, [&](const QString& text) {
+            QList<Line> lines;
+            breakParagraph(text, 0, static_cast<int>(text.size()), font_, wrapWidth_, lines);
+            return lines.size();
+        });
+    }
+
+    // Paragraphs separated by line ends, counted paragraph by paragraph.
+    qsizetype ofParagraphs(QStringView text)
+    {
+        if (!text.contains(QLatin1Char('\n')))
+            return ofParagraph(text);
+        return known(text, [&](const QString&) {
+            qsizetype count = 0;
+            for (const QStringView paragraph : text.split(QLatin1Char('\n')))
+                count += ofParagraph(paragraph);
+            return count;
+        });
+    }
+
+    template <typename Count>
+    qsizetype known(QStringView text, Count count)
+    {
+        // A count is small: enough are kept for every box of a large
+        // analysis, bounded by the characters held.
+        thread_local RecentResults<qsizetype> recent(std::size_t{1} << 17);
+        const RecentResults<qsizetype>::Key key{text.toString(), fontNumber_, wrapWidth_};
+        if (const qsizetype* found = recent.find(key))
+            return *found;
+        const qsizetype counted = count(key.text);
+        recent.insert(key, counted, key.text.size());
+        return counted;
+    }
+
+    int fontNumber_;
+    const QFont& font_;
+    double wrapWidth_;
+};
 
 constexpr qsizetype kWholeLayoutSize = 4096;
 
 qsizetype lineCount(const QString& text, const QFont& font, double wrapWidth)
 {
-    const QString fontKey = font.key();
-    const double width = wrapWidth > 0 ? wrapWidth : 0;
-    if (const LaidOutText* known = recentLayouts().find({text, fontKey, width}))
-        return known->lines.size();
     const QString normalised = normalisedLineEnds(text);
-    if (width == 0)
+    if (!(wrapWidth > 0))
         return normalised.count(QLatin1Char('\n')) + 1;
     // A single paragraph, or a long text (whose drawing would lay it out
     // again), is laid out whole and kept for drawing.
     if (!normalised.contains(QLatin1Char('\n')) || normalised.size() > kWholeLayoutSize)
         return laidOut(text, font, wrapWidth).lines.size();
-    qsizetype count = 0;
-    for (const QStringView paragraph : QStringView(normalised).split(QLatin1Char('\n')))
-        count += paragraph.isEmpty() ? 1 : paragraphLineCount(paragraph, fontKey, font, width);
-    return count;
+    return LineCounts(font, wrapWidth).ofText(normalised);
 }
 
 } // namespace
@@ -269,7 +341,7 @@ double ascent(const QFont& font)
 double textWidth(const QString& text, const QFont& font)
 {
     thread_local RecentResults<double> recent;
-    const RecentResults<double>::Key key{text, font.key(), 0};
+    const RecentResults<double>::Key key{text, fontNumber(font), 0};
     if (const double* known = recent.find(key))
         return *known;
     const QFontMetricsF metrics(font);

@@ -18,6 +18,11 @@ void JusteraAllasPositioner(AnalysisDocument& document);
 // diagram's bottom-right corner in document.ytterstaPunkten.
 void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document);
 
+// JusteraAllasPositioner followed by AnpassaPositionSetYtterstaPunkten,
+// with the same result, in one walk fewer: the layout's last pass notes
+// each group's top-left corner as it finishes the group.
+void layOutWithinMargins(AnalysisDocument& document);
+
 // The deepest level of sub-causes among all cause trees (0 without any).
 int CheckOrsaksnivaer(const AnalysisDocument& document);
 

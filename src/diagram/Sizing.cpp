@@ -7,6 +7,7 @@
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
+#include "model/TranslatedIdentifiers.h"
 #include "platform/Platform.h"
 #include "core/ValueRanges.h"
 
@@ -51,27 +52,6 @@ void fitHeight(QUORObjekt& element)
     element.fastVidd = fixedWidth;
 }
 
-// Everything the element's boxes show (a deviation has two).
-QString shownText(const QUORObjekt& element)
-{
-    if (element.kind() == ElementKind::Deviation) {
-        const auto& deviation = static_cast<const Avvikelse&>(element);
-        return deviation.GetRutText() + QChar(0) + deviation.GetRutText2();
-    }
-    return element.GetRutText();
-}
-
-// Whether the element shows other text now than it did under the identifier
-// `before` (which is handed back unchanged).
-bool showsOtherTextThan(QUORObjekt& element, QString& before)
-{
-    const QString now = shownText(element);
-    std::swap(element.IDNRStr, before);
-    const QString then = shownText(element);
-    std::swap(element.IDNRStr, before);
-    return now != then;
-}
-
 // Every element whose box shows text: events, causes at every depth,
 // deviations and text boxes (a barrier's bar has a fixed size).
 template <typename Visit>
@@ -105,16 +85,24 @@ void FitHeightsToText(AnalysisDocument& document)
 
 void RenumberAndFitHeights(AnalysisDocument& document)
 {
-    std::vector<std::pair<QUORObjekt*, QString>> before;
-    forEachTextBox(document, [&](QUORObjekt& element) { before.emplace_back(&element, element.IDNRStr); });
-    document.RenumberAll();
-    // Measuring is the costly part: a box is measured again only when the
-    // text it shows changed with its identifier. Most boxes do not show
-    // theirs, and inserting an event renumbers every one after it.
-    for (auto& [element, identifier] : before) {
-        if (element->IDNRStr != identifier && showsOtherTextThan(*element, identifier))
-            fitHeight(*element);
-    }
+    // A box's identifier shows only on the first line of each of its texts
+    // (both of a deviation's), and only while display flag 0 is on, as
+    // "<translated identifier>: " ahead of what it shows besides. So a box
+    // shows other text after renumbering exactly when it shows its
+    // identifier and that translates otherwise than before; every other box
+    // keeps its text and its size, and no text is built to find that out.
+    // Measuring is the costly part, and inserting an event renumbers every
+    // one after it; the short forms are looked up once for the whole pass.
+    const PinnedIdentifierForms pinned;
+    const TranslatedIdentifiers& forms = pinned.forms();
+    std::vector<QUORObjekt*> changed;
+    document.RenumberAll([&](QUORObjekt& element, const QString& before) {
+        if (element.kind() != ElementKind::Barrier && element.GetRitas(0)
+            && forms.translate(element.IDNRStr) != forms.translate(before))
+            changed.push_back(&element);
+    });
+    for (QUORObjekt* element : changed)
+        fitHeight(*element);
 }
 
 void JusteraAllasStorlek(AnalysisDocument& document)

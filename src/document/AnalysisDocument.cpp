@@ -148,14 +148,14 @@ int AnalysisDocument::AddHandelse(std::unique_ptr<Handelse> h, int index)
     return static_cast<int>(Handelserna.size()) - 1;
 }
 
-void AnalysisDocument::RenumberAll()
+void AnalysisDocument::RenumberAll(const IdentifierChanges& changes)
 {
     if (Handelserna.empty())
         return;
-    Handelserna.front()->SetIDNR(1);
+    Handelserna.front()->SetIDNR(1, changes);
     Handelserna.front()->parent = nullptr;
     for (size_t i = 1; i < Handelserna.size(); ++i) {
-        Handelserna[i]->SetIDNR(static_cast<int>(i) + 1);
+        Handelserna[i]->SetIDNR(static_cast<int>(i) + 1, changes);
         Handelserna[i]->parent = Handelserna[i - 1].get();
         Handelserna[i - 1]->child = Handelserna[i].get();
     }

@@ -3,6 +3,7 @@
 #include "document/DocumentSettings.h"
 #include "document/TextChunks.h"
 #include "document/UndoStates.h"
+#include "model/IdentifierBuilder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -114,8 +115,9 @@ public:
     // (nothing inserted) for an index out of range.
     int AddHandelse(std::unique_ptr<Handelse> h, int index);
     // Numbers every event and its attachments from the event order and
-    // links each event to its neighbours.
-    void RenumberAll();
+    // links each event to its neighbours; `changes` hears of each element
+    // whose identifier changed.
+    void RenumberAll(const IdentifierChanges& changes = nullptr);
     // `s` up to its first ".": all of it without one, empty when it starts with one.
     static QString RemoveSuffix(const QString& s);
     // The localised short letter of an element kind letter; other texts unchanged.

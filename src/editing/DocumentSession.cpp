@@ -49,8 +49,9 @@ void DocumentSession::finishChange(const ChangeTail& tail)
         break;
     }
     if (tail.layout)
-        JusteraAllasPositioner(document_);
-    AnpassaPositionSetYtterstaPunkten(document_);
+        layOutWithinMargins(document_);
+    else
+        AnpassaPositionSetYtterstaPunkten(document_);
     // The change is made: the table refill and the undo record share one
     // computation of the event fingerprints.
     const DocumentHoldsStill still(document_);

@@ -10,7 +10,7 @@ namespace orlev {
 // and its own appearance. Both appearances are reached by box number
 // through boxAppearance(). `andraRutanMarkerad` tells which box is marked:
 // a press on the deviation sets it through MarkBoxAt; hit tests leave it alone.
-class Avvikelse : public QUORObjekt {
+class Avvikelse final : public QUORObjekt {
 public:
     static constexpr int kDeviationWidth = 80; // minMaxVidd of a deviation
     static constexpr int kCentreGap = 6;       // each box stands this far from the centre line

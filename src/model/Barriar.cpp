@@ -68,11 +68,21 @@ QRect Barriar::storedLabelRect() const
 // from one measuring of its text.
 QRect Barriar::labelRect(const LabelMeasure& measure) const
 {
+    return labelRectOfSize(labelWidth(measure), labelHeightAt(measure, labelWrapWidth(measure)));
+}
+
+int Barriar::labelWidth(const LabelMeasure& measure) const
+{
+    return truncateTowardZero(std::min(labelWidthLimit(measure), measure.width));
+}
+
+QRect Barriar::labelRectOfSize(int width, int height) const
+{
     const Handelse* e = event();
-    const int width = truncateTowardZero(std::min(labelWidthLimit(measure), measure.width));
+    if (!e)
+        return storedLabelRect();
     const int x = truncateTowardZero(e->Xpos + e->w / 2.0 - width / 2.0);
     const int y = Ypos + h + roundHalfAway(fontSize / 2.0);
-    const int height = labelHeightAt(measure, labelWrapWidth(measure));
     return {x, y, width, height};
 }
 
@@ -192,16 +202,44 @@ QPoint Barriar::GetMaxPoint() const
 {
     // The label text is built once for both the label and the measured
     // extent: layout and margins ask every barrier for it.
-    const LabelMeasure& measure = currentLabelMeasure();
-    const QRect label = event() ? labelRect(measure) : storedLabelRect();
-    const QPoint measured(Xpos + w, Ypos + h + measuredLabelHeight(measure));
-    return {std::max(measured.x(), label.x() + label.width()),
-            std::max(measured.y(), label.y() + label.height())};
+    return GetMaxPoint(GetLabelSpan());
 }
 
 QPoint Barriar::GetMaxPointNoText() const
 {
     return {Xpos + w, Ypos + h + measuredLabelHeight(currentLabelMeasure())};
+}
+
+BarrierLabelSpan Barriar::GetLabelSpan() const
+{
+    const LabelMeasure& measure = currentLabelMeasure();
+    BarrierLabelSpan span;
+    if (event()) {
+        span.width = labelWidth(measure);
+        span.height = labelHeightAt(measure, labelWrapWidth(measure));
+    }
+    span.measuredHeight = measuredLabelHeight(measure);
+    return span;
+}
+
+QPoint Barriar::GetMinPoint(const BarrierLabelSpan& span) const
+{
+    const Handelse* e = event();
+    const int left = e ? e->Xpos : Xpos;
+    return {std::min(left, labelRectOfSize(span.width, span.height).x()), Ypos};
+}
+
+QPoint Barriar::GetMaxPoint(const BarrierLabelSpan& span) const
+{
+    const QRect label = labelRectOfSize(span.width, span.height);
+    const QPoint measured = GetMaxPointNoText(span);
+    return {std::max(measured.x(), label.x() + label.width()),
+            std::max(measured.y(), label.y() + label.height())};
+}
+
+QPoint Barriar::GetMaxPointNoText(const BarrierLabelSpan& span) const
+{
+    return {Xpos + w, Ypos + h + span.measuredHeight};
 }
 
 // ---- Sizing --------------------------------------------------------------------

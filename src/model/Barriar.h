@@ -10,10 +10,20 @@ namespace orlev {
 
 class Handelse;
 
+// The size of a barrier's label and the label height its extent counts
+// below the bar: they follow from the text, the fonts and the widths alone,
+// so one measuring serves every extent asked while the positions change
+// (see Barriar::GetLabelSpan).
+struct BarrierLabelSpan {
+    int width = 0;
+    int height = 0;
+    int measuredHeight = 0;
+};
+
 // An event's barrier: a fixed 12 x 40 bar centred under the event (or under
 // its deviation) with a text label below. `typ` 0 functional, 1 broken,
 // 2 lacking/potential. The label rectangle is kept in textensYtaX/Y/W/H.
-class Barriar : public QUORObjekt {
+class Barriar final : public QUORObjekt {
 public:
     static constexpr int kBarWidth = 12;
     static constexpr int kBarHeight = 40;
@@ -49,6 +59,12 @@ public:
     QPoint GetMinPoint() const override;
     QPoint GetMaxPoint() const override;
     QPoint GetMaxPointNoText() const;
+    // The label's span, measured now, and the extents above from it: equal
+    // to the plain ones while the text, fonts and widths stay as measured.
+    BarrierLabelSpan GetLabelSpan() const;
+    QPoint GetMinPoint(const BarrierLabelSpan& span) const;
+    QPoint GetMaxPoint(const BarrierLabelSpan& span) const;
+    QPoint GetMaxPointNoText(const BarrierLabelSpan& span) const;
 
     void JusteraMinStorlek() override;
     int GetBoxHeight(int width) const override;
@@ -83,6 +99,10 @@ private:
     double labelWidthLimit(const LabelMeasure& measure) const;
     int labelWrapWidth(const LabelMeasure& measure) const;
     QRect labelRect(const LabelMeasure& measure) const;
+    int labelWidth(const LabelMeasure& measure) const;
+    // The label rectangle of the given size where the positions put it:
+    // under the event, or the stored one without an event.
+    QRect labelRectOfSize(int width, int height) const;
     QRect storedLabelRect() const;
     // Height of the label measured for the extent: the text at its own
     // width (at most the event's) plus 12, wrapped 6 narrower.

@@ -8,7 +8,7 @@ namespace orlev {
 // Xpos/Ypos are offsets from the event's top-left corner, so it follows the
 // event. Every operation that takes or returns a position speaks document
 // coordinates and converts.
-class Fritext : public QUORObjekt {
+class Fritext final : public QUORObjekt {
 public:
     static constexpr int kTextBoxWidth = 150; // minMaxVidd of a text box (unused by its sizing)
     static constexpr int kPlaceAboveEvent = -1; // PlaceraMig value that puts it above the event

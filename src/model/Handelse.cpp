@@ -4,6 +4,7 @@
 #include "model/Barriar.h"
 #include "model/BoxText.h"
 #include "model/Fritext.h"
+#include "model/IdentifierBuilder.h"
 #include "model/Orsak.h"
 #include "model/OwnedList.h"
 
@@ -129,17 +130,18 @@ QStringList Handelse::columnNames() const
 
 // ---- Identifiers and box text ----------------------------------------------------
 
-void Handelse::SetIDNR(int n)
+void Handelse::SetIDNR(int n, const IdentifierChanges& changes)
 {
-    IDNRStr = QStringLiteral("H") + QString::number(n);
+    (IdentifierBuilder() << u"H" << n).assignTo(*this, changes);
     if (Avvikelsen)
-        Avvikelsen->IDNRStr = IDNRStr + QStringLiteral("-A");
+        (IdentifierBuilder() << IDNRStr << u"-A").assignTo(*Avvikelsen, changes);
     if (Barriaren)
-        Barriaren->IDNRStr = IDNRStr + QStringLiteral("-B");
+        (IdentifierBuilder() << IDNRStr << u"-B").assignTo(*Barriaren, changes);
     for (std::size_t i = 0; i < Orsaker.size(); ++i)
-        Orsaker[i]->SetIDNR(-1, IDNRStr + QStringLiteral("-O") + QString::number(i + 1));
+        Orsaker[i]->SetIDNR(-1, (IdentifierBuilder() << IDNRStr << u"-O" << static_cast<long long>(i + 1)).view(),
+                            changes);
     for (std::size_t i = 0; i < Fritexter.size(); ++i)
-        Fritexter[i]->IDNRStr = IDNRStr + QStringLiteral("-T") + QString::number(i + 1);
+        (IdentifierBuilder() << IDNRStr << u"-T" << static_cast<long long>(i + 1)).assignTo(*Fritexter[i], changes);
 }
 
 QString Handelse::GetRutText() const
@@ -148,11 +150,22 @@ QString Handelse::GetRutText() const
     for (int i = kFirstExtraColumn; i < dennaKolumnRitas.size(); ++i) {
         if (!dennaKolumnRitas.at(i))
             continue;
-        const QString value = kolumnNamn.isEmpty() ? Kolumner.valueAt(i - kFirstExtraColumn)
-                                                   : Kolumner.value(kolumnNamn.value(i));
+        // An event's values usually stand in the order of the names they
+        // were defined from; a key is held once, so the value found there
+        // is the one a search by name finds.
+        const int position = i - kFirstExtraColumn;
+        QString value;
+        if (kolumnNamn.isEmpty())
+            value = Kolumner.valueAt(position);
+        else if (const QString name = kolumnNamn.value(i);
+                 position < Kolumner.count() && Kolumner.keyAt(position) == name)
+            value = Kolumner.valueAt(position);
+        else
+            value = Kolumner.value(name);
         if (value.isEmpty())
             continue;
-        text += value + BoxTextSeparator;
+        text += value;
+        text += BoxTextSeparator;
         if (i <= kLastSpacedColumn)
             text += BoxTextSeparator;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ColumnValues.h"
+#include "model/IdentifierBuilder.h"
 #include "model/QUORObjekt.h"
 
 #include <QStringList>
@@ -12,13 +13,14 @@ namespace orlev {
 
 class Avvikelse;
 class Barriar;
+struct BarrierLabelSpan;
 class Fritext;
 class Orsak;
 
 // An event on the time line. It owns its top-level causes, its deviation,
 // its barrier and its text boxes. `parent` is the previous event and
 // `child` the next one (set by the document's renumbering).
-class Handelse : public QUORObjekt {
+class Handelse final : public QUORObjekt {
 public:
     static constexpr int kEventWidth = 120;    // minMaxVidd of an event
     static constexpr int kArrowOffset = 12;    // anchor line below the top when top-aligned
@@ -73,8 +75,9 @@ public:
     QStringList columnNames() const;
 
     // ---- Identifiers and box text --------------------------------------
-    // Numbers the event "H" n and everything it owns.
-    void SetIDNR(int n);
+    // Numbers the event "H" n and everything it owns; `changes` hears of
+    // each identifier that changed.
+    void SetIDNR(int n, const IdentifierChanges& changes = nullptr);
     QString GetRutText() const override;
 
     // ---- Time line geometry --------------------------------------------
@@ -87,6 +90,11 @@ public:
     QPoint GetMinPoint() const override;
     QPoint GetMaxPointNoText() const;
     QPoint GetMinPointNoText() const;
+    // The same extents with the barrier's label span measured beforehand
+    // (Barriar::GetLabelSpan; not read without a barrier).
+    QPoint GetMaxPoint(const BarrierLabelSpan& span) const;
+    QPoint GetMinPoint(const BarrierLabelSpan& span) const;
+    QPoint GetMinPointNoText(const BarrierLabelSpan& span) const;
     QPoint GetParentsMaxPoint() const;
     QPoint GetChildrensMinPoint() const;
     int GetBredasteVidd() const;
@@ -108,8 +116,8 @@ public:
     Handelse* nextEvent() const;
 
 private:
-    QPoint extentMax(bool withText) const;
-    QPoint extentMin(bool withText) const;
+    QPoint extentMax(bool withText, const BarrierLabelSpan* span) const;
+    QPoint extentMin(bool withText, const BarrierLabelSpan* span) const;
 };
 
 } // namespace orlev

@@ -86,12 +86,15 @@ QPoint Handelse::GetChildrensMinPoint() const
 
 // The corners of the event with its attachments; the text boxes count only
 // `withText`, and without them the barrier counts without its stored label.
-QPoint Handelse::extentMax(bool withText) const
+// The barrier's label is measured now, or given as `span`.
+QPoint Handelse::extentMax(bool withText, const BarrierLabelSpan* span) const
 {
     QPoint result(Xpos + w, Ypos + h);
     if (Avvikelsen)
         result = maxOf(result, Avvikelsen->GetMaxPoint());
-    if (Barriaren)
+    if (Barriaren && span)
+        result = maxOf(result, withText ? Barriaren->GetMaxPoint(*span) : Barriaren->GetMaxPointNoText(*span));
+    else if (Barriaren)
         result = maxOf(result, withText ? Barriaren->GetMaxPoint() : Barriaren->GetMaxPointNoText());
     for (const auto& orsak : Orsaker)
         result = maxOf(result, orsak->GetMaxPoint());
@@ -102,13 +105,13 @@ QPoint Handelse::extentMax(bool withText) const
     return result;
 }
 
-QPoint Handelse::extentMin(bool withText) const
+QPoint Handelse::extentMin(bool withText, const BarrierLabelSpan* span) const
 {
     QPoint result(Xpos, Ypos);
     if (Avvikelsen)
         result = minOf(result, Avvikelsen->GetMinPoint());
     if (Barriaren)
-        result = minOf(result, Barriaren->GetMinPoint());
+        result = minOf(result, span ? Barriaren->GetMinPoint(*span) : Barriaren->GetMinPoint());
     for (const auto& orsak : Orsaker)
         result = minOf(result, orsak->GetMinPoint());
     if (withText) {
@@ -120,22 +123,37 @@ QPoint Handelse::extentMin(bool withText) const
 
 QPoint Handelse::GetMaxPoint() const
 {
-    return extentMax(true);
+    return extentMax(true, nullptr);
 }
 
 QPoint Handelse::GetMinPoint() const
 {
-    return extentMin(true);
+    return extentMin(true, nullptr);
 }
 
 QPoint Handelse::GetMaxPointNoText() const
 {
-    return extentMax(false);
+    return extentMax(false, nullptr);
 }
 
 QPoint Handelse::GetMinPointNoText() const
 {
-    return extentMin(false);
+    return extentMin(false, nullptr);
+}
+
+QPoint Handelse::GetMaxPoint(const BarrierLabelSpan& span) const
+{
+    return extentMax(true, &span);
+}
+
+QPoint Handelse::GetMinPoint(const BarrierLabelSpan& span) const
+{
+    return extentMin(true, &span);
+}
+
+QPoint Handelse::GetMinPointNoText(const BarrierLabelSpan& span) const
+{
+    return extentMin(false, &span);
 }
 
 QUORObjekt* Handelse::PointInsideMe(int x, int y)

@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "model/BoxText.h"
 #include "model/Handelse.h"
+#include "model/IdentifierBuilder.h"
 #include "model/OwnedList.h"
 
 #include <algorithm>
@@ -83,11 +84,18 @@ Orsak* Orsak::GetFirstOrsak() const
 
 // ---- Identifiers and texts ---------------------------------------------------------
 
-void Orsak::SetIDNR(int number, const QString& prefix)
+void Orsak::SetIDNR(int number, QStringView prefix, const IdentifierChanges& changes)
 {
-    IDNRStr = number == -1 ? prefix : prefix + QString::number(number);
+    IdentifierBuilder identifier;
+    identifier << prefix;
+    if (number != -1)
+        identifier << number;
+    identifier.assignTo(*this, changes);
+    if (Orsaker.empty())
+        return;
+    const IdentifierBuilder subPrefix = IdentifierBuilder() << IDNRStr << u".";
     for (std::size_t i = 0; i < Orsaker.size(); ++i)
-        Orsaker[i]->SetIDNR(static_cast<int>(i) + 1, IDNRStr + QStringLiteral("."));
+        Orsaker[i]->SetIDNR(static_cast<int>(i) + 1, subPrefix.view(), changes);
 }
 
 QString Orsak::GetRutText() const
@@ -124,17 +132,89 @@ int causeRowWidth(int ownWidth, const std::vector<std::unique_ptr<Orsak>>& cause
     return std::max(ownWidth, sum);
 }
 
-void placeCauseRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop,
-                   int spacing)
+namespace {
+
+// The width of every subtree of the row, in pre-order (a cause before its
+// sub-causes), each causeRowWidth of its cause; returns the row's width.
+int collectSubtreeWidths(int ownWidth, const std::vector<std::unique_ptr<Orsak>>& causes,
+                         std::vector<int>& widths)
+{
+    if (causes.empty())
+        return ownWidth;
+    int sum = Orsak::kCauseGap * (static_cast<int>(causes.size()) - 1);
+    for (const auto& cause : causes) {
+        const std::size_t at = widths.size();
+        widths.push_back(0);
+        widths[at] = collectSubtreeWidths(cause->w, cause->Orsaker, widths);
+        sum += widths[at];
+    }
+    return std::max(ownWidth, sum);
+}
+
+// An empty list for the widths, kept between calls so a layout of
+// thousands of events does not allocate one per event. Placing a row never
+// starts another placement while it reads the list.
+std::vector<int>& subtreeWidthScratch()
+{
+    thread_local std::vector<int> widths;
+    widths.clear();
+    return widths;
+}
+
+void placeTree(Orsak& cause, int spacing, const int*& nextWidth);
+
+// placeCauseRow with each subtree's width read from `nextWidth`, which it
+// moves past the row's subtrees.
+void placeRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop, int spacing,
+              const int*& nextWidth)
 {
     int offset = 0;
     for (const auto& cause : causes) {
-        const int slot = cause->GetBredasteVidd();
+        const int slot = *nextWidth;
         cause->Xpos = truncateTowardZero(left + offset + (slot - cause->w) / 2.0);
         cause->Ypos = ownerTop - cause->h - spacing;
-        cause->PlaceraMig(spacing);
+        placeTree(*cause, spacing, nextWidth);
         offset += slot + Orsak::kCauseGap;
     }
+}
+
+// Orsak::PlaceraMig with the subtree widths read in pre-order.
+void placeTree(Orsak& cause, int spacing, const int*& nextWidth)
+{
+    const int width = *nextWidth++;
+    const QUORObjekt* owner = cause.parent;
+    if (owner && owner->GetAntalOrsaker() == 1) {
+        cause.Xpos = roundHalfAway(owner->Xpos + owner->w / 2.0 - cause.w / 2.0);
+        cause.Ypos = owner->Ypos - cause.h - spacing;
+    }
+    if (!cause.Orsaker.empty())
+        placeRow(cause.Orsaker, roundHalfAway(cause.Xpos + cause.w / 2.0 - width / 2.0), cause.Ypos,
+                 spacing, nextWidth);
+}
+
+} // namespace
+
+// Every subtree's width is measured once, before the row is placed: asking
+// each cause afresh would walk a subtree once for every level above it.
+void placeCauseRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop,
+                   int spacing)
+{
+    std::vector<int>& widths = subtreeWidthScratch();
+    collectSubtreeWidths(0, causes, widths);
+    const int* next = widths.data();
+    placeRow(causes, left, ownerTop, spacing, next);
+}
+
+void placeCausesAbove(const QUORObjekt& owner, const std::vector<std::unique_ptr<Orsak>>& causes,
+                      int spacing)
+{
+    if (causes.empty())
+        return;
+    std::vector<int>& widths = subtreeWidthScratch();
+    const int rowWidth = collectSubtreeWidths(owner.w, causes, widths);
+    const int* next = widths.data();
+    placeRow(causes, roundHalfAway(owner.Xpos + owner.w / 2.0 - rowWidth / 2.0), owner.Ypos, spacing,
+             next);
 }
 
 int Orsak::GetBredasteVidd() const
@@ -148,9 +228,7 @@ void Orsak::PlaceraMig(int spacing)
         Xpos = roundHalfAway(parent->Xpos + parent->w / 2.0 - w / 2.0);
         Ypos = parent->Ypos - h - spacing;
     }
-    if (Orsaker.empty())
-        return;
-    placeCauseRow(Orsaker, roundHalfAway(Xpos + w / 2.0 - GetBredasteVidd() / 2.0), Ypos, spacing);
+    placeCausesAbove(*this, Orsaker, spacing);
 }
 
 void Orsak::FlyttaMig(int x, int y, bool withChildren)

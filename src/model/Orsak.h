@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/IdentifierBuilder.h"
 #include "model/QUORObjekt.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class RunningTextReport;
 // A cause. Causes form a tree growing upwards from an event: the event owns
 // its top-level causes and every cause owns its sub-causes. `parent` is the
 // event for a top-level cause and the cause below for a sub-cause.
-class Orsak : public QUORObjekt {
+class Orsak final : public QUORObjekt {
 public:
     static constexpr int kCauseGap = 6; // gap between neighbouring subtrees
 
@@ -39,7 +40,9 @@ public:
     // The event that carries this tree, or none.
     Handelse* event() const;
 
-    void SetIDNR(int number, const QString& prefix);
+    // Numbers the cause `prefix` + `number` (`prefix` alone for -1) and its
+    // sub-causes after it; `changes` hears of each identifier that changed.
+    void SetIDNR(int number, QStringView prefix, const IdentifierChanges& changes = nullptr);
     QString GetRutText() const override;
     QString GetStrData() const;
 
@@ -80,5 +83,11 @@ int causeRowWidth(int ownWidth, const std::vector<std::unique_ptr<Orsak>>& cause
 // then each lays out its own subtree.
 void placeCauseRow(const std::vector<std::unique_ptr<Orsak>>& causes, int left, int ownerTop,
                    int spacing);
+
+// Sets the row of `causes` above `owner` (an event or a cause), the row
+// centred on it (the half unit rounded away from zero) as placeCauseRow
+// sets it from its left end.
+void placeCausesAbove(const QUORObjekt& owner, const std::vector<std::unique_ptr<Orsak>>& causes,
+                      int spacing);
 
 } // namespace orlev

@@ -61,10 +61,13 @@ QString QUORObjekt::GetRutText() const
             text += namn;
         text += BoxTextSeparator;
     } else if (GetRitas(1) && !namn.isEmpty()) {
-        text += namn + BoxTextSeparator;
+        text += namn;
+        text += BoxTextSeparator;
     }
-    if (GetRitas(2) && !beskrivning.isEmpty())
-        text += beskrivning + BoxTextSeparator;
+    if (GetRitas(2) && !beskrivning.isEmpty()) {
+        text += beskrivning;
+        text += BoxTextSeparator;
+    }
     return text;
 }
 
@@ -94,6 +97,8 @@ int QUORObjekt::GetElementIndex(bool eventWanted) const
 
 QString QUORObjekt::GetTranslatedIDNR() const
 {
+    if (const TranslatedIdentifiers* pinned = PinnedIdentifierForms::current())
+        return pinned->translate(IDNRStr);
     return TranslatedIdentifiers().translate(IDNRStr);
 }
 

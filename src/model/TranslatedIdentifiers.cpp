@@ -12,6 +12,8 @@ namespace {
 // letter replaced after it, and the order decides what it becomes.
 const char16_t kKindLetters[] = u"HABOTU";
 
+thread_local const TranslatedIdentifiers* pinnedForms = nullptr;
+
 } // namespace
 
 TranslatedIdentifiers::TranslatedIdentifiers()
@@ -44,6 +46,22 @@ QString TranslatedIdentifiers::translate(const QString& idnr, const QString& pre
             text += c;
     }
     return text;
+}
+
+PinnedIdentifierForms::PinnedIdentifierForms()
+    : outer_(pinnedForms)
+{
+    pinnedForms = &forms_;
+}
+
+PinnedIdentifierForms::~PinnedIdentifierForms()
+{
+    pinnedForms = outer_;
+}
+
+const TranslatedIdentifiers* PinnedIdentifierForms::current()
+{
+    return pinnedForms;
 }
 
 } // namespace orlev

@@ -32,4 +32,23 @@ private:
     bool onePass_ = true;
 };
 
+// While one lives, every element's GetTranslatedIDNR uses the short forms it
+// looked up: a pass over a whole analysis's boxes, which nothing can
+// interrupt with a change of language, looks them up once, not once a box.
+class PinnedIdentifierForms {
+public:
+    PinnedIdentifierForms();
+    ~PinnedIdentifierForms();
+    PinnedIdentifierForms(const PinnedIdentifierForms&) = delete;
+    PinnedIdentifierForms& operator=(const PinnedIdentifierForms&) = delete;
+
+    const TranslatedIdentifiers& forms() const { return forms_; }
+    // The forms of the innermost living instance on this thread, or none.
+    static const TranslatedIdentifiers* current();
+
+private:
+    TranslatedIdentifiers forms_;
+    const TranslatedIdentifiers* outer_;
+};
+
 } // namespace orlev

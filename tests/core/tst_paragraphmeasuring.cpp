@@ -156,6 +156,34 @@ private slots:
             QCOMPARE(TextMetrics::textHeight(text, font, 120), wholeTextHeight(text, font, 120));
         }
     }
+
+    // Counts kept for a text's lines after its first are shared with texts
+    // that are exactly those lines, or that hold them after another first
+    // line, measured in any order.
+    void sharedLinesMeasureAlikeInAnyOrder_data()
+    {
+        QTest::addColumn<QStringList>("texts"); // measured in this order
+        const QString tail = sentence(20) + '\n' + '\n' + sentence(5);
+        const QString first = QStringLiteral("H9: ") + sentence(7);
+        QTest::newRow("whole text, then its tail") << QStringList{first + '\n' + tail, tail};
+        QTest::newRow("tail, then a text ending in it") << QStringList{tail, first + '\n' + tail};
+        QTest::newRow("digit count grows")
+            << QStringList{QStringLiteral("H9: ") + tail, QStringLiteral("H10: ") + tail,
+                           QStringLiteral("H99: ") + tail, QStringLiteral("H100: ") + tail};
+        QTest::newRow("empty first line, then the same tail")
+            << QStringList{QStringLiteral("\n") + tail, first + '\n' + tail, QStringLiteral("\n\n") + tail};
+        QTest::newRow("tail of one empty line") << QStringList{first + '\n', first + QStringLiteral("\n\n"), first};
+    }
+
+    void sharedLinesMeasureAlikeInAnyOrder()
+    {
+        QFETCH(QStringList, texts);
+        const QFont font = TextMetrics::documentFont(QStringLiteral("Sans"), 11, true);
+        for (double width : {30.0, 95.0, 240.0}) {
+            for (const QString& text : texts)
+                QCOMPARE(TextMetrics::textHeight(text, font, width), wholeTextHeight(text, font, width));
+        }
+    }
 };
 
 QTEST_MAIN(TestParagraphMeasuring)

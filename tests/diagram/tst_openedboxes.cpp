@@ -2,6 +2,7 @@
 // own: a document opened from a file whose stored heights are too small for
 // the text the boxes show with the document's display flags, and boxes whose
 // identifiers change at renumbering. Bars and widths keep their sizes.
+#include "ElementTrees.h"
 #include "ModelBuilders.h"
 #include "TestSupport.h"
 #include "TextInk.h"
@@ -297,6 +298,164 @@ private slots:
         const int fitted = box->h;
         FitHeightsToText(doc); // measured as a full fitting measures
         QCOMPARE(box->h, fitted);
+    }
+
+    // A whole analysis renumbered after an event goes in first: every
+    // identifier moves on by one, and the count of events crosses a digit
+    // when it reaches 10 or 100. Afterwards each box that shows its
+    // identifier (events with their extra columns, causes at every depth,
+    // both deviation boxes, text boxes) has the height a full fitting gives
+    // it, every other box keeps its stored height, and every element has the
+    // identifier a fresh renumbering gives, each change reported once with
+    // the identifier it had.
+    void renumberingFitsExactlyTheBoxesThatShowIdentifiers_data()
+    {
+        QTest::addColumn<int>("events");
+        QTest::addColumn<QString>("shown"); // kinds showing their identifier: E, C, D, T
+        QTest::newRow("9 become 10, all shown") << 9 << "ECDT";
+        QTest::newRow("99 become 100, all shown") << 99 << "ECDT";
+        QTest::newRow("99 become 100, none shown") << 99 << "";
+        QTest::newRow("events only") << 12 << "E";
+        QTest::newRow("causes only") << 12 << "C";
+        QTest::newRow("deviations only") << 12 << "D";
+        QTest::newRow("text boxes only") << 12 << "T";
+        QTest::newRow("3 become 4, all shown") << 3 << "ECDT";
+    }
+
+    void renumberingFitsExactlyTheBoxesThatShowIdentifiers()
+    {
+        QFETCH(int, events);
+        QFETCH(QString, shown);
+        constexpr int kUnfitted = 333;
+        AnalysisDocument doc;
+        const auto makeEvent = [&doc](int n) {
+            auto event = std::make_unique<Handelse>(QStringLiteral("Pump %1 tripped").arg(n));
+            event->beskrivning = QStringLiteral("Seen by the night shift on round %1.").arg(n);
+            event->DefineKolumner(doc.HKolumnNamn);
+            for (int c = 3; c < doc.HKolumnNamn.size(); ++c)
+                event->Kolumner.setValue(doc.HKolumnNamn.at(c), QStringLiteral("Value %1.%2").arg(n).arg(c));
+            auto cause = std::make_unique<Orsak>(QStringLiteral("Seal worn"), event.get());
+            auto sub = std::make_unique<Orsak>(QStringLiteral("Wrong grade of seal fitted"), cause.get());
+            sub->AddOrsak(std::make_unique<Orsak>(QStringLiteral("Stores mixed up two part numbers"), sub.get()));
+            cause->AddOrsak(std::move(sub));
+            event->AddOrsak(std::move(cause));
+            event->AddOrsak(std::make_unique<Orsak>(QStringLiteral("No vibration alarm"), event.get()));
+            auto deviation = std::make_unique<Avvikelse>(QString(), event.get());
+            deviation->verkligtUtfall = QStringLiteral("Flow stopped");
+            deviation->forvantatUtfall = QStringLiteral("Standby pump starts");
+            event->SetAvvikelse(std::move(deviation));
+            event->SetBarriar(std::make_unique<Barriar>(QStringLiteral("Alarm"), event.get()));
+            event->AddFritext(std::make_unique<Fritext>(QStringLiteral("Log %1").arg(n), event.get()));
+            return event;
+        };
+        for (int i = 0; i < events; ++i)
+            doc.AddHandelse(makeEvent(i), -1);
+        for (int c = 0; c < doc.HKolumnRitas.size(); ++c)
+            doc.HKolumnRitas[c] = c != 0 || shown.contains(QLatin1Char('E'));
+        doc.OKolumnRitas[0] = shown.contains(QLatin1Char('C'));
+        doc.AKolumnRitas[0] = shown.contains(QLatin1Char('D'));
+        doc.TKolumnRitas[0] = shown.contains(QLatin1Char('T'));
+        doc.RenumberAll();
+        doc.AddHandelse(makeEvent(events), 0);
+        SetAllRitaPara(doc);
+        FitHeightsToText(doc);
+
+        // Stored heights no measuring gives, and the identifiers as they were.
+        QHash<QUORObjekt*, QString> before;
+        const auto visit = [&doc](const std::function<void(QUORObjekt&)>& each) {
+            test::forEachElement(doc, each);
+        };
+        visit([&](QUORObjekt& e) {
+            before.insert(&e, e.IDNRStr);
+            if (e.kind() == ElementKind::Barrier)
+                return;
+            e.h = kUnfitted;
+            if (e.kind() == ElementKind::Deviation)
+                static_cast<Avvikelse&>(e).h2 = kUnfitted;
+        });
+
+        RenumberAndFitHeights(doc);
+
+        QHash<QUORObjekt*, QPair<int, int>> renumbered;
+        visit([&](QUORObjekt& e) {
+            const auto* deviation = e.kind() == ElementKind::Deviation ? static_cast<Avvikelse*>(&e) : nullptr;
+            renumbered.insert(&e, {e.h, deviation ? deviation->h2 : 0});
+        });
+        QHash<QUORObjekt*, QString> reported;
+        doc.RenumberAll([&](QUORObjekt& e, const QString& old) { reported.insert(&e, old); });
+        QVERIFY2(reported.isEmpty(), "a second renumbering changes nothing");
+        QCOMPARE(doc.Handelserna.back()->IDNRStr, QStringLiteral("H%1").arg(events + 1));
+        QCOMPARE(doc.Handelserna.back()->Orsaker.front()->Orsaker.front()->Orsaker.front()->IDNRStr,
+                 QStringLiteral("H%1-O1.1.1").arg(events + 1));
+
+        FitHeightsToText(doc); // every box measured with its width held
+        int fitted = 0;
+        visit([&](QUORObjekt& e) {
+            const QString id = e.IDNRStr;
+            QVERIFY2(id != before.value(&e), qPrintable(id)); // every identifier moved on
+            if (e.kind() == ElementKind::Barrier)
+                return;
+            const auto* deviation = e.kind() == ElementKind::Deviation ? static_cast<Avvikelse*>(&e) : nullptr;
+            const QPair<int, int> size = renumbered.value(&e);
+            if (!e.GetRitas(0)) {
+                QVERIFY2(size.first == kUnfitted && (!deviation || size.second == kUnfitted), qPrintable(id));
+                return;
+            }
+            ++fitted;
+            QVERIFY2(size.first == e.h,
+                     qPrintable(QStringLiteral("%1: %2, fully fitted %3").arg(id).arg(size.first).arg(e.h)));
+            if (deviation)
+                QCOMPARE(size.second, deviation->h2);
+        });
+        QCOMPARE(fitted > 0, !shown.isEmpty());
+    }
+
+    // Renumbering reports exactly the elements whose identifier changed,
+    // each once with the identifier it had.
+    void renumberingReportsChangedIdentifiers_data()
+    {
+        QTest::addColumn<int>("insertAt"); // -1: no insert
+        QTest::addColumn<int>("changedEvents");
+        QTest::newRow("nothing changed") << -1 << 0;
+        QTest::newRow("new first event") << 0 << 4;
+        QTest::newRow("new event in the middle") << 2 << 2;
+        QTest::newRow("new last event") << 3 << 1;
+    }
+
+    void renumberingReportsChangedIdentifiers()
+    {
+        QFETCH(int, insertAt);
+        QFETCH(int, changedEvents);
+        AnalysisDocument doc;
+        const auto makeEvent = [] {
+            auto event = std::make_unique<Handelse>(QStringLiteral("Step"));
+            auto cause = std::make_unique<Orsak>(QStringLiteral("Cause"), event.get());
+            cause->AddOrsak(std::make_unique<Orsak>(QStringLiteral("Sub-cause"), cause.get()));
+            event->AddOrsak(std::move(cause));
+            event->SetAvvikelse(std::make_unique<Avvikelse>(QString(), event.get()));
+            event->SetBarriar(std::make_unique<Barriar>(QStringLiteral("Bar"), event.get()));
+            event->AddFritext(std::make_unique<Fritext>(QStringLiteral("Note"), event.get()));
+            return event;
+        };
+        for (int i = 0; i < 3; ++i)
+            doc.AddHandelse(makeEvent(), -1);
+        doc.RenumberAll();
+        if (insertAt >= 0)
+            doc.AddHandelse(makeEvent(), insertAt);
+        QStringList reports;
+        doc.RenumberAll([&](QUORObjekt& e, const QString& old) { reports << old + QStringLiteral(" > ") + e.IDNRStr; });
+        // Six elements an event; the new one had no identifiers at all.
+        QCOMPARE(reports.size(), changedEvents * 6);
+        QStringList expected;
+        for (int n = 3; n > 3 - changedEvents + (insertAt >= 0 ? 1 : 0); --n) {
+            const QString from = QStringLiteral("H%1").arg(n);
+            const QString to = QStringLiteral("H%1").arg(n + 1);
+            for (const char* tail : {"", "-A", "-B", "-O1", "-O1.1", "-T1"})
+                expected << from + QLatin1String(tail) + QStringLiteral(" > ") + to + QLatin1String(tail);
+        }
+        for (const QString& line : expected)
+            QVERIFY2(reports.contains(line), qPrintable(line));
+        QCOMPARE(reports.filter(QStringLiteral(" > H%1").arg(insertAt + 1)).size(), insertAt >= 0 ? 6 : 0);
     }
 
     // Opening in a window gives every box the size a full fitting gives the
