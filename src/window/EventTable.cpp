@@ -3,45 +3,76 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
-#include "storage/EventFingerprints.h"
 #include "window/EventTableColumns.h"
 #include "window/GuardedCall.h"
 #include "window/chpListbox.h"
 
 #include <QEvent>
+#include <QSignalBlocker>
 
-#include <algorithm>
 #include <utility>
 
 namespace orlev {
 
 namespace {
 
-// The cells a table with `columns` columns shows of `cells`.
-QStringList shownPart(const QStringList& cells, int columns)
-{
-    return cells.size() > columns ? cells.mid(0, columns) : cells;
-}
+// The table a refill writes its changes into. Cells are written with the
+// model's signals held back, and each block of written cells is told in one
+// change: a cell told on its own costs more than writing it, and an insert
+// above renumbers every row below.
+class TableWriter : public EventTableRows::ShownRows::Table {
+public:
+    explicit TableWriter(chpListbox& table) : table_(table) {}
+    ~TableWriter() { tell(); }
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
 
-// Cells read from an unchanged field share the text the table holds: most
-// comparisons end at the first test.
-bool sameText(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
+    void insertRows(int row, int count) override
+    {
+        tell();
+        table_.model()->insertRows(row, count);
+    }
+    void removeRows(int row, int count) override
+    {
+        tell();
+        table_.model()->removeRows(row, count);
+    }
+    void writeCell(int row, int column, const QString& text) override
+    {
+        if (column >= table_.columnCount())
+            return;
+        // A block grows along its one row or down its one column.
+        const bool alongRow = top_ == bottom_ && row == top_ && column == right_ + 1;
+        const bool downColumn = left_ == right_ && column == left_ && row == bottom_ + 1;
+        if (top_ < 0 || !(alongRow || downColumn)) {
+            tell();
+            top_ = bottom_ = row;
+            left_ = right_ = column;
+        } else {
+            bottom_ = row;
+            right_ = column;
+        }
+        const QSignalBlocker quiet(table_.model());
+        table_.setCellText(row, column, text);
+    }
 
-// Two rows' cells from `firstColumn` on. From column 1, the identifier is
-// left out: after an event is inserted or removed, the rows below it keep
-// their texts but not their numbers.
-bool sameCells(const QStringList& a, const QStringList& b, int firstColumn = 0)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int column = firstColumn; column < a.size(); ++column)
-        if (!sameText(a.at(column), b.at(column)))
-            return false;
-    return true;
-}
+private:
+    // Tells the block written since the last time.
+    void tell()
+    {
+        if (top_ < 0)
+            return;
+        QAbstractItemModel* model = table_.model();
+        emit model->dataChanged(model->index(top_, left_), model->index(bottom_, right_));
+        top_ = -1;
+    }
+
+    chpListbox& table_;
+    int top_ = -1;
+    int bottom_ = -1;
+    int left_ = -1;
+    int right_ = -1;
+};
 
 } // namespace
 
@@ -57,11 +88,7 @@ EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* par
             [this] { runGuarded(table_.window(), [this] { huvudtabellen_Change(); }); });
     // Columns taken away take their cells with them.
     connect(table_.model(), &QAbstractItemModel::columnsRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                for (QStringList& cells : shown_)
-                    if (cells.size() > first)
-                        cells.remove(first, std::min<qsizetype>(last + 1, cells.size()) - first);
-            });
+            [this](const QModelIndex&, int first, int last) { shown_.columnsRemoved(first, last); });
     table_.installEventFilter(this);
 }
 
@@ -140,13 +167,14 @@ void EventTable::FyllTabellen()
     takeColumnWidths();
     // Anything but this table's own record of its rows (rows added or taken
     // by someone else) starts the table afresh, every text read again.
-    if (shown_.size() != table_.rowCount() || elements_.size() != shown_.size()) {
+    if (shown_.count() != table_.rowCount()) {
         table_.setRowCount(0);
         shown_.clear();
-        elements_.clear();
-        rowCache_.clear();
     }
-    applyRows(rowCache_.build(document_, eventFingerprints(document_)));
+    {
+        TableWriter writer(table_);
+        shown_.refill(document_, table_.columnCount(), writer);
+    }
     pending_ = false;
     table_.setSelectedRow(rowOf(document_.valtElement()));
     filling_ = false;
@@ -157,80 +185,17 @@ void EventTable::FyllTabellen()
     emit refilled();
 }
 
-void EventTable::applyRows(QList<EventTableRow> rows)
-{
-    const int columns = table_.columnCount();
-    alignRows(rows, columns);
-    for (int row = 0; row < rows.size(); ++row) {
-        elements_[row] = rows.at(row).element;
-        writeCells(row, shownPart(rows.at(row).cells, columns));
-    }
-}
-
-void EventTable::alignRows(const QList<EventTableRow>& rows, int columns)
-{
-    // The rows before the first difference and after the last one stay
-    // where they are; those between are rewritten in place, and the rows
-    // gained or lost are added or taken there. A row "stays" when it shows
-    // the same element, or the same texts (an undo brings new elements).
-    const int oldCount = static_cast<int>(shown_.size());
-    const int newCount = static_cast<int>(rows.size());
-    const int common = std::min(oldCount, newCount);
-    int head = 0;
-    while (head < common
-           && (elements_.at(head) == rows.at(head).element
-               || sameCells(shown_.at(head), shownPart(rows.at(head).cells, columns))))
-        ++head;
-    int tail = 0;
-    while (tail < common - head) {
-        const int oldRow = oldCount - 1 - tail;
-        const EventTableRow& newRow = rows.at(newCount - 1 - tail);
-        if (elements_.at(oldRow) != newRow.element
-            && !sameCells(shown_.at(oldRow), shownPart(newRow.cells, columns), 1))
-            break;
-        ++tail;
-    }
-    const int place = head + std::min(oldCount - head - tail, newCount - head - tail);
-    if (newCount > oldCount) {
-        const int added = newCount - oldCount;
-        table_.model()->insertRows(place, added);
-        shown_.insert(place, added, QStringList());
-        elements_.insert(place, added, nullptr);
-    } else if (oldCount > newCount) {
-        const int taken = oldCount - newCount;
-        table_.model()->removeRows(place, taken);
-        shown_.remove(place, taken);
-        elements_.remove(place, taken);
-    }
-}
-
-void EventTable::writeCells(int row, const QStringList& cells)
-{
-    QStringList& shown = shown_[row];
-    if (sameCells(shown, cells))
-        return;
-    const int count = static_cast<int>(std::max(shown.size(), cells.size()));
-    for (int column = 0; column < count; ++column) {
-        const QString text = column < cells.size() ? cells.at(column) : QString();
-        if (column >= shown.size() || !sameText(shown.at(column), text))
-            table_.setCellText(row, column, text);
-    }
-    shown = cells;
-}
-
 QUORObjekt* EventTable::GetDetta(int row) const
 {
     // Rows waiting for their refill may list elements that are gone.
     if (pending_)
         return nullptr;
-    return row >= 0 && row < elements_.size() ? elements_.at(row) : nullptr;
+    return shown_.element(row);
 }
 
 int EventTable::rowOf(const QUORObjekt* element) const
 {
-    if (!element)
-        return -1;
-    return static_cast<int>(elements_.indexOf(element));
+    return shown_.rowOf(element);
 }
 
 void EventTable::SetTabellSelection()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/EventTableRows.h"
+#include "window/EventTableShownRows.h"
 
 #include <QList>
 #include <QObject>
@@ -20,10 +20,9 @@ class chpListbox;
 // the table selects its element.
 //
 // A refill works in place: it keeps which element each row shows and what
-// each cell holds, so a change costs one pass over the rows and
-// touches only the cells that differ; an event whose records are as at the
-// last refill keeps its rows' texts unread. While the table is hidden a refill
-// waits until it is shown.
+// each cell holds, so a change costs one pass over the rows and touches only
+// the cells that differ. While the table is hidden a refill waits until it is
+// shown.
 class EventTable : public QObject {
     Q_OBJECT
 public:
@@ -91,22 +90,13 @@ protected:
 private:
     // The column widths into the document's settings, as a fill takes them.
     void takeColumnWidths();
-    // Writes `rows` into the table, keeping the rows that stay.
-    void applyRows(QList<EventTableRow> rows);
-    // Makes the table's row count `count`, adding or removing rows at the
-    // place where the old and new rows first differ.
-    void alignRows(const QList<EventTableRow>& rows, int columns);
-    void writeCells(int row, const QStringList& cells);
     int rowOf(const QUORObjekt* element) const;
 
     chpListbox& table_;
     DocumentSession& session_;
     AnalysisDocument& document_;
     // Which element each row shows, and the texts its cells hold.
-    QList<QUORObjekt*> elements_;
-    QList<QStringList> shown_;
-    // Each event's rows as the last refill read them.
-    EventTableRows::RowCache rowCache_;
+    EventTableRows::ShownRows shown_;
     bool filling_ = false;
     bool pending_ = false;
     int holds_ = 0;

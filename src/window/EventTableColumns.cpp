@@ -8,7 +8,6 @@
 #include "model/Orsak.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace orlev {
 namespace EventTableColumns {
@@ -32,44 +31,6 @@ const Field deviationFields[] = {Field::None,          Field::ExpectedTitle,
                                  Field::ExpectedDescription, Field::ExpectedOutcome,
                                  Field::RealTitle,     Field::RealDescription,
                                  Field::RealOutcome};
-
-// The text member a plain text field reads and writes, or none (a field
-// the element's kind lacks, or one that is no plain text: the barrier type
-// and event column values). `Element` is QUORObjekt, const or not.
-template <typename Element>
-auto* textMember(Element& element, Field field)
-{
-    constexpr bool readOnly = std::is_const_v<Element>;
-    using Deviation = std::conditional_t<readOnly, const Avvikelse, Avvikelse>;
-    using Cause = std::conditional_t<readOnly, const Orsak, Orsak>;
-    using Text = std::conditional_t<readOnly, const QString, QString>;
-    auto* deviation = dynamic_cast<Deviation*>(&element);
-    switch (field) {
-    case Field::Title:
-    case Field::RealTitle:
-        return &element.namn;
-    case Field::Description:
-    case Field::RealDescription:
-        return &element.beskrivning;
-    case Field::ExpectedTitle:
-        return deviation ? &deviation->namn2 : nullptr;
-    case Field::ExpectedDescription:
-        return deviation ? &deviation->beskrivning2 : nullptr;
-    case Field::ExpectedOutcome:
-        return deviation ? &deviation->forvantatUtfall : nullptr;
-    case Field::RealOutcome:
-        return deviation ? &deviation->verkligtUtfall : nullptr;
-    case Field::Factor:
-        if (auto* cause = dynamic_cast<Cause*>(&element))
-            return &cause->faktor;
-        return static_cast<Text*>(nullptr);
-    case Field::BarrierType:
-    case Field::EventValue:
-    case Field::None:
-        break;
-    }
-    return static_cast<Text*>(nullptr);
-}
 
 } // namespace
 
@@ -164,6 +125,33 @@ CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int co
     return {};
 }
 
+const QString* textField(const QUORObjekt& element, const Avvikelse* deviation, const Orsak* cause, Field field)
+{
+    switch (field) {
+    case Field::Title:
+    case Field::RealTitle:
+        return &element.namn;
+    case Field::Description:
+    case Field::RealDescription:
+        return &element.beskrivning;
+    case Field::ExpectedTitle:
+        return deviation ? &deviation->namn2 : nullptr;
+    case Field::ExpectedDescription:
+        return deviation ? &deviation->beskrivning2 : nullptr;
+    case Field::ExpectedOutcome:
+        return deviation ? &deviation->forvantatUtfall : nullptr;
+    case Field::RealOutcome:
+        return deviation ? &deviation->verkligtUtfall : nullptr;
+    case Field::Factor:
+        return cause ? &cause->faktor : nullptr;
+    case Field::BarrierType:
+    case Field::EventValue:
+    case Field::None:
+        break;
+    }
+    return nullptr;
+}
+
 QString readField(const QUORObjekt& element, const CellField& cell)
 {
     switch (cell.field) {
@@ -176,7 +164,8 @@ QString readField(const QUORObjekt& element, const CellField& cell)
     default:
         break;
     }
-    const QString* source = textMember(element, cell.field);
+    const QString* source = textField(element, dynamic_cast<const Avvikelse*>(&element),
+                                      dynamic_cast<const Orsak*>(&element), cell.field);
     return source ? *source : QString();
 }
 
@@ -197,10 +186,12 @@ bool writeField(QUORObjekt& element, const CellField& cell, const QString& text)
     default:
         break;
     }
-    QString* target = textMember(element, cell.field);
+    // The field is a member of `element` itself, which is not const here.
+    const QString* target = textField(element, dynamic_cast<const Avvikelse*>(&element),
+                                      dynamic_cast<const Orsak*>(&element), cell.field);
     if (!target)
         return false;
-    *target = text;
+    *const_cast<QString*>(target) = text;
     return true;
 }
 

@@ -7,6 +7,8 @@
 namespace orlev {
 
 class AnalysisDocument;
+class Avvikelse;
+class Orsak;
 class QUORObjekt;
 
 // The event table's column model: what each column of a row shows for each
@@ -71,6 +73,12 @@ struct CellField {
 // (the identifier) and columns a kind has no field for give Field::None.
 CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int column);
 
+// The text member a plain text field of `element` reads and writes, or none
+// (a field the element lacks, or one that is no plain text: the barrier type
+// and event column values). `deviation` and `cause` are `element` itself
+// when it is one, else null: a caller that knows the element's kind saves
+// finding it out per cell.
+const QString* textField(const QUORObjekt& element, const Avvikelse* deviation, const Orsak* cause, Field field);
 // The text a cell of `element` shows for `field`.
 QString readField(const QUORObjekt& element, const CellField& field);
 // Writes a committed cell text into `element`. A barrier type is read back

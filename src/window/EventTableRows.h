@@ -1,11 +1,12 @@
 #pragma once
 
-#include "document/TextChunks.h"
+#include "model/TranslatedIdentifiers.h"
+#include "window/EventTableColumns.h"
 
 #include <QList>
 #include <QStringList>
 
-#include <memory>
+#include <array>
 #include <vector>
 
 namespace orlev {
@@ -27,39 +28,64 @@ struct EventTableRow {
 // The rows of the event table, built from the document alone.
 namespace EventTableRows {
 
-// One row per element in document order: each event, then its text boxes,
-// its deviation, its barrier and its causes with their sub-causes depth
-// first. Column 0 is the display identifier, after three blanks for an
-// attached element. A row holds only the cells its element fills.
-// Headings, fields and translated letters are looked up once per call.
-QList<EventTableRow> build(const AnalysisDocument& doc);
+// The kinds of element a row shows; each kind has its own cells.
+enum Kind : int { Event, TextBox, Deviation, Barrier, Cause, KindCount };
 
-// Builds the same rows as build(), keeping from one call to the next each
-// event's rows: an event whose records have the same fingerprint as at the
-// last call, that still holds the same elements, keeps its rows' texts
-// without reading them again. Anything else the rows show (the translated
-// kind letters and barrier type names, the document's columns and their
-// order) is compared as a whole; when it changed, every row is rebuilt.
-class RowCache {
+// An element that has a row, and its kind.
+struct RowSource {
+    QUORObjekt* element = nullptr;
+    Kind kind = Event;
+};
+
+// One entry per row in document order, into `rows` (emptied first): each
+// event, then its text boxes, its deviation, its barrier and its causes with
+// their sub-causes depth first.
+void sources(const AnalysisDocument& doc, std::vector<RowSource>& rows);
+
+// Reads rows' cells. Everything a cell shows besides its element's own
+// fields (each kind's fields, the translated kind letters, the barrier type
+// names) is looked up once, when the reader is made: per row it cost most
+// of a refill.
+class RowReader {
 public:
-    RowCache();
-    ~RowCache();
-    RowCache(const RowCache&) = delete;
-    RowCache& operator=(const RowCache&) = delete;
+    explicit RowReader(const AnalysisDocument& doc);
 
-    // `fingerprints` holds one fingerprint per event of `doc`, in order, of
-    // the event's whole records; any other count rebuilds every row.
-    QList<EventTableRow> build(const AnalysisDocument& doc, const std::vector<Fingerprint>& fingerprints);
-    // The number of events whose rows the last build read afresh.
-    int rebuiltEvents() const { return rebuilt_; }
-    // Forgets every kept row.
-    void clear();
+    // Same texts for the same element: everything a row shows besides its
+    // element's own fields is alike.
+    bool readsAlike(const RowReader& other) const;
+
+    // The number of cells a row of `kind` holds: the identifier, then one
+    // per field of its kind.
+    int cellCount(Kind kind) const { return static_cast<int>(fields_[kind].size()) + 1; }
+    // Cell 0: the display identifier, after three blanks for an attached
+    // element.
+    QString identifier(const RowSource& row) const;
+    // Cell `column` (1 on) of `row`. A text the element or the reader holds
+    // comes as it is, sharing its data (so an unchanged field compares by
+    // address); an event's column value is copied into `scratch`.
+    const QString& cellText(const RowSource& row, int column, QString& scratch) const;
+    // Whether cell `column` of a row of `kind` shows an event column value.
+    bool showsValue(Kind kind, int column) const
+    {
+        return fields_[kind].at(column - 1).field == EventTableColumns::Field::EventValue;
+    }
+    // All cells of `row`. Each cell is read from its field, so a tab or the
+    // record separator inside a title, description or factor stays in its
+    // cell instead of shifting or splitting.
+    QStringList cells(const RowSource& row) const;
 
 private:
-    struct Kept;
-    std::unique_ptr<Kept> kept_;
-    int rebuilt_ = 0;
+    const QString& barrierName(int type) const;
+
+    TranslatedIdentifiers identifiers_;
+    QString indent_;
+    std::array<QString, 4> barrierNames_;
+    std::array<QList<EventTableColumns::CellField>, KindCount> fields_;
 };
+
+// One row per element in the order of sources(). A row holds only the cells
+// its element fills.
+QList<EventTableRow> build(const AnalysisDocument& doc);
 
 } // namespace EventTableRows
 } // namespace orlev

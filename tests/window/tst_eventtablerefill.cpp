@@ -18,7 +18,9 @@
 #include "window/chpListbox.h"
 
 #include "core/BarrierTypes.h"
+#include "model/Avvikelse.h"
 #include "model/Barriar.h"
+#include "model/Fritext.h"
 
 #include <QSignalSpy>
 #include <QTranslator>
@@ -302,6 +304,63 @@ private slots:
             w.eventTable().showSelectionHeadings();
             finish(w, false);
         });
+        QTest::newRow("rows renumbered, then a field below edited") << Edit([](HandelseFonster& w) {
+            w.document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 0);
+            finish(w, true);
+            Handelse& moved = *w.document().Handelserna.at(2);
+            moved.Avvikelsen->verkligtUtfall = QStringLiteral("Valve half open");
+            moved.Orsaker.at(0)->faktor = QStringLiteral("Wear");
+            finish(w, false);
+        });
+        QTest::newRow("redo of an insert") << Edit([](HandelseFonster& w) {
+            w.document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Alarm")), 1);
+            finish(w, true);
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
+            QVERIFY(test::triggerCommand(w, "EditRedo"));
+        });
+        QTest::newRow("edits after an undo brought new elements") << Edit([](HandelseFonster& w) {
+            finish(w, false); // the sample recorded, so the undo comes back to it
+            w.document().Handelserna.at(0)->namn = QStringLiteral("Pump stopped");
+            finish(w, false);
+            QVERIFY(test::triggerCommand(w, "EditUndo"));
+            QCOMPARE(w.document().Handelserna.size(), size_t(2));
+            Handelse& second = *w.document().Handelserna.at(1);
+            second.Fritexter.at(1)->beskrivning = QStringLiteral("Seen at 14:02");
+            second.Barriaren->typ = BarrierFunctional;
+            second.Kolumner.setValue(w.document().HKolumnNamn.at(4), QStringLiteral("Day"));
+            finish(w, false);
+        });
+        QTest::newRow("event value and deviation box edited") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.Handelserna.at(0)->Kolumner.setValue(doc.HKolumnNamn.at(6), QStringLiteral("Hall 4"));
+            doc.Handelserna.at(1)->Avvikelsen->namn2 = QStringLiteral("Expected open");
+            finish(w, false);
+        });
+        QTest::newRow("element kinds swapped in place") << Edit([](HandelseFonster& w) {
+            // The same number of rows, each showing an element of another kind.
+            Handelse& second = *w.document().Handelserna.at(1);
+            second.Fritexter.pop_back();
+            test::addCause(second, QStringLiteral("Late delivery"));
+            finish(w, true);
+        });
+        QTest::newRow("column switched off while rows are kept, then a value edited") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            doc.HKolumnAktiv[3] = false;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+            doc.Handelserna.at(0)->Kolumner.setValue(doc.HKolumnNamn.at(6), QStringLiteral("Hall 5"));
+            finish(w, false);
+        });
+        QTest::newRow("columns taken and given back between refills") << Edit([](HandelseFonster& w) {
+            AnalysisDocument& doc = w.document();
+            const QList<bool> active = doc.HKolumnAktiv;
+            for (int j = 3; j < 8; ++j)
+                doc.HKolumnAktiv[j] = false;
+            w.eventTable().showSelectionHeadings();
+            doc.HKolumnAktiv = active;
+            w.eventTable().showSelectionHeadings();
+            finish(w, false);
+        });
         QTest::newRow("everything cleared") << Edit([](HandelseFonster& w) {
             w.document().clearSelection();
             w.document().clearEvents();
@@ -355,6 +414,38 @@ private slots:
         const int row = test::identifierRow(table(), "   E2-C2");
         QCOMPARE(changedCells, (QSet<QPair<int, int>>{{row, 1}}));
         QCOMPARE(rowChanges.count(), 0);
+    }
+
+    // Every cell a refill writes is told to the views, also when the cells
+    // are written in blocks.
+    void everyWrittenCellIsTold()
+    {
+        openSampleWithTableShown();
+        const TableContents before = contentsOf(*window);
+        QSignalSpy cellChanges(table().model(), &QAbstractItemModel::dataChanged);
+        auto& events = doc().Handelserna;
+        std::swap(events.at(0), events.at(1));
+        event(1).Kolumner.setValue(doc().HKolumnNamn.at(6), QStringLiteral("Hall 9"));
+        finish(*window, true);
+        const TableContents after = contentsOf(*window);
+        QCOMPARE(after.cells.size(), before.cells.size());
+        QSet<QPair<int, int>> told;
+        for (const QList<QVariant>& change : cellChanges) {
+            const auto from = change.at(0).value<QModelIndex>();
+            const auto to = change.at(1).value<QModelIndex>();
+            QVERIFY(from.isValid() && to.isValid());
+            for (int row = from.row(); row <= to.row(); ++row)
+                for (int column = from.column(); column <= to.column(); ++column)
+                    told.insert({row, column});
+        }
+        QSet<QPair<int, int>> changed;
+        for (int row = 0; row < after.cells.size(); ++row)
+            for (int column = 0; column < after.cells.at(row).size(); ++column)
+                if (after.cells.at(row).at(column) != before.cells.at(row).value(column))
+                    changed.insert({row, column});
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(told.contains(changed), "a changed cell was not told");
+        QCOMPARE(after, freshFill());
     }
 
     void hiddenTableRefillsWhenShown()
