@@ -1,35 +1,43 @@
 #include "document/EventPlacement.h"
 
+#include <type_traits>
+
 namespace orlev {
 
-bool operator==(const ElementPlacement& a, const ElementPlacement& b)
+namespace {
+
+// Hands `pair` each placement field of `element` with its slot in `p`, so
+// reading a placement and giving one back name the same fields.
+template <typename Element, typename Placement, typename Pair>
+void pairFields(Element& element, Placement& p, Pair pair)
 {
-    return a.identifier == b.identifier && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h
-        && a.textX == b.textX && a.textY == b.textY && a.textW == b.textW && a.textH == b.textH
-        && a.x2 == b.x2 && a.y2 == b.y2 && a.w2 == b.w2 && a.h2 == b.h2;
+    pair(element.IDNRStr, p.identifier);
+    pair(element.Xpos, p.x);
+    pair(element.Ypos, p.y);
+    pair(element.w, p.w);
+    pair(element.h, p.h);
+    pair(element.textensYtaX, p.textX);
+    pair(element.textensYtaY, p.textY);
+    pair(element.textensYtaW, p.textW);
+    pair(element.textensYtaH, p.textH);
+    if (element.kind() == ElementKind::Deviation) {
+        using Deviation = std::conditional_t<std::is_const_v<Element>, const Avvikelse, Avvikelse>;
+        auto& deviation = static_cast<Deviation&>(element);
+        pair(deviation.Xpos2, p.x2);
+        pair(deviation.Ypos2, p.y2);
+        pair(deviation.w2, p.w2);
+        pair(deviation.h2, p.h2);
+    }
 }
+
+} // namespace
 
 EventPlacement placementOf(const Handelse& event)
 {
     EventPlacement placement;
     forEachRecordedElement(event, [&](const QUORObjekt& element) {
         ElementPlacement p;
-        p.identifier = element.IDNRStr;
-        p.x = element.Xpos;
-        p.y = element.Ypos;
-        p.w = element.w;
-        p.h = element.h;
-        p.textX = element.textensYtaX;
-        p.textY = element.textensYtaY;
-        p.textW = element.textensYtaW;
-        p.textH = element.textensYtaH;
-        if (element.kind() == ElementKind::Deviation) {
-            const auto& deviation = static_cast<const Avvikelse&>(element);
-            p.x2 = deviation.Xpos2;
-            p.y2 = deviation.Ypos2;
-            p.w2 = deviation.w2;
-            p.h2 = deviation.h2;
-        }
+        pairFields(element, p, [](const auto& field, auto& slot) { slot = field; });
         placement.elements.push_back(std::move(p));
     });
     return placement;
@@ -43,23 +51,7 @@ bool applyPlacement(Handelse& event, const EventPlacement& placement)
         return false;
     auto next = placement.elements.begin();
     forEachRecordedElement(event, [&](QUORObjekt& element) {
-        const ElementPlacement& p = *next++;
-        element.IDNRStr = p.identifier;
-        element.Xpos = p.x;
-        element.Ypos = p.y;
-        element.w = p.w;
-        element.h = p.h;
-        element.textensYtaX = p.textX;
-        element.textensYtaY = p.textY;
-        element.textensYtaW = p.textW;
-        element.textensYtaH = p.textH;
-        if (element.kind() == ElementKind::Deviation) {
-            auto& deviation = static_cast<Avvikelse&>(element);
-            deviation.Xpos2 = p.x2;
-            deviation.Ypos2 = p.y2;
-            deviation.w2 = p.w2;
-            deviation.h2 = p.h2;
-        }
+        pairFields(element, *next++, [](auto& field, const auto& slot) { field = slot; });
     });
     return true;
 }

@@ -57,8 +57,6 @@ struct ElementPlacement {
     int y2 = 0;
     int w2 = 0;
     int h2 = 0;
-
-    friend bool operator==(const ElementPlacement& a, const ElementPlacement& b);
 };
 
 struct EventPlacement {
