@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -113,10 +114,14 @@ LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
 // A font as the caches know it: a small number for each font description
 // met, so a cached entry holds no copy of the description and compares it
 // as a number.
+// The numbers are the same on every thread, as the line counts below are
+// shared by the threads that measure boxes together.
 int fontNumber(const QFont& font)
 {
-    thread_local QHash<QString, int> numbers;
+    static std::mutex guard;
+    static QHash<QString, int> numbers;
     const QString key = font.key();
+    const std::lock_guard<std::mutex> lock(guard);
     if (const auto found = numbers.constFind(key); found != numbers.constEnd())
         return *found;
     const int number = static_cast<int>(numbers.size());
@@ -166,6 +171,11 @@ public:
     // the next insert.
     const Value& insert(const Key& key, Value value, qsizetype characters)
     {
+        // Two threads may have measured the same text: the first result stays.
+        if (const auto known = entries_.find(key); known != entries_.end()) {
+            known->lastUse = ++clock_;
+            return known->value;
+        }
         if (entries_.size() >= static_cast<qsizetype>(maxEntries_)
             || characters_ + characters > kMaxCharacters)
             evictLeastRecentlyUsed(characters);
@@ -287,12 +297,20 @@ private:
     qsizetype known(QStringView text, Count count)
     {
         // A count is small: enough are kept for every box of a large
-        // analysis, bounded by the characters held.
-        thread_local RecentResults<qsizetype> recent(std::size_t{1} << 17);
+        // analysis, bounded by the characters held. One store serves every
+        // thread (boxes are measured on several at once), so a box's later
+        // paragraphs measured once are known to all; counting happens
+        // outside the lock.
+        static std::mutex guard;
+        static RecentResults<qsizetype> recent(std::size_t{1} << 17);
         const RecentResults<qsizetype>::Key key{text.toString(), fontNumber_, wrapWidth_};
-        if (const qsizetype* found = recent.find(key))
-            return *found;
+        {
+            const std::lock_guard<std::mutex> lock(guard);
+            if (const qsizetype* found = recent.find(key))
+                return *found;
+        }
         const qsizetype counted = count(key.text);
+        const std::lock_guard<std::mutex> lock(guard);
         recent.insert(key, counted, key.text.size());
         return counted;
     }

@@ -1,5 +1,6 @@
 #include "diagram/Sizing.h"
 
+#include "core/ParallelRanges.h"
 #include "diagram/Layout.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -19,6 +20,9 @@
 namespace orlev {
 
 namespace {
+
+// Below this many boxes per thread, handing them over costs more than it saves.
+constexpr size_t kBoxesPerThread = 48;
 
 // The step of "gridSize", and the lower limit Less Space falls back to.
 constexpr int kSpacingStep = 6;
@@ -101,8 +105,14 @@ void RenumberAndFitHeights(AnalysisDocument& document)
             && forms.translate(element.IDNRStr) != forms.translate(before))
             changed.push_back(&element);
     });
-    for (QUORObjekt* element : changed)
-        fitHeight(*element);
+    // Each box is measured on its own, and only its own size is written, so
+    // an insertion that renumbers many boxes shares them among threads; they
+    // share what is known of the boxes' other paragraphs.
+    forEachRangeInParallel(changed.size(), kBoxesPerThread, [&](size_t begin, size_t end) {
+        const PinnedIdentifierForms formsOfThisThread;
+        for (size_t i = begin; i < end; ++i)
+            fitHeight(*changed[i]);
+    });
 }
 
 void JusteraAllasStorlek(AnalysisDocument& document)
