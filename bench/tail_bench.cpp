@@ -161,7 +161,7 @@ void timeTailParts(HandelseFonster& window, const ChangeTail& tail,
     // As in finishChange, the views and the undo record share one
     // computation of the record fingerprints, timed on its own.
     const DocumentHoldsStill still(doc);
-    s[7] = msOf([&] { (void)eventFingerprints(doc); });
+    s[7] = msOf([&] { (void)eventPrints(doc); });
     s[3] = msOf([&] { emit window.session().changed(tail); });
     s[4] = msOf([&] { window.FyllTabellen(); });
     s[5] = msOf([&] { window.applyScrollRanges(); });

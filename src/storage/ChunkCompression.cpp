@@ -66,12 +66,4 @@ void scheduleCompression(std::vector<ChunkPtr> chunks)
     }
 }
 
-void packHeldChunks()
-{
-    std::deque<Batch>& batches = heldBatches();
-    for (const Batch& batch : batches)
-        packOnWorker(batch);
-    batches.clear();
-}
-
 } // namespace orlev

@@ -16,8 +16,4 @@ namespace orlev {
 // not packed. Called on the UI thread only.
 void scheduleCompression(std::vector<ChunkPtr> chunks);
 
-// Hands every chunk still held as written to the worker now (before memory
-// is measured).
-void packHeldChunks();
-
 } // namespace orlev

@@ -57,11 +57,6 @@ DocumentHoldsStill::~DocumentHoldsStill()
         document_.recordFingerprints.valid = false;
 }
 
-const std::vector<Fingerprint>& eventFingerprints(const AnalysisDocument& document)
-{
-    return computed(document).events;
-}
-
 EventPrints eventPrints(const AnalysisDocument& document)
 {
     const AnalysisDocument::RecordFingerprints& memo = computed(document);

@@ -24,14 +24,11 @@ private:
     const AnalysisDocument& document_;
 };
 
-// One fingerprint per event, in the order of Handelserna: the fingerprint of
-// the chunk the event's records (with everything attached) are written as.
-// The reference stays good until the next call for this document.
-const std::vector<Fingerprint>& eventFingerprints(const AnalysisDocument& document);
-
-// The fingerprints above with, in the same order, each event's shape
-// fingerprint (see HashSink): two events with the same shape differ at most
-// in identifiers, positions and sizes. The same lifetime.
+// Two fingerprints per event, in the order of Handelserna: `whole`, of the
+// chunk the event's records (with everything attached) are written as, and
+// `shapes`, of those records without identifiers, positions and sizes (see
+// HashSink), so two events of one shape differ at most in those. The
+// references stay good until the next call for this document.
 struct EventPrints {
     const std::vector<Fingerprint>& whole;
     const std::vector<Fingerprint>& shapes;

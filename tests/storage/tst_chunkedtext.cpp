@@ -175,13 +175,13 @@ void TestChunkedText::fingerprintsFollowEdits()
     };
     {
         const DocumentHoldsStill still(*doc);
-        QCOMPARE(eventFingerprints(*doc), fresh());
+        QCOMPARE(eventPrints(*doc).whole, fresh());
     }
     const Fingerprint headBefore = headFingerprint(*doc);
     const QByteArray textBefore = documentXmlText(*doc);
     edit(*doc);
     const DocumentHoldsStill still(*doc);
-    QCOMPARE(eventFingerprints(*doc), fresh());
+    QCOMPARE(eventPrints(*doc).whole, fresh());
     const auto head = [](const QByteArray& text) { return text.left(text.indexOf("</preferences>")); };
     QCOMPARE(headFingerprint(*doc) == headBefore, head(documentXmlText(*doc)) == head(textBefore));
     UndoSaveState(*doc);
@@ -356,7 +356,7 @@ void TestChunkedText::largeDocumentsAreWrittenAlike()
     insertEvent(*doc, 700, QStringLiteral("Inserted"));
     {
         const DocumentHoldsStill still(*doc);
-        const std::vector<Fingerprint>& shared = eventFingerprints(*doc);
+        const std::vector<Fingerprint>& shared = eventPrints(*doc).whole;
         QCOMPARE(shared.size(), doc->Handelserna.size());
         for (size_t i = 0; i < shared.size(); ++i)
             QVERIFY(shared[i] == eventFingerprint(*doc->Handelserna[i]));
