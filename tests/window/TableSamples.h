@@ -16,7 +16,7 @@
 
 namespace orlev::test {
 
-inline Orsak* addCause(QUORObjekt& owner, const QString& title, const QString& factor = QString())
+inline Orsak* addTableCause(QUORObjekt& owner, const QString& title, const QString& factor = QString())
 {
     auto cause = std::make_unique<Orsak>(title, &owner);
     cause->faktor = factor;
@@ -52,11 +52,11 @@ inline void fillSampleAnalysis(AnalysisDocument& doc)
     auto barrier = std::make_unique<Barriar>(QStringLiteral("Inspection"), second.get());
     barrier->typ = 2;
     second->SetBarriar(std::move(barrier));
-    Orsak* c1 = addCause(*second, QStringLiteral("Corrosion"), QStringLiteral("Equipment"));
-    Orsak* c11 = addCause(*c1, QStringLiteral("Moisture"), QStringLiteral("Environment"));
-    addCause(*c11, QStringLiteral("Leaking roof"));
-    addCause(*c1, QStringLiteral("No coating"));
-    addCause(*second, QStringLiteral("Missed service"), QStringLiteral("Organisation"));
+    Orsak* c1 = addTableCause(*second, QStringLiteral("Corrosion"), QStringLiteral("Equipment"));
+    Orsak* c11 = addTableCause(*c1, QStringLiteral("Moisture"), QStringLiteral("Environment"));
+    addTableCause(*c11, QStringLiteral("Leaking roof"));
+    addTableCause(*c1, QStringLiteral("No coating"));
+    addTableCause(*second, QStringLiteral("Missed service"), QStringLiteral("Organisation"));
     doc.AddHandelse(std::move(second), -1);
     doc.RenumberAll();
 }

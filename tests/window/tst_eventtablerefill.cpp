@@ -205,7 +205,7 @@ private slots:
         });
         QTest::newRow("sub-cause added") << Edit([](HandelseFonster& w) {
             Orsak& cause = *w.document().Handelserna.at(1)->Orsaker.at(1);
-            test::addCause(cause, QStringLiteral("No reminder"));
+            test::addTableCause(cause, QStringLiteral("No reminder"));
             finish(w, true);
         });
         QTest::newRow("events reordered") << Edit([](HandelseFonster& w) {
@@ -340,7 +340,7 @@ private slots:
             // The same number of rows, each showing an element of another kind.
             Handelse& second = *w.document().Handelserna.at(1);
             second.Fritexter.pop_back();
-            test::addCause(second, QStringLiteral("Late delivery"));
+            test::addTableCause(second, QStringLiteral("Late delivery"));
             finish(w, true);
         });
         QTest::newRow("column switched off while rows are kept, then a value edited") << Edit([](HandelseFonster& w) {

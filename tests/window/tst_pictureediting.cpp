@@ -139,7 +139,7 @@ class PictureEditingTest : public test::WindowTestCase {
     void buildCrafted()
     {
         Handelse& e1 = addEvent(QStringLiteral("E1"), {0, 0, 100, 40});
-        place(*test::addCause(e1, QStringLiteral("C1")), {200, 100, 100, 30});
+        place(*test::addTableCause(e1, QStringLiteral("C1")), {200, 100, 100, 30});
         Handelse& e2 = addEvent(QStringLiteral("E2"), {200, 100, 100, 40});
         e2.SetAvvikelse(std::make_unique<Avvikelse>(QString(), &e2));
         Avvikelse& deviation = *e2.Avvikelsen;
