@@ -6,7 +6,8 @@
 #include "app/InstanceChannel.h"
 #include "resources/Logos.h"
 #include "strings/Translations.h"
-#include "window/GuardedCall.h"
+#include "core/FailureGuard.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -42,7 +43,10 @@ int runApplication(int argc, char* argv[])
     App app;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &app,
                      [&app](const QStringList& handedOver) {
-                         runGuarded(nullptr, [&] { app.openRequested(handedOver); });
+                         runCatching([&] { app.openRequested(handedOver); },
+                                     [](const QString& text) {
+                                         Platform::instance().showMessage(nullptr, text);
+                                     });
                      });
     app.Event_Open();
     if (!app.openAtStart(files)) {

@@ -126,6 +126,21 @@ public:
     // Resets the column arrays and headings to their defaults.
     void setDefaultColumns();
 
+    // The display settings and every column array, copied at little cost
+    // (the containers share their data until one side changes).
+    struct Head {
+        DocumentSettings settings;
+        QStringList eventColumnNames;
+        QList<bool> eventColumnsShown;
+        QList<bool> eventColumnsDrawn;
+        QList<bool> deviationFieldsDrawn;
+        QList<bool> barrierFieldsDrawn;
+        QList<bool> causeFieldsDrawn;
+        QList<bool> textBoxFieldsDrawn;
+    };
+    Head head() const;
+    void setHead(const Head& head);
+
     // ---- Hooks ---------------------------------------------------------
     // Set by whoever shows the document (the window) so the document-level
     // operations can run the steps that belong to the view. Any may be unset.

@@ -1,5 +1,6 @@
 #include "editing/DocumentSession.h"
 
+#include "core/FailureGuard.h"
 #include "diagram/DisplaySettings.h"
 #include "diagram/Layout.h"
 #include "diagram/Sizing.h"
@@ -7,7 +8,10 @@
 #include "model/QUORObjekt.h"
 #include "model/TranslatedIdentifiers.h"
 #include "storage/EventFingerprints.h"
+#include "platform/Platform.h"
 #include "storage/UndoHistory.h"
+
+#include <utility>
 
 namespace orlev {
 
@@ -66,6 +70,42 @@ void DocumentSession::finishChange(const ChangeTail& tail)
 void DocumentSession::select(QUORObjekt* element)
 {
     document_.setSelection(element);
+}
+
+bool DocumentSession::runGuarded(const std::function<void()>& work)
+{
+    if (guardDepth_ == 0)
+        headBefore_ = document_.head();
+    ++guardDepth_;
+    const bool done = runCatching(work, [this](const QString& text) { failures_ << text; });
+    --guardDepth_;
+    if (guardDepth_ > 0 || failures_.isEmpty())
+        return done;
+    const QStringList told = std::exchange(failures_, {});
+    // A change that failed half-way is taken back before the user hears of
+    // it; a failure while putting it back is told as well.
+    QStringList alsoTold;
+    runCatching([this] { putBack(headBefore_); },
+                [&alsoTold](const QString& text) { alsoTold << text; });
+    for (const QString& text : told + alsoTold)
+        Platform::instance().showMessage(document_.messageParent, text);
+    return false;
+}
+
+void DocumentSession::putBack(const AnalysisDocument::Head& before)
+{
+    // Settings that change without a recorded step (the zoom, the page
+    // setup, column widths) stay as the user had them; the events come from
+    // the record when they no longer match it.
+    document_.setHead(before);
+    RestoreShownState(document_);
+    document_.setHead(before);
+    SetAllRitaPara(document_);
+    AnpassaPositionSetYtterstaPunkten(document_);
+    ChangeTail shown;
+    shown.layout = false;
+    emit changed(shown);
+    document_.notifyStateChanged();
 }
 
 } // namespace orlev

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "document/AnalysisDocument.h"
+
 #include <QObject>
+#include <QStringList>
+
+#include <functional>
 
 namespace orlev {
 
-class AnalysisDocument;
 class QUORObjekt;
 
 // What a change needs after it, beyond what every change gets (layout and
@@ -47,6 +51,15 @@ public:
     // selects none.
     void select(QUORObjekt* element);
 
+    // Runs `work` (a command, an event handler) so that no exception leaves
+    // it. A failure leaves the document as it was: once the outermost guarded
+    // work has ended, the events of the last recorded state are put back
+    // with the settings and columns as they were before the work, and then
+    // the user is told why. Guarded work may run guarded work; only the outermost
+    // puts the state back, so no caller still holds an element it frees.
+    // False when `work` failed.
+    bool runGuarded(const std::function<void()>& work);
+
 signals:
     // The document changed and is laid out; the views show it now.
     void changed(const orlev::ChangeTail& tail);
@@ -59,6 +72,11 @@ signals:
 private:
     AnalysisDocument& document_;
     const QUORObjekt* lastSelected_ = nullptr;
+    void putBack(const AnalysisDocument::Head& before);
+
+    int guardDepth_ = 0;
+    AnalysisDocument::Head headBefore_; // of the outermost guarded work
+    QStringList failures_; // told once the outermost guarded work ends
 };
 
 } // namespace orlev

@@ -88,6 +88,7 @@ const Binding kBindings[] = {
     {"ElementRedigeraElement", &editSelection},
     {"ElementJusteraPositioner", &mJusteraPositioner},
     {"ElementJusteraStorlek", &mJusteraStorlek},
+    {"ElementResetStorlek", &mResetStorlek},
     {"EditCut", &mEditCut},
     {"EditCopy", &copySelection},
     {"EditClear", &clearSelection},

@@ -3,6 +3,7 @@
 #include "editing/PictureGestures.h"
 
 #include "document/AnalysisDocument.h"
+#include "editing/ElementCommands.h"
 #include "editing/PictureHost.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -112,7 +113,7 @@ bool PictureGestures::reorder(QUORObjekt& dragged, QUORObjekt* target)
     std::unique_ptr<Handelse> moving = std::move(events[from]);
     events.erase(events.begin() + from);
     events.insert(events.begin() + to, std::move(moving));
-    host_.finishChange(PictureTail::Structure);
+    host_.finishChange(structuralTail());
     return true;
 }
 
@@ -138,7 +139,7 @@ bool PictureGestures::moveTextBox(QUORObjekt& element, QUORObjekt* target, QPoin
         moved->Xpos = drawnX - newEvent->Xpos;
         moved->Ypos = drawnY - newEvent->Ypos;
         newEvent->AddFritext(std::move(moved));
-        host_.finishChange(PictureTail::Structure);
+        host_.finishChange(structuralTail());
         return true;
     }
     int x = box.GetDocumentX() + travel.x();
@@ -152,7 +153,7 @@ bool PictureGestures::moveTextBox(QUORObjekt& element, QUORObjekt* target, QPoin
     box.FlyttaMig(x, y, optionHeld);
     if (QPoint(box.Xpos, box.Ypos) == before)
         return false;
-    host_.finishChange(PictureTail::ScrollAndUndo);
+    host_.finishChange(inPlaceTail(false));
     return true;
 }
 

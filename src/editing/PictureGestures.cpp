@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
+#include "editing/ElementCommands.h"
 #include "editing/PictureHost.h"
 #include "model/Avvikelse.h"
 #include "platform/Platform.h"
@@ -197,7 +198,7 @@ void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
         return;
     if (drag_.isChangingWidth || drag_.isChangingHeight) {
         if (resize(*selected, travel))
-            host_.finishChange(PictureTail::Layout);
+            host_.finishChange(inPlaceTail(true));
         return;
     }
     drop(*selected, pointAt(pixel), travel, shiftHeld, optionHeld);
@@ -215,7 +216,7 @@ void PictureGestures::doubleClick(QMouseEvent& event)
     pressed_ = false;
     consumeRelease_ = true;
     if (document().valtElement())
-        host_.runCommand(PictureCommand::EditPart);
+        host_.runCommand(QStringLiteral("ElementRedigeraElement"));
     else
         Platform::instance().beep();
 }

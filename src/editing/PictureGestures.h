@@ -48,11 +48,10 @@ public:
     bool keyPress(QKeyEvent& event);
     void contextMenu(QContextMenuEvent& event);
 
-    // Item texts of the context menu for the current selection, "-" for a
-    // separator.
-    QStringList contextMenuTexts() const;
-    // Runs the item with this text; an unknown text does nothing.
-    void runContextMenuItem(const QString& text);
+    // The commands the context menu offers for `selected` (none: nothing
+    // selected), "-" for a separator; Paste Appearance only while an
+    // element has been copied.
+    static QStringList contextMenuCommands(const QUORObjekt* selected, bool somethingCopied);
 
 private:
     AnalysisDocument& document();

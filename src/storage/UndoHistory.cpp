@@ -11,6 +11,7 @@
 
 #include <QLockFile>
 
+#include <algorithm>
 #include <new>
 
 namespace orlev {
@@ -160,6 +161,30 @@ void UndoPrevState(AnalysisDocument& doc)
 void UndoNextState(AnalysisDocument& doc)
 {
     stepThroughHistory(doc, +1);
+}
+
+void RestoreShownState(AnalysisDocument& doc)
+{
+    if (doc.undoPoint() < 0)
+        return;
+    const ChunkedText& shown = doc.history.state(doc.undoPoint());
+    try {
+        // The first chunk is the head: settings that change unrecorded (the
+        // zoom, the page setup) are no reason to read the events again.
+        const ChunkedText current = documentChunks(doc, doc.history.lastWritten);
+        const auto sameChunk = [](const ChunkPtr& a, const ChunkPtr& b) {
+            return a->fingerprint() == b->fingerprint();
+        };
+        if (current.chunks.size() == shown.chunks.size()
+            && std::equal(current.chunks.begin() + 1, current.chunks.end(), shown.chunks.begin() + 1,
+                          sameChunk))
+            return;
+    } catch (const std::exception&) {
+        // A document that cannot even be written is read back whole.
+    }
+    const PinnedIdentifierForms pinned;
+    showCurrentState(doc);
+    doc.notifyStateChanged();
 }
 
 void RestartUndoHistory(AnalysisDocument& doc)

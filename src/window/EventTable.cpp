@@ -4,7 +4,6 @@
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
 #include "window/EventTableColumns.h"
-#include "window/GuardedCall.h"
 #include "window/chpListbox.h"
 
 #include <QEvent>
@@ -85,7 +84,7 @@ EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* par
     });
     connect(&session_, &DocumentSession::selectionChanged, this, [this] { SetTabellSelection(); });
     connect(&table_, &chpListbox::selectedRowChanged, this,
-            [this] { runGuarded(table_.window(), [this] { huvudtabellen_Change(); }); });
+            [this] { session_.runGuarded([this] { huvudtabellen_Change(); }); });
     // Columns taken away take their cells with them.
     connect(table_.model(), &QAbstractItemModel::columnsRemoved, this,
             [this](const QModelIndex&, int first, int last) { shown_.columnsRemoved(first, last); });
@@ -250,7 +249,7 @@ bool EventTable::eventFilter(QObject* watched, QEvent* event)
 {
     // A refill that waited for the table runs as it is shown.
     if (watched == &table_ && event->type() == QEvent::ShowToParent && pending_)
-        runGuarded(table_.window(), [this] { FyllTabellen(); });
+        session_.runGuarded([this] { FyllTabellen(); });
     return QObject::eventFilter(watched, event);
 }
 

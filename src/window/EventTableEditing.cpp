@@ -9,7 +9,6 @@
 #include "strings/DynStrings.h"
 #include "window/EventTableColumns.h"
 #include "window/EventTableDelegate.h"
-#include "window/GuardedCall.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -76,7 +75,7 @@ QString EventTableHandlers::chooseBarrierType()
 
 void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QString& text)
 {
-    runGuarded(&window_, [&] {
+    window_.session().runGuarded([&] {
         if (!SetElementData(row, column, text))
             return;
         // No renumbering: an edit changes no identifier.

@@ -7,7 +7,7 @@
 #include "strings/DynStrings.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTablePainting.h"
-#include "window/GuardedCall.h"
+#include "editing/DocumentSession.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -42,7 +42,7 @@ EventTableHandlers::EventTableHandlers(HandelseFonster& window)
     connect(&listbox, &QWidget::customContextMenuRequested, this,
             &EventTableHandlers::showContextMenu);
     connect(&listbox, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        runGuarded(&window_, [&] { huvudtabellen_CellClick(row, column); });
+        window_.session().runGuarded([&] { huvudtabellen_CellClick(row, column); });
     });
     listbox.installEventFilter(this);
     listbox.viewport()->installEventFilter(this);
@@ -115,7 +115,7 @@ void EventTableHandlers::showContextMenu(const QPoint& position)
 {
     // The entries are the window's command actions: choosing one runs its
     // command for the table.
-    runGuarded(&window_, [&] {
+    window_.session().runGuarded([&] {
         window_.commands().runInContext(&table(), [&] {
             QMenu menu;
             if (!huvudtabellen_ConstructContextualMenu(menu))
@@ -161,7 +161,7 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Paint)
             paintEmptyRowPlaces(); // the table then paints its rows over it
         else if (event->type() == QEvent::MouseButtonDblClick)
-            runGuarded(&window_, [&] { huvudtabellen_DoubleClick(); });
+            window_.session().runGuarded([&] { huvudtabellen_DoubleClick(); });
         return false;
     }
     if (watched != &listbox || event->type() != QEvent::KeyPress)
@@ -173,7 +173,7 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     bool handled = false;
-    runGuarded(&window_, [&] {
+    window_.session().runGuarded([&] {
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             handled = huvudtabellen_KeyDown(key->key());
     });

@@ -12,7 +12,6 @@
 #include "strings/DynStrings.h"
 #include "window/EventTable.h"
 #include "window/EventTableHandlers.h"
-#include "window/GuardedCall.h"
 #include "window/SplitHandle.h"
 #include "window/ViewArea.h"
 #include "window/WindowPictureHost.h"
@@ -45,13 +44,16 @@ HandelseFonster::HandelseFonster(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     Layout();
+    // Every handler of the window runs guarded by the session, so the
+    // session comes first.
+    session_ = new DocumentSession(*document_, this);
     commands_ = new CommandActions(this);
+    commands_->setGuard([this](const std::function<void()>& work) { return session_->runGuarded(work); });
     AddMenuHandlers(*commands_);
     connect(this, &HandelseFonster::documentStateChanged, commands_, &CommandActions::refresh);
     connect(this, &HandelseFonster::viewHelSkarmTextChanged, commands_, &CommandActions::refresh);
     _CreateControls0();
     document_->messageParent = this;
-    session_ = new DocumentSession(*document_, this);
     connect(session_, &DocumentSession::stateChanged, this, [this] {
         updateTitle();
         emit documentStateChanged();
@@ -87,8 +89,6 @@ HandelseFonster::~HandelseFonster()
     commands_->detach();
     delete eventTable_;
     eventTable_ = nullptr;
-    delete session_;
-    session_ = nullptr;
     document_->hooks = {};
     huvudbilden_->removeEventFilter(this);
     pictureGestures_ = nullptr;
@@ -97,6 +97,8 @@ HandelseFonster::~HandelseFonster()
     viewArea_->disconnect(this);
     delete viewArea_;
     viewArea_ = nullptr;
+    delete session_;
+    session_ = nullptr;
 }
 
 // The window's own design values.
@@ -154,16 +156,16 @@ void HandelseFonster::_CreateControls0()
     connect(hScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
     connect(vScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
     const auto dragEastWest = [this](QPoint p) {
-        runGuarded(this, [this, p] { eastwestAdjuster_MouseDrag(p); });
+        session_->runGuarded([this, p] { eastwestAdjuster_MouseDrag(p); });
     };
     const auto dragNorthSouth = [this](QPoint p) {
-        runGuarded(this, [this, p] { northsouthAdjuster_MouseDrag(p); });
+        session_->runGuarded([this, p] { northsouthAdjuster_MouseDrag(p); });
     };
     connect(eastwestAdjuster_, &SplitHandle::dragged, this, dragEastWest);
     connect(eastwestAdjuster_, &SplitHandle::released, this, dragEastWest);
     connect(northsouthAdjuster_, &SplitHandle::dragged, this, dragNorthSouth);
     connect(northsouthAdjuster_, &SplitHandle::released, this, dragNorthSouth);
-    connect(area, &ViewArea::resized, this, [this] { runGuarded(this, [this] { Event_Resized(); }); });
+    connect(area, &ViewArea::resized, this, [this] { session_->runGuarded([this] { Event_Resized(); }); });
 }
 
 void HandelseFonster::Event_Open()
@@ -236,12 +238,12 @@ bool HandelseFonster::closeForQuit()
 void HandelseFonster::closeEvent(QCloseEvent* event)
 {
     bool keepOpen = true;
-    runGuarded(this, [&] { keepOpen = Event_CancelClose(quitting_); });
+    session_->runGuarded([&] { keepOpen = Event_CancelClose(quitting_); });
     if (keepOpen) {
         event->ignore();
         return;
     }
-    runGuarded(this, [this] { Event_Close(); });
+    session_->runGuarded([this] { Event_Close(); });
     event->accept();
 }
 
@@ -250,7 +252,7 @@ bool HandelseFonster::eventFilter(QObject* watched, QEvent* event)
     // The picture's mouse, keys, wheel and context menu go to its gestures.
     if (watched == huvudbilden_ && pictureGestures_) {
         bool taken = false;
-        runGuarded(this, [&] { taken = pictureGestures_->handleEvent(event); });
+        session_->runGuarded([&] { taken = pictureGestures_->handleEvent(event); });
         return taken;
     }
     return QMainWindow::eventFilter(watched, event);

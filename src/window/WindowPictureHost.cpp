@@ -1,14 +1,14 @@
 #include "window/WindowPictureHost.h"
 
-#include "editing/ElementClipboard.h"
-#include "document/AnalysisDocument.h"
+#include "commands/CommandActions.h"
 #include "editing/DocumentSession.h"
-#include "editing/ElementCommands.h"
-#include "model/QUORObjekt.h"
+#include "platform/Platform.h"
 #include "window/EventTable.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QScrollBar>
 
 namespace orlev {
@@ -66,68 +66,32 @@ void WindowPictureHost::walkSelection(bool backwards)
         window_.eventTable().NastaElement();
 }
 
-void WindowPictureHost::runCommand(PictureCommand command)
+void WindowPictureHost::runCommand(const QString& name)
 {
-    switch (command) {
-    case PictureCommand::EditPart:
-        RedigeraElement(window_.commandContext(), window_.document().valtElement());
-        return;
-    case PictureCommand::NewEvent:
-        mNyHandelse(window_.commandContext());
-        return;
-    case PictureCommand::Copy:
-        KopieraValtElement(window_.commandContext());
-        return;
-    case PictureCommand::Paste:
-        mEditPaste(window_.commandContext());
-        return;
-    case PictureCommand::Clear:
-        RaderaValtElement(window_.commandContext());
-        return;
-    case PictureCommand::NewDeviation:
-        mNyAvvikelse(window_.commandContext());
-        return;
-    case PictureCommand::NewBarrier:
-        mNyBarrier(window_.commandContext());
-        return;
-    case PictureCommand::NewCause:
-        mNyOrsak(window_.commandContext());
-        return;
-    case PictureCommand::NewTextBox:
-        mNyText(window_.commandContext());
-        return;
-    case PictureCommand::Cut:
-        mEditCut(window_.commandContext());
-        return;
-    case PictureCommand::ResetSize:
-        mResetStorlek(window_.commandContext());
-        return;
-    }
+    // Resolved as for the picture, so a binding of the table's never takes it.
+    window_.commands().runInContext(&picture(), [&] { window_.commands().dispatch(name); });
 }
 
-bool WindowPictureHost::hasCopiedElement() const
+void WindowPictureHost::popUpCommands(const QStringList& names, QPoint globalPos)
 {
-    return copiedElement() != nullptr;
+    // The entries are the window's own actions, enabled as the picture's
+    // commands are: choosing one runs it exactly as its menu item does.
+    CommandActions& commands = window_.commands();
+    commands.runInContext(&picture(), [&] {
+        QMenu menu(&picture());
+        for (const QString& name : names) {
+            if (name == QLatin1String("-"))
+                menu.addSeparator();
+            else if (QAction* action = commands.action(name))
+                menu.addAction(action);
+        }
+        Platform::instance().runPopupMenu(menu, globalPos);
+    });
 }
 
-void WindowPictureHost::pasteAppearance()
+void WindowPictureHost::finishChange(const ChangeTail& tail)
 {
-    QUORObjekt* selected = window_.document().valtElement();
-    const QUORObjekt* copied = copiedElement();
-    if (!selected || !copied)
-        return;
-    selected->SetSammaUtseende(*copied);
-    finishChange(PictureTail::ScrollAndUndo);
-}
-
-void WindowPictureHost::finishChange(PictureTail tail)
-{
-    // The session's one tail; its layout leaves a moved text box where it
-    // was put, since a text box lies relative to its event.
-    ChangeTail change;
-    change.structural = tail == PictureTail::Structure;
-    change.refillTable = tail == PictureTail::Structure;
-    window_.session().finishChange(change);
+    window_.session().finishChange(tail);
     window_.repaintPicture();
 }
 

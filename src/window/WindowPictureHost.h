@@ -6,7 +6,9 @@ namespace orlev {
 
 class HandelseFonster;
 
-// The document window as the picture's gesture controller sees it.
+// The document window as the picture's gesture controller sees it: its
+// commands run through the window's shared actions, its changes through the
+// document's session.
 class WindowPictureHost : public PictureHost {
 public:
     explicit WindowPictureHost(HandelseFonster& window);
@@ -19,10 +21,9 @@ public:
     void closeCellEditor() override;
     void showSelectionInTable() override;
     void walkSelection(bool backwards) override;
-    void runCommand(PictureCommand command) override;
-    bool hasCopiedElement() const override;
-    void pasteAppearance() override;
-    void finishChange(PictureTail tail) override;
+    void runCommand(const QString& name) override;
+    void popUpCommands(const QStringList& names, QPoint globalPos) override;
+    void finishChange(const ChangeTail& tail) override;
 
 private:
     HandelseFonster& window_;

@@ -222,7 +222,7 @@ void TestAppShell::bindingsFollowTheTable()
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "ElementJusteraPositioner", "EditCut", "EditPaste",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
-                                 "ElementJusteraStorlek", "ViewVerkligStorlek",
+                                 "ElementJusteraStorlek", "ElementResetStorlek", "ViewVerkligStorlek",
                                  "ViewVisautskriftsyta", "AnalysdelGles", "AnalysdelIhop",
                                  "EditKopieraFonsterBild", "ElementNyText", "FileExportBilddelar",
                                  "EditRedo", "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
@@ -464,9 +464,17 @@ void TestAppShell::printingFlagIsClearedOnEveryPath()
     QVERIFY(!app_->IsPrinting());
     QCOMPARE(platform_->messages, QStringList{QStringLiteral("printer went away")});
 
+    // The failed print was taken back whole, the page setup it stored with
+    // it too: the next print asks for one again.
+    QCOMPARE(window->document().DokumentParametrar.utskriftsInstallning(), QStringLiteral("nil"));
+
     // A print that completes clears it after the pages.
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     printingInDialog = true;
+    platform_->queuePageSetup([](QPrinter& printer) {
+        return printer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, 200), QPageSize::Point),
+                                                 QPageLayout::Portrait, QMarginsF()));
+    });
     platform_->queuePrint([this, pdf, &printingInDialog](QPrinter& printer) {
         printingInDialog = app_->IsPrinting();
         printer.setOutputFormat(QPrinter::PdfFormat);

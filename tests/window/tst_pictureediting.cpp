@@ -2,7 +2,9 @@
 // document window's picture.
 #include "TableSamples.h"
 #include "CommandWindow.h"
+#include "ElementTrees.h"
 #include "editing/ElementClipboard.h"
+#include "commands/CommandActions.h"
 #include "diagram/PictureView.h"
 #include "editing/PictureHost.h"
 #include "strings/DynStrings.h"
@@ -28,32 +30,7 @@ struct Box {
     int x, y, w, h;
 };
 
-// A host that only records the commands the gestures ask for.
-class RecordingHost : public PictureHost {
-public:
-    AnalysisDocument document_;
-    PictureView view_;
-    QList<PictureCommand> commands;
-    int appearancePastes = 0;
-    bool copied = false;
-
-    AnalysisDocument& document() override { return document_; }
-    PictureView& picture() override { return view_; }
-    QPoint scrollOrigin() const override { return {}; }
-    QPoint scrollLineSteps() const override { return {1, 1}; }
-    void scrollBy(int, int) override {}
-    void closeCellEditor() override {}
-    void showSelectionInTable() override {}
-    void walkSelection(bool) override {}
-    void runCommand(PictureCommand command) override { commands << command; }
-    bool hasCopiedElement() const override { return copied; }
-    void pasteAppearance() override { ++appearancePastes; }
-    void finishChange(PictureTail) override {}
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(orlev::PictureCommand)
 
 class PictureEditingTest : public test::WindowTestCase {
     Q_OBJECT
@@ -151,6 +128,21 @@ class PictureEditingTest : public test::WindowTestCase {
         Barriar& barrier = *e2.Barriaren;
         barrier.Xpos = 600, barrier.Ypos = 0, barrier.w = 12, barrier.h = 40;
         addTextBox(e2, QStringLiteral("T"), {-150, 100, 100, 30});
+    }
+
+    // Every element's place seen from the first event's corner (a text
+    // box's from its own event's): the
+    // margins may move the whole diagram, a layout moves elements apart.
+    QList<QPoint> placesFromTheFirstEvent()
+    {
+        const QPoint corner(doc().Handelserna.at(0)->Xpos, doc().Handelserna.at(0)->Ypos);
+        QList<QPoint> places;
+        test::forEachElement(doc(), [&](QUORObjekt& e) {
+            // A text box's place is already measured from its event.
+            const bool relative = e.kind() == ElementKind::TextBox;
+            places << QPoint(e.Xpos, e.Ypos) - (relative ? QPoint() : corner);
+        });
+        return places;
     }
 
     Barriar& crafedBarrier() { return *doc().Handelserna.at(1)->Barriaren; }
@@ -694,44 +686,123 @@ private slots:
         QCOMPARE(selectedTitle(), QStringLiteral("D"));
     }
 
-    void contextMenuItemReachesItsCommand_data()
+    // Each entry is the window's own command: what it runs is what the
+    // menu bar's item of that name runs.
+    void contextMenuItemRunsTheWindowsCommand_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<PictureCommand>("command");
+        QTest::addColumn<QPoint>("point");   // the contextual click
+        QTest::addColumn<QString>("text");   // the item chosen
+        QTest::addColumn<QString>("dialog"); // the dialog it opened (cancelled); empty: none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("gone"); // titles no longer in the document
         using namespace DynStrings;
-        QTest::newRow("edit") << strMenuAnalysdelRedigera() << PictureCommand::EditPart;
-        QTest::newRow("new event") << strMenuAnalysdelNyH() << PictureCommand::NewEvent;
-        QTest::newRow("new deviation") << strMenuAnalysdelNyA() << PictureCommand::NewDeviation;
-        QTest::newRow("new barrier") << strMenuAnalysdelNyB() << PictureCommand::NewBarrier;
-        QTest::newRow("new cause") << strMenuAnalysdelNyO() << PictureCommand::NewCause;
-        QTest::newRow("new text box") << strMenuAnalysdelNyT() << PictureCommand::NewTextBox;
-        QTest::newRow("reset size") << strMenuAnalysdelResetS() << PictureCommand::ResetSize;
-        QTest::newRow("cut") << strMenuEditCut() << PictureCommand::Cut;
-        QTest::newRow("copy") << strMenuEditCopy() << PictureCommand::Copy;
-        QTest::newRow("paste") << strMenuEditPaste() << PictureCommand::Paste;
-        QTest::newRow("clear") << strMenuEditClear() << PictureCommand::Clear;
+        const QPoint event(50, 10), cause(250, 110), nothing(150, 300), textBox(60, 210);
+        QTest::newRow("edit") << event << strMenuAnalysdelRedigera() << "orlev::EditHandelseFonster" << "" << "" << QStringList();
+        QTest::newRow("new event") << nothing << strMenuAnalysdelNyH() << "orlev::EditHandelseFonster" << "" << "" << QStringList();
+        QTest::newRow("new deviation") << event << strMenuAnalysdelNyA() << "orlev::EditAvvikelseFonster" << "" << "" << QStringList();
+        QTest::newRow("new barrier") << event << strMenuAnalysdelNyB() << "orlev::EditBarriarFonster" << "" << "" << QStringList();
+        QTest::newRow("new cause of a cause") << cause << strMenuAnalysdelNyO() << "orlev::EditOrsakFonster" << "" << "" << QStringList();
+        QTest::newRow("new text box") << event << strMenuAnalysdelNyT() << "orlev::EditTextFonster" << "" << "" << QStringList();
+        QTest::newRow("clear asks first") << textBox << strMenuEditClear() << "orlev::dialogFonster" << "" << "" << QStringList();
+        QTest::newRow("paste with nothing copied") << nothing << strMenuEditPaste() << "" << strMessageNoPaste() << "" << QStringList();
+        QTest::newRow("copy") << textBox << strMenuEditCopy() << "" << "" << "T\n" << QStringList();
+        QTest::newRow("cut") << textBox << strMenuEditCut() << "" << "" << "T\n" << QStringList{"T"};
     }
 
-    void contextMenuItemReachesItsCommand()
+    void contextMenuItemRunsTheWindowsCommand()
     {
+        QFETCH(QPoint, point);
         QFETCH(QString, text);
-        QFETCH(PictureCommand, command);
-        RecordingHost host;
-        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
-        place(*event, {0, 0, 100, 40});
-        host.document_.AddHandelse(std::move(event), -1);
-        host.copied = true;
-        host.view_.resize(400, 300);
-        PictureGestures gestures(host);
-        host.view_.installEventFilter(&gestures);
-        // The filter is the window's; here the view's events go straight in.
-        ScriptedPlatform& scripted = *platform;
-        scripted.queuePopupChoice(text);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), host.view_.mapToGlobal(QPointF(20, 20)),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QVERIFY(gestures.handleEvent(&press));
-        QCOMPARE(host.commands, QList<PictureCommand>{command});
-        QCOMPARE(host.appearancePastes, 0);
+        QFETCH(QString, dialog);
+        QFETCH(QString, message);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, gone);
+        buildCrafted();
+        show();
+        releaseCopiedElement();
+        platform->queuePopupChoice(text);
+        platform->queueDialogResult(0);
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(point.x(), point.y()));
+        QCOMPARE(platform->popupMenus.size(), 1);
+        QCOMPARE(platform->dialogsRun, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+        QCOMPARE(platform->messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(platform->clipboard, clipboard);
+        for (const QString& title : gone)
+            QVERIFY2(test::elementsTitled(doc(), title).isEmpty(), qPrintable(title));
+        releaseCopiedElement();
+    }
+
+    // The picture's entries are the window's actions: the same enabled
+    // state and the same command as the menu bar's.
+    void contextMenuShowsTheWindowsActions()
+    {
+        buildCrafted();
+        show();
+        platform->queuePopupChoice(QString());
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(50, 10));
+        QCOMPARE(platform->popupMenuActions.size(), 1);
+        int shown = 0;
+        for (QAction* entry : platform->popupMenuActions.at(0)) {
+            if (!entry || entry->isSeparator())
+                continue;
+            ++shown;
+            QCOMPARE(window->commands().action(entry->objectName()), entry);
+        }
+        QCOMPARE(shown, platform->popupMenus.at(0).count() - platform->popupMenus.at(0).count("-"));
+    }
+
+    // Paste Appearance from the picture's menu is the Edit menu's: the
+    // selection is restyled and refitted where it stands; nothing else moves.
+    void pasteAppearanceFromThePictureMenuLaysNothingOut_data()
+    {
+        QTest::addColumn<bool>("fromPictureMenu");
+        QTest::newRow("picture's menu") << true;
+        QTest::newRow("Edit menu") << false;
+    }
+
+    void pasteAppearanceFromThePictureMenuLaysNothingOut()
+    {
+        QFETCH(bool, fromPictureMenu);
+        buildCrafted();
+        show();
+        auto styled = std::make_unique<Handelse>(QStringLiteral("Styled"));
+        styled->fontSize = 24;
+        setCopiedElement(*styled);
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        QCOMPARE(selectedTitle(), QStringLiteral("E1"));
+        const QList<QPoint> places = placesFromTheFirstEvent();
+        const int states = doc().undoStateCount();
+        if (fromPictureMenu) {
+            platform->queuePopupChoice(DynStrings::strMenuEditPasteAppearance());
+            QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(50, 10));
+        } else {
+            QVERIFY(test::triggerCommand(*window, "EditPasteUtseende"));
+        }
+        releaseCopiedElement();
+        QCOMPARE(doc().Handelserna.at(0)->fontSize, 24);
+        QCOMPARE(placesFromTheFirstEvent(), places);
+        QCOMPARE(selectedTitle(), QStringLiteral("E1"));
+        QCOMPARE(doc().undoStateCount(), states + 1);
+    }
+
+    // A text box nudged by the keys moves alone: the events keep their places.
+    void nudgedTextBoxMovesNothingElse()
+    {
+        buildCrafted();
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(60, 210));
+        QCOMPARE(selectedTitle(), QStringLiteral("T"));
+        const QList<QPoint> places = placesFromTheFirstEvent();
+        const Fritext& box = *doc().Handelserna.at(1)->Fritexter.at(0);
+        const int y = box.Ypos;
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(picture(), Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(box.Ypos > y);
+        QList<QPoint> after = placesFromTheFirstEvent();
+        after[5].ry() = places.at(5).y(); // the box itself
+        QCOMPARE(after, places);
+        QCOMPARE(doc().undoStateCount(), 7);
     }
 
     // The window's own host carries the item to the real command: Reset Size
@@ -751,19 +822,6 @@ private slots:
         QCOMPARE(doc().undoStateCount(), statesBefore + 1);
     }
 
-    void pasteAppearanceIsTheMenusOwn()
-    {
-        RecordingHost host;
-        PictureGestures gestures(host);
-        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
-        host.document_.AddHandelse(std::move(event), -1);
-        host.document_.setSelection(host.document_.Handelserna.at(0).get());
-        host.copied = true;
-        gestures.runContextMenuItem(DynStrings::strMenuEditPasteAppearance());
-        gestures.runContextMenuItem(QStringLiteral("Not an item"));
-        QCOMPARE(host.appearancePastes, 1);
-        QVERIFY(host.commands.isEmpty());
-    }
 };
 
 QTEST_MAIN(PictureEditingTest)
