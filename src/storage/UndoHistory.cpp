@@ -11,6 +11,8 @@
 
 #include <QLockFile>
 
+#include <functional>
+
 #include <new>
 
 namespace orlev {
@@ -35,13 +37,47 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteAr
     Autosave::write(doc, text);
 }
 
+// The table's column widths are how the user laid the table out, not a step
+// of the work: Undo and Redo keep the widths there are now, whatever widths a
+// state was recorded with (earlier states hold the widths from before a
+// drag). They are back in the settings before the views are rebuilt from the
+// state, so the table never shows the state's own, and after a step that
+// failed.
+class ColumnWidthsKept {
+public:
+    explicit ColumnWidthsKept(AnalysisDocument& doc)
+        : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder()), afterRead_(doc.hooks.afterRead)
+    {
+        doc_.hooks.afterRead = [this] {
+            putBack();
+            if (afterRead_)
+                afterRead_();
+        };
+    }
+    ~ColumnWidthsKept()
+    {
+        doc_.hooks.afterRead = std::move(afterRead_);
+        putBack();
+    }
+    ColumnWidthsKept(const ColumnWidthsKept&) = delete;
+    ColumnWidthsKept& operator=(const ColumnWidthsKept&) = delete;
+
+private:
+    void putBack() { doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, widths_); }
+
+    AnalysisDocument& doc_;
+    const QString widths_;
+    std::function<void()> afterRead_;
+};
+
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
-// it again. When memory runs out on the way the document stays as it was,
-// the user is told, and the result is false.
+// it again; the column widths stay as they are. When memory runs out on the
+// way the document stays as it was, the user is told, and the result is false.
 bool showCurrentState(AnalysisDocument& doc)
 {
+    const ColumnWidthsKept widths(doc);
     const QStringList names = doc.HKolumnNamn;
     const QList<bool> shown = doc.HKolumnAktiv;
     const QList<bool> drawn = doc.HKolumnRitas;
