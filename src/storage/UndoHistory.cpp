@@ -10,6 +10,7 @@
 #include "strings/DynStrings.h"
 
 #include <QLockFile>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -37,17 +38,37 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteAr
     Autosave::write(doc, text);
 }
 
+// The column widths a state's head records, or nothing when the head does
+// not say (a state restore compares whole heads, so a wrong answer only costs
+// the faster way of showing the state).
+QString widthsRecordedIn(const ChunkedText& state)
+{
+    if (state.chunks.empty())
+        return {};
+    QXmlStreamReader head(state.chunks.front()->text());
+    while (!head.atEnd()) {
+        if (head.readNext() == QXmlStreamReader::StartElement && head.name() == SettingKey::kolumnVidder)
+            return head.readElementText();
+    }
+    return {};
+}
+
 // The table's column widths are how the user laid the table out, not a step
 // of the work: Undo and Redo keep the widths there are now, whatever widths a
 // state was recorded with (earlier states hold the widths from before a
-// drag). They are back in the settings before the views are rebuilt from the
-// state, so the table never shows the state's own, and after a step that
+// drag). For the step the document takes the state's own widths, so a state
+// that differs in nothing else is still shown by rebuilding only the events
+// that changed; the kept widths are back before the views are rebuilt from
+// the state, so the table never shows the state's, and after a step that
 // failed.
 class ColumnWidthsKept {
 public:
-    explicit ColumnWidthsKept(AnalysisDocument& doc)
+    ColumnWidthsKept(AnalysisDocument& doc, const ChunkedText& state)
         : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder()), afterRead_(doc.hooks.afterRead)
     {
+        const QString recorded = widthsRecordedIn(state);
+        if (!recorded.isNull())
+            doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, recorded);
         doc_.hooks.afterRead = [this] {
             putBack();
             if (afterRead_)
@@ -77,13 +98,13 @@ private:
 // way the document stays as it was, the user is told, and the result is false.
 bool showCurrentState(AnalysisDocument& doc)
 {
-    const ColumnWidthsKept widths(doc);
     const QStringList names = doc.HKolumnNamn;
     const QList<bool> shown = doc.HKolumnAktiv;
     const QList<bool> drawn = doc.HKolumnRitas;
     bool readerTold = false;
     try {
         const ChunkedText& target = doc.history.state(doc.undoPoint());
+        const ColumnWidthsKept widths(doc, target);
         if (restoreChangedEvents(doc, target))
             return true;
         WrittenText text = writtenTextOf(target, doc.history.lastWritten);
