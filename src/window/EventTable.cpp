@@ -102,15 +102,12 @@ EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* par
 
 void EventTable::SetKolumnNamnen(const QString& kindLetter)
 {
-    const int count = EventTableColumns::columnCount(document_);
-    if (count != table_.columnCount()) {
-        {
-            const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
-            table_.setColumnCount(count);
-        }
-        // Columns added, even ones taken away a moment ago while a document
-        // was being read, come back at their stored widths.
-        showStoredWidths();
+    {
+        // Columns come and go (for a moment even while a document is read)
+        // without touching the stored widths: the refill that follows shows
+        // them again.
+        const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
+        table_.setColumnCount(EventTableColumns::columnCount(document_));
     }
     table_.setHeadings(EventTableColumns::headingsFor(document_, kindLetter));
 }
