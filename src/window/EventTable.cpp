@@ -7,8 +7,11 @@
 #include "window/chpListbox.h"
 
 #include <QEvent>
+#include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <utility>
 
 namespace orlev {
@@ -88,12 +91,23 @@ EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* par
     // Columns taken away take their cells with them.
     connect(table_.model(), &QAbstractItemModel::columnsRemoved, this,
             [this](const QModelIndex&, int first, int last) { shown_.columnsRemoved(first, last); });
+    // A column edge the user dragged: the document holds the new width at once.
+    connect(table_.horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!settingWidths_)
+            storeShownWidths();
+    });
     table_.installEventFilter(this);
 }
 
 void EventTable::SetKolumnNamnen(const QString& kindLetter)
 {
-    table_.setColumnCount(EventTableColumns::columnCount(document_));
+    {
+        // Columns come and go (for a moment even while a document is read)
+        // without touching the stored widths: the refill that follows shows
+        // them again.
+        const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
+        table_.setColumnCount(EventTableColumns::columnCount(document_));
+    }
     table_.setHeadings(EventTableColumns::headingsFor(document_, kindLetter));
 }
 
@@ -113,6 +127,40 @@ void EventTable::InitKolumnVidder()
     document_.DokumentParametrar.setText(SettingKey::kolumnVidder,
                                          EventTableColumns::defaultWidthsText(document_));
     showSelectionHeadings();
+    showStoredWidths();
+}
+
+void EventTable::startAtDefaultWidth(int firstColumn)
+{
+    if (firstColumn >= table_.columnCount())
+        return;
+    {
+        const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
+        for (int column = std::max(firstColumn, 0); column < table_.columnCount(); ++column)
+            table_.setColumnWidth(column, EventTableColumns::defaultWidth(column));
+    }
+    storeShownWidths();
+}
+
+void EventTable::showStoredWidths()
+{
+    QList<int> widths = chpListbox::widthsIn(document_.DokumentParametrar.kolumnVidder());
+    widths.resize(table_.columnCount());
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths.at(column) <= 0)
+            widths[column] = EventTableColumns::defaultWidth(column);
+    }
+    const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
+    table_.setColumnWidths(widths);
+}
+
+void EventTable::storeShownWidths()
+{
+    QString widths = table_.columnWidthsText();
+    const QStringList stored = document_.DokumentParametrar.kolumnVidder().split(QLatin1Char(','));
+    for (qsizetype entry = table_.columnCount(); entry < stored.size(); ++entry)
+        widths += QStringLiteral(", ") + stored.at(entry).trimmed();
+    document_.DokumentParametrar.setText(SettingKey::kolumnVidder, widths);
 }
 
 void EventTable::refillWhenShown()
@@ -120,23 +168,12 @@ void EventTable::refillWhenShown()
     if (holds_ > 0) {
         heldRefill_ = true;
     } else if (table_.isHidden()) {
-        // The widths are document settings a save writes: they follow at once.
-        takeColumnWidths();
-        table_.setColumnWidthsText(document_.DokumentParametrar.kolumnVidder());
+        // The rows wait; the widths a read brought are shown at once.
+        showStoredWidths();
         pending_ = true;
     } else {
         FyllTabellen();
     }
-}
-
-void EventTable::takeColumnWidths()
-{
-    // An empty table starts from the default widths; a filled one keeps the
-    // widths its columns were dragged to.
-    if (table_.rowCount() == 0)
-        InitKolumnVidder();
-    else
-        document_.DokumentParametrar.setText(SettingKey::kolumnVidder, table_.columnWidthsText());
 }
 
 void EventTable::bringUpToDate()
@@ -163,7 +200,6 @@ void EventTable::FyllTabellen()
     // shown again at the end.
     table_.setUpdatesEnabled(false);
     filling_ = true;
-    takeColumnWidths();
     // Anything but this table's own record of its rows (rows added or taken
     // by someone else) starts the table afresh, every text read again.
     if (shown_.count() != table_.rowCount()) {
@@ -179,7 +215,7 @@ void EventTable::FyllTabellen()
     filling_ = false;
 
     showSelectionHeadings();
-    table_.setColumnWidthsText(document_.DokumentParametrar.kolumnVidder());
+    showStoredWidths();
     table_.setUpdatesEnabled(true);
     emit refilled();
 }

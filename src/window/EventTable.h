@@ -23,6 +23,15 @@ class chpListbox;
 // each cell holds, so a change costs one pass over the rows and touches only
 // the cells that differ. While the table is hidden a refill waits until it is
 // shown.
+//
+// The column widths live in the document's setting "kolumnVidder", one entry
+// per column position from the identifier on, whatever kind of row the
+// headings describe; the table only shows them. A column edge the user drags
+// writes the new widths there at once, so a save right after the drag keeps
+// them and the next undo state records them; the drag itself is no step of
+// its own. Entries for positions beyond the table's columns (a column
+// switched off, a longer list read from a file) stay for when those columns
+// come back, and a column without an entry shows the default width.
 class EventTable : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +47,11 @@ public:
     // row is selected: the table is never shown without its headings.
     void showSelectionHeadings();
     int CheckKolumnAntal() const;
-    // The default column widths, into the document's settings.
+    // The default column widths, into the document's settings and the table.
     void InitKolumnVidder();
+    // Columns from `firstColumn` on start at the default width, in the table
+    // and in the document's settings (columns the preferences switched on).
+    void startAtDefaultWidth(int firstColumn);
 
     // ---- Rows ------------------------------------------------------------------
     // Refills the table now, shown or not, and selects the selected element's row.
@@ -88,8 +100,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The column widths into the document's settings, as a fill takes them.
-    void takeColumnWidths();
+    // The table shows the widths the document's settings hold.
+    void showStoredWidths();
+    // The widths the table shows into the document's settings, keeping the
+    // entries for positions beyond its columns.
+    void storeShownWidths();
     int rowOf(const QUORObjekt* element) const;
 
     chpListbox& table_;
@@ -101,6 +116,8 @@ private:
     bool pending_ = false;
     int holds_ = 0;
     bool heldRefill_ = false;
+    // The table's widths are being set from the settings, not dragged.
+    bool settingWidths_ = false;
 };
 
 } // namespace orlev

@@ -92,11 +92,16 @@ QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
     return headings;
 }
 
+int defaultWidth(int column)
+{
+    return column == 0 ? identifierWidth : columnWidth;
+}
+
 QString defaultWidthsText(const AnalysisDocument& doc)
 {
-    QString widths = QString::number(identifierWidth);
+    QString widths = QString::number(defaultWidth(0));
     for (int column = 1; column < columnCount(doc); ++column)
-        widths += QStringLiteral(", ") + QString::number(columnWidth);
+        widths += QStringLiteral(", ") + QString::number(defaultWidth(column));
     return widths;
 }
 

@@ -42,8 +42,10 @@ QList<int> shownValueColumns(const AnalysisDocument& doc);
 // column count. A deviation's seven headings may exceed the count.
 QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter);
 
-// The default column-width text: 80 for the identifier and 180 for every
-// further column, separated by ", ".
+// The default width of column `column`: 80 for the identifier, 180 for
+// every further column.
+int defaultWidth(int column);
+// The default column-width text for the table's columns, separated by ", ".
 QString defaultWidthsText(const AnalysisDocument& doc);
 
 // The field a cell shows and edits.

@@ -117,13 +117,29 @@ QString chpListbox::columnWidthsText() const
 
 void chpListbox::setColumnWidthsText(const QString& widths)
 {
-    const QStringList entries = widths.split(QLatin1Char(','));
-    const int count = std::min<int>(entries.size(), columnCount());
-    for (int column = 0; column < count; ++column) {
+    setColumnWidths(widthsIn(widths));
+}
+
+QList<int> chpListbox::widthsIn(const QString& widths)
+{
+    QList<int> result;
+    for (const QString& entry : widths.split(QLatin1Char(','))) {
         bool ok = false;
-        const int width = entries.at(column).trimmed().toInt(&ok);
-        if (ok && width > 0)
-            setColumnWidth(column, ValueRanges::clamp(width, ValueRanges::kSize));
+        const int width = entry.trimmed().toInt(&ok);
+        result.append(ok && width > 0 ? width : 0);
+    }
+    return result;
+}
+
+void chpListbox::setColumnWidths(const QList<int>& widths)
+{
+    const int count = std::min<int>(widths.size(), columnCount());
+    for (int column = 0; column < count; ++column) {
+        if (widths.at(column) <= 0)
+            continue;
+        const int width = ValueRanges::clamp(widths.at(column), ValueRanges::kSize);
+        if (width != columnWidth(column))
+            setColumnWidth(column, width);
     }
 }
 

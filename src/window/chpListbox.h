@@ -40,6 +40,12 @@ public:
     // the numbers; entries that are not a positive whole number, and entries
     // beyond the last column, leave the width as it is.
     void setColumnWidthsText(const QString& widths);
+    // The widths such a text gives, one per entry in order: 0 for an entry
+    // that is not a positive whole number.
+    static QList<int> widthsIn(const QString& widths);
+    // Applies widths to the columns in order, within the size range; a width
+    // of 0 and widths beyond the last column leave the column as it is.
+    void setColumnWidths(const QList<int>& widths);
 
     // Opens the in-place editor on a cell that exists. The cell is editable
     // only while its editor is open.

@@ -52,11 +52,12 @@ private slots:
                               "When did it happen?", "Where did it happen?", "Reference"}));
     }
 
-    void openingShowsDefaultWidths()
+    void openingShowsStoredWidths()
     {
-        QCOMPARE(table().columnWidth(0), 80);
-        QCOMPARE(table().columnWidth(1), 180);
-        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), QStringLiteral("80") + QString(", 180").repeated(7));
+        // One width per column position; the two entries beyond the eight
+        // columns stay stored for columns that may come back.
+        QCOMPARE(table().columnWidthsText(), QStringLiteral("40, 120, 200, 80, 80, 80, 80, 80"));
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), QStringLiteral("40,120,200,80,80,80,80,80,60,60"));
     }
 
     void zoomAndScrollComeFromTheFile()
