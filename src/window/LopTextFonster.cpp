@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPointer>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace orlev {
@@ -72,15 +74,25 @@ LopTextFonster::~LopTextFonster() = default;
 LopTextFonster* LopTextFonster::open(const StyledText& text, const QString& title)
 {
     auto* window = new LopTextFonster;
-    window->show();
     window->ShowThisText(text, title);
+    window->show();
     return window;
 }
 
 void LopTextFonster::ShowThisText(const StyledText& text, const QString& title)
 {
     setWindowTitle(title);
-    text.applyTo(*textYta_->document());
+    // Styled while nothing shows it: a shown document would be laid out
+    // again for every change, which for a long report takes minutes.
+    auto* document = new QTextDocument(textYta_);
+    document->setDefaultFont(textYta_->document()->defaultFont());
+    text.applyTo(*document);
+    // The text area deletes the document it made itself; one handed to it
+    // earlier is this window's to delete.
+    const QPointer<QTextDocument> previous = textYta_->document();
+    textYta_->setDocument(document);
+    if (previous && previous->parent() == textYta_)
+        delete previous;
 }
 
 QByteArray LopTextFonster::rtfData() const

@@ -22,11 +22,13 @@ public:
     explicit LopTextFonster(QWidget* parent = nullptr);
     ~LopTextFonster() override;
 
-    // Opens a new report window, shown, holding a copy of `text` and titled
-    // `title`. It deletes itself when closed.
+    // Opens a new report window holding a copy of `text` and titled `title`,
+    // shown once it holds the whole text. It deletes itself when closed.
     static LopTextFonster* open(const StyledText& text, const QString& title);
 
-    // Sets the title and puts a copy of `text` into the text area.
+    // Sets the title and puts a copy of `text` into the text area: a document
+    // built and styled in full before the text area shows it, so the text
+    // area lays it out once. The text counts as unchanged.
     void ShowThisText(const StyledText& text, const QString& title);
     QTextEdit* TextYta() const { return textYta_; }
 

@@ -1,9 +1,14 @@
 #include "commands/HMenuBar.h"
+#include "diagram/RunningTextReport.h"
+#include "window/HandelseFonster.h"
+#include "window/HandelseFonsterCommands.h"
 #include "window/LopTextFonster.h"
 #include "diagram/StyledText.h"
 #include "ScriptedPlatform.h"
 
+#include "CommandWindow.h"
 #include "RtfReader.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -17,6 +22,9 @@
 using namespace orlev;
 using Run = orlev::test::RtfContents::Run;
 
+Q_DECLARE_METATYPE(QList<StyledText::Run>)
+Q_DECLARE_METATYPE(QList<Run>)
+
 namespace {
 
 StyledText sampleReport()
@@ -29,11 +37,45 @@ StyledText sampleReport()
     return text;
 }
 
+// Counts the changes a report window's text area takes while the window is
+// on screen: from the moment it is shown on, whatever document it holds.
+class ShownChanges : public QObject {
+public:
+    ShownChanges() { qApp->installEventFilter(this); }
+    ~ShownChanges() override { qApp->removeEventFilter(this); }
+
+    int changes = 0;
+    QPointer<LopTextFonster> window;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* report = qobject_cast<LopTextFonster*>(watched);
+        if (report && event->type() == QEvent::Show && !window) {
+            window = report;
+            connect(report->TextYta(), &QTextEdit::textChanged, this, [this] { ++changes; });
+        }
+        return false;
+    }
+};
+
+// Per character of `text`: whether a bold run covers it.
+QList<bool> boldFlags(const StyledText& text)
+{
+    QList<bool> flags(text.text.size(), false);
+    for (const StyledText::Run& run : text.boldRuns) {
+        for (int i = run.start; i < run.start + run.length; ++i)
+            flags[i] = true;
+    }
+    return flags;
+}
+
 } // namespace
 
 class TestLopTextFonster : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void showsTheTextAndTitle();
@@ -42,6 +84,9 @@ private slots:
     void savingAgainReplacesTheFile();
     void aFailedWriteIsReported();
     void openShowsACopyOfTheText();
+    void createTextDocumentShowsTheFinishedReport();
+    void boldRunsAsTheyStyleTheText_data();
+    void boldRunsAsTheyStyleTheText();
     void closesWithoutAsking();
     void menuBarReachesSaveAndClose();
     void undoItemsAreOffWhileTheTextKeepsItsUndo();
@@ -50,6 +95,11 @@ private:
     std::unique_ptr<ScriptedPlatform> platform_;
     QTemporaryDir dir_;
 };
+
+void TestLopTextFonster::initTestCase()
+{
+    HandelseFonster::setDecorator(&installWindowCommands);
+}
 
 void TestLopTextFonster::init()
 {
@@ -73,6 +123,14 @@ void TestLopTextFonster::showsTheTextAndTitle()
     QCOMPARE(window.TextYta()->toPlainText(), sampleReport().text);
     QVERIFY(!window.TextYta()->isReadOnly());
     QVERIFY(window.TextYta()->tabChangesFocus());
+
+    // A second text replaces the first, and the first one's document goes.
+    StyledText second = sampleReport();
+    second.text = QStringLiteral("Event1: Valve\n");
+    window.ShowThisText(second, QStringLiteral("Analysis"));
+    window.ShowThisText(second, QStringLiteral("Analysis"));
+    QCOMPARE(window.TextYta()->toPlainText(), second.text);
+    QCOMPARE(window.TextYta()->findChildren<QTextDocument*>().size(), 1);
 }
 
 void TestLopTextFonster::savesTheTextAreaAsRtf()
@@ -159,6 +217,74 @@ void TestLopTextFonster::openShowsACopyOfTheText()
     QCOMPARE(orlev::test::readRtf(second->rtfData()).boldRuns(), (QList<Run>{{0, 13}}));
     delete first;
     delete second;
+}
+
+// Create Text Document as the user runs it: the report window takes the
+// report as one finished document (a document already on screen would be
+// laid out again for each of the many bold runs, minutes for a long report),
+// with the report's text, bold runs, font and size exactly, and nothing to
+// undo or save yet.
+void TestLopTextFonster::createTextDocumentShowsTheFinishedReport()
+{
+    QPointer<HandelseFonster> window = test::showCommandWindow();
+    test::showAnalysis(*window, [](AnalysisDocument& doc) { test::buildSampleAnalysis(doc); });
+    const StyledText report = RunningTextReport::SkapaLopText(window->document());
+    QVERIFY(report.boldRuns.size() > 10);
+
+    ShownChanges shown;
+    QVERIFY(test::triggerCommand(*window, "FileExporteraText"));
+    QVERIFY(shown.window);
+    QPointer<LopTextFonster> reportWindow = shown.window;
+    QVERIFY(reportWindow->isVisible());
+    QVERIFY2(shown.changes <= 1, qPrintable(QStringLiteral("%1 changes on screen").arg(shown.changes)));
+
+    QTextDocument* document = reportWindow->TextYta()->document();
+    QCOMPARE(reportWindow->TextYta()->toPlainText(), report.text);
+    const auto contents = test::readRtf(reportWindow->rtfData());
+    QCOMPARE(contents.text, report.text);
+    const QList<bool> bold = boldFlags(report);
+    for (int i = 0; i < report.text.size(); ++i) {
+        if (report.text.at(i) == u'\n')
+            continue;
+        QVERIFY2(contents.bold.at(i) == bold.at(i), qPrintable(QStringLiteral("character %1").arg(i)));
+        QCOMPARE(contents.family.at(i), QStringLiteral("Calibri"));
+        QCOMPARE(contents.pointSize.at(i), 12.0);
+    }
+    QVERIFY(!document->isModified());
+    QVERIFY(!document->isUndoAvailable());
+
+    delete reportWindow;
+    test::discardWindow(window);
+}
+
+void TestLopTextFonster::boldRunsAsTheyStyleTheText_data()
+{
+    QTest::addColumn<QList<StyledText::Run>>("runs");
+    QTest::addColumn<QList<Run>>("shown");
+    QTest::newRow("apart") << QList<StyledText::Run>{{0, 2}, {4, 3}} << QList<Run>{{0, 2}, {4, 3}};
+    QTest::newRow("touching") << QList<StyledText::Run>{{0, 2}, {2, 3}} << QList<Run>{{0, 5}};
+    QTest::newRow("overlapping, out of order") << QList<StyledText::Run>{{5, 4}, {1, 6}, {2, 1}}
+                                               << QList<Run>{{1, 8}};
+    QTest::newRow("past either end") << QList<StyledText::Run>{{-3, 4}, {8, 40}} << QList<Run>{{0, 1}, {8, 2}};
+    QTest::newRow("empty and negative lengths") << QList<StyledText::Run>{{3, 0}, {6, -2}} << QList<Run>{};
+}
+
+// Runs may touch, overlap or come in any order: the text shows each
+// character bold exactly when some run covers it.
+void TestLopTextFonster::boldRunsAsTheyStyleTheText()
+{
+    QFETCH(QList<StyledText::Run>, runs);
+    QFETCH(QList<Run>, shown);
+    StyledText text;
+    text.text = QStringLiteral("abcdefghij");
+    text.boldRuns = runs;
+    text.fontFamily = QStringLiteral("Calibri");
+    text.pointSize = 12;
+    LopTextFonster window;
+    window.ShowThisText(text, QStringLiteral("Runs"));
+    const auto contents = test::readRtf(window.rtfData());
+    QCOMPARE(contents.text, text.text);
+    QCOMPARE(contents.boldRuns(), shown);
 }
 
 void TestLopTextFonster::closesWithoutAsking()
