@@ -1,4 +1,5 @@
 #include "commands/HMenuBar.h"
+#include "commands/MessageDialog.h"
 #include "diagram/RunningTextReport.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -7,6 +8,7 @@
 #include "ScriptedPlatform.h"
 
 #include "CommandWindow.h"
+#include "QuestionAnswers.h"
 #include "RtfReader.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
@@ -70,6 +72,17 @@ QList<bool> boldFlags(const StyledText& text)
     return flags;
 }
 
+// A report window, shown and active, so its menu's keys reach it.
+LopTextFonster* activeReportWindow()
+{
+    auto* window = LopTextFonster::open(sampleReport(), QStringLiteral("Analysis"));
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the report window did not become active");
+    window->TextYta()->setFocus();
+    return window;
+}
+
 } // namespace
 
 class TestLopTextFonster : public QObject {
@@ -87,7 +100,8 @@ private slots:
     void createTextDocumentShowsTheFinishedReport();
     void boldRunsAsTheyStyleTheText_data();
     void boldRunsAsTheyStyleTheText();
-    void closesWithoutAsking();
+    void closingAsksAboutUnsavedEdits_data();
+    void closingAsksAboutUnsavedEdits();
     void menuBarReachesSaveAndClose();
     void undoItemsAreOffWhileTheTextKeepsItsUndo();
 
@@ -287,16 +301,91 @@ void TestLopTextFonster::boldRunsAsTheyStyleTheText()
     QCOMPARE(contents.boldRuns(), shown);
 }
 
-void TestLopTextFonster::closesWithoutAsking()
+void TestLopTextFonster::closingAsksAboutUnsavedEdits_data()
 {
-    QPointer<LopTextFonster> window = new LopTextFonster;
-    window->show();
-    window->ShowThisText(sampleReport(), QStringLiteral("Analysis"));
-    window->TextYta()->setPlainText(QStringLiteral("edited, never saved"));
-    QVERIFY(window->_FileClose_Action());
-    QTRY_VERIFY(window.isNull());
-    QCOMPARE(platform_->dialogsRun.size(), 0);
-    QVERIFY(platform_->messages.isEmpty());
+    QTest::addColumn<QString>("edit");     // "", "typed", "typed, undone", "typed, saved"
+    QTest::addColumn<bool>("byKey");       // Ctrl+W, or the close box
+    QTest::addColumn<int>("answer");       // the question's result code; -1: no question
+    QTest::addColumn<QString>("saveTo");   // the file chosen on Yes: "" Cancel, "bad" unwritable
+    QTest::addColumn<bool>("closes");
+
+    const int none = -1;
+    const int yes = QDialog::Accepted;
+    const int cancel = QDialog::Rejected;
+    const int no = dialogFonster::kNoResultCode;
+    QTest::newRow("untouched closes at once") << "" << true << none << "" << true;
+    QTest::newRow("untouched, close box") << "" << false << none << "" << true;
+    QTest::newRow("typing undone closes at once") << "typed, undone" << true << none << "" << true;
+    QTest::newRow("saved edits close at once") << "typed, saved" << true << none << "" << true;
+    QTest::newRow("Yes saves, then closes") << "typed" << true << yes << "saved.rtf" << true;
+    QTest::newRow("Yes, file choice cancelled: stays") << "typed" << false << yes << "" << false;
+    QTest::newRow("Yes, write fails: stays") << "typed" << true << yes << "bad" << false;
+    QTest::newRow("No closes without saving") << "typed" << true << no << "" << true;
+    QTest::newRow("Cancel keeps it") << "typed" << true << cancel << "" << false;
+    QTest::newRow("question's close box keeps it") << "typed" << false << 57 << "" << false;
+}
+
+// Text typed into the report window is not closed away without the save
+// question; saving goes through the window's own Save as RTF.
+void TestLopTextFonster::closingAsksAboutUnsavedEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, byKey);
+    QFETCH(int, answer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, closes);
+
+    QPointer<LopTextFonster> window = activeReportWindow();
+    QTextEdit* text = window->TextYta();
+    text->moveCursor(QTextCursor::End);
+    if (!edit.isEmpty())
+        QTest::keyClicks(text, QStringLiteral("typed"));
+    if (edit == QStringLiteral("typed, undone"))
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    if (edit == QStringLiteral("typed, saved")) {
+        platform_->queueSaveFile(dir_.filePath(QStringLiteral("first.rtf")));
+        QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("first.rtf"))));
+    }
+    const int choosersBefore = platform_->saveFileProposals.size();
+
+    test::Question seen;
+    if (answer != -1)
+        test::answerQuestionWith(*platform_, answer, &seen);
+    const QString path = saveTo == QStringLiteral("bad") ? dir_.filePath(QStringLiteral("missing/report.rtf"))
+                         : saveTo.isEmpty()              ? QString()
+                                                         : dir_.filePath(saveTo);
+    const bool choosing = answer == QDialog::Accepted;
+    if (choosing)
+        platform_->queueSaveFile(path);
+
+    if (byKey)
+        QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
+    else
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(platform_->dialogsRun.size(), answer == -1 ? 0 : 1);
+    QCOMPARE(platform_->unansweredRequests, 0);
+    if (answer != -1) {
+        QCOMPARE(seen.title, QStringLiteral("Warning!"));
+        QCOMPARE(seen.statement, QStringLiteral("Do you want to save changes before closing?"));
+        QCOMPARE(seen.buttons, (QStringList{"Yes", "Cancel", "No"}));
+    }
+    QCOMPARE(platform_->saveFileProposals.size(), choosersBefore + (choosing ? 1 : 0));
+    QCOMPARE(window.isNull(), closes);
+    QCOMPARE(platform_->messages.size(), saveTo == QStringLiteral("bad") ? 1 : 0);
+    if (choosing && !path.isEmpty() && saveTo != QStringLiteral("bad"))
+        QCOMPARE(test::readRtf(test::fileBytes(path)).text, sampleReport().text + QStringLiteral("typed"));
+    if (!closes) {
+        // The typed text stays, still unsaved: the next close asks again.
+        QVERIFY(window->isVisible());
+        QCOMPARE(text->toPlainText(), sampleReport().text + QStringLiteral("typed"));
+        test::answerQuestionWith(*platform_, dialogFonster::kNoResultCode);
+        QVERIFY(window->close());
+        QCOMPARE(platform_->dialogsRun.size(), 2);
+    }
+    delete window;
 }
 
 void TestLopTextFonster::menuBarReachesSaveAndClose()
