@@ -12,6 +12,7 @@ void benchStorage();
 void benchLongText();
 void benchUndo();
 void benchTail();
+void benchReport();
 }
 
 int main(int argc, char** argv)
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         {"longtext", orlev::benchLongText},
         {"undo", orlev::benchUndo},
         {"tail", orlev::benchTail},
+        {"report", orlev::benchReport},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

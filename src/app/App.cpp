@@ -15,6 +15,7 @@
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
+#include "window/LopTextFonster.h"
 
 #include <QApplication>
 #include <QDir>
@@ -258,8 +259,14 @@ bool App::_FileImport_Action()
 bool App::_FileQuit_Action()
 {
     // Newest window first, each with the quitting question; a Cancel stops.
-    const QList<HandelseFonster*> open = documentWindows();
-    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+    // The report windows, made from documents, come before the documents.
+    const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
+    for (auto it = reports.crbegin(); it != reports.crend(); ++it) {
+        if (*it && !(*it)->closeForQuit())
+            return true;
+    }
+    const QList<HandelseFonster*> documents = documentWindows();
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
         if (!(*it)->closeForQuit())
             return true;
     }

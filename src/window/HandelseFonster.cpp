@@ -208,16 +208,9 @@ bool HandelseFonster::Event_CancelClose(bool quitting)
 
 bool HandelseFonster::askToSaveBeforeClose(bool quitting)
 {
-    using namespace DynStrings;
-    const int answer = dialogFonster::ask(this, strVarning(), quitting ? strSparaQuit() : strSparaClose(),
-                                          strJa(), strCancel(), strNej());
-    if (answer == dialogFonster::kNo)
-        return false;
-    if (answer != dialogFonster::kOK)
-        return true;
     // Saving asks for a file when the document has none; a cancelled choice
     // or a failed write (already reported) keeps the window and its work.
-    return !mFileSave();
+    return dialogFonster::keepOpenAfterAskingToSave(this, quitting, [this] { return mFileSave(); });
 }
 
 bool HandelseFonster::confirmWarning(const QString& statement)

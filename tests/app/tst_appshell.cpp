@@ -12,6 +12,7 @@
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
 #include "MenuSupport.h"
+#include "QuestionAnswers.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 #include <stdexcept>
@@ -88,6 +90,7 @@ private slots:
     void closeCommandClosesTheWindow();
 
     void quitAsksEachWindowAndStopsOnCancel();
+    void quitAsksAboutAnEditedReport();
     void closingTheLastDocumentWindowQuits();
 
     void toolbarButtonsDoWhatTheirTwinsDo();
@@ -558,6 +561,37 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
     flushDeletes();
     QVERIFY(first.isNull());
     QVERIFY(second.isNull());
+    QCoreApplication::processEvents();
+}
+
+// Quit from a report window whose text was typed into: the quitting
+// question comes; Cancel stops the quit, No lets it go on.
+void TestAppShell::quitAsksAboutAnEditedReport()
+{
+    QPointer<HandelseFonster> window = newWindow();
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileExporteraText")));
+    QCOMPARE(LopTextFonster::openWindows().size(), 1);
+    QPointer<LopTextFonster> report = LopTextFonster::openWindows().first();
+    QTest::keyClicks(report->TextYta(), QStringLiteral("typed"));
+    auto* reportMenus = qobject_cast<HMenuBar*>(report->menuWidget());
+    QVERIFY(reportMenus);
+
+    test::Question seen;
+    test::answerQuestionWith(*platform_, QDialog::Rejected, &seen);
+    QVERIFY(reportMenus->dispatch(QStringLiteral("FileQuit")));
+    flushDeletes();
+    QCOMPARE(seen.statement, QStringLiteral("Do you want to save changes before quitting?"));
+    QVERIFY(report && report->isVisible());
+    QVERIFY(window && window->isVisible());
+    QVERIFY(report->TextYta()->toPlainText().endsWith(QStringLiteral("typed")));
+
+    test::answerQuestionWith(*platform_, dialogFonster::kNoResultCode);
+    QVERIFY(reportMenus->dispatch(QStringLiteral("FileQuit")));
+    flushDeletes();
+    QVERIFY(report.isNull());
+    QVERIFY(window.isNull());
+    QCOMPARE(platform_->dialogsRun.size(), 2);
+    QCOMPARE(platform_->unansweredRequests, 0);
     QCoreApplication::processEvents();
 }
 
