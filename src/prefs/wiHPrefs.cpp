@@ -178,9 +178,10 @@ bool wiHPrefs::nameTaken(const QString& name) const
 void wiHPrefs::addButton_Action()
 {
     // Column values are kept by the column's name: a second column of the
-    // same name would show and store its values under the first.
+    // same name would show and store its values under the first. A name of
+    // blanks only is no name: the table could never show or edit its cells.
     const QString name = kolumnNamn->text();
-    if (name.isEmpty() || nameTaken(name)) {
+    if (name.trimmed().isEmpty() || nameTaken(name)) {
         Platform::instance().beep();
         return;
     }
