@@ -128,12 +128,6 @@ wiHPrefs::wiHPrefs(QWidget* parent)
     OKKnapp = named<QPushButton>(*this, QStringLiteral("OKKnapp"));
     AvbrytKnapp = named<QPushButton>(*this, QStringLiteral("AvbrytKnapp"));
 
-    // Return presses OK from every control: no other button takes the
-    // default role when it has the focus.
-    addButton->setAutoDefault(false);
-    AvbrytKnapp->setAutoDefault(false);
-    OKKnapp->setAutoDefault(false);
-
     EventColumnList::setUp(*hKolumnLista, [this]() -> quint32 {
         return myWindow ? myWindow->DokumentParametrar.tabellRandLight()
                         : DocumentSettings().tabellRandLight();
