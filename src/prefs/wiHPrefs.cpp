@@ -173,7 +173,7 @@ void wiHPrefs::addButton_Action()
 {
     // Column values are kept by the column's name: a second column of the
     // same name would show and store its values under the first. A name of
-    // blanks only is no name: the table could never show or edit its cells.
+    // blanks only shows as no name at all, so it is refused as an empty one is.
     const QString name = kolumnNamn->text();
     if (name.trimmed().isEmpty() || nameTaken(name)) {
         Platform::instance().beep();
