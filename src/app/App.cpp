@@ -214,6 +214,10 @@ bool App::openAtStart(const QStringList& files)
     // Recovered work is what the user comes back to: no empty document on top.
     if (!files.isEmpty() || documentWindows().isEmpty())
         openRequested(files);
+    // The splash comes back in front of the windows that opened after it;
+    // the document in front stays the active window, where typing goes.
+    if (AboutFonster* splash = AboutFonster::openWindow())
+        splash->raise();
     return !documentWindows().isEmpty();
 }
 

@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "app/AboutFonster.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
@@ -55,9 +54,6 @@ int runApplication(int argc, char* argv[])
         QMetaObject::invokeMethod(
             &application, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
-    // The splash stays in front of the windows that opened behind it.
-    if (AboutFonster* splash = AboutFonster::openWindow())
-        splash->bringToFront();
     return application.exec();
 }
 

@@ -578,7 +578,7 @@ void TextReader::applyField(QStringView name, const QString& text)
         if (field == Field::Faktor)
             pendingCause_->faktor = text;
         else if (field == Field::Hornrundning)
-            setInt(pendingCause_->hornRundning, text);
+            setInt(pendingCause_->hornRundning, text, ValueRanges::kCorner);
         else if (field == Field::ParentID)
             parentId_ = text;
         break;

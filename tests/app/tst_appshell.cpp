@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <memory>
 #include <stdexcept>
@@ -56,6 +57,28 @@ void closeEverything()
     flushDeletes();
 }
 
+// Watches the raises of a window: whether one came while a document window
+// of the application was shown.
+class RaiseWatch : public QObject {
+public:
+    RaiseWatch(QWidget& watched, const App& app) : app_(app) { watched.installEventFilter(this); }
+
+    bool raisedOverShownDocument = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange) {
+            for (const HandelseFonster* window : app_.documentWindows())
+                raisedOverShownDocument = raisedOverShownDocument || window->isVisible();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const App& app_;
+};
+
 } // namespace
 
 class TestAppShell : public QObject {
@@ -66,6 +89,7 @@ private slots:
 
     void versionTextAndSplash();
     void aboutDuringSplashIsTheSameWindow();
+    void splashStaysAboveTheDocumentWindows();
     void noWindowOnlyApplicationCommandsAct();
     void newWindowHasMenusAndToolbar();
     void openCancelledOpensNothing();
@@ -162,6 +186,42 @@ void TestAppShell::aboutDuringSplashIsTheSameWindow()
     bar.item(QStringLiteral("AboutApp"))->trigger();
     QVERIFY(AboutFonster::openWindow());
     QVERIFY(!AboutFonster::openWindow()->DismissButton->isHidden());
+}
+
+// The start-up splash is kept above the other windows while it shows, and
+// raised again once the first document window is shown, whose place in the
+// window manager's stack it would otherwise lose; the document stays the
+// active window. The splash still closes by its timer, and the About window
+// opened afterwards is an ordinary one.
+void TestAppShell::splashStaysAboveTheDocumentWindows()
+{
+    app_->Event_Open();
+    QPointer<AboutFonster> splash = AboutFonster::openWindow();
+    QVERIFY(splash);
+    QVERIFY(splash->isVisible());
+    QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(splash->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(splash->DismissButton->isHidden());
+
+    RaiseWatch watch(*splash, *app_);
+    QVERIFY(app_->openAtStart({}));
+    QCOMPARE(app_->documentWindows().size(), 1);
+    HandelseFonster* document = app_->documentWindows().first();
+    QVERIFY(watch.raisedOverShownDocument);
+    QVERIFY(splash->isVisible());
+    QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(QTest::qWaitForWindowActive(document));
+
+    QVERIFY(splash->Countdowner->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
+    QVERIFY(document->isVisible());
+
+    HMenuBar bar;
+    bar.item(QStringLiteral("AboutApp"))->trigger();
+    AboutFonster* about = AboutFonster::openWindow();
+    QVERIFY(about);
+    QVERIFY(!(about->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(!about->DismissButton->isHidden());
 }
 
 void TestAppShell::noWindowOnlyApplicationCommandsAct()

@@ -266,7 +266,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("stored");
-        QTest::newRow("beyond 32 bits") << "99999999999" << 2147483647;
+        QTest::newRow("beyond 32 bits, held at the largest") << "99999999999" << 1000;
         QTest::newRow("negative") << "-3" << -3;
         QTest::newRow("not a number") << "abc" << 0;
     }

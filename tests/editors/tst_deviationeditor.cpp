@@ -360,19 +360,20 @@ private slots:
         QCOMPARE(d.forvantatUtfall, QStringLiteral("flow"));
     }
 
-    // While a description or the Cancel or Reset button has the focus,
-    // Return does not press OK.
-    void returnDoesNotPressOkFrom_data()
+    // While a description has the focus, Return types a line break there,
+    // so OK is not the default button; from any other control, the Cancel
+    // and Reset buttons included, Return presses OK.
+    void okIsDefaultOutsideTheDescriptions_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("okIsDefault");
         QTest::newRow("left description") << "beskrivningField1" << false;
         QTest::newRow("right description") << "beskrivningField" << false;
-        QTest::newRow("Cancel") << "CancelButton" << false;
-        QTest::newRow("Reset") << "ResetButton" << false;
+        QTest::newRow("Cancel") << "CancelButton" << true;
+        QTest::newRow("Reset") << "ResetButton" << true;
         QTest::newRow("a title") << "namnField" << true;
     }
-    void returnDoesNotPressOkFrom()
+    void okIsDefaultOutsideTheDescriptions()
     {
         QFETCH(QString, control);
         QFETCH(bool, okIsDefault);

@@ -98,6 +98,7 @@ private slots:
         QCOMPARE(e.w, size);
         QCOMPARE(e.fontSize, font);
         QCOMPARE(e.lineSize, line);
+        QCOMPARE(e.Orsaker.at(0)->hornRundning, size); // a corner is no larger than a box
         const Barriar& b = *e.Barriaren;
         QCOMPARE(b.textensYtaX, position);
         QCOMPARE(b.textensYtaW, size);
