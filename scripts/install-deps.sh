@@ -9,6 +9,7 @@ packages=(
   qt6-gtk-platformtheme
   fonts-crosextra-carlito fontconfig
   xvfb xauth
+  poppler-utils
 )
 
 missing=()
