@@ -9,36 +9,21 @@
 #include "strings/DynStrings.h"
 #include "SpecialFiles.h"
 #include "AppTestCase.h"
+#include "ChosenWords.h"
 #include "CommandWindow.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 
 #include <memory>
 
 using namespace orlev;
 
 namespace {
-
-// The words another language gives, chosen per test row.
-class OtherLanguage : public QTranslator {
-public:
-    explicit OtherLanguage(QHash<QByteArray, QString> words) : words_(std::move(words)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* key, const char*, int) const override
-    {
-        return words_.value(QByteArray(key));
-    }
-
-private:
-    QHash<QByteArray, QString> words_;
-};
 
 QStringList eventTitles(const AnalysisDocument& document)
 {
@@ -250,14 +235,12 @@ void TestOpenFiles::exportedTableIsNotImported()
     const QString table = folder_->filePath(QStringLiteral("t_Untitled.csv"));
     HandelseFonster* exporting = nullptr;
     {
-        OtherLanguage language(words);
-        QCoreApplication::installTranslator(&language);
+        const test::ChosenWords language(words, true);
         exporting = app_->Event_NewDocument();
         if (withElements)
             test::showAnalysis(*exporting, &test::buildSampleAnalysis);
         platform_->queueSaveFile(table);
         QVERIFY(windowMenus(*exporting)->dispatch(QStringLiteral("FileExporteraTabell")));
-        QCoreApplication::removeTranslator(&language);
     }
     QVERIFY2(QString::fromUtf8(test::fileBytes(table)).contains(shownRow),
              test::fileBytes(table).constData());

@@ -8,6 +8,7 @@
 #include "window/HandelseFonsterCommands.h"
 #include "window/chpListbox.h"
 
+#include "ChosenWords.h"
 #include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
@@ -15,7 +16,6 @@
 #include "TestSupport.h"
 
 #include <QPointer>
-#include <QTranslator>
 #include <QtTest>
 
 using namespace orlev;
@@ -73,23 +73,6 @@ void buildRemovalDocument(AnalysisDocument& doc)
     test::addCause(*doc.Handelserna[2], "C");
     doc.RenumberAll();
 }
-
-// Short forms of another language.
-class ShortForms : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* key, const char*, int) const override
-    {
-        const QByteArray name(key);
-        if (name == "DynStrings.strHkort")
-            return QStringLiteral("Ev");
-        if (name == "DynStrings.strAkort")
-            return QStringLiteral("Dv");
-        if (name == "DynStrings.strOkort")
-            return QStringLiteral("Ca");
-        return {};
-    }
-};
 
 } // namespace
 
@@ -193,14 +176,17 @@ private slots:
     // they do in the picture and the table.
     void statementInAnotherLanguage()
     {
-        ShortForms forms;
-        QCoreApplication::installTranslator(&forms);
-        show(&buildStatementDocument);
-        select("H3");
         test::Question seen;
-        test::answerQuestion(*platform, false, &seen);
-        QVERIFY(test::triggerCommand(*window, "EditClear"));
-        QCoreApplication::removeTranslator(&forms);
+        {
+            const test::ChosenWords forms({{"DynStrings.strHkort", "Ev"},
+                                           {"DynStrings.strAkort", "Dv"},
+                                           {"DynStrings.strOkort", "Ca"}},
+                                          true);
+            show(&buildStatementDocument);
+            select("H3");
+            test::answerQuestion(*platform, false, &seen);
+            QVERIFY(test::triggerCommand(*window, "EditClear"));
+        }
         QCOMPARE(seen.statement, QStringLiteral("Deleting Event Ev3, with linked Textboxes, Deviation Ev3-Dv, "
                                                 "Barrier Ev3-B with linked Causes."));
         QCOMPARE(window->huvudtabellen()->cellText(window->huvudtabellen()->selectedRow(), 0),
