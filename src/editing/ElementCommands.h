@@ -75,7 +75,8 @@ inline ChangeTail inPlaceTail(bool layout)
 // ---- Delete and cut ----------------------------------------------------------
 
 // The statement the delete question shows for `element`: what is deleted
-// and, for an event, what goes with it. Identifiers appear as stored.
+// and, for an event, what goes with it. Identifiers appear as the picture and
+// the table show them, with the kind letters' short forms.
 QString deleteStatement(const QUORObjekt& element);
 
 // Takes `element` out of the document, found by identity, with everything it
