@@ -4,11 +4,11 @@
 #include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
+#include "core/FailureGuard.h"
 #include "core/FileTypes.h"
 #include "commands/HMenuBar.h"
 #include "commands/MessageDialog.h"
 #include "platform/Platform.h"
-#include "window/GuardedCall.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -161,7 +161,8 @@ bool LopTextFonster::keepOpenOnClose()
 void LopTextFonster::closeEvent(QCloseEvent* event)
 {
     bool keepOpen = true;
-    runGuarded(this, [&] { keepOpen = keepOpenOnClose(); });
+    runCatching([&] { keepOpen = keepOpenOnClose(); },
+                [this](const QString& text) { Platform::instance().showMessage(this, text); });
     if (keepOpen)
         event->ignore();
     else
