@@ -143,17 +143,18 @@ void mEditPaste(const CommandContext& context)
         Platform::instance().showMessage(context.window, refusal);
         return;
     }
-    if (kind == ElementKind::Event) {
-        pasteEvent(context, target);
-        document.clearSelection();
-    } else {
-        // Nothing stays selected after a paste, and the element the paste
-        // replaces may be the selection: let it go before it is freed.
-        document.clearSelection();
-        pasteAttachment(document, kind, *target, selected);
-    }
-    if (context.finishSteps)
-        context.finishSteps(structuralTail());
+    context.session.apply(ChangeKind::Restructured, [&] {
+        if (kind == ElementKind::Event) {
+            pasteEvent(context, target);
+            context.session.select(nullptr);
+        } else {
+            // Nothing stays selected after a paste, and the element the paste
+            // replaces may be the selection: let it go before it is freed.
+            context.session.select(nullptr);
+            pasteAttachment(document, kind, *target, selected);
+        }
+        return true;
+    });
 }
 
 void pasteAppearance(const CommandContext& context)
@@ -165,9 +166,10 @@ void pasteAppearance(const CommandContext& context)
         return;
     }
     // Refitted where it stands: the next layout moves it if need be.
-    selected->SetSammaUtseende(*copied);
-    if (context.finishSteps)
-        context.finishSteps(inPlaceTail(false));
+    context.session.apply(ChangeKind::PlacedAlone, [&] {
+        selected->SetSammaUtseende(*copied);
+        return true;
+    });
 }
 
 } // namespace orlev

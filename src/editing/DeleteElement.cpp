@@ -161,13 +161,15 @@ void RaderaValtElement(const CommandContext& context, DeleteQuestion question)
     if (warn && !(context.confirmWarning && context.confirmWarning(deleteStatement(*selected))))
         return;
     // Held until the tail has run: the selection still points at it until
-    // it is cleared.
-    const std::unique_ptr<QUORObjekt> removed = takeFromDocument(document, selected);
-    if (!removed)
-        return;
-    document.clearSelection();
-    if (context.finishSteps)
-        context.finishSteps(structuralTail());
+    // it is let go.
+    std::unique_ptr<QUORObjekt> removed;
+    context.session.apply(ChangeKind::Restructured, [&] {
+        removed = takeFromDocument(document, selected);
+        if (!removed)
+            return false;
+        context.session.select(nullptr);
+        return true;
+    });
 }
 
 void mEditCut(const CommandContext& context)

@@ -34,6 +34,46 @@ DocumentSession::~DocumentSession()
     document_.hooks.stateChanged = nullptr;
 }
 
+ChangeTail tailFor(ChangeKind kind)
+{
+    ChangeTail tail;
+    switch (kind) {
+    case ChangeKind::Edited:
+    case ChangeKind::Added:
+        break;
+    case ChangeKind::Restructured:
+        tail.structural = true;
+        break;
+    case ChangeKind::CellEdited:
+        tail.fit = ChangeTail::Fit::Selected;
+        break;
+    case ChangeKind::Resized:
+    case ChangeKind::Spaced:
+        tail.refillTable = false;
+        break;
+    case ChangeKind::PlacedAlone:
+        tail.refillTable = false;
+        tail.layout = false;
+        break;
+    case ChangeKind::Restyled:
+    case ChangeKind::Imported:
+        tail.fit = ChangeTail::Fit::All;
+        break;
+    }
+    return tail;
+}
+
+bool DocumentSession::apply(ChangeKind kind, const std::function<bool()>& change)
+{
+    bool changedSomething = false;
+    return runGuarded([&] {
+               changedSomething = change();
+               if (changedSomething)
+                   finishChange(tailFor(kind));
+           })
+           && changedSomething;
+}
+
 void DocumentSession::finishChange(const ChangeTail& tail)
 {
     // Boxes, barrier labels and table rows show translated identifiers; the

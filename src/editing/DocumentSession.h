@@ -30,13 +30,35 @@ struct ChangeTail {
     bool layout = true;
 };
 
-// The one owner of a document's change tail, one per window. Every change
-// ends in finishChange(), which runs the steps in their fixed order:
-// renumbering (structural changes only), fitting sizes, layout and margins,
-// then `changed` (the table refills and the scroll values follow, in the
-// order the window subscribed them), then the undo state. The selection
-// changes only through select(). Table, picture, menus, toolbar and open
-// dialogs learn of changes from the signals.
+// The kinds of change a document goes through; each has its one tail
+// (tailFor). Read, open, Undo and Redo are the session's own operations.
+enum class ChangeKind {
+    Edited,       // an element's editor said OK; the element is fitted already
+    Added,        // new elements from their editors, numbered and placed already
+    Restructured, // elements came, went, or moved to another owner or place in time
+    CellEdited,   // one cell of the table: the selected element's text
+    Resized,      // a size set by hand on the picture
+    PlacedAlone,  // one element moved, fitted or restyled where it stands
+    Spaced,       // the space between the events
+    Restyled,     // the display settings and fields of every kind (Preferences)
+    Imported,     // a text file's events came into an empty document
+};
+
+// The steps that follow each kind of change, in the order they run:
+//
+//   kind          renumber  fit boxes  table  layout  margins, scroll, undo state
+//   Edited        -         -          yes    yes     yes
+//   Added         (by the change, which places the new element by its number)
+//                 -         -          yes    yes     yes
+//   Restructured  yes       -          yes    yes     yes
+//   CellEdited    -         selection  yes    yes     yes
+//   Resized       -         -          -      yes     yes
+//   PlacedAlone   -         -          -      -       yes
+//   Spaced        -         -          -      yes     yes
+//   Restyled      -         all        yes    yes     yes
+//   Imported      -         all        yes    yes     yes
+ChangeTail tailFor(ChangeKind kind);
+
 class DocumentSession : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +67,10 @@ public:
 
     AnalysisDocument& document() const { return document_; }
 
-    // Runs the change tail after a change of the document.
-    void finishChange(const ChangeTail& tail = {});
+    // Makes a change of `kind`: runs `change` guarded (see runGuarded) and,
+    // when it says it changed the document, the steps of its kind. False
+    // when it changed nothing or failed.
+    bool apply(ChangeKind kind, const std::function<bool()>& change);
     // Selects `element` (nullptr: none); an element not in the document
     // selects none.
     void select(QUORObjekt* element);
@@ -70,6 +94,8 @@ signals:
     void stateChanged();
 
 private:
+    void finishChange(const ChangeTail& tail);
+
     AnalysisDocument& document_;
     const QUORObjekt* lastSelected_ = nullptr;
     void putBack(const AnalysisDocument::Head& before);

@@ -113,7 +113,7 @@ bool PictureGestures::reorder(QUORObjekt& dragged, QUORObjekt* target)
     std::unique_ptr<Handelse> moving = std::move(events[from]);
     events.erase(events.begin() + from);
     events.insert(events.begin() + to, std::move(moving));
-    host_.finishChange(structuralTail());
+    host_.finishChange(ChangeKind::Restructured);
     return true;
 }
 
@@ -139,7 +139,7 @@ bool PictureGestures::moveTextBox(QUORObjekt& element, QUORObjekt* target, QPoin
         moved->Xpos = drawnX - newEvent->Xpos;
         moved->Ypos = drawnY - newEvent->Ypos;
         newEvent->AddFritext(std::move(moved));
-        host_.finishChange(structuralTail());
+        host_.finishChange(ChangeKind::Restructured);
         return true;
     }
     int x = box.GetDocumentX() + travel.x();
@@ -153,7 +153,7 @@ bool PictureGestures::moveTextBox(QUORObjekt& element, QUORObjekt* target, QPoin
     box.FlyttaMig(x, y, optionHeld);
     if (QPoint(box.Xpos, box.Ypos) == before)
         return false;
-    host_.finishChange(inPlaceTail(false));
+    host_.finishChange(ChangeKind::PlacedAlone);
     return true;
 }
 

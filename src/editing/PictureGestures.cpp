@@ -198,7 +198,7 @@ void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
         return;
     if (drag_.isChangingWidth || drag_.isChangingHeight) {
         if (resize(*selected, travel))
-            host_.finishChange(inPlaceTail(true));
+            host_.finishChange(ChangeKind::Resized);
         return;
     }
     drop(*selected, pointAt(pixel), travel, shiftHeld, optionHeld);

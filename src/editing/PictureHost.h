@@ -7,7 +7,7 @@ namespace orlev {
 
 class AnalysisDocument;
 class PictureView;
-struct ChangeTail;
+enum class ChangeKind;
 
 // What the picture's gesture controller needs from the window that shows the
 // picture: the document, the picture, the scroll bars, the table's
@@ -35,8 +35,8 @@ public:
     // Pops up a menu of the window's commands of these names ("-" for a
     // separator) at a global position; the chosen one runs.
     virtual void popUpCommands(const QStringList& names, QPoint globalPos) = 0;
-    // The document's change tail after a change made on the picture.
-    virtual void finishChange(const ChangeTail& tail) = 0;
+    // The steps that follow a change of `kind` made on the picture.
+    virtual void finishChange(ChangeKind kind) = 0;
 };
 
 } // namespace orlev

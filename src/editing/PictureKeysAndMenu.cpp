@@ -86,7 +86,7 @@ bool PictureGestures::nudge(int key, bool shiftHeld)
     selected->Ypos = y;
     // The box lies relative to its event: the scroll values and an undo
     // state follow, and nothing else moves.
-    host_.finishChange(inPlaceTail(false));
+    host_.finishChange(ChangeKind::PlacedAlone);
     return true;
 }
 

@@ -111,17 +111,16 @@ void print(HandelseFonster& window)
 void preferences(HandelseFonster& window)
 {
     const int columnsBefore = window.huvudtabellen()->columnCount();
-    if (!wiHPrefs::DoPrefs(window.document(), &window))
-        return; // Cancel: the document is as it was
-    window.eventTable().showSelectionHeadings();
-    // Columns the table gained start at the default width.
-    window.eventTable().startAtDefaultWidth(columnsBefore);
     // The field flags go into every element, and every box is sized for
     // the fields it now shows.
-    ChangeTail tail;
-    tail.fit = ChangeTail::Fit::All;
-    window.session().finishChange(tail);
-    window.repaintPicture();
+    window.session().apply(ChangeKind::Restyled, [&] {
+        if (!wiHPrefs::DoPrefs(window.document(), &window))
+            return false; // Cancel: the document is as it was
+        window.eventTable().showSelectionHeadings();
+        // Columns the table gained start at the default width.
+        window.eventTable().startAtDefaultWidth(columnsBefore);
+        return true;
+    });
 }
 
 struct Binding {

@@ -75,14 +75,9 @@ QString EventTableHandlers::chooseBarrierType()
 
 void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QString& text)
 {
-    window_.session().runGuarded([&] {
-        if (!SetElementData(row, column, text))
-            return;
-        // No renumbering: an edit changes no identifier.
-        ChangeTail tail;
-        tail.fit = ChangeTail::Fit::Selected;
-        window_.session().finishChange(tail);
-    });
+    // No renumbering: an edit changes no identifier.
+    window_.session().apply(ChangeKind::CellEdited,
+                            [&] { return SetElementData(row, column, text); });
 }
 
 bool EventTableHandlers::SetElementData(int, int column, const QString& text)

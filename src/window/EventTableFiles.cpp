@@ -17,20 +17,19 @@ bool HandelseFonster::ImportFile(const QString& path)
     if (path.isEmpty())
         return false;
     AnalysisDocument& doc = document();
-    // An import always gets a window of its own: if nothing came in, that
-    // window goes again rather than stay behind empty.
-    if (!Import::importFile(doc, path, this)) {
-        closeAfterFailedOpen();
-        return false;
-    }
-    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
-    doc.notifyStateChanged();
     // The imported analysis is recorded at once: the window is marked changed
     // (closing asks before the work is lost) and its autosave file holds it.
-    ChangeTail tail;
-    tail.fit = ChangeTail::Fit::All;
-    session().finishChange(tail);
-    return true;
+    const bool imported = session().apply(ChangeKind::Imported, [&] {
+        if (!Import::importFile(doc, path, this))
+            return false;
+        doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
+        return true;
+    });
+    // An import always gets a window of its own: if nothing came in, that
+    // window goes again rather than stay behind empty.
+    if (!imported)
+        closeAfterFailedOpen();
+    return imported;
 }
 
 bool HandelseFonster::ExporteraTabell(const QString& path)

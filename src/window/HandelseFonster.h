@@ -104,10 +104,6 @@ public:
     void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
     void SetupPrinterSetup();
-    // The change tail with its common options (see DocumentSession).
-    void refreshAfterChange(bool structuralChange);
-    // The tail with the options a command gives.
-    void refreshAfterChange(const ChangeTail& tail);
     // Asks `statement` with the title "Warning!" and the buttons OK and
     // Cancel; true for OK.
     bool confirmWarning(const QString& statement);

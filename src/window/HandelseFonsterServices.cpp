@@ -96,18 +96,6 @@ void HandelseFonster::Event_Close()
     Autosave::discard(*document_);
 }
 
-void HandelseFonster::refreshAfterChange(bool structuralChange)
-{
-    ChangeTail tail;
-    tail.structural = structuralChange;
-    session_->finishChange(tail);
-}
-
-void HandelseFonster::refreshAfterChange(const ChangeTail& tail)
-{
-    session_->finishChange(tail);
-}
-
 void HandelseFonster::FyllTabellen()
 {
     eventTable_->FyllTabellen();

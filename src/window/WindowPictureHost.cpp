@@ -89,10 +89,10 @@ void WindowPictureHost::popUpCommands(const QStringList& names, QPoint globalPos
     });
 }
 
-void WindowPictureHost::finishChange(const ChangeTail& tail)
+void WindowPictureHost::finishChange(ChangeKind kind)
 {
-    window_.session().finishChange(tail);
-    window_.repaintPicture();
+    // The gesture has made its change within the picture's guarded handler.
+    window_.session().apply(kind, [] { return true; });
 }
 
 } // namespace orlev

@@ -23,7 +23,7 @@ public:
     void walkSelection(bool backwards) override;
     void runCommand(const QString& name) override;
     void popUpCommands(const QStringList& names, QPoint globalPos) override;
-    void finishChange(const ChangeTail& tail) override;
+    void finishChange(ChangeKind kind) override;
 
 private:
     HandelseFonster& window_;

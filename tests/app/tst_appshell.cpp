@@ -1,4 +1,5 @@
 #include "app/AboutFonster.h"
+#include "editing/DocumentSession.h"
 #include "app/App.h"
 #include "app/ClickLabel.h"
 #include "core/FileTypes.h"
@@ -391,14 +392,14 @@ void TestAppShell::undoRedoFollowTheHistory()
     QCOMPARE(state(), S(false, false));
     // A change recorded anywhere updates the menus at once, no menu opened.
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     QCOMPARE(state(), S(true, false));
     undo->trigger();
     QCOMPARE(state(), S(false, true));
     redo->trigger();
     QCOMPARE(state(), S(true, false));
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     undo->trigger();
     QCOMPARE(state(), S(true, true));
     QCOMPARE(platform_->beeps, 0);
@@ -420,7 +421,7 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
     HandelseFonster* window = newWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     QCOMPARE(window->document().undoPoint(), 1);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->document().undoPoint(), 0);
@@ -432,7 +433,7 @@ void TestAppShell::saveAsWritesAndRetitles()
 {
     HandelseFonster* window = newWindow();
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pump.case.quoh"));
     platform_->queueSaveFile(path);
@@ -608,7 +609,7 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
     QPointer<HandelseFonster> first = newWindow();
     QPointer<HandelseFonster> second = newWindow();
     test::addAnEvent(second->document());
-    second->refreshAfterChange(true);
+    second->session().apply(ChangeKind::Restructured, [] { return true; });
     platform_->queueDialogResult(0); // Cancel in the save question
     QVERIFY(app_->_FileQuit_Action());
     flushDeletes();

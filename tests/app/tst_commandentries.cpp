@@ -2,6 +2,7 @@
 // event table's context menu show that same action, so their entries can
 // never disagree about what can run or what is checked.
 #include "app/App.h"
+#include "editing/DocumentSession.h"
 #include "commands/CommandActions.h"
 #include "commands/CommandTable.h"
 #include "commands/HMenuBar.h"
@@ -145,7 +146,7 @@ HandelseFonster* TestCommandEntries::sampleWindow()
     HandelseFonster* window = app_->Event_OpenDocument(copy);
     QApplication::setActiveWindow(window);
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     window->huvudtabellen()->setSelectedRow(0);
     return window;
 }

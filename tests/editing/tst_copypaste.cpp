@@ -296,7 +296,7 @@ private slots:
         setCopiedElement(*pastedElement("B"));
         const QUORObjekt* copied = copiedElement();
         const int states = doc().undoStateCount();
-        CommandContext context{doc(), window, {}, {}, {}};
+        CommandContext context{doc(), window->session(), window, {}};
         if (right < 0)
             KopieraValtElement(context);
         else

@@ -1,5 +1,6 @@
 // New Event… and Edit Part… as the document window runs them.
 #include "commands/HMenuBar.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "model/Barriar.h"
 #include "model/Handelse.h"
@@ -52,7 +53,7 @@ void fillEvents(HandelseFonster& window, int count)
     AnalysisDocument& doc = window.document();
     for (int i = 0; i < count; ++i)
         doc.AddHandelse(std::make_unique<Handelse>(QString(QChar('A' + i))), -1);
-    window.refreshAfterChange(true);
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
     doc.setChanged(false);
 }
 

@@ -2,6 +2,7 @@
 // window runs them, Edit Part… on the four kinds, and a whole analysis built
 // through the menus, saved and read back.
 #include "commands/HMenuBar.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "editors/EditAvvikelseFonster.h"
 #include "editors/EditBarriarFonster.h"
@@ -69,7 +70,7 @@ void buildAnalysis(HandelseFonster& window)
     c.SetBarriar(std::make_unique<Barriar>(QStringLiteral("Guard"), &c));
     c.AddOrsak(std::make_unique<Orsak>(QStringLiteral("Its cause"), &c));
     c.AddFritext(std::make_unique<Fritext>(QStringLiteral("Its note"), &c));
-    window.refreshAfterChange(true);
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
     doc.setChanged(false);
 }
 

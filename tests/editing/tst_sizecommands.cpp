@@ -1,5 +1,6 @@
 // Adjust Position, Adjust Size and Reset Size as the document window runs them.
 #include "commands/HMenuBar.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
 #include "window/HandelseFonster.h"
@@ -72,7 +73,7 @@ private slots:
         buildSizeDocument(doc());
         window->SetAllRitaPara();
         window->JusteraAllasStorlek();
-        window->refreshAfterChange(true);
+        window->session().apply(ChangeKind::Restructured, [] { return true; });
         doc().setChanged(false);
     }
 

@@ -5,6 +5,7 @@
 // recorded, unchanged state.
 
 #include "commands/CommandActions.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
@@ -73,7 +74,7 @@ inline void closeCommandWindow(std::unique_ptr<ScriptedPlatform>& platform,
 inline void showAnalysis(HandelseFonster& window, const std::function<void(AnalysisDocument&)>& build)
 {
     build(window.document());
-    window.refreshAfterChange(true);
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
     window.document().setChanged(false);
 }
 

@@ -140,9 +140,8 @@ class EventTableRefillTest : public test::WindowTestCase {
 
     static void finish(HandelseFonster& w, bool structural)
     {
-        ChangeTail tail;
-        tail.structural = structural;
-        w.session().finishChange(tail);
+        w.session().apply(structural ? ChangeKind::Restructured : ChangeKind::Edited,
+                          [] { return true; });
     }
 
     // A user column "Cost", switched on, with a value for event `valued`.

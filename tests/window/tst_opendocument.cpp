@@ -1,4 +1,5 @@
 #include "TableSamples.h"
+#include "editing/DocumentSession.h"
 #include "CommandWindow.h"
 #include "TestSupport.h"
 
@@ -96,7 +97,7 @@ private slots:
     void changeTailRefreshesTableAndUndoBringsItBack()
     {
         doc().Handelserna.at(1)->namn = QStringLiteral("Renamed");
-        window->refreshAfterChange(false);
+        window->session().apply(ChangeKind::Edited, [] { return true; });
         QCOMPARE(table().cellText(10, 1), QStringLiteral("Renamed"));
         QVERIFY(doc().isChanged());
         QCOMPARE(doc().undoStateCount(), 2);

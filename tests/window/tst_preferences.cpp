@@ -2,6 +2,7 @@
 // table, the picture and the undo history after OK, and that Cancel leaves
 // everything as it was.
 #include "CommandWindow.h"
+#include "editing/DocumentSession.h"
 #include "TableSamples.h"
 
 #include "prefs/wiHPrefs.h"
@@ -39,7 +40,7 @@ private slots:
         test::fillSampleAnalysis(doc());
         firstEvent().Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("12 kEUR"));
         window->SetVy(2); // the table beside the picture, so it follows every change
-        window->refreshAfterChange(true);
+        window->session().apply(ChangeKind::Restructured, [] { return true; });
     }
     void cleanup() { stopWindow(); }
 
