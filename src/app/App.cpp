@@ -59,7 +59,6 @@ bool App::IsPrinting() const
 App::App()
 {
     currentApp() = this;
-    HandelseFonster::setDecorator(&installWindowCommands);
     CommandRegistry& commands = applicationCommands();
     commands.bind(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
     commands.bind(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
@@ -76,7 +75,6 @@ App::~App()
     CommandRegistry& commands = applicationCommands();
     for (const QString& name : applicationCommandNames())
         commands.unbind(name);
-    HandelseFonster::setDecorator({});
     if (currentApp() == this)
         currentApp() = nullptr;
 }
@@ -90,7 +88,7 @@ void App::Event_Open()
 
 HandelseFonster* App::makeWindow()
 {
-    auto* window = new HandelseFonster;
+    auto* window = new HandelseFonster(HandelseFonster::Chrome::MenusAndToolbar);
     window->setAttribute(Qt::WA_DeleteOnClose);
     windows_.removeAll(nullptr);
     windows_.append(window);

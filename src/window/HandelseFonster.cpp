@@ -12,6 +12,7 @@
 #include "strings/DynStrings.h"
 #include "window/EventTable.h"
 #include "window/EventTableHandlers.h"
+#include "window/HandelseFonsterCommands.h"
 #include "window/SplitHandle.h"
 #include "window/ViewArea.h"
 #include "window/WindowPictureHost.h"
@@ -24,22 +25,7 @@
 
 namespace orlev {
 
-namespace {
-
-HandelseFonster::Decorator& decoratorSlot()
-{
-    static HandelseFonster::Decorator decorator;
-    return decorator;
-}
-
-} // namespace
-
-void HandelseFonster::setDecorator(Decorator decorator)
-{
-    decoratorSlot() = std::move(decorator);
-}
-
-HandelseFonster::HandelseFonster(QWidget* parent)
+HandelseFonster::HandelseFonster(Chrome chrome, QWidget* parent)
     : QMainWindow(parent), document_(std::make_unique<AnalysisDocument>())
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -61,6 +47,10 @@ HandelseFonster::HandelseFonster(QWidget* parent)
     // The views follow a change in this order: the table, then the scroll
     // values (which repaint the picture).
     eventTable_ = new EventTable(*huvudtabellen_, *session_, this);
+    pictureHost_ = std::make_unique<WindowPictureHost>(PictureHostParts{
+        *session_, *huvudbilden_, *hScroll_, *vScroll_, *huvudtabellen_, *eventTable_, *commands_});
+    pictureGestures_ = new PictureGestures(*pictureHost_, this);
+    huvudbilden_->installEventFilter(this);
     connect(eventTable_, &EventTable::selectionShown, this, [this] { repaintPicture(); });
     // The change tail measured the extent after its last move of a box.
     connect(session_, &DocumentSession::changed, this, [this] { applyScrollRanges(); });
@@ -77,8 +67,8 @@ HandelseFonster::HandelseFonster(QWidget* parent)
         JusteraAllasPositioner();
         SetScrollValues();
     };
-    if (const Decorator& decorate = decoratorSlot())
-        decorate(*this);
+    if (chrome == Chrome::MenusAndToolbar)
+        installWindowCommands(*this);
     Event_Open();
 }
 
@@ -127,9 +117,6 @@ void HandelseFonster::_CreateControls0()
     huvudbilden_->setObjectName(QStringLiteral("huvudbilden"));
     huvudbilden_->setGeometry(0, 0, 780, 580);
     huvudbilden_->setFocusPolicy(Qt::ClickFocus);
-    pictureHost_ = std::make_unique<WindowPictureHost>(*this);
-    pictureGestures_ = new PictureGestures(*pictureHost_, this);
-    huvudbilden_->installEventFilter(this);
 
     const auto makeScrollBar = [area](Qt::Orientation orientation, const char* name) {
         auto* bar = new QScrollBar(orientation, area);

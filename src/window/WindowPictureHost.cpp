@@ -1,10 +1,10 @@
 #include "window/WindowPictureHost.h"
 
 #include "commands/CommandActions.h"
+#include "diagram/PictureView.h"
 #include "editing/DocumentSession.h"
 #include "platform/Platform.h"
 #include "window/EventTable.h"
-#include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
 #include <QAction>
@@ -13,29 +13,29 @@
 
 namespace orlev {
 
-WindowPictureHost::WindowPictureHost(HandelseFonster& window)
-    : window_(window)
+WindowPictureHost::WindowPictureHost(const PictureHostParts& parts)
+    : parts_(parts)
 {
 }
 
 AnalysisDocument& WindowPictureHost::document()
 {
-    return window_.document();
+    return parts_.session.document();
 }
 
 PictureView& WindowPictureHost::picture()
 {
-    return *window_.huvudbilden();
+    return parts_.picture;
 }
 
 QPoint WindowPictureHost::scrollOrigin() const
 {
-    return {window_.hScroll()->value(), window_.vScroll()->value()};
+    return {parts_.hScroll.value(), parts_.vScroll.value()};
 }
 
 QPoint WindowPictureHost::scrollLineSteps() const
 {
-    return {window_.hScroll()->singleStep(), window_.vScroll()->singleStep()};
+    return {parts_.hScroll.singleStep(), parts_.vScroll.singleStep()};
 }
 
 void WindowPictureHost::scrollBy(int dx, int dy)
@@ -43,40 +43,40 @@ void WindowPictureHost::scrollBy(int dx, int dy)
     // Vertical first, then sideways; each bar keeps within its range and
     // repaints the picture when its value changes.
     if (dy != 0)
-        window_.vScroll()->setValue(window_.vScroll()->value() + dy);
+        parts_.vScroll.setValue(parts_.vScroll.value() + dy);
     if (dx != 0)
-        window_.hScroll()->setValue(window_.hScroll()->value() + dx);
+        parts_.hScroll.setValue(parts_.hScroll.value() + dx);
 }
 
 void WindowPictureHost::closeCellEditor()
 {
-    window_.huvudtabellen()->endCellEdit();
+    parts_.table.endCellEdit();
 }
 
 void WindowPictureHost::showSelectionInTable()
 {
-    window_.eventTable().SetTabellSelection();
+    parts_.eventTable.SetTabellSelection();
 }
 
 void WindowPictureHost::walkSelection(bool backwards)
 {
     if (backwards)
-        window_.eventTable().ForegaendeElement();
+        parts_.eventTable.ForegaendeElement();
     else
-        window_.eventTable().NastaElement();
+        parts_.eventTable.NastaElement();
 }
 
 void WindowPictureHost::runCommand(const QString& name)
 {
     // Resolved as for the picture, so a binding of the table's never takes it.
-    window_.commands().runInContext(&picture(), [&] { window_.commands().dispatch(name); });
+    parts_.commands.runInContext(&picture(), [&] { parts_.commands.dispatch(name); });
 }
 
 void WindowPictureHost::popUpCommands(const QStringList& names, QPoint globalPos)
 {
     // The entries are the window's own actions, enabled as the picture's
     // commands are: choosing one runs it exactly as its menu item does.
-    CommandActions& commands = window_.commands();
+    CommandActions& commands = parts_.commands;
     commands.runInContext(&picture(), [&] {
         QMenu menu(&picture());
         for (const QString& name : names) {
@@ -92,7 +92,7 @@ void WindowPictureHost::popUpCommands(const QStringList& names, QPoint globalPos
 void WindowPictureHost::finishChange(ChangeKind kind)
 {
     // The gesture has made its change within the picture's guarded handler.
-    window_.session().apply(kind, [] { return true; });
+    parts_.session.apply(kind, [] { return true; });
 }
 
 } // namespace orlev

@@ -2,16 +2,32 @@
 
 #include "editing/PictureHost.h"
 
+class QScrollBar;
+
 namespace orlev {
 
-class HandelseFonster;
+class CommandActions;
+class DocumentSession;
+class EventTable;
+class chpListbox;
+
+// The parts of a document window the picture works with.
+struct PictureHostParts {
+    DocumentSession& session;
+    PictureView& picture;
+    QScrollBar& hScroll;
+    QScrollBar& vScroll;
+    chpListbox& table;
+    EventTable& eventTable;
+    CommandActions& commands;
+};
 
 // The document window as the picture's gesture controller sees it: its
 // commands run through the window's shared actions, its changes through the
 // document's session.
 class WindowPictureHost : public PictureHost {
 public:
-    explicit WindowPictureHost(HandelseFonster& window);
+    explicit WindowPictureHost(const PictureHostParts& parts);
 
     AnalysisDocument& document() override;
     PictureView& picture() override;
@@ -26,7 +42,7 @@ public:
     void finishChange(ChangeKind kind) override;
 
 private:
-    HandelseFonster& window_;
+    PictureHostParts parts_;
 };
 
 } // namespace orlev

@@ -87,7 +87,6 @@ class CopyPasteTest : public QObject {
 
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {

@@ -95,7 +95,6 @@ class DeleteElementTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {

@@ -78,7 +78,6 @@ class ElementCommandEntriesTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {

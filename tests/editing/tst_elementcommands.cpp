@@ -68,7 +68,6 @@ class ElementCommandsTest : public QObject {
     AnalysisDocument& doc() { return window->document(); }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init() { test::openCommandWindow(platform, window); }
     void cleanup() { test::closeCommandWindow(platform, window); }

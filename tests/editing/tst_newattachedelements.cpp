@@ -98,7 +98,6 @@ class NewAttachedElementsTest : public QObject {
     AnalysisDocument& doc() { return window->document(); }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init() { test::openCommandWindow(platform, window); }
     void cleanup() { test::closeCommandWindow(platform, window); }

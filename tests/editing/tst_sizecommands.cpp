@@ -65,7 +65,6 @@ class SizeCommandsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {

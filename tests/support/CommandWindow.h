@@ -20,10 +20,11 @@
 
 namespace orlev::test {
 
-// A shown document window with the menus the test case's decorator gives it.
+// A shown document window with its menu bar and toolbar, as the
+// application makes them.
 inline HandelseFonster* showCommandWindow()
 {
-    auto* window = new HandelseFonster;
+    auto* window = new HandelseFonster(HandelseFonster::Chrome::MenusAndToolbar);
     window->resize(800, 600);
     window->show();
     return window;

@@ -112,7 +112,6 @@ private:
 
 void TestLopTextFonster::initTestCase()
 {
-    HandelseFonster::setDecorator(&installWindowCommands);
 }
 
 void TestLopTextFonster::init()

@@ -69,7 +69,6 @@ QList<PrintedWord> pdfWords(const QString& path)
 class TestOutputCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
     void init();
     void cleanup();
     void menuCommandsReachTheOutput();
@@ -93,7 +92,7 @@ void TestOutputCommands::init()
     platform_ = std::make_unique<ScriptedPlatform>();
     platform_->installAsCurrent();
     dir_ = std::make_unique<QTemporaryDir>();
-    window_ = new HandelseFonster;
+    window_ = new HandelseFonster(HandelseFonster::Chrome::MenusAndToolbar);
     window_->resize(640, 480);
     window_->show();
 }
