@@ -236,15 +236,68 @@ private slots:
         QCOMPARE(selectedTitle(), QStringLiteral("B"));
     }
 
-    void pressOnSecondBoxMarksIt()
+    // Only a press marks which box of a deviation the commands work on:
+    // the pointer passing over the other box afterwards (the hover cursor's
+    // hit test) changes neither what Copy takes nor which box Paste
+    // Appearance restyles.
+    void hoverKeepsTheMarkedBox_data()
     {
+        QTest::addColumn<bool>("toDeviation"); // paste onto the deviation, or copy from it
+        QTest::newRow("copy from the deviation") << false;
+        QTest::newRow("paste onto the deviation") << true;
+    }
+
+    void hoverKeepsTheMarkedBox()
+    {
+        QFETCH(bool, toDeviation);
         buildCrafted();
+        Handelse& e1 = *doc().Handelserna.at(0);
+        Avvikelse& deviation = *doc().Handelserna.at(1)->Avvikelsen;
+        deviation.verkligtUtfall = QStringLiteral("Real outcome");
+        deviation.forvantatUtfall = QStringLiteral("Expected outcome");
+        BoxAppearance look;
+        look.backColor = 0x00ABCDEF;
+        look.fontSize = 17;
+        look.frameColor = 0x00123456;
+        look.lineSize = 4;
+        const BoxAppearance plain = deviation.boxAppearance(Avvikelse::kRealOutcomeBox);
+        if (toDeviation)
+            e1.appearance() = look;
+        else
+            deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox) = look;
         show();
-        auto& deviation = *doc().Handelserna.at(1)->Avvikelsen;
-        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 60));
-        QVERIFY(deviation.andraRutanMarkerad);
-        QTest::mouseMove(picture(), pixelOf(450, 10));
-        QVERIFY(!deviation.andraRutanMarkerad);
+        releaseCopiedElement();
+        const auto pressBoxTwoThenHoverBoxOne = [&] {
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 60));
+            QCOMPARE(selectedTitle(), QStringLiteral("D"));
+            QTest::mouseMove(picture(), pixelOf(450, 10));
+            QTest::mouseMove(picture(), pixelOf(460, 15));
+            QCOMPARE(picture()->cursor().shape(), Qt::OpenHandCursor); // the hover hit box 1
+        };
+        if (toDeviation) {
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+            QVERIFY(test::triggerCommand(*window, "EditCopy"));
+            pressBoxTwoThenHoverBoxOne();
+        } else {
+            pressBoxTwoThenHoverBoxOne();
+            QVERIFY(test::triggerCommand(*window, "EditCopy"));
+            QVERIFY2(platform->clipboard.contains(QStringLiteral("Expected outcome")),
+                     qPrintable(platform->clipboard));
+            QVERIFY(!platform->clipboard.contains(QStringLiteral("Real outcome")));
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        }
+        QVERIFY(test::triggerCommand(*window, "EditPasteUtseende"));
+        releaseCopiedElement();
+        QCOMPARE(doc().undoStateCount(), 2);
+        const BoxAppearance& pasted = toDeviation ? deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox)
+                                                  : e1.appearance();
+        QCOMPARE(pasted.backColor, look.backColor);
+        QCOMPARE(pasted.fontSize, look.fontSize);
+        QCOMPARE(pasted.frameColor, look.frameColor);
+        QCOMPARE(pasted.lineSize, look.lineSize);
+        // Box 1 is as it was.
+        QCOMPARE(deviation.boxAppearance(Avvikelse::kRealOutcomeBox).backColor, plain.backColor);
+        QCOMPARE(deviation.boxAppearance(Avvikelse::kRealOutcomeBox).fontSize, plain.fontSize);
     }
 
     void gripsAndCursors_data()
