@@ -1,6 +1,7 @@
 // The event's picture: the lines to its causes and deviation boxes, those
 // elements, the event box with its text and selection frame, then its
-// barrier and text boxes.
+// barrier and text boxes. What is drawn later covers what was drawn before;
+// the hit test (Handelse::elementAt) takes them in the reverse order.
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"

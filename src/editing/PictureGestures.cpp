@@ -1,6 +1,7 @@
 #include "editing/PictureGestures.h"
 
 #include "core/Rounding.h"
+#include "diagram/PictureHitTest.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
 #include "editing/PictureHost.h"

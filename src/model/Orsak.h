@@ -50,6 +50,7 @@ public:
     void PlaceraMig(int spacing);
     int GetBredasteVidd() const;
     void FlyttaMig(int x, int y, bool withChildren) override;
+    // The cause or sub-cause drawn on top at the point; changes nothing.
     QUORObjekt* PointInsideMe(int x, int y) override;
     QPoint GetMinPoint() const override;
     QPoint GetMaxPoint() const override;
