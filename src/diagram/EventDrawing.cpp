@@ -17,7 +17,7 @@ namespace orlev {
 
 using namespace drawing;
 
-void Handelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options)
+void Handelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options) const
 {
     // The connector pen the caller left on the painter: colour C, height P.
     const ConnectorPen connector = connectorPen(g);
@@ -39,7 +39,7 @@ void Handelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOp
     if (options.visaAvvikelse && HarAvvikelse()) {
         const int pen = connector.width;
         const int bottom = box.y() + box.height() - pen;
-        Avvikelse& deviation = *Avvikelsen;
+        const Avvikelse& deviation = *Avvikelsen;
         if (deviation.RitaForstaRutan()) {
             const QPoint link = deviation.GetLinkPunkt();
             line(g, mapPoint(link.x(), x0, s), mapPoint(link.y(), y0, s),

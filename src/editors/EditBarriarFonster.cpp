@@ -157,6 +157,7 @@ void EditBarriarFonster::exempelBild_Paint(QPainter& g) const
     barrier.fontSize = std::min(numberFromField(textsizeField->text()), kLargestTextSize);
     barrier.rutFont = FontMenu::chosen(*fontMenu, dennaBarriar ? dennaBarriar->rutFont : QString());
     barrier.lineSize = outlineFromField(linesizeField->text());
+    barrier.UpdateLabelRect(); // as the layout records a document's barriers
     barrier.RitaMig(g, kSampleOrigin, kSampleOrigin, 1.0, DrawOptions());
 }
 

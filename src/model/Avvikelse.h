@@ -81,9 +81,9 @@ public:
     // Draws box 1 (when shown) and then box 2 through RitaMig2.
     // Defined in diagram/ (DeviationDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
+                 const DrawOptions& options) const override;
     void RitaMig2(QPainter& g, double xOffset, double yOffset, double scale,
-                  const DrawOptions& options);
+                  const DrawOptions& options) const;
     // The "avvikelse" record.
     // Defined in storage/ (ElementRecords.cpp).
     QDomElement GetXML(QDomDocument& doc) const override;

@@ -108,7 +108,7 @@ public:
     // causes and text boxes.
     // Defined in diagram/ (EventDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
+                 const DrawOptions& options) const override;
     // The "handelse" record.
     // Defined in storage/ (ElementRecords.cpp).
     QDomElement GetXML(QDomDocument& doc) const override;

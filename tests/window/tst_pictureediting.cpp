@@ -86,8 +86,9 @@ class PictureEditingTest : public test::WindowTestCase {
         return box;
     }
 
-    // Shows the document as it stands: numbers, table, first undo state,
-    // zoom and scroll origin; the picture is left as the geometry says.
+    // Shows the document as it stands: numbers, table, barrier labels, first
+    // undo state, zoom and scroll origin; the picture is left as the
+    // geometry says.
     void show(double zoom = 1.25, QPoint origin = {0, 0})
     {
         settings().setReal(SettingKey::bildSkala, zoom);
@@ -97,6 +98,11 @@ class PictureEditingTest : public test::WindowTestCase {
         window->vScroll()->setRange(0, 5000);
         window->hScroll()->setValue(origin.x());
         window->vScroll()->setValue(origin.y());
+        // The labels where the layout records them for the drawing.
+        for (const auto& event : doc().Handelserna) {
+            if (event->HarBarriar())
+                event->Barriaren->UpdateLabelRect();
+        }
         window->repaintPicture();
         doc().history.restart();
         window->UndoSaveState();
@@ -568,8 +574,11 @@ private slots:
     void barrierResizesOnlyItsLabel()
     {
         buildCrafted();
-        show();
         Barriar& barrier = crafedBarrier();
+        // Wrapped at its event's width: a wider label shows more of it on a
+        // line (a label is never wider than its text).
+        barrier.namn = QStringLiteral("A barrier label much longer than its event is wide");
+        show();
         const QRect label = barrier.GetLabelRect();
         const int labelWidth = label.width();
         dragBy(pixelOf(label.right() - 1, label.y() + 1), QPoint(100, 0));
