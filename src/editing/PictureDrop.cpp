@@ -61,9 +61,9 @@ bool PictureGestures::resize(QUORObjekt& element, QPoint travel)
             element.JusteraMinStorlek();
         } else if (element.kind() == ElementKind::Barrier) {
             // A barrier's width grip sits on its label; the bar keeps its
-            // size. The label widens from the width it is shown with.
-            const int shown = static_cast<Barriar&>(element).GetLabelRect().width();
-            element.textensYtaW = std::max(shown + travel.x(), kMinimumSide);
+            // size. The label widens from the width it is drawn with, the
+            // one the layout recorded.
+            element.textensYtaW = std::max(element.textensYtaW + travel.x(), kMinimumSide);
         } else {
             element.w = std::max(element.w + travel.x(), kMinimumSide);
             element.JusteraMinStorlek();

@@ -1,6 +1,7 @@
 #include "editing/PictureGestures.h"
 
 #include "core/Rounding.h"
+#include "diagram/PictureHitTest.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
@@ -48,14 +49,9 @@ QPoint PictureGestures::pointAt(QPoint pixel)
     return documentPoint(pixel, zoom(), host_.scrollOrigin());
 }
 
-QUORObjekt* PictureGestures::InObjekt(int x, int y)
+QUORObjekt* PictureGestures::InObjekt(int x, int y) const
 {
-    // A deviation remembers which of its boxes the pointer reached: a
-    // resize changes that box.
-    QUORObjekt* hit = elementAtPoint(document(), x, y);
-    if (hit && hit->kind() == ElementKind::Deviation)
-        static_cast<Avvikelse*>(hit)->MarkBoxAt(x, y);
-    return hit;
+    return elementAtPoint(host_.document(), x, y);
 }
 
 bool PictureGestures::handleEvent(QEvent* event)
@@ -112,6 +108,10 @@ void PictureGestures::press(QPoint pixel, bool contextual)
         doc.valtElement()->markeratElement = false;
     const QPoint at = pointAt(pixel);
     QUORObjekt* hit = InObjekt(at.x(), at.y());
+    // Only a press marks which box of a deviation the commands that follow
+    // (a resize, Copy, Paste Appearance) work on; hovering leaves it alone.
+    if (hit && hit->kind() == ElementKind::Deviation)
+        static_cast<Avvikelse*>(hit)->MarkBoxAt(at.x(), at.y());
     doc.setSelection(hit);
     if (hit)
         hit->markeratElement = true;

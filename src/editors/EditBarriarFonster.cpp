@@ -155,6 +155,7 @@ void EditBarriarFonster::exempelBild_Paint(QPainter& g) const
         std::min(numberFromField(textsizeField->text(), ValueRanges::kFontSize), kLargestTextSize);
     barrier.rutFont = FontMenu::chosen(*fontMenu, dennaBarriar ? dennaBarriar->rutFont : QString());
     barrier.lineSize = outlineFromField(linesizeField->text());
+    barrier.UpdateLabelRect(); // as the layout records a document's barriers
     barrier.RitaMig(g, kSampleOrigin, kSampleOrigin, 1.0, DrawOptions());
 }
 

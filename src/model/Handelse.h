@@ -84,6 +84,10 @@ public:
     QPoint GetPilBakPunkt() const;
     QPoint GetPilSpetsPunkt() const;
     void PlaceraMig(int spacing);
+    // The element drawn on top at (x, y) of the event and what it carries,
+    // or none; kinds `shown` leaves out are passed over. Changes nothing.
+    QUORObjekt* elementAt(int x, int y, const DrawOptions& shown);
+    // elementAt with every kind looked at.
     QUORObjekt* PointInsideMe(int x, int y) override;
     void FlyttaMig(int x, int y, bool withChildren) override;
     QPoint GetMaxPoint() const override;
@@ -104,7 +108,7 @@ public:
     // causes and text boxes.
     // Defined in diagram/ (EventDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
+                 const DrawOptions& options) const override;
     // The "handelse" record.
     // Defined in storage/ (ElementRecords.cpp).
     QDomElement GetXML(QDomDocument& doc) const override;

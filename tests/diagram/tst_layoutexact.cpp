@@ -87,6 +87,15 @@ void referencePass(AnalysisDocument& doc)
     }
 }
 
+// Every barrier's label rectangle recorded where its event stands.
+void referenceLabels(AnalysisDocument& doc)
+{
+    for (const auto& event : doc.Handelserna) {
+        if (event->HarBarriar())
+            event->Barriaren->UpdateLabelRect();
+    }
+}
+
 void referenceLayout(AnalysisDocument& doc)
 {
     referencePass(doc);
@@ -94,6 +103,7 @@ void referenceLayout(AnalysisDocument& doc)
     if (events.size() > 1
         && std::any_of(events.begin() + 1, events.end(), [](const auto& e) { return e->rad != 0; }))
         referencePass(doc);
+    referenceLabels(doc);
 }
 
 void referenceMargins(AnalysisDocument& doc)
@@ -112,6 +122,7 @@ void referenceMargins(AnalysisDocument& doc)
         for (const auto& event : doc.Handelserna)
             event->FlyttaMig(event->Xpos + dx, event->Ypos + dy, true);
     }
+    referenceLabels(doc);
     for (const auto& event : doc.Handelserna) {
         mx = std::max(mx, event->GetMaxPoint().x());
         my = std::max(my, event->GetMaxPoint().y());

@@ -246,12 +246,13 @@ void TestRendering::barrierForms()
     QCOMPARE_PIXEL(image, 114, 72, kFrame); // the top of the left side
     QCOMPARE_PIXEL(image, 80, 90, kBackground); // 25 beyond the bar is where the arrow starts
     // An empty label records an empty rectangle under the bar.
+    barrier.UpdateLabelRect();
     QCOMPARE(barrier.textensYtaW, 0);
     QCOMPARE(barrier.textensYtaY, 70 + 40 + 5);
 }
 
-// Every drawing records the label's rectangle, measured at the unscaled
-// font size, so the zoom does not change it.
+// The label's rectangle is recorded by the layout (UpdateLabelRect), measured
+// at the unscaled font size; drawing at any zoom leaves it as it is.
 void TestRendering::barrierLabelRecorded()
 {
     Picture p;
@@ -260,6 +261,7 @@ void TestRendering::barrierLabelRecorded()
     setBox(barrier, 114, 70, 12, 40);
     barrier.fastVidd = false;
     barrier.textensYtaW = 200; // the limit a user left; the text is narrower
+    barrier.UpdateLabelRect();
     p.render(0, 0, 1.0);
     const QRect atOne(barrier.textensYtaX, barrier.textensYtaY, barrier.textensYtaW, barrier.textensYtaH);
     const int textWidth = static_cast<int>(measureTextWidth(barrier.GetLabelText(), barrier.rutFont,
@@ -276,6 +278,8 @@ void TestRendering::barrierLabelRecorded()
     barrier.fastVidd = true;
     barrier.namn = QStringLiteral("A label far wider than the event it stands under");
     p.render(0, 0, 1.25);
+    QCOMPARE(barrier.textensYtaW, atOne.width()); // not recorded by drawing
+    barrier.UpdateLabelRect();
     QCOMPARE(barrier.textensYtaW, 120);
     QCOMPARE(barrier.textensYtaX, 60);
 }
@@ -295,6 +299,7 @@ Barriar& labelledBarrier(Picture& p, int storedWidth, bool fixedWidth)
     barrier.backColor = kBarFill & 0xFFFFFF;
     barrier.fastVidd = fixedWidth;
     barrier.textensYtaW = storedWidth;
+    barrier.UpdateLabelRect(); // as the layout records it
     return barrier;
 }
 

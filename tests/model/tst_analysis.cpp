@@ -47,11 +47,12 @@ void layOut(const EventList& events)
     }
 }
 
-// The document's hit test: the first event that finds something.
+// The picture's hit test: a later event is drawn over an earlier one, so
+// the last event that finds something.
 QUORObjekt* hit(const EventList& events, QPoint p)
 {
-    for (const auto& e : events) {
-        if (QUORObjekt* found = e->PointInsideMe(p.x(), p.y()))
+    for (auto e = events.rbegin(); e != events.rend(); ++e) {
+        if (QUORObjekt* found = (*e)->PointInsideMe(p.x(), p.y()))
             return found;
     }
     return nullptr;
@@ -216,11 +217,12 @@ void TestAnalysis::hitOrderOverTheWholeAnalysis()
              events[1]->Orsaker[0]->Orsaker[1].get());
     QCOMPARE(hit(events, centre(*events[2])), events[2].get());
     QCOMPARE(hit(events, QPoint(-500, -500)), nullptr);
-    // The text box above the event's corner: its own pixels hit it, the
-    // event's edge it stands on belongs to the event.
+    // The text box above the event's corner, drawn after the event: its
+    // own pixels hit it, the edge it shares with the event's box included.
     const Fritext& note = *first.Fritexter[0];
     QCOMPARE(hit(events, QPoint(1, -1)), first.Fritexter[0].get());
-    QCOMPARE(hit(events, QPoint(1, 0)), events[0].get());
+    QCOMPARE(hit(events, QPoint(1, 0)), first.Fritexter[0].get());
+    QCOMPARE(hit(events, QPoint(1, 1)), events[0].get());
     QCOMPARE(note.GetDocumentY() + note.h, 0);
 }
 

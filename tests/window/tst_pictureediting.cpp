@@ -63,8 +63,9 @@ class PictureEditingTest : public test::WindowTestCase {
         return box;
     }
 
-    // Shows the document as it stands: numbers, table, first undo state,
-    // zoom and scroll origin; the picture is left as the geometry says.
+    // Shows the document as it stands: numbers, table, barrier labels, first
+    // undo state, zoom and scroll origin; the picture is left as the
+    // geometry says.
     void show(double zoom = 1.25, QPoint origin = {0, 0})
     {
         settings().setReal(SettingKey::bildSkala, zoom);
@@ -74,6 +75,11 @@ class PictureEditingTest : public test::WindowTestCase {
         window->vScroll()->setRange(0, 5000);
         window->hScroll()->setValue(origin.x());
         window->vScroll()->setValue(origin.y());
+        // The labels where the layout records them for the drawing.
+        for (const auto& event : doc().Handelserna) {
+            if (event->HarBarriar())
+                event->Barriaren->UpdateLabelRect();
+        }
         window->repaintPicture();
         doc().history.restart();
         window->UndoSaveState();
@@ -111,12 +117,13 @@ class PictureEditingTest : public test::WindowTestCase {
         return titles;
     }
 
-    // One event of each reach: E1 with a cause drawn over E2's box; E2 with
-    // a deviation whose second box is drawn, a barrier and a text box.
+    // One event of each reach: E1 with a cause whose lower part lies under
+    // E2's box (E2 is drawn after E1 and all it carries); E2 with a
+    // deviation whose second box is drawn, a barrier and a text box.
     void buildCrafted()
     {
         Handelse& e1 = addEvent(QStringLiteral("E1"), {0, 0, 100, 40});
-        place(*test::addTableCause(e1, QStringLiteral("C1")), {200, 100, 100, 30});
+        place(*test::addTableCause(e1, QStringLiteral("C1")), {200, 85, 100, 30});
         Handelse& e2 = addEvent(QStringLiteral("E2"), {200, 100, 100, 40});
         e2.SetAvvikelse(std::make_unique<Avvikelse>(QString(), &e2));
         Avvikelse& deviation = *e2.Avvikelsen;
@@ -146,6 +153,59 @@ class PictureEditingTest : public test::WindowTestCase {
     }
 
     Barriar& crafedBarrier() { return *doc().Handelserna.at(1)->Barriaren; }
+
+    // Elements drawn over one another, placed by hand; each box has its own
+    // fill and shows no text. E1 carries, as it is drawn: the cause C1 over
+    // its sub-cause C1s, and the cause C2 over both; the deviation D1, box 2
+    // over box 1, and E1's box over box 1; the barrier B1 over box 2; the
+    // text box T1 where a new text box goes, above the event over C1's lower
+    // edge (its height grip), and T2 over B1 and D1. E2, drawn after all of
+    // E1, covers C2 with its box, and E1's box, T2 and B1 with its cause C3.
+    void buildStack()
+    {
+        const auto filled = [](QUORObjekt& element, quint32 fill) {
+            element.backColor = fill;
+            for (int i = 0; i < element.dennaKolumnRitas.size(); ++i)
+                element.dennaKolumnRitas[i] = false;
+        };
+        Handelse& e1 = addEvent(QStringLiteral("E1"), {0, 100, 100, 40});
+        filled(e1, kStackFills.value("E1"));
+        const auto cause = [&](QUORObjekt& owner, const char* title, Box box) {
+            Orsak& added = *test::addTableCause(owner, QString::fromLatin1(title));
+            place(added, box);
+            filled(added, kStackFills.value(title));
+            return &added;
+        };
+        Orsak* c1 = cause(e1, "C1", {0, 50, 100, 30});
+        cause(*c1, "C1s", {0, 30, 100, 30});
+        cause(e1, "C2", {80, 40, 100, 30});
+        e1.SetAvvikelse(std::make_unique<Avvikelse>(QString(), &e1));
+        Avvikelse& deviation = *e1.Avvikelsen;
+        deviation.namn = QStringLiteral("D1");
+        place(deviation, {0, 130, 80, 30});
+        deviation.Xpos2 = 60, deviation.Ypos2 = 150, deviation.w2 = 80, deviation.h2 = 30;
+        filled(deviation, kStackFills.value("D1"));
+        deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox).backColor = kStackFills.value("D1 box 2");
+        // Both boxes drawn, with empty descriptions as their only lines.
+        deviation.SetRitas(5, true);
+        deviation.SetRitas(2, true);
+        e1.SetBarriar(std::make_unique<Barriar>(QStringLiteral("B1"), &e1));
+        Barriar& barrier = *e1.Barriaren;
+        barrier.Xpos = 110, barrier.Ypos = 145, barrier.w = 12, barrier.h = 40;
+        barrier.typ = 0; // a filled bar
+        filled(barrier, kStackFills.value("B1"));
+        addTextBox(e1, QStringLiteral("T1"), {0, -30, 100, 30}).beskrivning = QStringLiteral("Note one");
+        addTextBox(e1, QStringLiteral("T2"), {100, 40, 60, 30}).beskrivning = QStringLiteral("Note two");
+        Handelse& e2 = addEvent(QStringLiteral("E2"), {140, 60, 100, 40});
+        filled(e2, kStackFills.value("E2"));
+        cause(e2, "C3", {90, 120, 60, 30});
+    }
+
+    // The fills of buildStack's boxes.
+    inline static const QHash<QString, quint32> kStackFills{
+        {"E1", 0xFFFF00}, {"C1", 0xFF8000}, {"C1s", 0x808000}, {"C2", 0x00FFFF},
+        {"D1", 0xFF00FF}, {"D1 box 2", 0x8000FF}, {"B1", 0x00C000}, {"E2", 0x4040C0},
+        {"C3", 0xC00000}};
 
 private slots:
     void init()
@@ -192,7 +252,8 @@ private slots:
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("deviationsShown");
-        QTest::newRow("earlier event's cause over later box") << QPoint(250, 110) << "C1" << true;
+        QTest::newRow("later box over an earlier event's cause") << QPoint(250, 110) << "E2" << true;
+        QTest::newRow("earlier event's cause outside the later box") << QPoint(250, 90) << "C1" << true;
         QTest::newRow("later box outside the cause") << QPoint(250, 135) << "E2" << true;
         QTest::newRow("top-left corner") << QPoint(0, 0) << "E1" << true;
         QTest::newRow("bottom-right corner") << QPoint(100, 40) << "E1" << true;
@@ -219,6 +280,92 @@ private slots:
             QVERIFY(doc().valtElement()->markeratElement);
     }
 
+    // Where elements overlap, the one drawn on top takes the click: the
+    // picture shows its fill there (text boxes have none), the press selects
+    // it, and a deviation marks the box on top.
+    void topmostIsHit_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("markedBox"); // of a deviation
+        QTest::addColumn<bool>("textBoxesShown");
+        QTest::newRow("new text box over its event's cause") << QPoint(50, 75) << "T1" << 0 << true;
+        QTest::newRow("hidden text box covers nothing") << QPoint(50, 75) << "C1" << 0 << false;
+        QTest::newRow("hidden text box where nothing is shown") << QPoint(50, 90) << "T1" << 0 << false;
+        QTest::newRow("cause over its sub-cause") << QPoint(30, 55) << "C1" << 0 << true;
+        QTest::newRow("later cause over an earlier cause") << QPoint(90, 60) << "C2" << 0 << true;
+        QTest::newRow("later cause over an earlier sub-cause") << QPoint(90, 45) << "C2" << 0 << true;
+        QTest::newRow("event box over its deviation") << QPoint(40, 135) << "E1" << 0 << true;
+        QTest::newRow("deviation box 2 over box 1") << QPoint(70, 155) << "D1" << 2 << true;
+        QTest::newRow("deviation box 1 alone") << QPoint(30, 150) << "D1" << 1 << true;
+        QTest::newRow("barrier over the deviation") << QPoint(115, 178) << "B1" << 0 << true;
+        QTest::newRow("text box over barrier and deviation") << QPoint(116, 160) << "T2" << 0 << true;
+        QTest::newRow("later event's box over an earlier event's cause") << QPoint(160, 65) << "E2" << 0 << true;
+        QTest::newRow("later event's cause over an earlier event's box") << QPoint(95, 130) << "C3" << 0 << true;
+        QTest::newRow("later event's cause over an earlier text box and barrier")
+            << QPoint(116, 147) << "C3" << 0 << true;
+    }
+
+    void topmostIsHit()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QString, selected);
+        QFETCH(int, markedBox);
+        QFETCH(bool, textBoxesShown);
+        buildStack();
+        settings().setBool(SettingKey::visaTextrutor, textBoxesShown);
+        show(1.25, {-20, 0});
+        const QPoint pixel = pixelOf(point.x(), point.y());
+        const QString fillName = markedBox == 2 ? QStringLiteral("D1 box 2") : selected;
+        if (kStackFills.contains(fillName)) {
+            const QImage shown = picture()->grab().toImage();
+            QCOMPARE(shown.pixel(pixel) & 0xFFFFFF, kStackFills.value(fillName));
+        }
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixel);
+        QCOMPARE(selectedTitle(), selected);
+        QCOMPARE(selectedRowTitle(), selected);
+        if (markedBox)
+            QCOMPARE(doc().Handelserna.at(0)->Avvikelsen->markedBox(), markedBox);
+    }
+
+    // A drag that starts where elements overlap works on the element on top:
+    // a grip of an element underneath is covered.
+    void dragOnOverlapTakesTheTopElement_data()
+    {
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<QPoint>("travel"); // pixels at zoom 1.25
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("text box moves, not the cause grip under it: text box")
+            << QPoint(50, 75) << QPoint(0, 20) << "T1.y" << -14 << true;
+        QTest::newRow("text box moves, not the cause grip under it: cause")
+            << QPoint(50, 75) << QPoint(0, 20) << "C1.h" << 30 << true;
+        QTest::newRow("box 1's grip under box 2: box 1") << QPoint(76, 155) << QPoint(40, 0) << "D1.w" << 80 << false;
+        QTest::newRow("box 1's grip under box 2: box 2") << QPoint(76, 155) << QPoint(40, 0) << "D1.w2" << 80 << false;
+        QTest::newRow("cause grip under a later event") << QPoint(176, 65) << QPoint(40, 0) << "C2.w" << 100 << false;
+    }
+
+    void dragOnOverlapTakesTheTopElement()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, travel);
+        QFETCH(QString, field);
+        QFETCH(int, expected);
+        QFETCH(bool, changed);
+        buildStack();
+        show(1.25, {-20, 0});
+        dragBy(pixelOf(start.x(), start.y()), travel);
+        Handelse& e1 = *doc().Handelserna.at(0);
+        const QHash<QString, int> fields{
+            {"T1.y", e1.Fritexter.at(0)->Ypos}, {"C1.h", e1.Orsaker.at(0)->h},
+            {"D1.w", e1.Avvikelsen->w},        {"D1.w2", e1.Avvikelsen->w2},
+            {"C2.w", e1.Orsaker.at(1)->w}};
+        QCOMPARE(fields.value(field), expected);
+        QCOMPARE(eventTitles(), (QStringList{"E1", "E2"}));
+        QCOMPARE(doc().undoStateCount(), changed ? 2 : 1);
+    }
+
     void barrierLabelSelects()
     {
         buildCrafted();
@@ -228,15 +375,68 @@ private slots:
         QCOMPARE(selectedTitle(), QStringLiteral("B"));
     }
 
-    void pressOnSecondBoxMarksIt()
+    // Only a press marks which box of a deviation the commands work on:
+    // the pointer passing over the other box afterwards (the hover cursor's
+    // hit test) changes neither what Copy takes nor which box Paste
+    // Appearance restyles.
+    void hoverKeepsTheMarkedBox_data()
     {
+        QTest::addColumn<bool>("toDeviation"); // paste onto the deviation, or copy from it
+        QTest::newRow("copy from the deviation") << false;
+        QTest::newRow("paste onto the deviation") << true;
+    }
+
+    void hoverKeepsTheMarkedBox()
+    {
+        QFETCH(bool, toDeviation);
         buildCrafted();
+        Handelse& e1 = *doc().Handelserna.at(0);
+        Avvikelse& deviation = *doc().Handelserna.at(1)->Avvikelsen;
+        deviation.verkligtUtfall = QStringLiteral("Real outcome");
+        deviation.forvantatUtfall = QStringLiteral("Expected outcome");
+        BoxAppearance look;
+        look.backColor = 0x00ABCDEF;
+        look.fontSize = 17;
+        look.frameColor = 0x00123456;
+        look.lineSize = 4;
+        const BoxAppearance plain = deviation.boxAppearance(Avvikelse::kRealOutcomeBox);
+        if (toDeviation)
+            e1.appearance() = look;
+        else
+            deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox) = look;
         show();
-        auto& deviation = *doc().Handelserna.at(1)->Avvikelsen;
-        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 60));
-        QVERIFY(deviation.andraRutanMarkerad);
-        QTest::mouseMove(picture(), pixelOf(450, 10));
-        QVERIFY(!deviation.andraRutanMarkerad);
+        releaseCopiedElement();
+        const auto pressBoxTwoThenHoverBoxOne = [&] {
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 60));
+            QCOMPARE(selectedTitle(), QStringLiteral("D"));
+            QTest::mouseMove(picture(), pixelOf(450, 10));
+            QTest::mouseMove(picture(), pixelOf(460, 15));
+            QCOMPARE(picture()->cursor().shape(), Qt::OpenHandCursor); // the hover hit box 1
+        };
+        if (toDeviation) {
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+            QVERIFY(test::triggerCommand(*window, "EditCopy"));
+            pressBoxTwoThenHoverBoxOne();
+        } else {
+            pressBoxTwoThenHoverBoxOne();
+            QVERIFY(test::triggerCommand(*window, "EditCopy"));
+            QVERIFY2(platform->clipboard.contains(QStringLiteral("Expected outcome")),
+                     qPrintable(platform->clipboard));
+            QVERIFY(!platform->clipboard.contains(QStringLiteral("Real outcome")));
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        }
+        QVERIFY(test::triggerCommand(*window, "EditPasteUtseende"));
+        releaseCopiedElement();
+        QCOMPARE(doc().undoStateCount(), 2);
+        const BoxAppearance& pasted = toDeviation ? deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox)
+                                                  : e1.appearance();
+        QCOMPARE(pasted.backColor, look.backColor);
+        QCOMPARE(pasted.fontSize, look.fontSize);
+        QCOMPARE(pasted.frameColor, look.frameColor);
+        QCOMPARE(pasted.lineSize, look.lineSize);
+        // Box 1 is as it was.
+        QCOMPARE(deviation.boxAppearance(Avvikelse::kRealOutcomeBox).backColor, plain.backColor);
+        QCOMPARE(deviation.boxAppearance(Avvikelse::kRealOutcomeBox).fontSize, plain.fontSize);
     }
 
     void gripsAndCursors_data()
@@ -337,7 +537,7 @@ private slots:
         QTest::newRow("event to the minimum") << QPoint(98, 10) << QPoint(-150, 0) << "E1.w" << 30;
         QTest::newRow("event lower to the minimum") << QPoint(50, 38) << QPoint(0, -100) << "E1.h" << 30;
         QTest::newRow("event taller") << QPoint(50, 38) << QPoint(0, 50) << "E1.h" << 80;
-        QTest::newRow("cause to the minimum") << QPoint(298, 110) << QPoint(-150, 0) << "C1.w" << 30;
+        QTest::newRow("cause to the minimum") << QPoint(298, 90) << QPoint(-150, 0) << "C1.w" << 30;
         QTest::newRow("deviation box 2 only") << QPoint(498, 60) << QPoint(100, 0) << "D.w2" << 180;
         QTest::newRow("deviation box 1 untouched") << QPoint(498, 60) << QPoint(100, 0) << "D.w" << 100;
         QTest::newRow("deviation box 2 to the minimum") << QPoint(498, 60) << QPoint(-150, 0) << "D.w2" << 30;
@@ -366,8 +566,11 @@ private slots:
     void barrierResizesOnlyItsLabel()
     {
         buildCrafted();
-        show();
         Barriar& barrier = crafedBarrier();
+        // Wrapped at its event's width: a wider label shows more of it on a
+        // line (a label is never wider than its text).
+        barrier.namn = QStringLiteral("A barrier label much longer than its event is wide");
+        show();
         const QRect label = barrier.GetLabelRect();
         const int labelWidth = label.width();
         dragBy(pixelOf(label.right() - 1, label.y() + 1), QPoint(100, 0));
@@ -495,8 +698,8 @@ private slots:
         buildCrafted();
         show();
         Orsak& cause = *doc().Handelserna.at(0)->Orsaker.at(0);
-        dragBy(pixelOf(250, 110), QPoint(-200, -100));
-        QCOMPARE(QPoint(cause.Xpos, cause.Ypos), QPoint(200, 100));
+        dragBy(pixelOf(250, 90), QPoint(-200, -100));
+        QCOMPARE(QPoint(cause.Xpos, cause.Ypos), QPoint(200, 85));
         QCOMPARE(doc().undoStateCount(), 1);
         QVERIFY(!doc().isChanged());
     }
@@ -647,8 +850,8 @@ private slots:
         QTest::newRow("event") << QPoint(50, 10) << false << edit + news + tail + clear;
         QTest::newRow("event, copied") << QPoint(50, 10) << true << edit + news + tail + appearance + clear;
         const QStringList causeNew{strMenuAnalysdelNyO(), sep};
-        QTest::newRow("cause") << QPoint(250, 110) << false << edit + causeNew + tail + clear;
-        QTest::newRow("cause, copied") << QPoint(250, 110) << true << edit + causeNew + tail + appearance + clear;
+        QTest::newRow("cause") << QPoint(250, 90) << false << edit + causeNew + tail + clear;
+        QTest::newRow("cause, copied") << QPoint(250, 90) << true << edit + causeNew + tail + appearance + clear;
         QTest::newRow("deviation") << QPoint(450, 10) << false << edit + tail + clear;
         QTest::newRow("barrier, copied") << QPoint(605, 20) << true << edit + tail + appearance + clear;
         QTest::newRow("text box") << QPoint(60, 210) << false << edit + tail + clear;
