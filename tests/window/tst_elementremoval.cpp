@@ -30,10 +30,10 @@ void buildRemovalDocument(AnalysisDocument& doc)
     deviation->namn = QStringLiteral("First deviation");
     first.SetAvvikelse(std::move(deviation));
     first.SetBarriar(std::make_unique<Barriar>(QStringLiteral("First barrier"), &first));
-    // The second note stands clear of the causes, to the event's right.
-    Fritext& note = *doc.Handelserna.back()->Fritexter.back();
-    note.Xpos = 300;
-    note.Ypos = 0;
+    // The notes stand clear of their event's box and causes, to its sides.
+    Handelse& second = *doc.Handelserna.back();
+    second.Fritexter.front()->Xpos = -160;
+    second.Fritexter.back()->Xpos = 300;
     doc.RenumberAll();
 }
 
@@ -64,10 +64,10 @@ class ElementRemovalTest : public QObject {
                            != secondBox)
                     continue;
                 // Away from the grips on the right and bottom edges.
-                const QPoint inner = PictureGestures::documentPoint({x + 12, y + 12}, zoom, origin);
+                const QPoint inner = PictureGestures::documentPoint({x + 8, y + 8}, zoom, origin);
                 if (window->pictureGestures()->InObjekt(inner.x(), inner.y()) != element)
                     continue;
-                return {x + 6, y + 6};
+                return {x + 3, y + 3};
             }
         }
         return {-1, -1};

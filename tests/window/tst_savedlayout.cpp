@@ -125,8 +125,6 @@ class SavedLayoutTest : public QObject {
     void scrollToEnd() { scrollTo(window->hScroll()->maximum(), window->vScroll()->maximum()); }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
-
     void init()
     {
         QVERIFY(folder.isValid());
