@@ -67,9 +67,9 @@ public:
     // The selected element, or none. Always an element of this document:
     // every operation that removes elements clears it first when needed.
     QUORObjekt* valtElement() const { return valtElement_; }
-    // Selects `element` (none clears), keeping the elements' selection marks
-    // in step.
-    void setSelection(QUORObjekt* element);
+    // Lets go of the selection, for the operations that take elements away
+    // (reading, restoring a state); everything else selects through the
+    // document's session.
     void clearSelection() { setSelection(nullptr); }
     // True when `element` is the document's event or attached to one of them.
     bool contains(const QUORObjekt* element) const;
@@ -174,6 +174,11 @@ public:
     mutable RecordFingerprints recordFingerprints;
 
 private:
+    friend class DocumentSession; // the one way a selection is made
+    // Selects `element` (none clears), keeping the elements' selection marks
+    // in step.
+    void setSelection(QUORObjekt* element);
+
     // Owns nothing: it only gives lifetime() something to expire.
     std::shared_ptr<AnalysisDocument> self_{this, [](AnalysisDocument*) {}};
     QUORObjekt* valtElement_ = nullptr;

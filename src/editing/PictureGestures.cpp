@@ -4,7 +4,7 @@
 #include "diagram/PictureHitTest.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
-#include "editing/ElementCommands.h"
+#include "editing/DocumentSession.h"
 #include "editing/PictureHost.h"
 #include "model/Avvikelse.h"
 #include "platform/Platform.h"
@@ -103,18 +103,13 @@ void PictureGestures::press(QPoint pixel, bool contextual)
     host_.picture().setFocus(Qt::MouseFocusReason);
     drag_.isChangingHeight = false;
     drag_.isChangingWidth = false;
-    AnalysisDocument& doc = document();
-    if (doc.valtElement())
-        doc.valtElement()->markeratElement = false;
     const QPoint at = pointAt(pixel);
     QUORObjekt* hit = InObjekt(at.x(), at.y());
     // Only a press marks which box of a deviation the commands that follow
     // (a resize, Copy, Paste Appearance) work on; hovering leaves it alone.
     if (hit && hit->kind() == ElementKind::Deviation)
         static_cast<Avvikelse*>(hit)->MarkBoxAt(at.x(), at.y());
-    doc.setSelection(hit);
-    if (hit)
-        hit->markeratElement = true;
+    host_.session().select(hit);
     host_.showSelectionInTable();
     host_.picture().update();
     if (contextual)
@@ -197,8 +192,7 @@ void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
     if (!selected)
         return;
     if (drag_.isChangingWidth || drag_.isChangingHeight) {
-        if (resize(*selected, travel))
-            host_.finishChange(ChangeKind::Resized);
+        host_.session().apply(ChangeKind::Resized, [&] { return resize(*selected, travel); });
         return;
     }
     drop(*selected, pointAt(pixel), travel, shiftHeld, optionHeld);

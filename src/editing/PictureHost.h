@@ -6,8 +6,8 @@
 namespace orlev {
 
 class AnalysisDocument;
+class DocumentSession;
 class PictureView;
-enum class ChangeKind;
 
 // What the picture's gesture controller needs from the window that shows the
 // picture: the document, the picture, the scroll bars, the table's
@@ -35,8 +35,8 @@ public:
     // Pops up a menu of the window's commands of these names ("-" for a
     // separator) at a global position; the chosen one runs.
     virtual void popUpCommands(const QStringList& names, QPoint globalPos) = 0;
-    // The steps that follow a change of `kind` made on the picture.
-    virtual void finishChange(ChangeKind kind) = 0;
+    // The one way the document changes and its selection moves.
+    virtual DocumentSession& session() = 0;
 };
 
 } // namespace orlev

@@ -4,7 +4,7 @@
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementClipboard.h"
-#include "editing/ElementCommands.h"
+#include "editing/DocumentSession.h"
 #include "editing/PictureHost.h"
 #include "model/Fritext.h"
 #include <QContextMenuEvent>
@@ -82,11 +82,13 @@ bool PictureGestures::nudge(int key, bool shiftHeld)
     }
     if (x == selected->Xpos && y == selected->Ypos)
         return true;
-    selected->Xpos = x;
-    selected->Ypos = y;
     // The box lies relative to its event: the scroll values and an undo
     // state follow, and nothing else moves.
-    host_.finishChange(ChangeKind::PlacedAlone);
+    host_.session().apply(ChangeKind::PlacedAlone, [&] {
+        selected->Xpos = x;
+        selected->Ypos = y;
+        return true;
+    });
     return true;
 }
 

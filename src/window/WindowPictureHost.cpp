@@ -89,10 +89,9 @@ void WindowPictureHost::popUpCommands(const QStringList& names, QPoint globalPos
     });
 }
 
-void WindowPictureHost::finishChange(ChangeKind kind)
+DocumentSession& WindowPictureHost::session()
 {
-    // The gesture has made its change within the picture's guarded handler.
-    parts_.session.apply(kind, [] { return true; });
+    return parts_.session;
 }
 
 } // namespace orlev

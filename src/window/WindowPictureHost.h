@@ -39,7 +39,7 @@ public:
     void walkSelection(bool backwards) override;
     void runCommand(const QString& name) override;
     void popUpCommands(const QStringList& names, QPoint globalPos) override;
-    void finishChange(ChangeKind kind) override;
+    DocumentSession& session() override;
 
 private:
     PictureHostParts parts_;

@@ -2,6 +2,7 @@
 // on the screen, checked at chosen pixels of a rendered image. Element texts
 // are switched off where a pixel could fall on a glyph.
 #include "ModelBuilders.h"
+#include "Selecting.h"
 #include "SampleAnalysis.h"
 #include "TextInk.h"
 #include "core/Rounding.h"
@@ -367,7 +368,7 @@ void TestRendering::selectedBarrierLeavesItsLabelClear()
     const QSize size(600, 500);
     const QImage plain = p.render(0, 0, zoom, size);
     barrier.markeratElement = true;
-    p.doc.setSelection(&barrier);
+    test::selectIn(p.doc, &barrier);
     const QImage selected = p.render(0, 0, zoom, size);
     int inked = 0;
     for (int y = 0; y < size.height(); ++y) {
@@ -464,7 +465,7 @@ void TestRendering::selectionFrame()
     Handelse& e = p.event(60, 20);
     const QImage plain = p.render();
     QCOMPARE_PIXEL(plain, 55, 35, kBackground);
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     const QImage selected = p.render();
     const QRgb highlight = drawing::highlightColour().rgb();
     // Round(6) outside the box with a pen of Round(4): x 54 to 57.
@@ -531,7 +532,7 @@ void TestRendering::partialPictureEqualsCrop()
 {
     AnalysisDocument doc;
     buildSampleAnalysis(doc);
-    doc.setSelection(doc.Handelserna.front()->Orsaker.front().get());
+    test::selectIn(doc, doc.Handelserna.front()->Orsaker.front().get());
     JusteraAllasPositioner(doc);
     AnpassaPositionSetYtterstaPunkten(doc);
     const QSize whole(doc.ytterstaPunkten[0] + 12, doc.ytterstaPunkten[1] + 12);
@@ -591,7 +592,7 @@ void TestRendering::degenerateValuesDrawSafely()
     barrier.lineSize = 0;
     barrier.fontSize = 0;
     barrier.typ = 1;
-    p.doc.setSelection(&barrier);
+    test::selectIn(p.doc, &barrier);
     p.doc.DokumentParametrar.setReal(SettingKey::huvudLinjeStorlek, 0);
     p.doc.DokumentParametrar.setReal(SettingKey::annanLinjeStorlek, -1);
     p.doc.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, true);
@@ -617,7 +618,7 @@ void TestRendering::widthPreview()
     Picture p;
     Handelse& e = p.event(60, 20, 120, 30);
     e.autoHojd = false;
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     // 10 pixels at zoom 1.25: 8 units wider, 128 units drawn 160 pixels wide.
     QImage image = p.paintView(dragging({100, 0}, {110, 0}, true), 1.25);
     // Outline from pixel 75 (x 60) to 75 + 160, 3 pixels inside; height Round(1.25 x 30) = 38.
@@ -679,7 +680,7 @@ void TestRendering::widthPreviewShowsTheResizedBox()
         text.autoHojd = false;
         selected = &text;
     }
-    p.doc.setSelection(selected);
+    test::selectIn(p.doc, selected);
     // 100 pixels to the left: the box becomes Round(100 / zoom) units narrower.
     const int travel = roundHalfAway(100 / zoom);
     const QImage image = p.paintView(dragging({200, 0}, {100, 0}, true), zoom);
@@ -719,7 +720,7 @@ void TestRendering::movePreviewSnapsWithShift()
     QFETCH(QPoint, corner);
     Picture p;
     Handelse& e = p.event(100, 20, 120, 30);
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     const QImage image = p.paintView(dragging({150, 30}, {163, 37}), 1.0, shift);
     QCOMPARE_PIXEL(image, corner.x(), corner.y() + 15, kPreview);
     QCOMPARE_PIXEL(image, corner.x() + 119, corner.y() + 15, kPreview);
@@ -734,7 +735,7 @@ void TestRendering::textBoxPreviewShowsItsEventAndTarget()
     Handelse& second = p.event(200, 20, 100, 30);
     Fritext& text = addTextBox(first, QStringLiteral("note"));
     setBox(text, 0, 60, 80, 30); // relative to its event
-    p.doc.setSelection(&text);
+    test::selectIn(p.doc, &text);
     const QImage image = p.paintView(dragging({30, 90}, {230, 30}), 1.0); // over the second event
     QCOMPARE_PIXEL(image, 21, 35, kPreview);              // the text box's own event
     QCOMPARE_PIXEL(image, 221, 35, kPreview);             // the moved box at (220, 20)
@@ -743,7 +744,7 @@ void TestRendering::textBoxPreviewShowsItsEventAndTarget()
     // A cause dragged by its body shows no preview.
     Orsak& cause = addCause(first, QStringLiteral("C"));
     setBox(cause, 20, 100, 100, 30);
-    p.doc.setSelection(&cause);
+    test::selectIn(p.doc, &cause);
     QCOMPARE(p.paintView(dragging({30, 110}, {230, 30}), 1.0), p.render(0, 0, 1.0, QSize(400, 200)));
 }
 
@@ -752,7 +753,7 @@ void TestRendering::noPreviewWithoutDrag()
     Picture p;
     Handelse& e = p.event(60, 20);
     p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.0);
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     PictureView view;
     view.resize(300, 100);
     view.setDocument(&p.doc);

@@ -81,7 +81,7 @@ class CopyPasteTest : public QObject {
     {
         QUORObjekt* element = id.isEmpty() ? nullptr : test::elementById(doc(), id);
         QVERIFY2(id.isEmpty() || element, qPrintable(id));
-        doc().setSelection(element);
+        window->session().select(element);
         window->FyllTabellen();
     }
 

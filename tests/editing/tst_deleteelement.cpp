@@ -90,7 +90,7 @@ class DeleteElementTest : public QObject {
     {
         QUORObjekt* element = test::elementById(doc(), id);
         QVERIFY2(element, qPrintable(id));
-        doc().setSelection(element);
+        window->session().select(element);
         window->FyllTabellen();
     }
 

@@ -89,7 +89,7 @@ private slots:
         copied.namn = "Pasted";
         copied.backColor = kCopiedFill;
         setCopiedElement(copied);
-        doc().setSelection(doc().Handelserna[1].get());
+        window->session().select(doc().Handelserna[1].get());
         window->FyllTabellen();
     }
 

@@ -111,7 +111,7 @@ private slots:
 
         fillEvents(*window, events);
         Handelse* before = selected >= 0 ? doc().Handelserna[size_t(selected)].get() : nullptr;
-        doc().setSelection(before);
+        window->session().select(before);
         const int states = doc().undoStateCount();
 
         QString title;
@@ -144,7 +144,7 @@ private slots:
     void cancelledNewEventChangesNothing()
     {
         fillEvents(*window, 3);
-        doc().setSelection(doc().Handelserna[1].get());
+        window->session().select(doc().Handelserna[1].get());
         window->UndoSaveState();
         const QString autosave = doc().autosparfil;
         const QByteArray autosaveBytes = test::autosavedBytes(doc());
@@ -192,7 +192,7 @@ private slots:
         Handelse& event = *doc().Handelserna[0];
         event.SetBarriar(std::make_unique<Barriar>("Guard", &event));
         doc().RenumberAll();
-        doc().setSelection(event.Barriaren.get());
+        window->session().select(event.Barriaren.get());
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
         QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
@@ -210,7 +210,7 @@ private slots:
     {
         fillEvents(*window, 2);
         Handelse* second = doc().Handelserna[1].get();
-        doc().setSelection(second);
+        window->session().select(second);
         const int states = doc().undoStateCount();
         test::queueEventEditor(*platform, [](EditHandelseFonster& editor) {
             editor.namnField->setText("A much longer title that needs more lines in its box");
@@ -232,7 +232,7 @@ private slots:
         fillEvents(*window, 2);
         Handelse* first = doc().Handelserna[0].get();
         first->Kolumner.setValue(doc().HKolumnNamn.at(4), "Operator");
-        doc().setSelection(first);
+        window->session().select(first);
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
 
@@ -301,7 +301,7 @@ private slots:
         fillEvents(*window, 2);
         window->_ViewHelSkarm_Action(); // the table
         QCoreApplication::processEvents();
-        doc().setSelection(doc().Handelserna[1].get());
+        window->session().select(doc().Handelserna[1].get());
         window->FyllTabellen();
         QString title;
         test::queueEventEditor(*platform, {}, Closing::CancelButton, &title);
@@ -340,7 +340,7 @@ private slots:
         }
         QCOMPARE(titles(doc()), (QStringList{"Pump starts", "Valve sticks"}));
 
-        doc().setSelection(doc().Handelserna[1].get());
+        window->session().select(doc().Handelserna[1].get());
         const QString who = doc().HKolumnNamn.at(4);
         test::queueEventEditor(*platform, [who](EditHandelseFonster& editor) {
             editor.namnField->setText("Valve V2 sticks");

@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, selection);
         QFETCH(QString, message);
         buildAnalysis(*window);
-        doc().setSelection(element(doc(), selection));
+        window->session().select(element(doc(), selection));
         const QString xml = window->DokToXML();
         if (message.isEmpty())
             queueAnyEditor(*platform, Closing::CancelButton);
@@ -185,7 +185,7 @@ private slots:
         doc().BKolumnRitas = {false, false, true, true, true};
         doc().AKolumnRitas = {true, true, false, false, true, false, true};
         QUORObjekt* before = element(doc(), owner);
-        doc().setSelection(before);
+        window->session().select(before);
         const int states = doc().undoStateCount();
 
         QString shown;
@@ -227,7 +227,7 @@ private slots:
     {
         QFETCH(QString, kind);
         buildAnalysis(*window);
-        doc().setSelection(element(doc(), "event"));
+        window->session().select(element(doc(), "event"));
         window->UndoSaveState();
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
@@ -265,7 +265,7 @@ private slots:
                                       : c.Barriaren.get();
         const QList<bool> ownFlags{false, true, false, true, false, true, false};
         own->dennaKolumnRitas = ownFlags;
-        doc().setSelection(&c);
+        window->session().select(&c);
         window->UndoSaveState();
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
@@ -311,7 +311,7 @@ private slots:
         QFETCH(Closing, closing);
         buildAnalysis(*window);
         QUORObjekt* edited = element(doc(), selection);
-        doc().setSelection(edited);
+        window->session().select(edited);
         const QString xml = window->DokToXML();
         const int states = doc().undoStateCount();
         queueAnyEditor(*platform, closing, nullptr,
@@ -330,7 +330,7 @@ private slots:
         buildAnalysis(*window);
         Orsak* cause = static_cast<Orsak*>(element(doc(), "cause"));
         QCOMPARE(cause->hornRundning, 20);
-        doc().setSelection(cause);
+        window->session().select(cause);
         test::queueEditor<EditOrsakFonster>(*platform, [](EditOrsakFonster& editor) {
             editor.hornrundField->setText("12.7");
         });
@@ -388,7 +388,7 @@ private slots:
         });
         run("ElementNyAvvikelse");
 
-        doc().setSelection(event);
+        window->session().select(event);
         test::queueEditor<EditBarriarFonster>(*platform, [](EditBarriarFonster& editor) {
             editor.namnField->setText("Pressure alarm");
             editor.typeRadioB[1]->setChecked(true);
@@ -396,7 +396,7 @@ private slots:
         });
         run("ElementNyBarriar");
 
-        doc().setSelection(event);
+        window->session().select(event);
         test::queueEditor<EditOrsakFonster>(*platform, [](EditOrsakFonster& editor) {
             editor.namnField->setText("Worn seal");
             editor.faktorField->setEditText("Equipment related");
@@ -408,7 +408,7 @@ private slots:
         });
         run("ElementNyOrsak"); // the new cause is selected: this one goes under it
 
-        doc().setSelection(event);
+        window->session().select(event);
         platform->queueColour(QColor(0x20, 0x40, 0x60));
         test::queueEditor<EditTextFonster>(*platform, [](EditTextFonster& editor) {
             editor.beskrivningField->setPlainText("Night shift");

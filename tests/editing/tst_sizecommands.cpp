@@ -60,7 +60,7 @@ class SizeCommandsTest : public QObject {
 
     void select(const QString& id)
     {
-        doc().setSelection(id.isEmpty() ? nullptr : test::elementById(doc(), id));
+        window->session().select(id.isEmpty() ? nullptr : test::elementById(doc(), id));
         QVERIFY(id.isEmpty() || doc().valtElement());
     }
 

@@ -1,4 +1,5 @@
 #include "core/ProgramVersion.h"
+#include "Selecting.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
@@ -73,7 +74,7 @@ void TestDocumentFiles::openingAFile()
     auto doc = test::newWindowDocument();
     int opened = 0;
     doc->hooks.afterOpen = [&] { ++opened; };
-    doc->setSelection(nullptr);
+    test::selectIn(*doc, nullptr);
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
     QCOMPARE(opened, 1);
     QCOMPARE(doc->title, QStringLiteral("Report"));

@@ -1,4 +1,5 @@
 #include "document/AnalysisDocument.h"
+#include "Selecting.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
@@ -186,13 +187,13 @@ void TestUndoHistory::undoClearsTheSelection()
     test::buildSampleAnalysis(*doc);
     UndoSaveState(*doc);
     change(*doc);
-    doc->setSelection(doc->Handelserna[0]->Orsaker[0].get());
+    test::selectIn(*doc, doc->Handelserna[0]->Orsaker[0].get());
     int refreshed = 0;
     doc->hooks.afterRead = [&] { ++refreshed; };
     UndoPrevState(*doc);
     QVERIFY(!doc->valtElement());
     QCOMPARE(refreshed, 1);
-    doc->setSelection(doc->Handelserna[1].get());
+    test::selectIn(*doc, doc->Handelserna[1].get());
     UndoNextState(*doc);
     QVERIFY(!doc->valtElement());
     QCOMPARE(doc->Handelserna.size(), size_t(4));

@@ -54,7 +54,7 @@ inline bool runDialogOf(HandelseFonster& window, ScriptedPlatform& platform,
         return triggerCommand(window, "Preferences");
     }
     if (dialog == kPlacement) {
-        window.document().clearSelection();
+        window.session().select(nullptr);
         queueEventEditor(platform, {});
         platform.queueDialog(script);
         return triggerCommand(window, "ElementNyHandelse");
@@ -62,7 +62,7 @@ inline bool runDialogOf(HandelseFonster& window, ScriptedPlatform& platform,
     QUORObjekt* element = sampleElementFor(window.document(), dialog);
     if (!element)
         return false;
-    window.document().setSelection(element);
+    window.session().select(element);
     platform.queueDialog(script);
     return triggerCommand(window, "ElementRedigeraElement");
 }

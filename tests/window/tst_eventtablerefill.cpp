@@ -361,7 +361,7 @@ private slots:
             finish(w, false);
         });
         QTest::newRow("everything cleared") << Edit([](HandelseFonster& w) {
-            w.document().clearSelection();
+            w.session().select(nullptr);
             w.document().clearEvents();
             finish(w, true);
         });

@@ -40,7 +40,7 @@ class FailedCommandsTest : public QObject {
         Command failing;
         failing.name = name;
         failing.handler = [this, standardFailure]() -> bool {
-            doc().clearSelection();
+            window->session().select(nullptr);
             doc().Handelserna.erase(doc().Handelserna.begin());
             doc().Handelserna.front()->namn = QStringLiteral("Half-made");
             if (standardFailure)

@@ -5,6 +5,7 @@
 #include "ScriptedPlatform.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
+#include "editing/DocumentSession.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -320,7 +321,7 @@ private slots:
     void commitWithoutSelectionWritesNothing()
     {
         typeIntoCell("E1", 1, "Orphan");
-        doc().clearSelection();
+        window->session().select(nullptr);
         const int statesBefore = doc().undoStateCount();
         table().endCellEdit();
         QCOMPARE(doc().Handelserna.at(0)->namn, QString("Pump started"));
@@ -333,7 +334,7 @@ private slots:
     {
         doc().DokumentParametrar.setColour(SettingKey::tabellRandLight, 0x00112233);
         doc().DokumentParametrar.setColour(SettingKey::tabellRandDark, 0x00AA0000);
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         QCOMPARE(table().verticalHeader()->defaultSectionSize(), 25);
         const QImage image = table().viewport()->grab().toImage();
@@ -379,7 +380,7 @@ private slots:
 
     void keysNeedASelectedRow()
     {
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_Backspace));
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_Return));
@@ -396,7 +397,7 @@ private slots:
 
     void doubleClickWithoutSelectionBeeps()
     {
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         handlers().huvudtabellen_DoubleClick();
         QCOMPARE(platform->beeps, 1);
@@ -424,7 +425,7 @@ private slots:
 
     void contextMenuRunsTheCommands()
     {
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         platform->setClipboardText("words");
         platform->queuePopupChoice("Clear");

@@ -205,7 +205,7 @@ private slots:
     void hidingTheTableKeepsTheSelection()
     {
         QFETCH(QString, identifier);
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -247,14 +247,14 @@ private slots:
         if (step == QLatin1String("clear")) {
             table().setSelectedRow(-1);
         } else if (step == QLatin1String("remove")) {
-            doc().clearSelection();
+            window->session().select(nullptr);
             event(1).SetBarriar(nullptr);
             window->FyllTabellen();
         } else if (step == QLatin1String("export")) {
             QTemporaryDir dir;
             QVERIFY(window->ExporteraTabell(dir.filePath("table.txt")));
         } else if (step == QLatin1String("empty")) {
-            doc().clearSelection();
+            window->session().select(nullptr);
             doc().clearEvents();
             window->FyllTabellen();
             test::fillSampleAnalysis(doc());
