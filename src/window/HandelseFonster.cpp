@@ -2,6 +2,8 @@
 
 #include "commands/CommandActions.h"
 #include "commands/MessageDialog.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/Layout.h"
 #include "diagram/PictureView.h"
 #include "diagram/Sizing.h"
 #include "editing/PictureGestures.h"
@@ -57,14 +59,14 @@ HandelseFonster::HandelseFonster(Chrome chrome, QWidget* parent)
     document_->hooks.afterRead = [this] {
         eventTable_->SetKolumnNamnen(QStringLiteral("H"));
         eventTable_->refillWhenShown();
-        SetAllRitaPara();
+        orlev::SetAllRitaPara(*document_);
         SetScrollValues();
     };
     document_->hooks.afterOpen = [this] {
         eventTable_->refillWhenShown();
         // Stored heights were measured with the file's own flags and fonts.
         FitHeightsToText(*document_);
-        JusteraAllasPositioner();
+        orlev::JusteraAllasPositioner(*document_);
         SetScrollValues();
     };
     if (chrome == Chrome::MenusAndToolbar)

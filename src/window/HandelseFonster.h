@@ -85,8 +85,6 @@ public:
     bool closeForQuit();
 
     // ---- Document operations (thin entry points) --------------------------
-    void RenumberAll();
-    QString DokToXML() const;
     // Opens a document file into this (new) window. When nothing of the file
     // could be taken in (it could not be read, or it is a document of the
     // sibling product) the window closes; the user was told why.
@@ -96,11 +94,6 @@ public:
     // Saves to the document's file, asking for one when it has none; false
     // when cancelled or failed.
     bool mFileSave();
-    void UndoSaveState();
-    void JusteraAllasPositioner();
-    void JusteraAllasStorlek();
-    void AnpassaPositionSetYtterstaPunkten();
-    void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
     void SetupPrinterSetup();
     // Asks `statement` with the title "Warning!" and the buttons OK and

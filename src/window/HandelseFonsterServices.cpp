@@ -19,17 +19,6 @@
 
 namespace orlev {
 
-void HandelseFonster::RenumberAll()
-{
-    // Boxes show their identifiers: a changed one can change a box's lines.
-    RenumberAndFitHeights(*document_);
-}
-
-QString HandelseFonster::DokToXML() const
-{
-    return QString::fromUtf8(documentXmlText(*document_));
-}
-
 OpenOutcome HandelseFonster::ReadFile(const QString& path)
 {
     const OpenOutcome outcome = [&] {
@@ -58,31 +47,6 @@ bool HandelseFonster::WriteToFile(const QString& path)
 bool HandelseFonster::mFileSave()
 {
     return orlev::mFileSave(*document_);
-}
-
-void HandelseFonster::UndoSaveState()
-{
-    orlev::UndoSaveState(*document_);
-}
-
-void HandelseFonster::JusteraAllasPositioner()
-{
-    orlev::JusteraAllasPositioner(*document_);
-}
-
-void HandelseFonster::JusteraAllasStorlek()
-{
-    orlev::JusteraAllasStorlek(*document_);
-}
-
-void HandelseFonster::AnpassaPositionSetYtterstaPunkten()
-{
-    orlev::AnpassaPositionSetYtterstaPunkten(*document_);
-}
-
-void HandelseFonster::SetAllRitaPara()
-{
-    orlev::SetAllRitaPara(*document_);
 }
 
 void HandelseFonster::SetupPrinterSetup()

@@ -2,6 +2,7 @@
 // event table's context menu show that same action, so their entries can
 // never disagree about what can run or what is checked.
 #include "app/App.h"
+#include "CommandWindow.h"
 #include "editing/DocumentSession.h"
 #include "commands/CommandActions.h"
 #include "commands/CommandTable.h"
@@ -176,7 +177,7 @@ void TestCommandEntries::everyCommandHasOneAction()
     // still agree (closing commands may have taken the window).
     QAction* action = window->commands().action(name);
     const bool wasEnabled = action->isEnabled();
-    const QString before = window->DokToXML();
+    const QString before = test::documentText(*window);
     const int windows = int(QApplication::topLevelWidgets().size());
     action->trigger();
     if (window)
@@ -184,7 +185,7 @@ void TestCommandEntries::everyCommandHasOneAction()
     if (!wasEnabled) {
         // A disabled entry runs nothing: no window, message or change.
         QVERIFY(window);
-        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(test::documentText(*window), before);
         QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
         QVERIFY(platform_->messages.isEmpty());
         QCOMPARE(platform_->beeps, 0);

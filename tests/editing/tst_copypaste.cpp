@@ -153,7 +153,7 @@ private slots:
             setCopiedElement(*pastedElement(copied));
         select(selected);
         QUORObjekt* before = doc().valtElement();
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QStringList shown;
         if (copied == QLatin1String("H"))
@@ -166,7 +166,7 @@ private slots:
         if (!message.isEmpty()) {
             // Refused: told, and nothing changed at all.
             QCOMPARE(platform->messages, QStringList{message});
-            QCOMPARE(window->DokToXML(), xml);
+            QCOMPARE(test::documentText(*window), xml);
             QCOMPARE(doc().undoStateCount(), states);
             QVERIFY(!doc().isChanged());
             QCOMPARE(doc().valtElement(), before);
@@ -372,12 +372,12 @@ private slots:
         if (copied)
             setCopiedElement(*pastedElement("B"));
         select(selected ? "H1" : "");
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QVERIFY(windowMenus(*window)->dispatch("EditPasteUtseende"));
         QCOMPARE(platform->beeps, 1);
         QVERIFY(platform->messages.isEmpty());
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
     }
 
@@ -416,9 +416,9 @@ private slots:
     {
         test::showAnalysis(*window, &buildPasteDocument);
         platform->clipboard = "Text";
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         window->PasteITabellen();
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QVERIFY(!doc().isChanged());
     }
 };

@@ -150,7 +150,7 @@ private slots:
 
         // Asked through the window's question, answered Cancel.
         QUORObjekt* selected = doc().valtElement();
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         const int row = window->huvudtabellen()->selectedRow();
         test::Question seen;
@@ -163,7 +163,7 @@ private slots:
         QVERIFY2(statement.contains(QLatin1Char(' ') + shown), qPrintable(shown));
         QCOMPARE(seen.buttons, (QStringList{"OK", "Cancel"}));
         // Nothing changed, and the element is still selected and marked.
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
         QCOMPARE(doc().valtElement(), selected);
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(window->huvudtabellen()->selectedRow(), -1);
         QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(doc().isChanged());
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
         // The links between events follow the new order.
         for (size_t i = 1; i < doc().Handelserna.size(); ++i) {
             QCOMPARE(doc().Handelserna[i - 1]->child, doc().Handelserna[i].get());

@@ -152,7 +152,7 @@ private slots:
             QCOMPARE(selected->backColor, kCopiedFill);
         }
         if (effect == QLatin1String("recorded"))
-            QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+            QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
         else if (effect != QLatin1String("copied") && effect != QLatin1String("asks"))
             QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(platform->messages.isEmpty());

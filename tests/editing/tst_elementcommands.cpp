@@ -1,5 +1,6 @@
 // New Event… and Edit Part… as the document window runs them.
 #include "commands/HMenuBar.h"
+#include "storage/UndoHistory.h"
 #include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "model/Barriar.h"
@@ -145,10 +146,10 @@ private slots:
     {
         fillEvents(*window, 3);
         window->session().select(doc().Handelserna[1].get());
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         const QString autosave = doc().autosparfil;
         const QByteArray autosaveBytes = test::autosavedBytes(doc());
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QUORObjekt* selection = doc().valtElement();
 
@@ -158,7 +159,7 @@ private slots:
         QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
 
         QCOMPARE(platform->dialogsRun.size(), 1); // no placement dialog
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(identifiers(doc()), (QStringList{"H1", "H2", "H3"}));
         QCOMPARE(doc().valtElement(), selection);
         QCOMPARE(doc().undoStateCount(), states);
@@ -193,14 +194,14 @@ private slots:
         event.SetBarriar(std::make_unique<Barriar>("Guard", &event));
         doc().RenumberAll();
         window->session().select(event.Barriaren.get());
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
         QCOMPARE(platform->messages,
                  QStringList{"Please select an Event or deselect everything to add a new Event."});
         QCOMPARE(platform->beeps, 0);
         QVERIFY(platform->dialogsRun.isEmpty());
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
     }
 
@@ -233,7 +234,7 @@ private slots:
         Handelse* first = doc().Handelserna[0].get();
         first->Kolumner.setValue(doc().HKolumnNamn.at(4), "Operator");
         window->session().select(first);
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
 
         platform->queueColour(QColor(9, 9, 9));
@@ -257,7 +258,7 @@ private slots:
         }, closing);
         window->RedigeraElement(first);
 
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
     }

@@ -2,6 +2,7 @@
 // window runs them, Edit Part… on the four kinds, and a whole analysis built
 // through the menus, saved and read back.
 #include "commands/HMenuBar.h"
+#include "storage/UndoHistory.h"
 #include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "editors/EditAvvikelseFonster.h"
@@ -133,7 +134,7 @@ private slots:
         QFETCH(QString, message);
         buildAnalysis(*window);
         window->session().select(element(doc(), selection));
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         if (message.isEmpty())
             queueAnyEditor(*platform, Closing::CancelButton);
         QVERIFY(test::triggerCommand(*window, commandFor(kind)));
@@ -146,7 +147,7 @@ private slots:
             QCOMPARE(platform->beeps, 1);
             QCOMPARE(platform->messages, QStringList{message});
         }
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().valtElement(), element(doc(), selection));
     }
 
@@ -228,13 +229,13 @@ private slots:
         QFETCH(QString, kind);
         buildAnalysis(*window);
         window->session().select(element(doc(), "event"));
-        window->UndoSaveState();
-        const QString xml = window->DokToXML();
+        UndoSaveState(window->document());
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         queueAnyEditor(*platform, Closing::CancelButton, nullptr,
                        [&](QDialog& editor) { test::changeEveryControl(editor, *platform); });
         QVERIFY(test::triggerCommand(*window, commandFor(kind)));
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QCOMPARE(doc().valtElement(), element(doc(), "event"));
         QVERIFY(element(doc(), "event")->markeratElement);
@@ -266,8 +267,8 @@ private slots:
         const QList<bool> ownFlags{false, true, false, true, false, true, false};
         own->dennaKolumnRitas = ownFlags;
         window->session().select(&c);
-        window->UndoSaveState();
-        const QString xml = window->DokToXML();
+        UndoSaveState(window->document());
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
 
         QString shown;
@@ -278,7 +279,7 @@ private slots:
         QCOMPARE(kind == "A" ? static_cast<QUORObjekt*>(c.Avvikelsen.get()) : c.Barriaren.get(),
                  own);
         if (closing != Closing::OK) {
-            QCOMPARE(window->DokToXML(), xml);
+            QCOMPARE(test::documentText(*window), xml);
             QCOMPARE(doc().undoStateCount(), states);
             QCOMPARE(doc().valtElement(), &c);
             // The saved record holds no display flags: they stay as they were too.
@@ -312,13 +313,13 @@ private slots:
         buildAnalysis(*window);
         QUORObjekt* edited = element(doc(), selection);
         window->session().select(edited);
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         queueAnyEditor(*platform, closing, nullptr,
                        [&](QDialog& editor) { test::changeEveryControl(editor, *platform); });
         window->RedigeraElement(edited);
         QCOMPARE(platform->dialogsRun.size(), 1);
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
     }

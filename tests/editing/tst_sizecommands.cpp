@@ -1,5 +1,7 @@
 // Adjust Position, Adjust Size and Reset Size as the document window runs them.
 #include "commands/HMenuBar.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/Sizing.h"
 #include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
@@ -70,8 +72,8 @@ private slots:
     {
         test::openCommandWindow(platform, window);
         buildSizeDocument(doc());
-        window->SetAllRitaPara();
-        window->JusteraAllasStorlek();
+        SetAllRitaPara(window->document());
+        JusteraAllasStorlek(window->document());
         window->session().apply(ChangeKind::Restructured, [] { return true; });
         doc().setChanged(false);
     }
@@ -101,7 +103,7 @@ private slots:
         QCOMPARE(boxes(doc()), laidOut);
         // Back as last recorded: no new state for a change that undid itself.
         QCOMPARE(doc().undoStateCount(), states);
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
     }
 
     void adjustPositionOfALaterEventTakesItsAttachments()
@@ -169,7 +171,7 @@ private slots:
         for (const QString& id : stretched)
             QCOMPARE(test::elementById(doc(), id)->h, refitted.contains(id) ? fitted[id] : 300);
         QCOMPARE(doc().undoStateCount(), states + (refitted.size() < stretched.size() ? 1 : 0));
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
     }
 
     // ---- Reset Size -------------------------------------------------------------------
@@ -192,7 +194,7 @@ private slots:
         // Laid out again: the next event follows the narrower box.
         QCOMPARE(event(3).Xpos, widened.Xpos + widened.w + doc().DokumentParametrar.distans());
         QCOMPARE(doc().undoStateCount(), states);
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
     }
 
     void resetSizeOfEverythingSparesSubCauses()

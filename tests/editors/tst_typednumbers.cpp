@@ -139,14 +139,14 @@ private slots:
         QCOMPARE(storedText(doc(), dialog, field), stored);
 
         // Saved and opened again, the document is the one OK left.
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const QString path = folder.filePath(QStringLiteral("typed.quoh"));
         QVERIFY(test::writeFileBytes(path, xml.toUtf8()));
         reopened = test::showCommandWindow();
         reopened->ReadFile(path);
         QVERIFY(platform->messages.isEmpty());
         QCOMPARE(storedText(reopened->document(), dialog, field), stored);
-        QCOMPARE(reopened->DokToXML(), xml);
+        QCOMPARE(test::documentText(*reopened), xml);
     }
 };
 

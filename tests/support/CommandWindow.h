@@ -9,6 +9,7 @@
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
 
 #include <QAction>
@@ -41,6 +42,12 @@ inline bool triggerCommand(HandelseFonster& window, const char* name)
         return false;
     action->trigger();
     return true;
+}
+
+// The window's document as it would be saved.
+inline QString documentText(const HandelseFonster& window)
+{
+    return QString::fromUtf8(documentXmlText(window.document()));
 }
 
 // Closes the window without asking to save.

@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, standardFailure);
         QFETCH(QString, told);
-        const QString recorded = window->DokToXML();
+        const QString recorded = test::documentText(*window);
         const int states = doc().undoStateCount();
         const int rows = window->huvudtabellen()->rowCount();
         // Both commands stand in the picture's menu of a selected event.
@@ -102,7 +102,7 @@ private slots:
         }
 
         QCOMPARE(platform->messages, QStringList{told});
-        QCOMPARE(window->DokToXML(), recorded);
+        QCOMPARE(test::documentText(*window), recorded);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
         QVERIFY(test::elementsTitled(doc(), QStringLiteral("Half-made")).isEmpty());

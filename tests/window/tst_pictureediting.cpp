@@ -1,6 +1,7 @@
 // Editing on the picture, driven by real mouse, key and wheel events on the
 // document window's picture.
 #include "TableSamples.h"
+#include "storage/UndoHistory.h"
 #include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "editing/ElementClipboard.h"
@@ -82,7 +83,7 @@ class PictureEditingTest : public test::WindowTestCase {
         }
         window->repaintPicture();
         doc().history.restart();
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         doc().setChanged(false);
     }
 
@@ -772,10 +773,10 @@ private slots:
         buildCrafted();
         show();
         QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
-        const QString before = window->DokToXML();
+        const QString before = test::documentText(*window);
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
             QTest::keyClick(picture(), key, Qt::ShiftModifier);
-        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(test::documentText(*window), before);
         QCOMPARE(doc().undoStateCount(), 1);
         QVERIFY(!doc().isChanged());
     }
@@ -867,13 +868,13 @@ private slots:
         releaseCopiedElement();
         if (copied)
             setCopiedElement(*doc().Handelserna.at(0));
-        const QString before = window->DokToXML();
+        const QString before = test::documentText(*window);
         platform->queuePopupChoice(QString()); // dismissed
         QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(point.x(), point.y()));
         releaseCopiedElement();
         QCOMPARE(platform->popupMenus.size(), 1);
         QCOMPARE(platform->popupMenus.at(0), items);
-        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(test::documentText(*window), before);
         QCOMPARE(doc().undoStateCount(), 1);
     }
 

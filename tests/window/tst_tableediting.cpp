@@ -1,4 +1,6 @@
 #include "TableSamples.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/Sizing.h"
 #include "SampleAnalysis.h"
 
 #include "document/AnalysisDocument.h"
@@ -476,8 +478,8 @@ private slots:
         QVERIFY(!heightsAfterImport.isEmpty());
         // Sizing again from the document's flags changes nothing: the import
         // already sized every box for what it draws.
-        fresh.SetAllRitaPara();
-        fresh.JusteraAllasStorlek();
+        SetAllRitaPara(fresh.document());
+        JusteraAllasStorlek(fresh.document());
         QList<int> heightsResized;
         for (const auto& event : doc.Handelserna)
             for (const auto& cause : event->Orsaker)
