@@ -82,11 +82,10 @@ public:
     // Defined in diagram/ (DeviationDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) const override;
+    // Draws box 2 (the expected outcome) and its selection frame.
+    // Defined in diagram/ (DeviationDrawing.cpp).
     void RitaMig2(QPainter& g, double xOffset, double yOffset, double scale,
                   const DrawOptions& options) const;
-    // The "avvikelse" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Avvikelse> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 

@@ -78,9 +78,6 @@ public:
     // Defined in diagram/ (BarrierDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) const override;
-    // The "barriar" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Barriar> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 

@@ -37,9 +37,6 @@ public:
     // Defined in diagram/ (TextBoxDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) const override;
-    // The "fritext" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Fritext> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 };

@@ -103,15 +103,12 @@ public:
     QPoint GetChildrensMinPoint() const;
     int GetBredasteVidd() const;
 
-    // ---- Drawing, storage, copying -------------------------------------
+    // ---- Drawing, copying ----------------------------------------------
     // Draws the event and, as the options say, its deviation, barrier,
     // causes and text boxes.
     // Defined in diagram/ (EventDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) const override;
-    // The "handelse" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
     std::unique_ptr<Handelse> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 

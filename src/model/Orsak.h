@@ -61,10 +61,6 @@ public:
     // Defined in diagram/ (CauseDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                  const DrawOptions& options) const override;
-    // The records of the whole tree in pre-order, each an "orsak" element
-    // made in `doc`.
-    // Defined in storage/ (ElementRecords.cpp).
-    QList<QDomElement> GetAllXML(QDomDocument& doc) const;
     // Appends the report blocks of the sub-causes, depth first, to `w`
     // (the cause's own block is the caller's).
     // Defined in diagram/ (RunningTextReport.cpp).

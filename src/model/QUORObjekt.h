@@ -2,8 +2,6 @@
 
 #include "model/BoxAppearance.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -140,12 +138,6 @@ public:
     // Each kind defines it in diagram/ (EventDrawing.cpp and its siblings).
     virtual void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
                          const DrawOptions& options) const = 0;
-
-    // ---- Storage -------------------------------------------------------
-    // The element's XML record, made in `doc` (not appended). The base
-    // version is the common record named "element".
-    // Defined in storage/ (ElementRecords.cpp).
-    virtual QDomElement GetXML(QDomDocument& doc) const;
 
     // ---- Copying -------------------------------------------------------
     // A deep copy of the element as its own kind, with no owner.
