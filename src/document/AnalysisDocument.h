@@ -141,18 +141,11 @@ public:
     Head head() const;
     void setHead(const Head& head);
 
-    // ---- Hooks ---------------------------------------------------------
-    // Set by whoever shows the document (the window) so the document-level
-    // operations can run the steps that belong to the view. Any may be unset.
+    // ---- Observer ------------------------------------------------------
+    // Set by the document's session: the changed mark, the undo history,
+    // the selection, the file or the title changed (menus, toolbar, title
+    // bar). May be unset.
     struct Hooks {
-        // After the reader rebuilt the document: event-table headings, the
-        // table, the display flags pushed into the elements, scroll values.
-        std::function<void()> afterRead;
-        // After a document was opened and renumbered: the table, the
-        // automatic layout and the scroll values.
-        std::function<void()> afterOpen;
-        // The changed mark, the undo history, the selection, the file or
-        // the title changed (menus, toolbar, title bar).
         std::function<void()> stateChanged;
     };
     Hooks hooks;

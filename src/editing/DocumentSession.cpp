@@ -9,6 +9,7 @@
 #include "model/TranslatedIdentifiers.h"
 #include "storage/EventFingerprints.h"
 #include "platform/Platform.h"
+#include "storage/DocumentFiles.h"
 #include "storage/UndoHistory.h"
 
 #include <utility>
@@ -112,6 +113,54 @@ void DocumentSession::select(QUORObjekt* element)
     document_.setSelection(element);
 }
 
+OpenOutcome DocumentSession::open(const QString& path)
+{
+    OpenOutcome outcome = OpenOutcome::FileError;
+    runGuarded([&] {
+        outcome = ReadFile(document_, path, [this] {
+            SetAllRitaPara(document_);
+            // Stored heights were measured with the file's own flags and fonts.
+            FitHeightsToText(document_);
+            layOutWithinMargins(document_);
+        });
+        if (!openGaveNothing(outcome))
+            showWholeDocument();
+    });
+    return outcome;
+}
+
+void DocumentSession::undo()
+{
+    runGuarded([this] {
+        const int shown = document_.undoPoint();
+        UndoPrevState(document_);
+        if (document_.undoPoint() != shown)
+            showWholeDocument();
+    });
+}
+
+void DocumentSession::redo()
+{
+    runGuarded([this] {
+        const int shown = document_.undoPoint();
+        UndoNextState(document_);
+        if (document_.undoPoint() != shown)
+            showWholeDocument();
+    });
+}
+
+void DocumentSession::showWholeDocument()
+{
+    // The display flags of the settings go into the elements, the diagram
+    // keeps its margins, and the views rebuild what they show.
+    SetAllRitaPara(document_);
+    AnpassaPositionSetYtterstaPunkten(document_);
+    ChangeTail shown;
+    shown.layout = false;
+    shown.wholeDocument = true;
+    emit changed(shown);
+}
+
 bool DocumentSession::runGuarded(const std::function<void()>& work)
 {
     if (guardDepth_ == 0)
@@ -138,13 +187,13 @@ void DocumentSession::putBack(const AnalysisDocument::Head& before)
     // setup, column widths) stay as the user had them; the events come from
     // the record when they no longer match it.
     document_.setHead(before);
+    // A change that failed between taking an event out and renumbering left
+    // its neighbours linked to it: they are linked afresh before anything
+    // reads them.
+    document_.RenumberAll();
     RestoreShownState(document_);
     document_.setHead(before);
-    SetAllRitaPara(document_);
-    AnpassaPositionSetYtterstaPunkten(document_);
-    ChangeTail shown;
-    shown.layout = false;
-    emit changed(shown);
+    showWholeDocument();
     document_.notifyStateChanged();
 }
 

@@ -10,6 +10,7 @@
 namespace orlev {
 
 class QUORObjekt;
+enum class OpenOutcome;
 
 // What a change needs after it, beyond what every change gets (layout and
 // margins, table, scroll values, an undo state).
@@ -28,6 +29,9 @@ struct ChangeTail {
     // The automatic layout runs. Off where one element was placed or
     // restyled where it stands; the margins follow all the same.
     bool layout = true;
+    // The document was read again (opened, Undo, Redo, put back after a
+    // failure): none of the elements shown before may be left.
+    bool wholeDocument = false;
 };
 
 // The kinds of change a document goes through; each has its one tail
@@ -75,6 +79,15 @@ public:
     // selects none.
     void select(QUORObjekt* element);
 
+    // Opens the file at `path` into this new document: read, numbered,
+    // sized and laid out as it is shown, its first state recorded; the views
+    // are told as of any change. What became of the file; the user was told
+    // of anything that went wrong.
+    OpenOutcome open(const QString& path);
+    // Undo and Redo: the state before or after the one shown, the views told.
+    void undo();
+    void redo();
+
     // Runs `work` (a command, an event handler) so that no exception leaves
     // it. A failure leaves the document as it was: once the outermost guarded
     // work has ended, the events of the last recorded state are put back
@@ -95,6 +108,8 @@ signals:
 
 private:
     void finishChange(const ChangeTail& tail);
+    // The views show a document that was read again.
+    void showWholeDocument();
 
     AnalysisDocument& document_;
     const QUORObjekt* lastSelected_ = nullptr;

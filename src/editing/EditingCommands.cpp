@@ -50,12 +50,12 @@ void lessSpace(const CommandContext& context)
 
 void undo(const CommandContext& context)
 {
-    UndoPrevState(context.document);
+    context.session.undo();
 }
 
 void redo(const CommandContext& context)
 {
-    UndoNextState(context.document);
+    context.session.redo();
 }
 
 bool canUndo(const AnalysisDocument& document)

@@ -27,8 +27,8 @@ bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& targ
 // chunks the document's own events do not match, and reading just those
 // chunks. The events that match are kept as they are, moved into their new
 // places. The head (document information, settings, columns) must already be
-// the target's. As a full reading would, it clears the selection and runs
-// the afterRead hook, and the history's last written text becomes
+// the target's. As a full reading would, it clears the selection, and the
+// history's last written text becomes
 // `target`'s. False, with nothing changed, when the state cannot be shown
 // this way (another head, a chunk that does not read back to itself): the
 // caller reads the whole text instead.

@@ -59,28 +59,19 @@ QString widthsRecordedIn(const ChunkedText& state)
 // state was recorded with (earlier states hold the widths from before a
 // drag). For the step the document takes the state's own widths, so a state
 // that differs in nothing else is still shown by rebuilding only the events
-// that changed; the kept widths are back before the views are rebuilt from
-// the state, so the table never shows the state's, and after a step that
-// failed.
+// that changed; the kept widths are back when the step ends, before the
+// views are told of it, so the table never shows the state's, and after a
+// step that failed.
 class ColumnWidthsKept {
 public:
     ColumnWidthsKept(AnalysisDocument& doc, const ChunkedText& state)
-        : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder()), afterRead_(doc.hooks.afterRead)
+        : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder())
     {
         const QString recorded = widthsRecordedIn(state);
         if (!recorded.isNull())
             doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, recorded);
-        doc_.hooks.afterRead = [this] {
-            putBack();
-            if (afterRead_)
-                afterRead_();
-        };
     }
-    ~ColumnWidthsKept()
-    {
-        doc_.hooks.afterRead = std::move(afterRead_);
-        putBack();
-    }
+    ~ColumnWidthsKept() { putBack(); }
     ColumnWidthsKept(const ColumnWidthsKept&) = delete;
     ColumnWidthsKept& operator=(const ColumnWidthsKept&) = delete;
 
@@ -89,7 +80,6 @@ private:
 
     AnalysisDocument& doc_;
     const QString widths_;
-    std::function<void()> afterRead_;
 };
 
 // Shows the state at undoPoint: by rebuilding just the events that differ

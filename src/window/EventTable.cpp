@@ -82,6 +82,9 @@ EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* par
     : QObject(parent), table_(table), session_(session), document_(session.document())
 {
     connect(&session_, &DocumentSession::changed, this, [this](const ChangeTail& tail) {
+        // A document read again shows the events' headings until a row is chosen.
+        if (tail.wholeDocument)
+            SetKolumnNamnen(QStringLiteral("H"));
         if (tail.refillTable)
             refillWhenShown();
     });

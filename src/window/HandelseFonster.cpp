@@ -56,19 +56,6 @@ HandelseFonster::HandelseFonster(Chrome chrome, QWidget* parent)
     connect(eventTable_, &EventTable::selectionShown, this, [this] { repaintPicture(); });
     // The change tail measured the extent after its last move of a box.
     connect(session_, &DocumentSession::changed, this, [this] { applyScrollRanges(); });
-    document_->hooks.afterRead = [this] {
-        eventTable_->SetKolumnNamnen(QStringLiteral("H"));
-        eventTable_->refillWhenShown();
-        orlev::SetAllRitaPara(*document_);
-        SetScrollValues();
-    };
-    document_->hooks.afterOpen = [this] {
-        eventTable_->refillWhenShown();
-        // Stored heights were measured with the file's own flags and fonts.
-        FitHeightsToText(*document_);
-        orlev::JusteraAllasPositioner(*document_);
-        SetScrollValues();
-    };
     if (chrome == Chrome::MenusAndToolbar)
         installWindowCommands(*this);
     Event_Open();

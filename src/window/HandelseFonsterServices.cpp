@@ -21,11 +21,7 @@ namespace orlev {
 
 OpenOutcome HandelseFonster::ReadFile(const QString& path)
 {
-    const OpenOutcome outcome = [&] {
-        // Reading and then renumbering each ask for the table: it fills once.
-        const EventTable::RefillHold oneRefill(*eventTable_);
-        return orlev::ReadFile(*document_, path);
-    }();
+    const OpenOutcome outcome = session_->open(path);
     if (openGaveNothing(outcome))
         closeAfterFailedOpen();
     return outcome;

@@ -72,11 +72,10 @@ void TestDocumentFiles::openingAFile()
     QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
 
     auto doc = test::newWindowDocument();
-    int opened = 0;
-    doc->hooks.afterOpen = [&] { ++opened; };
+    int placed = 0;
     test::selectIn(*doc, nullptr);
-    QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
-    QCOMPARE(opened, 1);
+    QCOMPARE(ReadFile(*doc, path, [&] { ++placed; }), OpenOutcome::Opened);
+    QCOMPARE(placed, 1);
     QCOMPARE(doc->title, QStringLiteral("Report"));
     QCOMPARE(doc->dokumentfil, path);
     QVERIFY(!doc->isChanged());

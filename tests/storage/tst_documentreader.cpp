@@ -98,10 +98,7 @@ void TestDocumentReader::roundTripOfEveryKind()
     const QByteArray text = documentXmlText(original);
 
     AnalysisDocument copy;
-    int afterRead = 0;
-    copy.hooks.afterRead = [&] { ++afterRead; };
     QCOMPARE(DokFromXML(copy, QString::fromUtf8(text)), ReadOutcome::Read);
-    QCOMPARE(afterRead, 1);
     QVERIFY(platform_->messages.isEmpty());
     // Identifiers come from the text; the events' next links wait for renumbering.
     QCOMPARE(copy.Handelserna.size(), size_t(3));

@@ -1,5 +1,6 @@
 #include "document/AnalysisDocument.h"
 #include "Selecting.h"
+#include "editing/DocumentSession.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
@@ -187,14 +188,17 @@ void TestUndoHistory::undoClearsTheSelection()
     test::buildSampleAnalysis(*doc);
     UndoSaveState(*doc);
     change(*doc);
-    test::selectIn(*doc, doc->Handelserna[0]->Orsaker[0].get());
+    DocumentSession session(*doc);
+    session.select(doc->Handelserna[0]->Orsaker[0].get());
     int refreshed = 0;
-    doc->hooks.afterRead = [&] { ++refreshed; };
-    UndoPrevState(*doc);
+    connect(&session, &DocumentSession::changed, this, [&](const ChangeTail& tail) {
+        refreshed += tail.wholeDocument ? 1 : 0;
+    });
+    session.undo();
     QVERIFY(!doc->valtElement());
     QCOMPARE(refreshed, 1);
-    test::selectIn(*doc, doc->Handelserna[1].get());
-    UndoNextState(*doc);
+    session.select(doc->Handelserna[1].get());
+    session.redo();
     QVERIFY(!doc->valtElement());
     QCOMPARE(doc->Handelserna.size(), size_t(4));
 }
