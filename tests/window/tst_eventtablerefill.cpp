@@ -13,6 +13,7 @@
 #include "window/EventTable.h"
 #include "window/EventTableColumns.h"
 #include "window/EventTableHandlers.h"
+#include "window/EventTableModel.h"
 #include "window/EventTableRows.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
@@ -132,7 +133,7 @@ class EventTableRefillTest : public test::WindowTestCase {
         {
             // Emptied behind the table's back: the document keeps its selection.
             const QSignalBlocker quiet(w.huvudtabellen());
-            w.huvudtabellen()->setRowCount(0);
+            w.huvudtabellen()->rows().clear();
         }
         w.FyllTabellen();
         return contentsOf(w);
