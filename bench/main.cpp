@@ -13,6 +13,7 @@ void benchLongText();
 void benchUndo();
 void benchTail();
 void benchReport();
+void benchWideTable();
 }
 
 int main(int argc, char** argv)
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         {"undo", orlev::benchUndo},
         {"tail", orlev::benchTail},
         {"report", orlev::benchReport},
+        {"widetable", orlev::benchWideTable},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

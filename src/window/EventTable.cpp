@@ -4,79 +4,17 @@
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
 #include "window/EventTableColumns.h"
+#include "window/EventTableModel.h"
 #include "window/chpListbox.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
 
 namespace orlev {
-
-namespace {
-
-// The table a refill writes its changes into. Cells are written with the
-// model's signals held back, and each block of written cells is told in one
-// change: a cell told on its own costs more than writing it, and an insert
-// above renumbers every row below.
-class TableWriter : public EventTableRows::ShownRows::Table {
-public:
-    explicit TableWriter(chpListbox& table) : table_(table) {}
-    ~TableWriter() { tell(); }
-    TableWriter(const TableWriter&) = delete;
-    TableWriter& operator=(const TableWriter&) = delete;
-
-    void insertRows(int row, int count) override
-    {
-        tell();
-        table_.model()->insertRows(row, count);
-    }
-    void removeRows(int row, int count) override
-    {
-        tell();
-        table_.model()->removeRows(row, count);
-    }
-    void writeCell(int row, int column, const QString& text) override
-    {
-        if (column >= table_.columnCount())
-            return;
-        // A block grows along its one row or down its one column.
-        const bool alongRow = top_ == bottom_ && row == top_ && column == right_ + 1;
-        const bool downColumn = left_ == right_ && column == left_ && row == bottom_ + 1;
-        if (top_ < 0 || !(alongRow || downColumn)) {
-            tell();
-            top_ = bottom_ = row;
-            left_ = right_ = column;
-        } else {
-            bottom_ = row;
-            right_ = column;
-        }
-        const QSignalBlocker quiet(table_.model());
-        table_.setCellText(row, column, text);
-    }
-
-private:
-    // Tells the block written since the last time.
-    void tell()
-    {
-        if (top_ < 0)
-            return;
-        QAbstractItemModel* model = table_.model();
-        emit model->dataChanged(model->index(top_, left_), model->index(bottom_, right_));
-        top_ = -1;
-    }
-
-    chpListbox& table_;
-    int top_ = -1;
-    int bottom_ = -1;
-    int left_ = -1;
-    int right_ = -1;
-};
-
-} // namespace
 
 EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* parent)
     : QObject(parent), table_(table), session_(session), document_(session.document())
@@ -91,9 +29,6 @@ EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* par
     connect(&session_, &DocumentSession::selectionChanged, this, [this] { SetTabellSelection(); });
     connect(&table_, &chpListbox::selectedRowChanged, this,
             [this] { session_.runGuarded([this] { huvudtabellen_Change(); }); });
-    // Columns taken away take their cells with them.
-    connect(table_.model(), &QAbstractItemModel::columnsRemoved, this,
-            [this](const QModelIndex&, int first, int last) { shown_.columnsRemoved(first, last); });
     // A column edge the user dragged: the document holds the new width at once.
     connect(table_.horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!settingWidths_)
@@ -203,16 +138,7 @@ void EventTable::FyllTabellen()
     // shown again at the end.
     table_.setUpdatesEnabled(false);
     filling_ = true;
-    // Anything but this table's own record of its rows (rows added or taken
-    // by someone else) starts the table afresh, every text read again.
-    if (shown_.count() != table_.rowCount()) {
-        table_.setRowCount(0);
-        shown_.clear();
-    }
-    {
-        TableWriter writer(table_);
-        shown_.refill(document_, table_.columnCount(), writer);
-    }
+    table_.rows().refill(document_);
     pending_ = false;
     table_.setSelectedRow(rowOf(document_.valtElement()));
     filling_ = false;
@@ -228,12 +154,12 @@ QUORObjekt* EventTable::GetDetta(int row) const
     // Rows waiting for their refill may list elements that are gone.
     if (pending_)
         return nullptr;
-    return shown_.element(row);
+    return table_.rows().element(row);
 }
 
 int EventTable::rowOf(const QUORObjekt* element) const
 {
-    return shown_.rowOf(element);
+    return table_.rows().rowOf(element);
 }
 
 void EventTable::SetTabellSelection()

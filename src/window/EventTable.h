@@ -1,7 +1,5 @@
 #pragma once
 
-#include "window/EventTableShownRows.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -19,10 +17,10 @@ class chpListbox;
 // a change refills it, a new selection selects its row, and a row chosen in
 // the table selects its element.
 //
-// A refill works in place: it keeps which element each row shows and what
-// each cell holds, so a change costs one pass over the rows and touches only
-// the cells that differ. While the table is hidden a refill waits until it is
-// shown.
+// A refill works in place: the table's model records what each row shows
+// and tells its view only the rows and cells that differ, so a change costs
+// one pass over the rows, and the view reads only the cells it shows. While
+// the table is hidden a refill waits until it is shown.
 //
 // The column widths live in the document's setting "kolumnVidder", one entry
 // per column position from the identifier on, whatever kind of row the
@@ -60,7 +58,7 @@ public:
     void refillWhenShown();
     // True while a refill waits for the table to be shown.
     bool refillPending() const { return pending_; }
-    // Runs a waiting refill now (for readers of the cells, such as the export).
+    // Runs a waiting refill now (for readers of the rows, such as walking them).
     void bringUpToDate();
     // The element row `row` shows; none outside the rows, and none while a
     // refill waits.
@@ -110,8 +108,6 @@ private:
     chpListbox& table_;
     DocumentSession& session_;
     AnalysisDocument& document_;
-    // Which element each row shows, and the texts its cells hold.
-    EventTableRows::ShownRows shown_;
     bool filling_ = false;
     bool pending_ = false;
     int holds_ = 0;

@@ -36,10 +36,7 @@ bool EventTableHandlers::huvudtabellen_CellClick(int row, int column)
 void EventTableHandlers::RedigeraDennaCell(int row, int column)
 {
     chpListbox& listbox = table();
-    if (!listbox.item(row, column))
-        listbox.setCellText(row, column, QString());
-    QTableWidgetItem* cell = listbox.item(row, column);
-    if (!cell)
+    if (row < 0 || row >= listbox.rowCount() || column < 0 || column >= listbox.columnCount())
         return;
     // The barrier types pop up before the editor opens: a pop-up takes the
     // focus, and an open editor that loses the focus closes. The outcome is
@@ -47,7 +44,7 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     QString chosenType;
     if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement()))
         chosenType = chooseBarrierType();
-    listbox.editCell(*cell);
+    listbox.editCell(row, column);
     QLineEdit* editor = delegate_->openEditor();
     if (editor && !chosenType.isEmpty())
         editor->setText(chosenType);

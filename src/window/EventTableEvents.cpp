@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orlev {
 
 EventTableHandlers* EventTableHandlers::install(HandelseFonster& window)
@@ -41,7 +43,7 @@ EventTableHandlers::EventTableHandlers(HandelseFonster& window)
     listbox.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&listbox, &QWidget::customContextMenuRequested, this,
             &EventTableHandlers::showContextMenu);
-    connect(&listbox, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    connect(&listbox, &chpListbox::cellClicked, this, [this](int row, int column) {
         window_.session().runGuarded([&] { huvudtabellen_CellClick(row, column); });
     });
     listbox.installEventFilter(this);
@@ -133,13 +135,18 @@ void EventTableHandlers::paintEmptyRowPlaces()
     int top = 0;
     if (rows > 0)
         top = listbox.rowViewportPosition(rows - 1) + listbox.rowHeight(rows - 1);
-    if (top >= viewport->height())
+    if (top >= viewport->height() || listbox.columnCount() == 0)
         return;
+    // Only the columns in sight, however many the table has.
+    const int first = std::max(listbox.columnAt(0), 0);
+    int last = listbox.columnAt(viewport->width() - 1);
+    if (last < 0)
+        last = listbox.columnCount() - 1;
     const DocumentSettings& settings = window_.document().DokumentParametrar;
     const EventTablePainting::Colours colours{settings.tabellRandLight(), settings.tabellRandDark()};
     QPainter painter(viewport);
     for (int row = rows; top < viewport->height(); ++row, top += EventTablePainting::kRowHeight) {
-        for (int column = 0; column < listbox.columnCount(); ++column) {
+        for (int column = first; column <= last; ++column) {
             const QRect cell(listbox.columnViewportPosition(column), top,
                              listbox.columnWidth(column), EventTablePainting::kRowHeight);
             EventTablePainting::fillCell(painter, cell, row, colours);

@@ -5,8 +5,8 @@
 #include "editing/DocumentSession.h"
 #include "storage/Import.h"
 #include "storage/TableExport.h"
-#include "window/EventTable.h"
-#include "window/chpListbox.h"
+#include "window/EventTableColumns.h"
+#include "window/EventTableRows.h"
 
 #include <QFileInfo>
 
@@ -34,20 +34,17 @@ bool HandelseFonster::ImportFile(const QString& path)
 
 bool HandelseFonster::ExporteraTabell(const QString& path)
 {
-    eventTable().bringUpToDate();
-    eventTable().SetKolumnNamnen(QStringLiteral("H"));
-    const chpListbox& listbox = *huvudtabellen();
-    TableExport::Table table;
-    for (int column = 0; column < listbox.columnCount(); ++column)
-        table.headings.append(listbox.heading(column));
-    for (int row = 0; row < listbox.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < listbox.columnCount(); ++column)
-            cells.append(listbox.cellText(row, column));
-        table.rows.append(cells);
-    }
-    eventTable().showSelectionHeadings();
-    return TableExport::writeFile(this, path, table);
+    // The rows as the table shows them under the event headings, read from
+    // the document one at a time, whether the table is shown or not.
+    const AnalysisDocument& doc = document();
+    const QStringList headings =
+        EventTableColumns::headingsFor(doc, QStringLiteral("H")).mid(0, EventTableColumns::columnCount(doc));
+    const EventTableRows::RowReader reader(doc);
+    std::vector<EventTableRows::RowSource> rows;
+    EventTableRows::sources(doc, rows);
+    return TableExport::writeFile(this, path, headings, static_cast<int>(rows.size()), [&](int row) {
+        return reader.cells(reader.record(rows[static_cast<size_t>(row)]));
+    });
 }
 
 } // namespace orlev

@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(doc().valtElement(), element);
         const int row = test::identifierRow(table(), identifier);
         QCOMPARE(table().selectedRow(), row);
-        QVERIFY(!(table().item(row, column)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(table().model()->flags(table().model()->index(row, column)) & Qt::ItemIsEditable));
         if (field != "typ")
             QCOMPARE(table().cellText(row, column), stored);
     }

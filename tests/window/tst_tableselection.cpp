@@ -62,16 +62,20 @@ private slots:
     // gives the row's own element, and rows outside the table give none.
     void rowsKeepTheirElementWhateverTheirText_data()
     {
+        QTest::addColumn<QString>("storedId");
         QTest::addColumn<QString>("cellText");
-        QTest::newRow("event beyond the last") << "E9";
-        QTest::newRow("unknown kind letter") << "   E2-X1";
-        QTest::newRow("another element's identifier") << "   E2-B";
+        QTest::newRow("event beyond the last") << "H9" << "E9";
+        QTest::newRow("unknown kind letter") << "H2-X1" << "E2-X1";
+        QTest::newRow("another element's identifier") << "H2-B" << "E2-B";
     }
 
     void rowsKeepTheirElementWhateverTheirText()
     {
+        QFETCH(QString, storedId);
         QFETCH(QString, cellText);
-        table().setCellText(0, 0, cellText);
+        event(0).IDNRStr = storedId;
+        window->FyllTabellen();
+        QCOMPARE(table().cellText(0, 0), cellText);
         QCOMPARE(window->eventTable().GetDetta(0), &event(0));
         QCOMPARE(platform->beeps, 0);
         QCOMPARE(window->eventTable().GetDetta(-1), nullptr);
