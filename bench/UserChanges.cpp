@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
+
 namespace orlev {
 
 UserChanges::UserChanges(HandelseFonster& window, ScriptedPlatform& platform)
@@ -62,6 +64,9 @@ double UserChanges::shown()
     // Queued work (a refill held for later, the scroll values) and the
     // paints the change asked for run as the event loop would run them.
     QCoreApplication::processEvents();
+    // An editor closed by Return commits its text as it is let go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     // A view the change left unpainted is painted now: what the user sees
     // after the change is the picture and the table as they are now.
     if (!picturePainted_)
@@ -91,7 +96,10 @@ double UserChanges::editTitle(Handelse& event, const QString& title)
     editor->setText(title);
     start();
     QTest::keyClick(editor, Qt::Key_Return);
-    return shown();
+    const double ms = shown();
+    if (event.namn != title)
+        std::fprintf(stderr, "bench: the title edit was not committed\n");
+    return ms;
 }
 
 double UserChanges::insertEvent(const QString& title)
