@@ -4,9 +4,9 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
+#include "platform/GuardedCall.h"
 #include "resources/Logos.h"
 #include "strings/Translations.h"
-#include "window/GuardedCall.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,8 +3,8 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
+#include "platform/GuardedCall.h"
 #include "window/EventTableColumns.h"
-#include "window/GuardedCall.h"
 #include "window/chpListbox.h"
 
 #include <QEvent>

@@ -5,11 +5,11 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/Barriar.h"
+#include "platform/GuardedCall.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 #include "window/EventTableColumns.h"
 #include "window/EventTableDelegate.h"
-#include "window/GuardedCall.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 

@@ -3,11 +3,11 @@
 
 #include "commands/CommandActions.h"
 #include "document/AnalysisDocument.h"
+#include "platform/GuardedCall.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTablePainting.h"
-#include "window/GuardedCall.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
