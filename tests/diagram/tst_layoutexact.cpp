@@ -10,6 +10,7 @@
 // round on either side of zero.
 #include "ModelBuilders.h"
 #include "ScriptedPlatform.h"
+#include "storage/BackgroundWriter.h"
 #include "TestSupport.h"
 
 #include "core/Rounding.h"
@@ -335,6 +336,10 @@ Q_DECLARE_METATYPE(Builder)
 
 class TestLayoutExact : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void initTestCase() { platform_.installAsCurrent(); }
     void sameGeometryAsThePlainRules_data();

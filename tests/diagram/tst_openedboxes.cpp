@@ -4,6 +4,7 @@
 // identifiers change at renumbering. Bars and widths keep their sizes.
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
+#include "storage/BackgroundWriter.h"
 #include "TestSupport.h"
 #include "TextInk.h"
 
@@ -124,6 +125,9 @@ QStringList boxSizesOf(const AnalysisDocument& doc)
 
 class OpenedBoxesTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     ScriptedPlatform* platform = nullptr;
     HandelseFonster* window = nullptr;

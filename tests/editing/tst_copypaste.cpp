@@ -5,6 +5,7 @@
 #include "diagram/DiagramPainter.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
+#include "storage/BackgroundWriter.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
@@ -69,6 +70,9 @@ DiagramPainter fixedExtent(int right, int bottom)
 
 class CopyPasteTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;

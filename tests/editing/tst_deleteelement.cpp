@@ -3,6 +3,7 @@
 #include "editing/ElementClipboard.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -77,6 +78,9 @@ void buildRemovalDocument(AnalysisDocument& doc)
 
 class DeleteElementTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;

@@ -2,6 +2,7 @@
 #include "editing/DocumentSession.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
@@ -17,6 +18,10 @@ Q_DECLARE_METATYPE(orlev::ChangeTail::Fit)
 
 class TestDocumentSession : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void init() { platform_.installAsCurrent(); }
     void tailRunsItsStepsInOrder_data();

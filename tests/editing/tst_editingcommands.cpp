@@ -7,6 +7,7 @@
 #include "editing/EditingCommands.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/UndoHistory.h"
 
 #include <QTest>
@@ -17,6 +18,10 @@ using namespace orlev;
 
 class TestEditingCommands : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void init();
     void cleanup();

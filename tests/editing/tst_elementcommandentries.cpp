@@ -4,6 +4,7 @@
 #include "commands/CommandActions.h"
 #include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
+#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
@@ -27,6 +28,9 @@ constexpr quint32 kCopiedFill = 0x00123456;
 
 class ElementCommandEntriesTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;

@@ -4,6 +4,7 @@
 #include "model/Barriar.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -60,6 +61,9 @@ void fillEvents(HandelseFonster& window, int count)
 
 class ElementCommandsTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;

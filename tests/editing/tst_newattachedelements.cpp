@@ -13,6 +13,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
@@ -90,6 +91,9 @@ QUORObjekt* element(AnalysisDocument& doc, const QString& name)
 
 class NewAttachedElementsTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;

@@ -2,6 +2,7 @@
 #include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
+#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 
@@ -50,6 +51,9 @@ QMap<QString, QRect> boxes(const AnalysisDocument& doc)
 
 class SizeCommandsTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;

@@ -2,6 +2,7 @@
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
@@ -24,6 +25,10 @@ using namespace orlev;
 // told on the UI thread, once.
 class TestAutosaveWriting : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void init();
     void fileAfterABurstHoldsTheStateShown_data();

@@ -19,6 +19,10 @@ using namespace orlev;
 
 class TestBackgroundWriter : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void init();
     void newestTextForAFileWins();
@@ -28,6 +32,8 @@ private slots:
     void cancelDropsQueuedWritesAndTheirOutcomes();
     void cancelDropsAnOutcomeNotYetDelivered();
     void workThatThrowsSkipsItsFinish();
+    void writesWithNoPathEachFailAndSaySo();
+    void writersNest();
 
 private:
     QString pathOf(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -166,6 +172,56 @@ void TestBackgroundWriter::workThatThrowsSkipsItsFinish()
     writer.post([] {}, [&] { finished << QStringLiteral("next job"); });
     writer.finishAll();
     QCOMPARE(finished, QStringList({"next job"}));
+}
+
+// A write with no path names no file: it takes no other job's place (not a
+// posted job's, whose path is empty too, nor another such write's), and each
+// reports its failure.
+void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("named.quoh"));
+    QStringList told;
+    QStringList reasons;
+    const auto noteAs = [&](const QString& name) {
+        return [&told, &reasons, name](bool written, const QString& reason) {
+            told << name + (written ? QStringLiteral(" written") : QStringLiteral(" failed"));
+            reasons << reason;
+        };
+    };
+    bool workRan = false;
+    {
+        test::WorkerGate gate(writer);
+        writer.post([&workRan] { workRan = true; }, [&told] { told << QStringLiteral("work finished"); });
+        writer.write(QString(), "first", noteAs(QStringLiteral("first")));
+        writer.write(QString(), "second", noteAs(QStringLiteral("second")));
+        writer.write(path, "named", noteAs(QStringLiteral("named")));
+    }
+    writer.finishAll();
+    QVERIFY(workRan);
+    QCOMPARE(told, QStringList({"work finished", "first failed", "second failed", "named written"}));
+    QVERIFY(!reasons.at(0).isEmpty());
+    QVERIFY(!reasons.at(1).isEmpty());
+    QCOMPARE(test::fileBytes(path), QByteArray("named"));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"named.quoh"}));
+}
+
+// The application's writer is the one whose owner was made last and still
+// lives; the one before comes back when it ends, after it finished its work.
+void TestBackgroundWriter::writersNest()
+{
+    BackgroundWriter& outer = BackgroundWriter::instance();
+    QCOMPARE(&outer, &writer_.writer());
+    const QString path = pathOf(QStringLiteral("inner.quoh"));
+    bool told = false;
+    {
+        ApplicationWriter inner;
+        QCOMPARE(&BackgroundWriter::instance(), &inner.writer());
+        inner.writer().write(path, "inner", [&told](bool written, const QString&) { told = written; });
+    }
+    QVERIFY(told);
+    QCOMPARE(test::fileBytes(path), QByteArray("inner"));
+    QCOMPARE(&BackgroundWriter::instance(), &outer);
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundWriter)

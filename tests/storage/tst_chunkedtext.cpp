@@ -92,6 +92,10 @@ void compareWithWholeWrite(const AnalysisDocument& doc)
 
 class TestChunkedText : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void init();
     void textEqualsWholeWrite_data();

@@ -3,6 +3,7 @@
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
@@ -28,6 +29,10 @@ Q_DECLARE_METATYPE(orlev::OpenOutcome)
 
 class TestDocumentFiles : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void init();
     void openingAFile();

@@ -42,6 +42,10 @@ QStringList titles(const AnalysisDocument& doc)
 
 class TestUndoHistory : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
+
 private slots:
     void init();
     void sequence_data();

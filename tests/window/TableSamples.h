@@ -7,6 +7,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
+#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -97,6 +98,10 @@ inline QStringList tableRow(const chpListbox& table, int row)
 // Base of the window tests: a scripted platform and one new document window,
 // made by startWindow() for each test and gone after stopWindow().
 class WindowTestCase : public QObject {
+    // The background writer of these programs, which make no application
+    // object: made before the window, ended after it.
+    ApplicationWriter writer_;
+
 protected:
     void startWindow()
     {

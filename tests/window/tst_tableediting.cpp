@@ -1,3 +1,4 @@
+#include "storage/BackgroundWriter.h"
 #include "TableSamples.h"
 #include "SampleAnalysis.h"
 
@@ -74,6 +75,9 @@ QRgb pixelAt(const QImage& image, int x, int y)
 
 class TableEditingTest : public QObject {
     Q_OBJECT
+    // The background writer of this program, which makes no application
+    // object: made before anything the tests hold, ended after it.
+    ApplicationWriter writer_;
 
     ScriptedPlatform* platform = nullptr;
     HandelseFonster* window = nullptr;
