@@ -1,5 +1,6 @@
 #include "storage/BackgroundWriter.h"
 
+#include "platform/GuardedCall.h"
 #include "storage/SaveFileCommit.h"
 
 #include <QMetaObject>
@@ -156,6 +157,8 @@ std::function<void()> BackgroundWriter::perform(Job& job) const
     }
     bool written = false;
     QString reason;
+    // Nothing thrown leaves the worker, which would end the program: the
+    // write failed, and its outcome says why like any other failed write.
     try {
         if (job.path.isEmpty())
             reason = QStringLiteral("No file name specified");
@@ -163,6 +166,10 @@ std::function<void()> BackgroundWriter::perform(Job& job) const
             written = writeFile_(job.path, job.bytes, &reason);
     } catch (const std::bad_alloc&) {
         reason = QStringLiteral("Out of memory");
+    } catch (const std::exception& failure) {
+        reason = failureText(failure);
+    } catch (...) {
+        reason = unexpectedFailureText();
     }
     if (!job.outcome)
         return {};
@@ -185,8 +192,11 @@ void BackgroundWriter::runDue()
         std::lock_guard<std::mutex> lock(mutex_);
         due.swap(due_);
     }
+    // An outcome that throws is told like a failing event handler; the
+    // others still run, and nothing reaches the event loop or the caller
+    // waiting for the worker.
     for (Due& each : due)
-        each.run();
+        runGuarded(nullptr, each.run);
 }
 
 ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile)

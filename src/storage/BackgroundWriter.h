@@ -24,7 +24,9 @@ namespace orlev {
 //
 // A job's outcome comes back on the thread that made the writer (the UI
 // thread), through its event loop, or at once when that thread waits for the
-// worker (finish, finishAll). Every member is called from that thread.
+// worker (finish, finishAll). Every member is called from that thread. An
+// outcome or finish that throws does not reach the event loop or the one
+// waiting: the user is told, and the other outcomes still run.
 //
 // The application's writer lives as long as the application object: whoever
 // owns that (the App in the program) holds an ApplicationWriter, below.
@@ -55,8 +57,9 @@ public:
     // path still waiting in the queue is dropped for this one, keeping its
     // place: the newest text wins, and the dropped write's outcome never
     // runs. A write with no path names no file: it fails, takes no other's
-    // place, and its outcome says so. `outcome` (optional) runs on the UI
-    // thread once the write ended.
+    // place, and its outcome says so. Anything the writing throws makes it a
+    // failed write. `outcome` (optional) runs on the UI thread once the write
+    // ended.
     void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
 
     // Runs `work` on the worker after every job queued before it, then
