@@ -14,6 +14,8 @@ void benchStorage();
 void benchLongText();
 void benchUndo();
 void benchTail();
+void benchReport();
+void benchWideTable();
 }
 
 int main(int argc, char** argv)
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
         {"longtext", orlev::benchLongText},
         {"undo", orlev::benchUndo},
         {"tail", orlev::benchTail},
+        {"report", orlev::benchReport},
+        {"widetable", orlev::benchWideTable},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

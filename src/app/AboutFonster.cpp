@@ -173,6 +173,10 @@ void AboutFonster::Event_Open()
 void AboutFonster::Flash()
 {
     DismissButton->hide();
+    // The splash stays above the document windows that open while it shows,
+    // in whatever order the window manager maps and focuses them. (Setting
+    // the flag hides a shown window; bringToFront shows it again.)
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     bringToFront();
     Countdowner->start();
 }

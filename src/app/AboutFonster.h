@@ -23,7 +23,8 @@ public:
     // The open About window, or nullptr.
     static AboutFonster* openWindow();
 
-    // The start-up splash: no dismiss button; closes itself after 2 seconds.
+    // The start-up splash: no dismiss button, kept above the other windows;
+    // closes itself after 2 seconds.
     void Flash();
     // Brings the window to the front (the About command).
     void bringToFront();

@@ -15,6 +15,7 @@
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
+#include "window/LopTextFonster.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,7 +59,6 @@ bool App::IsPrinting() const
 App::App() : writer_(std::make_unique<ApplicationWriter>())
 {
     currentApp() = this;
-    HandelseFonster::setDecorator(&installWindowCommands);
     CommandRegistry& commands = applicationCommands();
     commands.bind(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
     commands.bind(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
@@ -77,7 +77,6 @@ App::~App()
     CommandRegistry& commands = applicationCommands();
     for (const QString& name : applicationCommandNames())
         commands.unbind(name);
-    HandelseFonster::setDecorator({});
     if (currentApp() == this)
         currentApp() = nullptr;
 }
@@ -91,7 +90,7 @@ void App::Event_Open()
 
 HandelseFonster* App::makeWindow()
 {
-    auto* window = new HandelseFonster;
+    auto* window = new HandelseFonster(HandelseFonster::Chrome::MenusAndToolbar);
     window->setAttribute(Qt::WA_DeleteOnClose);
     windows_.removeAll(nullptr);
     windows_.append(window);
@@ -215,6 +214,10 @@ bool App::openAtStart(const QStringList& files)
     // Recovered work is what the user comes back to: no empty document on top.
     if (!files.isEmpty() || documentWindows().isEmpty())
         openRequested(files);
+    // The splash comes back in front of the windows that opened after it;
+    // the document in front stays the active window, where typing goes.
+    if (AboutFonster* splash = AboutFonster::openWindow())
+        splash->raise();
     return !documentWindows().isEmpty();
 }
 
@@ -260,8 +263,14 @@ bool App::_FileImport_Action()
 bool App::_FileQuit_Action()
 {
     // Newest window first, each with the quitting question; a Cancel stops.
-    const QList<HandelseFonster*> open = documentWindows();
-    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+    // The report windows, made from documents, come before the documents.
+    const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
+    for (auto it = reports.crbegin(); it != reports.crend(); ++it) {
+        if (*it && !(*it)->closeForQuit())
+            return true;
+    }
+    const QList<HandelseFonster*> documents = documentWindows();
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
         if (!(*it)->closeForQuit())
             return true;
     }

@@ -53,8 +53,9 @@ public:
     void openRequested(const QStringList& files);
     // The documents of the start, after the recovery: the files named, or a
     // new empty document when none were named and no work was recovered.
-    // False when no document window is open afterwards (every file named
-    // failed to open), so the application has nothing to show.
+    // The start-up splash, while it is still open, is raised in front of
+    // them. False when no document window is open afterwards (every file
+    // named failed to open), so the application has nothing to show.
     bool openAtStart(const QStringList& files);
 
     // The open document windows, oldest first.

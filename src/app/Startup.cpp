@@ -1,12 +1,12 @@
 #include "app/Startup.h"
 
-#include "app/AboutFonster.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
-#include "platform/GuardedCall.h"
 #include "resources/Logos.h"
 #include "strings/Translations.h"
+#include "core/FailureGuard.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -42,7 +42,10 @@ int runApplication(int argc, char* argv[])
     App app;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &app,
                      [&app](const QStringList& handedOver) {
-                         runGuarded(nullptr, [&] { app.openRequested(handedOver); });
+                         runCatching([&] { app.openRequested(handedOver); },
+                                     [](const QString& text) {
+                                         Platform::instance().showMessage(nullptr, text);
+                                     });
                      });
     app.Event_Open();
     if (!app.openAtStart(files)) {
@@ -51,9 +54,6 @@ int runApplication(int argc, char* argv[])
         QMetaObject::invokeMethod(
             &application, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
-    // The splash stays in front of the windows that opened behind it.
-    if (AboutFonster* splash = AboutFonster::openWindow())
-        splash->bringToFront();
     return application.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "commands/CommandActions.h"
 
 #include "commands/CommandTable.h"
+#include "core/FailureGuard.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 
@@ -8,8 +9,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
-
-#include <exception>
 
 namespace orlev {
 
@@ -53,20 +52,26 @@ void CommandActions::buildActions()
 {
     for (const MenuDefinition& definition : menuDefinitions()) {
         for (const MenuEntry& entry : definition.entries) {
-            if (entry.isSeparator())
-                continue;
-            auto* action = new QAction(DynStrings::text(entry.textKey), this);
-            action->setObjectName(entry.name);
-            action->setShortcuts(keySequencesFor(entry));
-            action->setCheckable(entry.checkable);
-            action->setMenuRole(actionRole(entry.role));
-            // Toolbar icons are for the toolbar; menus show texts only.
-            action->setIconVisibleInMenu(false);
-            const QString name = entry.name;
-            connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
-            actions_ << action;
+            if (!entry.isSeparator())
+                addAction(entry);
         }
     }
+    for (const MenuEntry& entry : contextOnlyEntries())
+        addAction(entry);
+}
+
+void CommandActions::addAction(const MenuEntry& entry)
+{
+    auto* action = new QAction(DynStrings::text(entry.textKey), this);
+    action->setObjectName(entry.name);
+    action->setShortcuts(keySequencesFor(entry));
+    action->setCheckable(entry.checkable);
+    action->setMenuRole(actionRole(entry.role));
+    // Toolbar icons are for the toolbar; menus show texts only.
+    action->setIconVisibleInMenu(false);
+    const QString name = entry.name;
+    connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+    actions_ << action;
 }
 
 QAction* CommandActions::action(const QString& name) const
@@ -131,12 +136,15 @@ bool CommandActions::dispatch(const QString& name)
     const Handler handler = *found;
     const QPointer<CommandActions> guard(this);
     bool handled = false;
-    try {
-        handled = handler();
-    } catch (const std::exception& failure) {
-        Platform::instance().showMessage(owner_, QString::fromUtf8(failure.what()));
-    } catch (...) {
-        Platform::instance().showMessage(owner_, QStringLiteral("Unexpected failure."));
+    const auto work = [&] { handled = handler(); };
+    if (guard_) {
+        // Copied too: the handler may close the window and with it this.
+        const Guard run = guard_;
+        run(work);
+    } else {
+        runCatching(work, [this](const QString& text) {
+            Platform::instance().showMessage(owner_, text);
+        });
     }
     if (guard)
         refresh();
@@ -155,6 +163,7 @@ void CommandActions::runInContext(QWidget* control, const std::function<void()>&
 
 void CommandActions::detach()
 {
+    guard_ = nullptr;
     windowCommands_.clear();
     controlBindings_.clear();
     context_ = nullptr;

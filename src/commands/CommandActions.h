@@ -13,6 +13,8 @@ class QWidget;
 
 namespace orlev {
 
+struct MenuEntry;
+
 // The one action of each command of the command table, for one window. The
 // menu bar, the toolbar and every context menu of the window show these same
 // actions, so an entry can never disagree with its twins.
@@ -48,8 +50,15 @@ public:
     // enabled test passes.
     bool isCommandAvailable(const QString& name) const;
     // Runs the command `name`; returns the handler's result, false when no
-    // handler is reachable. A handler that throws is reported to the user.
+    // handler is reachable. A handler that throws is reported to the user
+    // (through the guard, when one is set).
     bool dispatch(const QString& name);
+
+    // Runs each command's handler; the window's document session sets one
+    // that also takes back what a failed command left half-made. Returns
+    // false when the work failed.
+    using Guard = std::function<bool(const std::function<void()>& work)>;
+    void setGuard(Guard guard) { guard_ = std::move(guard); }
 
     // Runs `work` (showing a context menu of `control`) with the commands
     // resolved as if `control` had the focus.
@@ -84,6 +93,7 @@ private:
     const Handler* findHandler(const QString& name) const;
     QWidget* contextWidget() const;
     void buildActions();
+    void addAction(const MenuEntry& entry);
 
     QPointer<QWidget> owner_;
     QPointer<QWidget> context_;
@@ -91,6 +101,7 @@ private:
     QList<ControlBinding> controlBindings_;
     QList<QAction*> actions_;
     std::function<void(QAction*, const QString&)> textShower_;
+    Guard guard_;
 };
 
 } // namespace orlev

@@ -135,6 +135,14 @@ const QList<MenuDefinition>& menuDefinitions()
     return table;
 }
 
+const QList<MenuEntry>& contextOnlyEntries()
+{
+    static const QList<MenuEntry> entries{
+        command("ElementResetStorlek", "strMenuAnalysdelResetS", ""),
+    };
+    return entries;
+}
+
 const MenuEntry* findMenuEntry(const QString& name)
 {
     for (const MenuDefinition& definition : menuDefinitions()) {

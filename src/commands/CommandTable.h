@@ -38,6 +38,9 @@ struct MenuDefinition {
 // The one table every menu bar is built from: five menus in order.
 const QList<MenuDefinition>& menuDefinitions();
 
+// Commands that stand in no menu of the menu bar but in context menus; each
+// still has its one action.
+const QList<MenuEntry>& contextOnlyEntries();
 // The entry of that name anywhere in the table (separators included), or nullptr.
 const MenuEntry* findMenuEntry(const QString& name);
 

@@ -126,4 +126,16 @@ int dialogFonster::ask(QWidget* parent, const QString& title, const QString& mes
     return dialog.DoDialog(parent, title, message, okCaption, cancelCaption, noCaption);
 }
 
+bool dialogFonster::keepOpenAfterAskingToSave(QWidget* parent, bool quitting, const std::function<bool()>& save)
+{
+    using namespace DynStrings;
+    const int answer =
+        ask(parent, strVarning(), quitting ? strSparaQuit() : strSparaClose(), strJa(), strCancel(), strNej());
+    if (answer == kNo)
+        return false;
+    if (answer != kOK)
+        return true;
+    return !save();
+}
+
 } // namespace orlev

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -35,6 +37,12 @@ public:
     static int ask(QWidget* parent, const QString& title, const QString& message,
                    const QString& okCaption, const QString& cancelCaption,
                    const QString& noCaption = QString());
+    // The save question before a window with unsaved work closes ("... before
+    // closing?", or "... before quitting?" when `quitting`), answered: true
+    // keeps the window open (Cancel, or Yes and `save` did not save: a
+    // cancelled file choice or a failed write), false lets it close (No, or
+    // Yes and saved).
+    static bool keepOpenAfterAskingToSave(QWidget* parent, bool quitting, const std::function<bool()>& save);
 
     // The answer of the last DoDialog.
     int confirmed = kCancel;

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -334,6 +335,62 @@ qsizetype lineCount(const QString& text, const QFont& font, double wrapWidth)
     return LineCounts(font, wrapWidth).ofText(normalised);
 }
 
+// Lays `layout` out as one line of `width` with its top at `y`.
+void layOutLine(QTextLayout& layout, const QTextOption& option, double width, double y)
+{
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    layout.endLayout();
+}
+
+// True for output that keeps the drawn text as text (a PDF file, or a
+// printer, which is handed one), where a reader searches and copies it.
+bool keepsTextLayer(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+// The font with the letters of ligatures ("fi", "ffl", "ti" in Carlito)
+// drawn one by one. A ligature is one glyph for several letters, and a PDF
+// maps a glyph back to a single character, so its letters go missing from
+// the text layer ("opera on" for "operation"). Qt's shaper forms no
+// ligatures while letter spacing is set; at 100 per cent every advance stays
+// as it is.
+QFont withoutLigatures(const QFont& font)
+{
+    QFont separate(font);
+    separate.setLetterSpacing(QFont::PercentageSpacing, 100);
+    return separate;
+}
+
+// Draws the line `measured` holds with its letters one by one, within the
+// extent it was measured to: separate letters may be a little wider than
+// their ligature, and a box sized for the measured line must still hold the
+// drawn one, so a wider line is narrowed to the measured width.
+void drawWithoutLigatures(QPainter& painter, const QTextLayout& measured, const QTextOption& option,
+                          double width)
+{
+    const QTextLine measuredLine = measured.lineAt(0);
+    QTextLayout separate(measured.text(), withoutLigatures(measured.font()));
+    layOutLine(separate, option, width, measuredLine.y());
+    const QRectF fits = measuredLine.naturalTextRect();
+    const QRectF drawn = separate.lineAt(0).naturalTextRect();
+    if (drawn.width() <= fits.width() || drawn.width() <= 0) {
+        separate.draw(&painter, QPointF(0, 0));
+        return;
+    }
+    painter.save();
+    painter.translate(fits.left(), 0);
+    painter.scale(fits.width() / drawn.width(), 1);
+    painter.translate(-drawn.left(), 0);
+    separate.draw(&painter, QPointF(0, 0));
+    painter.restore();
+}
+
 } // namespace
 
 QFont documentFont(const QString& family, int size, bool bold)
@@ -416,6 +473,7 @@ void drawText(QPainter& painter, const QString& text, const QFont& font,
         last = static_cast<qsizetype>(std::clamp<double>(to, -1, count - 1));
     }
 
+    const bool textLayer = keepsTextLayer(painter);
     for (qsizetype i = first; i <= last; ++i) {
         const Line& line = laid.lines.at(i);
         if (line.length == 0)
@@ -427,14 +485,14 @@ void drawText(QPainter& painter, const QString& text, const QFont& font,
         option.setTextDirection(line.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         if (wrapWidth <= 0)
             option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        QTextLayout layout(laid.text.mid(line.start, line.length), font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine shown = layout.createLine();
-        shown.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e9);
-        shown.setPosition(QPointF(0, i * height));
-        layout.endLayout();
-        layout.draw(&painter, QPointF(0, 0));
+        const QString lineText = laid.text.mid(line.start, line.length);
+        const double lineWidth = wrapWidth > 0 ? wrapWidth : 1e9;
+        QTextLayout layout(lineText, font);
+        layOutLine(layout, option, lineWidth, i * height);
+        if (textLayer)
+            drawWithoutLigatures(painter, layout, option, lineWidth);
+        else
+            layout.draw(&painter, QPointF(0, 0));
     }
     painter.restore();
 }

@@ -39,6 +39,10 @@ double ascent(const QFont& font);
 // The painter's pen gives the colour. Lines outside the painter's clip and
 // device are skipped. Results of measuring and wrapping are kept while the
 // text, font and width stay the same, so repainting a long text is cheap.
+// On output that keeps a text layer (a PDF, a printer) the letters a font
+// would join into a ligature are drawn one by one, so the text can be
+// searched and copied, and each line stays within the width it was measured
+// to; other output is drawn exactly as measured.
 void drawText(QPainter& painter, const QString& text, const QFont& font,
               double left, double top, double wrapWidth, double scale);
 

@@ -23,6 +23,9 @@ inline constexpr Range kPosition{-10000000, 10000000};
 // Widths, heights and the widest width of a box, in document units. The
 // sign is kept: only the magnitude is limited.
 inline constexpr Range kSize{-100000, 100000};
+// The diameter of a box's rounded corners, in document units: no larger
+// than a box can be.
+inline constexpr Range kCorner = kSize;
 // The spacing between events ("Distans") and the grid size, in document units.
 inline constexpr Range kSpacing{-10000, 10000};
 // Font sizes, in points.

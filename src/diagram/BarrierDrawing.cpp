@@ -102,7 +102,7 @@ void drawLacking(QPainter& g, const BarGeometry& b)
 
 } // namespace
 
-void Barriar::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions&)
+void Barriar::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions&) const
 {
     BarGeometry bar;
     bar.bar = mapBox(Xpos, Ypos, w, h, x0, y0, s);
@@ -133,16 +133,14 @@ void Barriar::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOpt
         return;
     }
 
-    // The label, centred under the event and as wide as its text allows: the
-    // width it records, so every drawing puts it in the same place.
+    // The label, centred under the event and as wide as the layout recorded
+    // it, so every drawing puts it in the same place.
     const QRect eventBox = mapBox(owner->Xpos, owner->Ypos, owner->w, owner->h, x0, y0, s);
-    const int labelWidth = truncateTowardZero(GetLabelRect().width() * s);
+    const int labelWidth = truncateTowardZero(textensYtaW * s);
     const int labelX = eventBox.x() + roundHalfAway(eventBox.width() / 2.0) - roundHalfAway(labelWidth / 2.0);
     // Wrapped exactly as the label's recorded height was measured.
     drawBoxText(g, {GetRutText(), rutFont, fontSize, colourOf(textColor), false}, labelX,
                 r.y() + r.height(), GetLabelWrapWidth(), 0, s);
-
-    UpdateLabelRect();
 
     if (!markeratElement)
         return;

@@ -13,7 +13,7 @@ using namespace drawing;
 // A cause draws the lines from its sub-causes down to itself and the
 // sub-causes' trees before its own rounded box, so its box covers the lines'
 // lower ends.
-void Orsak::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options)
+void Orsak::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options) const
 {
     const ConnectorPen connector = connectorPen(g);
     const QRect box = mapBox(Xpos, Ypos, w, h, x0, y0, s);

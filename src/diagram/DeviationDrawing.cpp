@@ -25,7 +25,7 @@ void drawDeviationBox(QPainter& g, const QRect& box, const BoxAppearance& look, 
 
 } // namespace
 
-void Avvikelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options)
+void Avvikelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options) const
 {
     const QRect box = mapBox(Xpos, Ypos, w, h, x0, y0, s);
     if (RitaForstaRutan()) {
@@ -40,7 +40,7 @@ void Avvikelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawO
         RitaMig2(g, x0, y0, s, options);
 }
 
-void Avvikelse::RitaMig2(QPainter& g, double x0, double y0, double s, const DrawOptions&)
+void Avvikelse::RitaMig2(QPainter& g, double x0, double y0, double s, const DrawOptions&) const
 {
     const QRect box = mapBox(Xpos2, Ypos2, w2, h2, x0, y0, s);
     drawDeviationBox(g, box, boxAppearance(kExpectedOutcomeBox), GetRutText2(),

@@ -2,6 +2,7 @@
 
 #include "diagram/ArrowLine.h"
 #include "core/Rounding.h"
+#include "diagram/DisplaySettings.h"
 #include "diagram/DrawingTools.h"
 #include "diagram/PaintBounds.h"
 #include "diagram/PageSetupText.h"
@@ -105,10 +106,7 @@ struct DrawingSettings {
         pen.width = linePixels(s, settings.huvudLinjeStorlek());
         pen.height = linePixels(s, settings.annanLinjeStorlek());
         distans = settings.real(SettingKey::Distans);
-        shown.visaAvvikelse = settings.visaAvvikelser();
-        shown.visaBarriar = settings.visaBarriarer();
-        shown.visaOrsaker = settings.visaOrsaker();
-        shown.visaTextrutor = settings.visaTextrutor();
+        shown = shownKinds(settings);
     }
 };
 
@@ -167,6 +165,9 @@ void drawTimeLine(QPainter& g, const AnalysisDocument& document, const DrawingSe
     }
 }
 
+// The events in their order, each with what it carries (Handelse::RitaMig):
+// a later event's drawing covers an earlier one's. The picture's hit test
+// (elementAtPoint) walks this order backwards.
 void drawEvents(QPainter& g, const AnalysisDocument& document, const DrawingSettings& settings,
                 int x, int y, double scale, const QSize& surface)
 {

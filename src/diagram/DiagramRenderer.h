@@ -18,8 +18,8 @@ class AnalysisDocument;
 // It draws the background, the page grid (when the document asks for it),
 // the time-line arrows and then every event with its attachments. Events
 // and arrows that lie wholly outside the surface are skipped: the picture is
-// the same. Nothing in the document changes except each drawn barrier's
-// recorded label rectangle.
+// the same. Nothing in the document changes: barrier labels are drawn in the
+// rectangles the layout recorded.
 void RitaDennaYta(QPainter& g, const AnalysisDocument& document, int x, int y, double scale,
                   QSize surface = QSize());
 

@@ -11,6 +11,16 @@
 
 namespace orlev {
 
+DrawOptions shownKinds(const DocumentSettings& settings)
+{
+    DrawOptions shown;
+    shown.visaAvvikelse = settings.visaAvvikelser();
+    shown.visaBarriar = settings.visaBarriarer();
+    shown.visaOrsaker = settings.visaOrsaker();
+    shown.visaTextrutor = settings.visaTextrutor();
+    return shown;
+}
+
 namespace {
 
 // Flags 0 .. count-1 of `element` from `flags`, as far as the list goes.

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "model/QUORObjekt.h"
+
 namespace orlev {
 
 class AnalysisDocument;
+class DocumentSettings;
+
+// The kinds the picture shows, from the settings "visaAvvikelser",
+// "visaBarriarer", "visaOrsaker" and "visaTextrutor".
+DrawOptions shownKinds(const DocumentSettings& settings);
 
 // Copies the document's per-kind field flags (HKolumnRitas, OKolumnRitas,
 // BKolumnRitas, TKolumnRitas, AKolumnRitas) and the top alignment

@@ -2,6 +2,7 @@
 
 #include "core/Rounding.h"
 #include "diagram/DrawingTools.h"
+#include "diagram/PictureHitTest.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/BoxText.h"
@@ -140,15 +141,6 @@ int gridSnapped(int position, int size, int grid)
     if (grid <= 0)
         return position;
     return roundHalfAway((position + size / 2.0) / grid) * grid - roundHalfAway(size / 2.0);
-}
-
-QUORObjekt* elementAtPoint(AnalysisDocument& document, int x, int y)
-{
-    for (const auto& event : document.Handelserna) {
-        if (QUORObjekt* hit = event->PointInsideMe(x, y))
-            return hit;
-    }
-    return nullptr;
 }
 
 void drawDragPreview(QPainter& g, AnalysisDocument& document, const DragState& state, int originX,

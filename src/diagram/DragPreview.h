@@ -34,8 +34,4 @@ void drawDragPreview(QPainter& g, AnalysisDocument& document, const DragState& s
 // or less snaps nothing: the coordinate comes back as it is.
 int gridSnapped(int position, int size, int grid);
 
-// The element under a document point: the first hit of each event's own hit
-// test, in event order; none when nothing is hit.
-QUORObjekt* elementAtPoint(AnalysisDocument& document, int x, int y);
-
 } // namespace orlev

@@ -1,6 +1,7 @@
 // The event's picture: the lines to its causes and deviation boxes, those
 // elements, the event box with its text and selection frame, then its
-// barrier and text boxes.
+// barrier and text boxes. What is drawn later covers what was drawn before;
+// the hit test (Handelse::elementAt) takes them in the reverse order.
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
@@ -16,7 +17,7 @@ namespace orlev {
 
 using namespace drawing;
 
-void Handelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options)
+void Handelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions& options) const
 {
     // The connector pen the caller left on the painter: colour C, height P.
     const ConnectorPen connector = connectorPen(g);
@@ -38,7 +39,7 @@ void Handelse::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOp
     if (options.visaAvvikelse && HarAvvikelse()) {
         const int pen = connector.width;
         const int bottom = box.y() + box.height() - pen;
-        Avvikelse& deviation = *Avvikelsen;
+        const Avvikelse& deviation = *Avvikelsen;
         if (deviation.RitaForstaRutan()) {
             const QPoint link = deviation.GetLinkPunkt();
             line(g, mapPoint(link.x(), x0, s), mapPoint(link.y(), y0, s),

@@ -42,6 +42,15 @@ BarrierLabelSpan labelSpanOf(const Handelse& event)
     return event.Barriaren ? event.Barriaren->GetLabelSpan() : BarrierLabelSpan();
 }
 
+// Records the barrier's label rectangle where the event now stands: every
+// barrier's, drawn or not, so the saved file, the undo states and the
+// autosave file hold the same rectangles whatever the picture showed.
+void recordLabel(Handelse& event, const BarrierLabelSpan& span)
+{
+    if (event.Barriaren)
+        event.Barriaren->StoreLabelRect(span);
+}
+
 // Pushes `event` right until its group (text boxes left out) stands
 // kGroupGap right of `right`, the previous event's group's right edge; a
 // new row is never pushed.
@@ -97,6 +106,7 @@ void layOutOnce(AnalysisDocument& document, MarginCorner* corner)
         const BarrierLabelSpan span = labelSpanOf(event);
         if (i > 0)
             pushClearOf(previousRight, event, span);
+        recordLabel(event, span);
         previousRight = groupRightNoText(event);
         if (corner) {
             corner->include(event.GetMinPoint(span));
@@ -148,6 +158,7 @@ void moveToMargins(AnalysisDocument& document, const MarginCorner& corner)
         Handelse& event = *events[i];
         if (move)
             event.FlyttaMig(event.Xpos + dx, event.Ypos + dy, true);
+        recordLabel(event, corner.spans[i]);
         const QPoint p = event.GetMaxPoint(corner.spans[i]);
         mx = std::max(mx, p.x());
         my = std::max(my, p.y());

@@ -9,13 +9,15 @@ class AnalysisDocument;
 // rule: every event on its row, its causes in a row above it (sub-causes one
 // level up each), its deviation and barrier below it, text boxes with it;
 // an event whose group would touch the previous one is pushed right to a
-// gap of 6. The caller then brings the diagram to its margins
+// gap of 6. Each barrier's label rectangle is recorded where its event
+// ends up. The caller then brings the diagram to its margins
 // (AnpassaPositionSetYtterstaPunkten, through the window's scroll update).
 void JusteraAllasPositioner(AnalysisDocument& document);
 
 // Moves the whole diagram right and down until nothing lies left of x =
-// "Distans" or above y = "gridSize" (never left or up), and records the
-// diagram's bottom-right corner in document.ytterstaPunkten.
+// "Distans" or above y = "gridSize" (never left or up), records every
+// barrier's label rectangle where it then stands, and records the diagram's
+// bottom-right corner in document.ytterstaPunkten.
 void AnpassaPositionSetYtterstaPunkten(AnalysisDocument& document);
 
 // JusteraAllasPositioner followed by AnpassaPositionSetYtterstaPunkten,

@@ -3,70 +3,79 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace orlev {
 
-bool StyledText::isBold(int position) const
+namespace {
+
+using Run = StyledText::Run;
+
+// The bold runs as they style the text: cut to the text, in text order,
+// runs that touch or overlap joined into one.
+QList<Run> boldStretches(const StyledText& styled)
 {
-    for (const Run& run : boldRuns) {
-        if (position >= run.start && position < run.start + run.length)
-            return true;
+    const qint64 end = styled.text.size();
+    QList<Run> runs;
+    runs.reserve(styled.boldRuns.size());
+    for (const Run& run : styled.boldRuns) {
+        const qint64 from = std::clamp<qint64>(run.start, 0, end);
+        const qint64 to = std::clamp<qint64>(qint64(run.start) + std::max(run.length, 0), from, end);
+        if (to > from)
+            runs.append({static_cast<int>(from), static_cast<int>(to - from)});
     }
-    return false;
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.start < b.start; });
+    QList<Run> joined;
+    for (const Run& run : runs) {
+        if (!joined.isEmpty() && run.start <= joined.last().start + joined.last().length) {
+            Run& last = joined.last();
+            last.length = std::max(last.length, run.start + run.length - last.start);
+        } else {
+            joined.append(run);
+        }
+    }
+    return joined;
 }
 
-QList<RtfParagraph> StyledText::paragraphs() const
-{
-    QList<RtfParagraph> result;
-    RtfParagraph paragraph;
-    RtfRun current;
-    current.fontFamily = fontFamily;
-    if (pointSize > 0)
-        current.pointSize = pointSize;
-    auto closeRun = [&] {
-        if (!current.text.isEmpty())
-            paragraph.runs.append(current);
-        current.text.clear();
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'\n') {
-            closeRun();
-            result.append(paragraph);
-            paragraph = RtfParagraph();
-            continue;
-        }
-        const bool bold = isBold(i);
-        if (bold != current.bold) {
-            closeRun();
-            current.bold = bold;
-        }
-        current.text.append(text.at(i));
-    }
-    closeRun();
-    result.append(paragraph);
-    return result;
-}
+} // namespace
 
 void StyledText::applyTo(QTextDocument& document) const
 {
-    document.clear();
-    QTextCursor cursor(&document);
-    cursor.insertText(text);
+    // The report's text is where the document's undo history starts.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
 
-    // Bold runs first, then the font and size over the whole text.
+    // The same formats the bold runs, then the font and size over the whole
+    // text, would give, but each stretch inserted once with its own format
+    // inside one edit: the document changes (and a view lays it out) once,
+    // however many runs there are.
+    QTextCharFormat plain;
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    for (const Run& run : boldRuns) {
-        cursor.setPosition(run.start);
-        cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(bold);
+    for (QTextCharFormat* format : {&bold, &plain}) {
+        if (!fontFamily.isEmpty())
+            format->setFontFamilies(QStringList{fontFamily});
+        if (pointSize > 0)
+            format->setFontPointSize(pointSize);
     }
-    QTextCharFormat whole;
-    if (!fontFamily.isEmpty())
-        whole.setFontFamilies(QStringList{fontFamily});
-    if (pointSize > 0)
-        whole.setFontPointSize(pointSize);
+
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.mergeCharFormat(whole);
+    cursor.removeSelectedText();
+    int at = 0;
+    for (const Run& run : boldStretches(*this)) {
+        if (run.start > at)
+            cursor.insertText(text.mid(at, run.start - at), plain);
+        cursor.insertText(text.mid(run.start, run.length), bold);
+        at = run.start + run.length;
+    }
+    if (at < text.size())
+        cursor.insertText(text.mid(at), plain);
+    cursor.endEditBlock();
+
+    document.setUndoRedoEnabled(undo);
+    document.setModified(false);
 }
 
 } // namespace orlev

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "diagram/RtfWriter.h"
-
 #include <QList>
 #include <QString>
 
@@ -24,12 +22,8 @@ struct StyledText {
     QString fontFamily;           // empty: the reader's default
     double pointSize = 0;         // 0: the reader's default
 
-    bool isBold(int position) const;
-
-    // The text cut into paragraphs at its line ends, each cut into runs of
-    // the same boldness, ready for RtfWriter.
-    QList<RtfParagraph> paragraphs() const;
-    // Replaces the contents of `document` with this text and its styles.
+    // Replaces the contents of `document` with this text and its styles, in
+    // one edit that leaves the document unmodified and with no undo history.
     void applyTo(QTextDocument& document) const;
 };
 

@@ -11,7 +11,7 @@ namespace orlev {
 
 using namespace drawing;
 
-void Fritext::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions&)
+void Fritext::RitaMig(QPainter& g, double x0, double y0, double s, const DrawOptions&) const
 {
     const QRect box = mapBox(GetDocumentX(), GetDocumentY(), w, h, x0, y0, s);
     if (markeratElement)

@@ -71,6 +71,24 @@ void AnalysisDocument::setDefaultColumns()
     TKolumnRitas = {false, false, true, false, false};
 }
 
+AnalysisDocument::Head AnalysisDocument::head() const
+{
+    return {DokumentParametrar, HKolumnNamn, HKolumnAktiv, HKolumnRitas,
+            AKolumnRitas, BKolumnRitas, OKolumnRitas, TKolumnRitas};
+}
+
+void AnalysisDocument::setHead(const Head& head)
+{
+    DokumentParametrar = head.settings;
+    HKolumnNamn = head.eventColumnNames;
+    HKolumnAktiv = head.eventColumnsShown;
+    HKolumnRitas = head.eventColumnsDrawn;
+    AKolumnRitas = head.deviationFieldsDrawn;
+    BKolumnRitas = head.barrierFieldsDrawn;
+    OKolumnRitas = head.causeFieldsDrawn;
+    TKolumnRitas = head.textBoxFieldsDrawn;
+}
+
 void AnalysisDocument::setSelection(QUORObjekt* element)
 {
     if (element && !contains(element))

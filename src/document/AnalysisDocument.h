@@ -67,9 +67,9 @@ public:
     // The selected element, or none. Always an element of this document:
     // every operation that removes elements clears it first when needed.
     QUORObjekt* valtElement() const { return valtElement_; }
-    // Selects `element` (none clears), keeping the elements' selection marks
-    // in step.
-    void setSelection(QUORObjekt* element);
+    // Lets go of the selection, for the operations that take elements away
+    // (reading, restoring a state); everything else selects through the
+    // document's session.
     void clearSelection() { setSelection(nullptr); }
     // True when `element` is the document's event or attached to one of them.
     bool contains(const QUORObjekt* element) const;
@@ -126,18 +126,26 @@ public:
     // Resets the column arrays and headings to their defaults.
     void setDefaultColumns();
 
-    // ---- Hooks ---------------------------------------------------------
-    // Set by whoever shows the document (the window) so the document-level
-    // operations can run the steps that belong to the view. Any may be unset.
+    // The display settings and every column array, copied at little cost
+    // (the containers share their data until one side changes).
+    struct Head {
+        DocumentSettings settings;
+        QStringList eventColumnNames;
+        QList<bool> eventColumnsShown;
+        QList<bool> eventColumnsDrawn;
+        QList<bool> deviationFieldsDrawn;
+        QList<bool> barrierFieldsDrawn;
+        QList<bool> causeFieldsDrawn;
+        QList<bool> textBoxFieldsDrawn;
+    };
+    Head head() const;
+    void setHead(const Head& head);
+
+    // ---- Observer ------------------------------------------------------
+    // Set by the document's session: the changed mark, the undo history,
+    // the selection, the file or the title changed (menus, toolbar, title
+    // bar). May be unset.
     struct Hooks {
-        // After the reader rebuilt the document: event-table headings, the
-        // table, the display flags pushed into the elements, scroll values.
-        std::function<void()> afterRead;
-        // After a document was opened and renumbered: the table, the
-        // automatic layout and the scroll values.
-        std::function<void()> afterOpen;
-        // The changed mark, the undo history, the selection, the file or
-        // the title changed (menus, toolbar, title bar).
         std::function<void()> stateChanged;
     };
     Hooks hooks;
@@ -159,6 +167,11 @@ public:
     mutable RecordFingerprints recordFingerprints;
 
 private:
+    friend class DocumentSession; // the one way a selection is made
+    // Selects `element` (none clears), keeping the elements' selection marks
+    // in step.
+    void setSelection(QUORObjekt* element);
+
     // Owns nothing: it only gives lifetime() something to expire.
     std::shared_ptr<AnalysisDocument> self_{this, [](AnalysisDocument*) {}};
     QUORObjekt* valtElement_ = nullptr;

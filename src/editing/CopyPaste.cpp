@@ -52,55 +52,61 @@ void pasteEvent(const CommandContext& context, Handelse* target)
     document.Handelserna.insert(document.Handelserna.begin() + index, cloneCopied<Handelse>());
 }
 
-// Inserts a copied attachment; false (after telling why) when the
-// selection cannot take it, so nothing has changed.
-bool pasteAttachment(const CommandContext& context, ElementKind kind, Handelse* target)
+// The message that refuses pasting an element of `kind` with `selected`
+// selected, or none when the selection can take it.
+QString refusalFor(ElementKind kind, const QUORObjekt* selected, const Handelse* target)
 {
     using namespace DynStrings;
-    AnalysisDocument& document = context.document;
-    const int gridSize = document.DokumentParametrar.gridSize();
-    auto refuse = [&](const QString& message) {
-        Platform::instance().showMessage(context.window, message);
-        return false;
-    };
     switch (kind) {
     case ElementKind::Event:
-        break;
-    case ElementKind::Deviation: {
-        if (!target)
-            return refuse(strMessageA());
+        return {};
+    case ElementKind::Deviation:
+        return target ? QString() : strMessageA();
+    case ElementKind::Barrier:
+        return target ? QString() : strMessageB();
+    case ElementKind::Cause:
+        return selected && (selected->kind() == ElementKind::Event
+                            || selected->kind() == ElementKind::Cause)
+                   ? QString()
+                   : strMessageO();
+    case ElementKind::TextBox:
+        return target ? QString() : strMessageT();
+    }
+    return {};
+}
+
+// Inserts a copied attachment onto `target` (a cause onto `owner`, the
+// selected event or cause). The selection has been let go: a pasted
+// deviation or barrier replaces, and so frees, the event's old one.
+void pasteAttachment(AnalysisDocument& document, ElementKind kind, Handelse& target,
+                     QUORObjekt* owner)
+{
+    const int gridSize = document.DokumentParametrar.gridSize();
+    switch (kind) {
+    case ElementKind::Event:
+        return;
+    case ElementKind::Deviation:
         // Replaces any deviation the event had.
-        target->SetAvvikelse(cloneCopied<Avvikelse>());
-        target->Avvikelsen->PlaceraMig(gridSize);
-        return true;
-    }
-    case ElementKind::Barrier: {
-        if (!target)
-            return refuse(strMessageB());
-        target->SetBarriar(cloneCopied<Barriar>());
-        target->Barriaren->PlaceraMig(gridSize);
-        return true;
-    }
+        target.SetAvvikelse(cloneCopied<Avvikelse>());
+        target.Avvikelsen->PlaceraMig(gridSize);
+        return;
+    case ElementKind::Barrier:
+        target.SetBarriar(cloneCopied<Barriar>());
+        target.Barriaren->PlaceraMig(gridSize);
+        return;
     case ElementKind::Cause: {
-        QUORObjekt* selected = document.valtElement();
-        if (!selected || (selected->kind() != ElementKind::Event
-                          && selected->kind() != ElementKind::Cause))
-            return refuse(strMessageO());
         auto cause = cloneCopied<Orsak>();
         Orsak* added = cause.get();
-        selected->AddOrsak(std::move(cause));
+        owner->AddOrsak(std::move(cause));
         added->PlaceraMig(gridSize);
-        return true;
+        return;
     }
     case ElementKind::TextBox: {
-        if (!target)
-            return refuse(strMessageT());
-        const int index = target->AddFritext(cloneCopied<Fritext>());
-        target->Fritexter[static_cast<size_t>(index)]->PlaceraMig(gridSize);
-        return true;
+        const int index = target.AddFritext(cloneCopied<Fritext>());
+        target.Fritexter[static_cast<size_t>(index)]->PlaceraMig(gridSize);
+        return;
     }
     }
-    return false;
 }
 
 } // namespace
@@ -129,14 +135,26 @@ void mEditPaste(const CommandContext& context)
         Platform::instance().showMessage(context.window, DynStrings::strMessageNoPaste());
         return;
     }
-    Handelse* target = document.eventOf(document.valtElement());
-    if (copied->kind() == ElementKind::Event)
-        pasteEvent(context, target);
-    else if (!pasteAttachment(context, copied->kind(), target))
+    QUORObjekt* selected = document.valtElement();
+    Handelse* target = document.eventOf(selected);
+    const ElementKind kind = copied->kind();
+    const QString refusal = refusalFor(kind, selected, target);
+    if (!refusal.isEmpty()) {
+        Platform::instance().showMessage(context.window, refusal);
         return;
-    document.clearSelection();
-    if (context.finishSteps)
-        context.finishSteps(structuralTail());
+    }
+    context.session.apply(ChangeKind::Restructured, [&] {
+        if (kind == ElementKind::Event) {
+            pasteEvent(context, target);
+            context.session.select(nullptr);
+        } else {
+            // Nothing stays selected after a paste, and the element the paste
+            // replaces may be the selection: let it go before it is freed.
+            context.session.select(nullptr);
+            pasteAttachment(document, kind, *target, selected);
+        }
+        return true;
+    });
 }
 
 void pasteAppearance(const CommandContext& context)
@@ -148,9 +166,10 @@ void pasteAppearance(const CommandContext& context)
         return;
     }
     // Refitted where it stands: the next layout moves it if need be.
-    selected->SetSammaUtseende(*copied);
-    if (context.finishSteps)
-        context.finishSteps(inPlaceTail(false));
+    context.session.apply(ChangeKind::PlacedAlone, [&] {
+        selected->SetSammaUtseende(*copied);
+        return true;
+    });
 }
 
 } // namespace orlev

@@ -32,14 +32,17 @@ QString titlePart(const QString& title)
            + QChar(0x2026);
 }
 
-QString named(const QString& kindWord, const QUORObjekt& element)
+// The element as the picture, the table and the editors name it: its
+// identifier with the kind letters' short forms ("E3-C1", not "H3-O1").
+QString named(const QString& kindWord, const QUORObjekt& element, const QString& gap = QStringLiteral(" "))
 {
-    return kindWord + QLatin1Char(' ') + element.IDNRStr;
+    return kindWord + gap + element.GetTranslatedIDNR();
 }
 
-QString withTitle(const QString& kindWord, const QUORObjekt& element)
+QString withTitle(const QString& kindWord, const QUORObjekt& element,
+                  const QString& gap = QStringLiteral(" "))
 {
-    return named(kindWord, element) + QStringLiteral(": ") + titlePart(element.namn);
+    return named(kindWord, element, gap) + QStringLiteral(": ") + titlePart(element.namn);
 }
 
 QString withLinkedCauses(const Orsak& cause)
@@ -125,8 +128,7 @@ QString deleteStatement(const QUORObjekt& element)
         break;
     case ElementKind::TextBox:
         // Two blanks after the kind word.
-        part = strT() + QStringLiteral("  ") + element.IDNRStr + QStringLiteral(": ")
-               + titlePart(element.namn);
+        part = withTitle(strT(), element, QStringLiteral("  "));
         break;
     }
     return strDelete() + part + QLatin1Char('.');
@@ -159,13 +161,15 @@ void RaderaValtElement(const CommandContext& context, DeleteQuestion question)
     if (warn && !(context.confirmWarning && context.confirmWarning(deleteStatement(*selected))))
         return;
     // Held until the tail has run: the selection still points at it until
-    // it is cleared.
-    const std::unique_ptr<QUORObjekt> removed = takeFromDocument(document, selected);
-    if (!removed)
-        return;
-    document.clearSelection();
-    if (context.finishSteps)
-        context.finishSteps(structuralTail());
+    // it is let go.
+    std::unique_ptr<QUORObjekt> removed;
+    context.session.apply(ChangeKind::Restructured, [&] {
+        removed = takeFromDocument(document, selected);
+        if (!removed)
+            return false;
+        context.session.select(nullptr);
+        return true;
+    });
 }
 
 void mEditCut(const CommandContext& context)

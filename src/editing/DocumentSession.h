@@ -1,11 +1,16 @@
 #pragma once
 
+#include "document/AnalysisDocument.h"
+
 #include <QObject>
+#include <QStringList>
+
+#include <functional>
 
 namespace orlev {
 
-class AnalysisDocument;
 class QUORObjekt;
+enum class OpenOutcome;
 
 // What a change needs after it, beyond what every change gets (layout and
 // margins, table, scroll values, an undo state).
@@ -24,15 +29,40 @@ struct ChangeTail {
     // The automatic layout runs. Off where one element was placed or
     // restyled where it stands; the margins follow all the same.
     bool layout = true;
+    // The document was read again (opened, Undo, Redo, put back after a
+    // failure): none of the elements shown before may be left.
+    bool wholeDocument = false;
 };
 
-// The one owner of a document's change tail, one per window. Every change
-// ends in finishChange(), which runs the steps in their fixed order:
-// renumbering (structural changes only), fitting sizes, layout and margins,
-// then `changed` (the table refills and the scroll values follow, in the
-// order the window subscribed them), then the undo state. The selection
-// changes only through select(). Table, picture, menus, toolbar and open
-// dialogs learn of changes from the signals.
+// The kinds of change a document goes through; each has its one tail
+// (tailFor). Read, open, Undo and Redo are the session's own operations.
+enum class ChangeKind {
+    Edited,       // an element's editor said OK; the element is fitted already
+    Added,        // new elements from their editors, numbered and placed already
+    Restructured, // elements came, went, or moved to another owner or place in time
+    CellEdited,   // one cell of the table: the selected element's text
+    Resized,      // a size set by hand on the picture
+    PlacedAlone,  // one element moved, fitted or restyled where it stands
+    Spaced,       // the space between the events
+    Restyled,     // the display settings and fields of every kind (Preferences)
+    Imported,     // a text file's events came into an empty document
+};
+
+// The steps that follow each kind of change, in the order they run:
+//
+//   kind          renumber  fit boxes  table  layout  margins, scroll, undo state
+//   Edited        -         -          yes    yes     yes
+//   Added         (by the change, which places the new element by its number)
+//                 -         -          yes    yes     yes
+//   Restructured  yes       -          yes    yes     yes
+//   CellEdited    -         selection  yes    yes     yes
+//   Resized       -         -          -      yes     yes
+//   PlacedAlone   -         -          -      -       yes
+//   Spaced        -         -          -      yes     yes
+//   Restyled      -         all        yes    yes     yes
+//   Imported      -         all        yes    yes     yes
+ChangeTail tailFor(ChangeKind kind);
+
 class DocumentSession : public QObject {
     Q_OBJECT
 public:
@@ -41,11 +71,31 @@ public:
 
     AnalysisDocument& document() const { return document_; }
 
-    // Runs the change tail after a change of the document.
-    void finishChange(const ChangeTail& tail = {});
+    // Makes a change of `kind`: runs `change` guarded (see runGuarded) and,
+    // when it says it changed the document, the steps of its kind. False
+    // when it changed nothing or failed.
+    bool apply(ChangeKind kind, const std::function<bool()>& change);
     // Selects `element` (nullptr: none); an element not in the document
     // selects none.
     void select(QUORObjekt* element);
+
+    // Opens the file at `path` into this new document: read, numbered,
+    // sized and laid out as it is shown, its first state recorded; the views
+    // are told as of any change. What became of the file; the user was told
+    // of anything that went wrong.
+    OpenOutcome open(const QString& path);
+    // Undo and Redo: the state before or after the one shown, the views told.
+    void undo();
+    void redo();
+
+    // Runs `work` (a command, an event handler) so that no exception leaves
+    // it. A failure leaves the document as it was: once the outermost guarded
+    // work has ended, the events of the last recorded state are put back
+    // with the settings and columns as they were before the work, and then
+    // the user is told why. Guarded work may run guarded work; only the outermost
+    // puts the state back, so no caller still holds an element it frees.
+    // False when `work` failed.
+    bool runGuarded(const std::function<void()>& work);
 
 signals:
     // The document changed and is laid out; the views show it now.
@@ -57,8 +107,17 @@ signals:
     void stateChanged();
 
 private:
+    void finishChange(const ChangeTail& tail);
+    // The views show a document that was read again.
+    void showWholeDocument();
+
     AnalysisDocument& document_;
     const QUORObjekt* lastSelected_ = nullptr;
+    void putBack(const AnalysisDocument::Head& before);
+
+    int guardDepth_ = 0;
+    AnalysisDocument::Head headBefore_; // of the outermost guarded work
+    QStringList failures_; // told once the outermost guarded work ends
 };
 
 } // namespace orlev

@@ -39,11 +39,14 @@ bool runEditorOf(QUORObjekt& element, QWidget* window)
 
 void RedigeraElement(const CommandContext& context, QUORObjekt* element)
 {
-    if (!element || !runEditorOf(*element, context.window))
+    if (!element)
         return;
-    element->JusteraMinStorlek();
-    if (context.finishChange)
-        context.finishChange();
+    context.session.apply(ChangeKind::Edited, [&] {
+        if (!runEditorOf(*element, context.window))
+            return false;
+        element->JusteraMinStorlek();
+        return true;
+    });
 }
 
 } // namespace orlev

@@ -14,14 +14,6 @@ namespace {
 
 using Work = void (*)(const CommandContext&);
 
-// A change of spacing moves boxes; the table shows nothing of it.
-ChangeTail spacingTail()
-{
-    ChangeTail tail;
-    tail.refillTable = false;
-    return tail;
-}
-
 void editSelection(const CommandContext& context)
 {
     if (QUORObjekt* element = context.document.valtElement())
@@ -42,24 +34,28 @@ void clearSelection(const CommandContext& context)
 
 void moreSpace(const CommandContext& context)
 {
-    moreSpaceBetweenEvents(context.document);
-    context.finishSteps(spacingTail());
+    context.session.apply(ChangeKind::Spaced, [&] {
+        moreSpaceBetweenEvents(context.document);
+        return true;
+    });
 }
 
 void lessSpace(const CommandContext& context)
 {
-    lessSpaceBetweenEvents(context.document);
-    context.finishSteps(spacingTail());
+    context.session.apply(ChangeKind::Spaced, [&] {
+        lessSpaceBetweenEvents(context.document);
+        return true;
+    });
 }
 
 void undo(const CommandContext& context)
 {
-    UndoPrevState(context.document);
+    context.session.undo();
 }
 
 void redo(const CommandContext& context)
 {
-    UndoNextState(context.document);
+    context.session.redo();
 }
 
 bool canUndo(const AnalysisDocument& document)
@@ -88,6 +84,7 @@ const Binding kBindings[] = {
     {"ElementRedigeraElement", &editSelection},
     {"ElementJusteraPositioner", &mJusteraPositioner},
     {"ElementJusteraStorlek", &mJusteraStorlek},
+    {"ElementResetStorlek", &mResetStorlek},
     {"EditCut", &mEditCut},
     {"EditCopy", &copySelection},
     {"EditClear", &clearSelection},

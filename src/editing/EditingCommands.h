@@ -20,7 +20,7 @@ struct EditingCommandHost {
 // Defines the commands that change the document's elements, their sizes and
 // places, the spacing of the events and the undo history: New Event… to New
 // Text Box…, Edit Part…, Cut, Copy, Paste, Clear, Paste Appearance, Adjust
-// Position, Adjust Size, More and Less Space, Undo and Redo.
+// Position, Adjust Size, Reset Size, More and Less Space, Undo and Redo.
 void defineEditingCommands(CommandRegistry& commands, const EditingCommandHost& host);
 
 } // namespace orlev

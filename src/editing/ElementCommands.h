@@ -16,17 +16,12 @@ class QUORObjekt;
 struct DiagramPainter;
 
 // What the element commands need from whoever shows the document: the
-// document itself, the window their dialogs and messages belong to, and the
-// tail that follows a change (the table, the automatic layout, the scroll
-// values and one undo state).
+// document itself, the session every change of it goes through, and the
+// window their dialogs and messages belong to.
 struct CommandContext {
     AnalysisDocument& document;
+    DocumentSession& session;
     QWidget* window = nullptr;
-    std::function<void()> finishChange;
-    // The tail with the options a command gives. Commands that need less
-    // than the whole tail (a size or place of one element, its appearance)
-    // or a structural one use this one.
-    std::function<void(const ChangeTail&)> finishSteps;
     // The window's OK / Cancel question with the "Warning!" title; true for
     // OK. Unset: the answer is Cancel.
     std::function<bool(const QString& statement)> confirmWarning;
@@ -54,28 +49,11 @@ void mNyText(const CommandContext& context);
 // without an editor beeps.
 void RedigeraElement(const CommandContext& context, QUORObjekt* element);
 
-// The tail after elements came or went: renumbered, table refilled, laid out.
-inline ChangeTail structuralTail()
-{
-    ChangeTail tail;
-    tail.structural = true;
-    return tail;
-}
-
-// The tail after a change the table does not show (a size, a place, an
-// appearance), laid out again only when `layout`.
-inline ChangeTail inPlaceTail(bool layout)
-{
-    ChangeTail tail;
-    tail.refillTable = false;
-    tail.layout = layout;
-    return tail;
-}
-
 // ---- Delete and cut ----------------------------------------------------------
 
 // The statement the delete question shows for `element`: what is deleted
-// and, for an event, what goes with it. Identifiers appear as stored.
+// and, for an event, what goes with it. Identifiers appear as the picture and
+// the table show them, with the kind letters' short forms.
 QString deleteStatement(const QUORObjekt& element);
 
 // Takes `element` out of the document, found by identity, with everything it

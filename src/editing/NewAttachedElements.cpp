@@ -54,15 +54,6 @@ void copyDisplayFlags(QUORObjekt& element, const QList<bool>& flags, int count)
         element.SetRitas(k, flags.value(k));
 }
 
-// The steps after OK that every kind ends with: the new numbers, then the
-// table, the layout, the scroll values and one undo state.
-void renumberAndFinish(const CommandContext& context)
-{
-    RenumberAndFitHeights(context.document);
-    if (context.finishChange)
-        context.finishChange();
-}
-
 } // namespace
 
 void mNyAvvikelse(const CommandContext& context)
@@ -72,22 +63,25 @@ void mNyAvvikelse(const CommandContext& context)
     if (!event)
         return refuse(context, DynStrings::strMessageA());
 
-    std::unique_ptr<Avvikelse> created;
-    Avvikelse* deviation = event->Avvikelsen.get();
-    if (!deviation) {
-        created = std::make_unique<Avvikelse>(newTitle(DynStrings::strA()), event);
-        created->IDNRStr = event->IDNRStr + QStringLiteral("-A");
-        deviation = created.get();
-    }
-    if (!EditAvvikelseFonster::DoDialog(deviation, context.window))
-        return;
+    context.session.apply(ChangeKind::Added, [&] {
+        std::unique_ptr<Avvikelse> created;
+        Avvikelse* deviation = event->Avvikelsen.get();
+        if (!deviation) {
+            created = std::make_unique<Avvikelse>(newTitle(DynStrings::strA()), event);
+            created->IDNRStr = event->IDNRStr + QStringLiteral("-A");
+            deviation = created.get();
+        }
+        if (!EditAvvikelseFonster::DoDialog(deviation, context.window))
+            return false;
 
-    copyDisplayFlags(*deviation, document.AKolumnRitas, kDeviationFlags);
-    if (created)
-        event->SetAvvikelse(std::move(created));
-    document.setSelection(deviation);
-    deviation->JusteraMinStorlek();
-    renumberAndFinish(context);
+        copyDisplayFlags(*deviation, document.AKolumnRitas, kDeviationFlags);
+        if (created)
+            event->SetAvvikelse(std::move(created));
+        context.session.select(deviation);
+        deviation->JusteraMinStorlek();
+        RenumberAndFitHeights(document);
+        return true;
+    });
 }
 
 void mNyBarrier(const CommandContext& context)
@@ -97,24 +91,27 @@ void mNyBarrier(const CommandContext& context)
     if (!event)
         return refuse(context, DynStrings::strMessageB());
 
-    std::unique_ptr<Barriar> created;
-    Barriar* barrier = event->Barriaren.get();
-    if (!barrier) {
-        created = std::make_unique<Barriar>(newTitle(DynStrings::strB()), event);
-        created->IDNRStr = event->IDNRStr + QStringLiteral("-B");
-        barrier = created.get();
-    }
-    if (!EditBarriarFonster::DoDialog(barrier, context.window))
-        return;
+    context.session.apply(ChangeKind::Added, [&] {
+        std::unique_ptr<Barriar> created;
+        Barriar* barrier = event->Barriaren.get();
+        if (!barrier) {
+            created = std::make_unique<Barriar>(newTitle(DynStrings::strB()), event);
+            created->IDNRStr = event->IDNRStr + QStringLiteral("-B");
+            barrier = created.get();
+        }
+        if (!EditBarriarFonster::DoDialog(barrier, context.window))
+            return false;
 
-    copyDisplayFlags(*barrier, document.BKolumnRitas, kOtherKindFlags);
-    barrier->PlaceraMig(document.DokumentParametrar.gridSize());
-    barrier->textensYtaX = barrier->Xpos;
-    if (created)
-        event->SetBarriar(std::move(created));
-    document.setSelection(barrier);
-    barrier->JusteraMinStorlek();
-    renumberAndFinish(context);
+        copyDisplayFlags(*barrier, document.BKolumnRitas, kOtherKindFlags);
+        barrier->PlaceraMig(document.DokumentParametrar.gridSize());
+        barrier->textensYtaX = barrier->Xpos;
+        if (created)
+            event->SetBarriar(std::move(created));
+        context.session.select(barrier);
+        barrier->JusteraMinStorlek();
+        RenumberAndFitHeights(document);
+        return true;
+    });
 }
 
 void mNyOrsak(const CommandContext& context)
@@ -124,17 +121,20 @@ void mNyOrsak(const CommandContext& context)
     if (!owner || (owner->kind() != ElementKind::Event && owner->kind() != ElementKind::Cause))
         return refuse(context, DynStrings::strMessageO());
 
-    auto cause = std::make_unique<Orsak>(newTitle(DynStrings::strO()), owner);
-    cause->IDNRStr = owner->IDNRStr + QLatin1Char('.') + QString::number(owner->GetAntalOrsaker() + 1);
-    if (!EditOrsakFonster::DoDialog(cause.get(), context.window))
-        return;
+    context.session.apply(ChangeKind::Added, [&] {
+        auto cause = std::make_unique<Orsak>(newTitle(DynStrings::strO()), owner);
+        cause->IDNRStr = owner->IDNRStr + QLatin1Char('.') + QString::number(owner->GetAntalOrsaker() + 1);
+        if (!EditOrsakFonster::DoDialog(cause.get(), context.window))
+            return false;
 
-    copyDisplayFlags(*cause, document.OKolumnRitas, kOtherKindFlags);
-    Orsak* added = cause.get();
-    owner->AddOrsak(std::move(cause));
-    document.setSelection(added);
-    added->JusteraMinStorlek();
-    renumberAndFinish(context);
+        copyDisplayFlags(*cause, document.OKolumnRitas, kOtherKindFlags);
+        Orsak* added = cause.get();
+        owner->AddOrsak(std::move(cause));
+        context.session.select(added);
+        added->JusteraMinStorlek();
+        RenumberAndFitHeights(document);
+        return true;
+    });
 }
 
 void mNyText(const CommandContext& context)
@@ -144,21 +144,22 @@ void mNyText(const CommandContext& context)
     if (!event)
         return refuse(context, DynStrings::strMessageT());
 
-    auto textBox = std::make_unique<Fritext>(newTitle(DynStrings::strT()), event);
-    textBox->IDNRStr = event->IDNRStr + QStringLiteral("-T");
-    if (!EditTextFonster::DoDialog(textBox.get(), context.window))
-        return;
+    context.session.apply(ChangeKind::Added, [&] {
+        auto textBox = std::make_unique<Fritext>(newTitle(DynStrings::strT()), event);
+        textBox->IDNRStr = event->IDNRStr + QStringLiteral("-T");
+        if (!EditTextFonster::DoDialog(textBox.get(), context.window))
+            return false;
 
-    Fritext* added = textBox.get();
-    event->AddFritext(std::move(textBox));
-    copyDisplayFlags(*added, document.TKolumnRitas, kOtherKindFlags);
-    document.setSelection(added);
-    // A text box stands above its event, so it is placed once its size is known.
-    RenumberAndFitHeights(document);
-    added->JusteraMinStorlek();
-    added->PlaceraMig(Fritext::kPlaceAboveEvent);
-    if (context.finishChange)
-        context.finishChange();
+        Fritext* added = textBox.get();
+        event->AddFritext(std::move(textBox));
+        copyDisplayFlags(*added, document.TKolumnRitas, kOtherKindFlags);
+        context.session.select(added);
+        // A text box stands above its event, so it is placed once its size is known.
+        RenumberAndFitHeights(document);
+        added->JusteraMinStorlek();
+        added->PlaceraMig(Fritext::kPlaceAboveEvent);
+        return true;
+    });
 }
 
 } // namespace orlev

@@ -49,32 +49,33 @@ void mNyHandelse(const CommandContext& context)
         Platform::instance().showMessage(context.window, DynStrings::strMessageH());
         return;
     }
-    const int follow = selectedEventNumber(document) + 1;
-    Handelse* previous =
-        follow >= 2 ? document.Handelserna[static_cast<size_t>(follow - 2)].get() : nullptr;
-    auto event = std::make_unique<Handelse>(
-        DynStrings::strNy() + QLatin1Char(' ') + DynStrings::strH(), previous);
-    // The editor's title shows this number whatever place is chosen after.
-    event->IDNRStr = QStringLiteral("H") + QString::number(follow);
-    event->DefineKolumner(document.HKolumnNamn);
-    if (!EditHandelseFonster::DoDialog(event.get(), context.window))
-        return;
+    context.session.apply(ChangeKind::Added, [&] {
+        const int follow = selectedEventNumber(document) + 1;
+        Handelse* previous =
+            follow >= 2 ? document.Handelserna[static_cast<size_t>(follow - 2)].get() : nullptr;
+        auto event = std::make_unique<Handelse>(
+            DynStrings::strNy() + QLatin1Char(' ') + DynStrings::strH(), previous);
+        // The editor's title shows this number whatever place is chosen after.
+        event->IDNRStr = QStringLiteral("H") + QString::number(follow);
+        event->DefineKolumner(document.HKolumnNamn);
+        if (!EditHandelseFonster::DoDialog(event.get(), context.window))
+            return false;
 
-    for (int j = 0; j < document.HKolumnRitas.size(); ++j)
-        event->SetRitas(j, document.HKolumnRitas.at(j));
-    const int place = SetEventPlaceFonster::DoDialog(follow, context.window);
-    const int index = insertionIndex(place, follow, static_cast<int>(document.Handelserna.size()));
-    event->toppjustering = document.DokumentParametrar.toppJusteradeH();
-    event->JusteraMinStorlek();
+        for (int j = 0; j < document.HKolumnRitas.size(); ++j)
+            event->SetRitas(j, document.HKolumnRitas.at(j));
+        const int place = SetEventPlaceFonster::DoDialog(follow, context.window);
+        const int index = insertionIndex(place, follow, static_cast<int>(document.Handelserna.size()));
+        event->toppjustering = document.DokumentParametrar.toppJusteradeH();
+        event->JusteraMinStorlek();
 
-    Handelse* added = event.get();
-    document.Handelserna.insert(document.Handelserna.begin() + index, std::move(event));
-    document.setSelection(added);
-    RenumberAndFitHeights(document);
-    added->PlaceraMig(document.DokumentParametrar.distans());
-    chainLaterEvents(document, follow);
-    if (context.finishChange)
-        context.finishChange();
+        Handelse* added = event.get();
+        document.Handelserna.insert(document.Handelserna.begin() + index, std::move(event));
+        context.session.select(added);
+        RenumberAndFitHeights(document);
+        added->PlaceraMig(document.DokumentParametrar.distans());
+        chainLaterEvents(document, follow);
+        return true;
+    });
 }
 
 } // namespace orlev

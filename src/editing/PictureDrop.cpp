@@ -3,6 +3,7 @@
 #include "editing/PictureGestures.h"
 
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "editing/PictureHost.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -60,9 +61,9 @@ bool PictureGestures::resize(QUORObjekt& element, QPoint travel)
             element.JusteraMinStorlek();
         } else if (element.kind() == ElementKind::Barrier) {
             // A barrier's width grip sits on its label; the bar keeps its
-            // size. The label widens from the width it is shown with.
-            const int shown = static_cast<Barriar&>(element).GetLabelRect().width();
-            element.textensYtaW = std::max(shown + travel.x(), kMinimumSide);
+            // size. The label widens from the width it is drawn with, the
+            // one the layout recorded.
+            element.textensYtaW = std::max(element.textensYtaW + travel.x(), kMinimumSide);
         } else {
             element.w = std::max(element.w + travel.x(), kMinimumSide);
             element.JusteraMinStorlek();
@@ -109,11 +110,12 @@ bool PictureGestures::reorder(QUORObjekt& dragged, QUORObjekt* target)
         return false;
     // The dragged event takes the target's place: after it when dragged
     // forward in time, before it when dragged backward.
-    std::unique_ptr<Handelse> moving = std::move(events[from]);
-    events.erase(events.begin() + from);
-    events.insert(events.begin() + to, std::move(moving));
-    host_.finishChange(PictureTail::Structure);
-    return true;
+    return host_.session().apply(ChangeKind::Restructured, [&] {
+        std::unique_ptr<Handelse> moving = std::move(events[from]);
+        events.erase(events.begin() + from);
+        events.insert(events.begin() + to, std::move(moving));
+        return true;
+    });
 }
 
 bool PictureGestures::moveTextBox(QUORObjekt& element, QUORObjekt* target, QPoint travel,
@@ -128,18 +130,18 @@ bool PictureGestures::moveTextBox(QUORObjekt& element, QUORObjekt* target, QPoin
         // its new event, and leaves nothing selected. The box itself moves,
         // so no delete runs and no warning can be asked.
         auto* newEvent = static_cast<Handelse*>(target);
-        const int drawnX = box.GetDocumentX();
-        const int drawnY = box.GetDocumentY();
-        box.markeratElement = false;
-        document().setSelection(nullptr);
-        std::unique_ptr<Fritext> moved = ownEvent->TakeFritext(&box);
-        if (!moved)
-            return false;
-        moved->Xpos = drawnX - newEvent->Xpos;
-        moved->Ypos = drawnY - newEvent->Ypos;
-        newEvent->AddFritext(std::move(moved));
-        host_.finishChange(PictureTail::Structure);
-        return true;
+        return host_.session().apply(ChangeKind::Restructured, [&] {
+            const int drawnX = box.GetDocumentX();
+            const int drawnY = box.GetDocumentY();
+            host_.session().select(nullptr);
+            std::unique_ptr<Fritext> moved = ownEvent->TakeFritext(&box);
+            if (!moved)
+                return false;
+            moved->Xpos = drawnX - newEvent->Xpos;
+            moved->Ypos = drawnY - newEvent->Ypos;
+            newEvent->AddFritext(std::move(moved));
+            return true;
+        });
     }
     int x = box.GetDocumentX() + travel.x();
     int y = box.GetDocumentY() + travel.y();
@@ -148,12 +150,11 @@ bool PictureGestures::moveTextBox(QUORObjekt& element, QUORObjekt* target, QPoin
         x = gridSnapped(x, box.w, grid);
         y = gridSnapped(y, box.h, grid);
     }
-    const QPoint before(box.Xpos, box.Ypos);
-    box.FlyttaMig(x, y, optionHeld);
-    if (QPoint(box.Xpos, box.Ypos) == before)
-        return false;
-    host_.finishChange(PictureTail::ScrollAndUndo);
-    return true;
+    return host_.session().apply(ChangeKind::PlacedAlone, [&] {
+        const QPoint before(box.Xpos, box.Ypos);
+        box.FlyttaMig(x, y, optionHeld);
+        return QPoint(box.Xpos, box.Ypos) != before;
+    });
 }
 
 } // namespace orlev

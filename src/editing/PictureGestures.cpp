@@ -1,8 +1,10 @@
 #include "editing/PictureGestures.h"
 
 #include "core/Rounding.h"
+#include "diagram/PictureHitTest.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "editing/PictureHost.h"
 #include "model/Avvikelse.h"
 #include "platform/Platform.h"
@@ -47,14 +49,9 @@ QPoint PictureGestures::pointAt(QPoint pixel)
     return documentPoint(pixel, zoom(), host_.scrollOrigin());
 }
 
-QUORObjekt* PictureGestures::InObjekt(int x, int y)
+QUORObjekt* PictureGestures::InObjekt(int x, int y) const
 {
-    // A deviation remembers which of its boxes the pointer reached: a
-    // resize changes that box.
-    QUORObjekt* hit = elementAtPoint(document(), x, y);
-    if (hit && hit->kind() == ElementKind::Deviation)
-        static_cast<Avvikelse*>(hit)->MarkBoxAt(x, y);
-    return hit;
+    return elementAtPoint(host_.document(), x, y);
 }
 
 bool PictureGestures::handleEvent(QEvent* event)
@@ -106,14 +103,13 @@ void PictureGestures::press(QPoint pixel, bool contextual)
     host_.picture().setFocus(Qt::MouseFocusReason);
     drag_.isChangingHeight = false;
     drag_.isChangingWidth = false;
-    AnalysisDocument& doc = document();
-    if (doc.valtElement())
-        doc.valtElement()->markeratElement = false;
     const QPoint at = pointAt(pixel);
     QUORObjekt* hit = InObjekt(at.x(), at.y());
-    doc.setSelection(hit);
-    if (hit)
-        hit->markeratElement = true;
+    // Only a press marks which box of a deviation the commands that follow
+    // (a resize, Copy, Paste Appearance) work on; hovering leaves it alone.
+    if (hit && hit->kind() == ElementKind::Deviation)
+        static_cast<Avvikelse*>(hit)->MarkBoxAt(at.x(), at.y());
+    host_.session().select(hit);
     host_.showSelectionInTable();
     host_.picture().update();
     if (contextual)
@@ -196,8 +192,7 @@ void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
     if (!selected)
         return;
     if (drag_.isChangingWidth || drag_.isChangingHeight) {
-        if (resize(*selected, travel))
-            host_.finishChange(PictureTail::Layout);
+        host_.session().apply(ChangeKind::Resized, [&] { return resize(*selected, travel); });
         return;
     }
     drop(*selected, pointAt(pixel), travel, shiftHeld, optionHeld);
@@ -215,7 +210,7 @@ void PictureGestures::doubleClick(QMouseEvent& event)
     pressed_ = false;
     consumeRelease_ = true;
     if (document().valtElement())
-        host_.runCommand(PictureCommand::EditPart);
+        host_.runCommand(QStringLiteral("ElementRedigeraElement"));
     else
         Platform::instance().beep();
 }

@@ -32,8 +32,9 @@ public:
     // The document point under a picture pixel: pixel ÷ zoom + scroll value,
     // the zoom taken in single precision and the fraction dropped.
     static QPoint documentPoint(QPoint pixel, double zoom, QPoint origin);
-    // The element under a document point (the window's hit test).
-    QUORObjekt* InObjekt(int x, int y);
+    // The element under a document point (the window's hit test). It
+    // changes nothing: hovering and a drop ask it as well as a press.
+    QUORObjekt* InObjekt(int x, int y) const;
 
     // One event of the picture; true when it was taken (the picture then
     // does nothing further with it).
@@ -48,11 +49,10 @@ public:
     bool keyPress(QKeyEvent& event);
     void contextMenu(QContextMenuEvent& event);
 
-    // Item texts of the context menu for the current selection, "-" for a
-    // separator.
-    QStringList contextMenuTexts() const;
-    // Runs the item with this text; an unknown text does nothing.
-    void runContextMenuItem(const QString& text);
+    // The commands the context menu offers for `selected` (none: nothing
+    // selected), "-" for a separator; Paste Appearance only while an
+    // element has been copied.
+    static QStringList contextMenuCommands(const QUORObjekt* selected, bool somethingCopied);
 
 private:
     AnalysisDocument& document();

@@ -1,40 +1,17 @@
 #pragma once
 
 #include <QPoint>
+#include <QStringList>
 
 namespace orlev {
 
 class AnalysisDocument;
+class DocumentSession;
 class PictureView;
-class QUORObjekt;
-
-// The commands the picture's context menu offers besides its own Paste
-// Appearance. The document window runs them with their own change tails.
-enum class PictureCommand {
-    EditPart,
-    NewEvent,
-    NewDeviation,
-    NewBarrier,
-    NewCause,
-    NewTextBox,
-    ResetSize,
-    Cut,
-    Copy,
-    Paste,
-    Clear,
-};
-
-// What follows a change made on the picture, from the shortest tail to the
-// longest; each runs the steps of the one before it and more.
-enum class PictureTail {
-    ScrollAndUndo, // scroll values, one undo state
-    Layout,        // the automatic layout first
-    Structure,     // renumbering and the table first
-};
 
 // What the picture's gesture controller needs from the window that shows the
 // picture: the document, the picture, the scroll bars, the table's
-// selection and the window's commands.
+// selection, the window's commands and the document's change tail.
 class PictureHost {
 public:
     virtual ~PictureHost() = default;
@@ -53,12 +30,13 @@ public:
     virtual void showSelectionInTable() = 0;
     // Tab and Shift+Tab: the next or previous row of the table.
     virtual void walkSelection(bool backwards) = 0;
-    virtual void runCommand(PictureCommand command) = 0;
-    // Whether the element clipboard holds an element.
-    virtual bool hasCopiedElement() const = 0;
-    // Pastes the copied element's appearance onto the selection.
-    virtual void pasteAppearance() = 0;
-    virtual void finishChange(PictureTail tail) = 0;
+    // Runs the window's command of that name, as its menu item would.
+    virtual void runCommand(const QString& name) = 0;
+    // Pops up a menu of the window's commands of these names ("-" for a
+    // separator) at a global position; the chosen one runs.
+    virtual void popUpCommands(const QStringList& names, QPoint globalPos) = 0;
+    // The one way the document changes and its selection moves.
+    virtual DocumentSession& session() = 0;
 };
 
 } // namespace orlev

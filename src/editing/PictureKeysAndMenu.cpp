@@ -3,15 +3,12 @@
 
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
+#include "editing/ElementClipboard.h"
+#include "editing/DocumentSession.h"
 #include "editing/PictureHost.h"
 #include "model/Fritext.h"
-#include "platform/Platform.h"
-#include "strings/DynStrings.h"
-
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMenu>
 
 namespace orlev {
 
@@ -23,27 +20,6 @@ bool isArrow(int key)
 }
 
 const QString kSeparator = QStringLiteral("-");
-
-struct MenuItem {
-    QString (*text)();
-    PictureCommand command;
-};
-
-// The items in the order a chosen text is recognised; Paste Appearance is
-// the handler's own and comes last.
-const MenuItem kMenuItems[] = {
-    {DynStrings::strMenuAnalysdelRedigera, PictureCommand::EditPart},
-    {DynStrings::strMenuEditCut, PictureCommand::Cut},
-    {DynStrings::strMenuEditCopy, PictureCommand::Copy},
-    {DynStrings::strMenuEditPaste, PictureCommand::Paste},
-    {DynStrings::strMenuEditClear, PictureCommand::Clear},
-    {DynStrings::strMenuAnalysdelNyH, PictureCommand::NewEvent},
-    {DynStrings::strMenuAnalysdelNyA, PictureCommand::NewDeviation},
-    {DynStrings::strMenuAnalysdelNyB, PictureCommand::NewBarrier},
-    {DynStrings::strMenuAnalysdelNyO, PictureCommand::NewCause},
-    {DynStrings::strMenuAnalysdelNyT, PictureCommand::NewTextBox},
-    {DynStrings::strMenuAnalysdelResetS, PictureCommand::ResetSize},
-};
 
 } // namespace
 
@@ -60,7 +36,7 @@ bool PictureGestures::keyPress(QKeyEvent& event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        host_.runCommand(PictureCommand::Clear);
+        host_.runCommand(QStringLiteral("EditClear"));
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -69,7 +45,7 @@ bool PictureGestures::keyPress(QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (selected)
-            host_.runCommand(PictureCommand::EditPart);
+            host_.runCommand(QStringLiteral("ElementRedigeraElement"));
         return true;
     case Qt::Key_Menu:
         openContextMenu(host_.picture().mapToGlobal(QPoint(0, 0)));
@@ -106,9 +82,13 @@ bool PictureGestures::nudge(int key, bool shiftHeld)
     }
     if (x == selected->Xpos && y == selected->Ypos)
         return true;
-    selected->Xpos = x;
-    selected->Ypos = y;
-    host_.finishChange(PictureTail::ScrollAndUndo);
+    // The box lies relative to its event: the scroll values and an undo
+    // state follow, and nothing else moves.
+    host_.session().apply(ChangeKind::PlacedAlone, [&] {
+        selected->Xpos = x;
+        selected->Ypos = y;
+        return true;
+    });
     return true;
 }
 
@@ -122,52 +102,30 @@ void PictureGestures::contextMenu(QContextMenuEvent& event)
         openContextMenu(event.globalPos());
 }
 
-QStringList PictureGestures::contextMenuTexts() const
+QStringList PictureGestures::contextMenuCommands(const QUORObjekt* selected, bool somethingCopied)
 {
-    const QUORObjekt* selected = host_.document().valtElement();
     if (!selected)
-        return {DynStrings::strMenuAnalysdelNyH(), kSeparator, DynStrings::strMenuEditPaste()};
-    QStringList items{DynStrings::strMenuAnalysdelRedigera(), kSeparator};
+        return {QStringLiteral("ElementNyHandelse"), kSeparator, QStringLiteral("EditPaste")};
+    QStringList names{QStringLiteral("ElementRedigeraElement"), kSeparator};
     if (selected->kind() == ElementKind::Event) {
-        items << DynStrings::strMenuAnalysdelNyH() << DynStrings::strMenuAnalysdelNyA()
-              << DynStrings::strMenuAnalysdelNyB() << DynStrings::strMenuAnalysdelNyO()
-              << DynStrings::strMenuAnalysdelNyT() << kSeparator;
+        names << QStringLiteral("ElementNyHandelse") << QStringLiteral("ElementNyAvvikelse")
+              << QStringLiteral("ElementNyBarriar") << QStringLiteral("ElementNyOrsak")
+              << QStringLiteral("ElementNyText") << kSeparator;
     }
     if (selected->kind() == ElementKind::Cause)
-        items << DynStrings::strMenuAnalysdelNyO() << kSeparator;
-    items << DynStrings::strMenuAnalysdelResetS() << kSeparator << DynStrings::strMenuEditCut()
-          << DynStrings::strMenuEditCopy() << DynStrings::strMenuEditPaste();
-    if (host_.hasCopiedElement())
-        items << DynStrings::strMenuEditPasteAppearance();
-    items << kSeparator << DynStrings::strMenuEditClear();
-    return items;
-}
-
-void PictureGestures::runContextMenuItem(const QString& text)
-{
-    for (const MenuItem& item : kMenuItems) {
-        if (text == item.text()) {
-            host_.runCommand(item.command);
-            return;
-        }
-    }
-    if (text == DynStrings::strMenuEditPasteAppearance() && document().valtElement()
-        && host_.hasCopiedElement())
-        host_.pasteAppearance();
+        names << QStringLiteral("ElementNyOrsak") << kSeparator;
+    names << QStringLiteral("ElementResetStorlek") << kSeparator << QStringLiteral("EditCut")
+          << QStringLiteral("EditCopy") << QStringLiteral("EditPaste");
+    if (somethingCopied)
+        names << QStringLiteral("EditPasteUtseende");
+    names << kSeparator << QStringLiteral("EditClear");
+    return names;
 }
 
 void PictureGestures::openContextMenu(QPoint globalPos)
 {
-    QMenu menu(&host_.picture());
-    for (const QString& text : contextMenuTexts()) {
-        if (text == kSeparator)
-            menu.addSeparator();
-        else
-            menu.addAction(text);
-    }
-    const QAction* chosen = Platform::instance().runPopupMenu(menu, globalPos);
-    if (chosen)
-        runContextMenuItem(chosen->text());
+    host_.popUpCommands(contextMenuCommands(document().valtElement(), copiedElement() != nullptr),
+                        globalPos);
 }
 
 } // namespace orlev

@@ -54,42 +54,42 @@ void placeAgain(AnalysisDocument& document, QUORObjekt& element)
     }
 }
 
-void finish(const CommandContext& context, bool layout)
-{
-    if (context.finishSteps)
-        context.finishSteps(inPlaceTail(layout));
-}
-
 } // namespace
 
 void mJusteraPositioner(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    if (QUORObjekt* selected = document.valtElement())
-        placeAgain(document, *selected);
-    else
-        JusteraAllasPositioner(document);
-    finish(context, false);
+    context.session.apply(ChangeKind::PlacedAlone, [&] {
+        if (QUORObjekt* selected = document.valtElement())
+            placeAgain(document, *selected);
+        else
+            JusteraAllasPositioner(document);
+        return true;
+    });
 }
 
 void mJusteraStorlek(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    if (QUORObjekt* selected = document.valtElement())
-        selected->JusteraMinStorlek();
-    else
-        JusteraAllasStorlek(document);
-    finish(context, true);
+    context.session.apply(ChangeKind::Resized, [&] {
+        if (QUORObjekt* selected = document.valtElement())
+            selected->JusteraMinStorlek();
+        else
+            JusteraAllasStorlek(document);
+        return true;
+    });
 }
 
 void mResetStorlek(const CommandContext& context)
 {
     AnalysisDocument& document = context.document;
-    if (QUORObjekt* selected = document.valtElement())
-        selected->ResetMinStorlek();
-    else
-        ResetAllasStorlek(document);
-    finish(context, true);
+    context.session.apply(ChangeKind::Resized, [&] {
+        if (QUORObjekt* selected = document.valtElement())
+            selected->ResetMinStorlek();
+        else
+            ResetAllasStorlek(document);
+        return true;
+    });
 }
 
 void ResetAllasStorlek(AnalysisDocument& document)

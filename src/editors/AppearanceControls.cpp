@@ -42,9 +42,9 @@ void AppearanceControls::store(BoxAppearance& look, ElementEditor::Fields fields
             look.textColor = textColourFromChooser(colours[2]->GetFarg());
     }
     if (fields.testFlag(Field::LineSize) && lineSize)
-        look.lineSize = numberFromField(lineSize->text());
+        look.lineSize = numberFromField(lineSize->text(), ValueRanges::kLineWidth);
     if (fields.testFlag(Field::FontSize) && fontSize)
-        look.fontSize = numberFromField(fontSize->text());
+        look.fontSize = numberFromField(fontSize->text(), ValueRanges::kFontSize);
     if (fields.testFlag(Field::Font) && font)
         look.rutFont = FontMenu::chosen(*font, look.rutFont);
 }

@@ -56,6 +56,11 @@ QWidget* makeControl(const ControlSpec& spec, QWidget& window)
         return new QRadioButton(caption, &window);
     case ControlClass::PushButton: {
         auto* button = new QPushButton(caption, &window);
+        // Return presses the default button (OK) from every control but a
+        // text area: no button takes that role by having the focus, so
+        // Return on a focused Cancel still means OK. Space presses the
+        // focused button.
+        button->setAutoDefault(false);
         button->setDefault(spec.flags & kDefaultButton);
         return button;
     }

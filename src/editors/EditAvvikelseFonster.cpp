@@ -103,10 +103,7 @@ EditAvvikelseFonster::EditAvvikelseFonster(QWidget* parent)
           {QStringLiteral("namnField"), QStringLiteral("namnField1"),
            QStringLiteral("fUtfallField"), QStringLiteral("vUtfallField"),
            QStringLiteral("beskrivningField"), QStringLiteral("beskrivningField1")},
-          // While a description or the Cancel or Reset button has the focus,
-          // Return does not press OK.
-          {QStringLiteral("beskrivningField"), QStringLiteral("beskrivningField1"),
-           QStringLiteral("CancelButton"), QStringLiteral("ResetButton")});
+          {QStringLiteral("beskrivningField"), QStringLiteral("beskrivningField1")});
 
     CancelButton = control<QPushButton>(QStringLiteral("CancelButton"));
     ResetButton = control<QPushButton>(QStringLiteral("ResetButton"));

@@ -7,7 +7,6 @@
 #include "editors/FontMenu.h"
 #include "model/Barriar.h"
 #include "model/Handelse.h"
-#include "core/WrittenForms.h"
 #include "strings/DynStrings.h"
 
 #include <QLineEdit>
@@ -111,9 +110,7 @@ bool EditBarriarFonster::DoDialog(Barriar* barrier, QWidget* parent)
 
 int EditBarriarFonster::outlineFromField(const QString& text)
 {
-    const double held = std::clamp(WrittenForms::toReal(text, 0), double(kSmallestOutline),
-                                   double(kLargestOutline));
-    return truncateTowardZero(held);
+    return truncateTowardZero(realFromField(text, {kSmallestOutline, kLargestOutline}));
 }
 
 void EditBarriarFonster::SetupEditFields()
@@ -154,9 +151,11 @@ void EditBarriarFonster::exempelBild_Paint(QPainter& g) const
     barrier.frameColor = fargValjare[0]->GetFarg();
     barrier.backColor = fargValjare[1]->GetFarg();
     barrier.textColor = fargValjare[2]->GetFarg();
-    barrier.fontSize = std::min(numberFromField(textsizeField->text()), kLargestTextSize);
+    barrier.fontSize =
+        std::min(numberFromField(textsizeField->text(), ValueRanges::kFontSize), kLargestTextSize);
     barrier.rutFont = FontMenu::chosen(*fontMenu, dennaBarriar ? dennaBarriar->rutFont : QString());
     barrier.lineSize = outlineFromField(linesizeField->text());
+    barrier.UpdateLabelRect(); // as the layout records a document's barriers
     barrier.RitaMig(g, kSampleOrigin, kSampleOrigin, 1.0, DrawOptions());
 }
 

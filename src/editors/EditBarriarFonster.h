@@ -26,7 +26,7 @@ public:
     static bool DoDialog(Barriar* barrier, QWidget* parent = nullptr);
 
     // The outline size a field's text stores: the number held to 1..5, then
-    // its fraction dropped ("abc" -> 1, "9" -> 5, "4.9" -> 4).
+    // its fraction dropped ("abc" -> 1, "9" -> 5, "4.9" and "4,9" -> 4).
     static int outlineFromField(const QString& text);
 
     Barriar* dennaBarriar = nullptr;

@@ -125,7 +125,7 @@ void EditOrsakFonster::writeFields()
     Orsak& cause = *dennaOrsak;
     storeFields(cause, kCauseFields);
     cause.faktor = StripControlCharacters(faktorField->currentText());
-    cause.hornRundning = numberFromField(hornrundField->text());
+    cause.hornRundning = numberFromField(hornrundField->text(), ValueRanges::kCorner);
 }
 
 void EditOrsakFonster::exempelBild_Paint(QPainter& g) const
@@ -135,7 +135,7 @@ void EditOrsakFonster::exempelBild_Paint(QPainter& g) const
                                                                        : QString()),
                                 fargValjare[0]->GetFarg(), fargValjare[1]->GetFarg(),
                                 fargValjare[2]->GetFarg()};
-    sample.corner = numberFromField(hornrundField->text());
+    sample.corner = numberFromField(hornrundField->text(), ValueRanges::kCorner);
     EventPreview::paint(g, sample);
 }
 

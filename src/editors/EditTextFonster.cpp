@@ -118,7 +118,8 @@ void EditTextFonster::exempelBild_Paint(QPainter& g) const
         FontMenu::chosen(*fontMenu, dennaFritext ? dennaFritext->rutFont : QString());
     drawing::drawBoxText(g,
                          {descriptionFromArea(areaText(*beskrivningField)), font,
-                          std::min(numberFromField(textsizeField->text()), kLargestTextSize),
+                          std::min(numberFromField(textsizeField->text(), ValueRanges::kFontSize),
+                                   kLargestTextSize),
                           drawing::colourOf(fargValjare[2]->GetFarg()), false},
                          kTextLeft, kTextTop, kTextWidth, 0, 1.0);
 }

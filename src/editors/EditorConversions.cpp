@@ -22,9 +22,25 @@ QString descriptionFromArea(const QString& text)
     return StripControlCharacters(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-int numberFromField(const QString& text)
+namespace {
+
+// A typed number in the written form: the decimal comma many keyboards give
+// is the decimal point.
+QString writtenNumber(const QString& text)
 {
-    return WrittenForms::toInt(text, 0);
+    return text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+} // namespace
+
+double realFromField(const QString& text, ValueRanges::Range range)
+{
+    return ValueRanges::clamp(WrittenForms::toReal(writtenNumber(text), 0.0), range, 0.0);
+}
+
+int numberFromField(const QString& text, ValueRanges::Range range)
+{
+    return ValueRanges::clamp(WrittenForms::toInt(writtenNumber(text), 0), range);
 }
 
 QString numberToField(int value)

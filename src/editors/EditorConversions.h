@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ValueRanges.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,9 +9,10 @@ class QPlainTextEdit;
 
 namespace orlev {
 
-// The fixed conversions between an editor's controls and an element's
-// fields. Nothing is validated or refused: what cannot be read is stored as
-// these functions give it.
+// The fixed conversions between an editor's or the preferences window's
+// controls and the values they hold. Nothing is validated or refused: what
+// cannot be read is stored as these functions give it, and a number is held
+// within the same range a document file's value of that field is held in.
 namespace EditorConversions {
 
 // A title as the title field gives it: every line end (CR LF, CR or LF)
@@ -19,10 +22,13 @@ QString titleFromField(const QString& text);
 // return becomes a line feed (CR LF gives two line feeds); characters a
 // document cannot hold are dropped.
 QString descriptionFromArea(const QString& text);
-// A number field's text as a whole number: decimal, a fraction dropped
-// toward zero, a text that is no number gives 0, values beyond 32 bits are
-// held at the range's ends ("abc" -> 0, "12.9" -> 12, "-3" -> -3).
-int numberFromField(const QString& text);
+// A number field's text as a number: decimal, a point or a comma as the
+// decimal point, blanks around it ignored; a text that is no number gives 0.
+// The result is held within `range` ("2,5" -> 2.5, "abc" -> 0).
+double realFromField(const QString& text, ValueRanges::Range range);
+// The same as a whole number: the fraction dropped toward zero ("12.9" and
+// "12,9" -> 12, "-3" -> -3, "abc" -> 0), then held within `range`.
+int numberFromField(const QString& text, ValueRanges::Range range);
 // An integer field's text as the field shows it: decimal, "-" for negatives.
 QString numberToField(int value);
 // A text colour as the editors store it: red, green and blue of the

@@ -2,7 +2,6 @@
 
 #include "core/TextMetrics.h"
 #include "editors/EditorConversions.h"
-#include "core/WrittenForms.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -34,8 +33,9 @@ QColor rgbOf(quint32 colour)
 
 void paint(QPainter& g, const Sample& sample)
 {
-    const double textSize = WrittenForms::toReal(sample.textSize, 0);
-    const int pen = EditorConversions::numberFromField(sample.lineSize);
+    using namespace EditorConversions;
+    const double textSize = realFromField(sample.textSize, ValueRanges::kFontSize);
+    const int pen = numberFromField(sample.lineSize, ValueRanges::kLineWidth);
 
     g.fillRect(g.window(), Qt::white);
     // Corner values are arc diameters; the box cannot round more than itself.

@@ -117,18 +117,21 @@ QPoint Avvikelse::GetLinkPunkt2() const
 
 // ---- Hit and grip tests, bounds ------------------------------------------------
 
+int Avvikelse::boxAt(int x, int y) const
+{
+    if (RitaAndraRutan() && boxRect(kExpectedOutcomeBox).contains(x, y))
+        return kExpectedOutcomeBox;
+    return boxRect(kRealOutcomeBox).contains(x, y) ? kRealOutcomeBox : 0;
+}
+
 QUORObjekt* Avvikelse::PointInsideMe(int x, int y)
 {
-    if (BoxRect{Xpos, Ypos, w, h}.contains(x, y) || PointInsideSecondBox(x, y))
-        return this;
-    return nullptr;
+    return boxAt(x, y) != 0 ? this : nullptr;
 }
 
 bool Avvikelse::PointInsideSecondBox(int x, int y) const
 {
-    // Box 1 lies over box 2 where they overlap.
-    return RitaAndraRutan() && !BoxRect{Xpos, Ypos, w, h}.contains(x, y)
-        && BoxRect{Xpos2, Ypos2, w2, h2}.contains(x, y);
+    return boxAt(x, y) == kExpectedOutcomeBox;
 }
 
 void Avvikelse::MarkBoxAt(int x, int y)
@@ -136,22 +139,31 @@ void Avvikelse::MarkBoxAt(int x, int y)
     andraRutanMarkerad = PointInsideSecondBox(x, y);
 }
 
+namespace {
+
+// A grip of the box on top at the point. Every grip band lies inside its
+// box, so a grip of the box underneath is covered where the boxes overlap.
+bool topBoxGrip(const Avvikelse& a, int x, int y, bool (BoxRect::*grip)(int, int) const)
+{
+    const int box = a.boxAt(x, y);
+    return box != 0 && (a.boxRect(box).*grip)(x, y);
+}
+
+} // namespace
+
 bool Avvikelse::PointInsideChangeWidth(int x, int y) const
 {
-    return BoxRect{Xpos, Ypos, w, h}.widthGrip(x, y)
-        || (RitaAndraRutan() && BoxRect{Xpos2, Ypos2, w2, h2}.widthGrip(x, y));
+    return topBoxGrip(*this, x, y, &BoxRect::widthGrip);
 }
 
 bool Avvikelse::PointInsideChangeHeight(int x, int y) const
 {
-    return BoxRect{Xpos, Ypos, w, h}.heightGrip(x, y)
-        || (RitaAndraRutan() && BoxRect{Xpos2, Ypos2, w2, h2}.heightGrip(x, y));
+    return topBoxGrip(*this, x, y, &BoxRect::heightGrip);
 }
 
 bool Avvikelse::PointInsideChangeSize(int x, int y) const
 {
-    return BoxRect{Xpos, Ypos, w, h}.cornerGrip(x, y)
-        || (RitaAndraRutan() && BoxRect{Xpos2, Ypos2, w2, h2}.cornerGrip(x, y));
+    return topBoxGrip(*this, x, y, &BoxRect::cornerGrip);
 }
 
 QPoint Avvikelse::GetMinPoint() const

@@ -52,13 +52,19 @@ public:
     QPoint GetLinkPunkt() const;
     QPoint GetLinkPunkt2() const;
 
+    // The number of the box drawn on top at (x, y), or 0 for neither:
+    // box 2 where it is drawn (the drawing puts it over box 1), else box 1,
+    // which takes part in hit tests whether or not it is drawn.
+    int boxAt(int x, int y) const;
     // Either box (box 2 only while drawn); changes nothing.
     QUORObjekt* PointInsideMe(int x, int y) override;
-    // The point lies in box 2 (drawn), not in box 1 above it.
+    // The box on top at the point is box 2.
     bool PointInsideSecondBox(int x, int y) const;
     // A press at (x, y) marks the box it lies in: box 2 when
     // PointInsideSecondBox, else box 1.
     void MarkBoxAt(int x, int y);
+    // The grips of the box on top at the point: a grip of a box lying under
+    // the other one is covered there.
     bool PointInsideChangeWidth(int x, int y) const override;
     bool PointInsideChangeHeight(int x, int y) const override;
     bool PointInsideChangeSize(int x, int y) const override;
@@ -75,12 +81,11 @@ public:
     // Draws box 1 (when shown) and then box 2 through RitaMig2.
     // Defined in diagram/ (DeviationDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
+                 const DrawOptions& options) const override;
+    // Draws box 2 (the expected outcome) and its selection frame.
+    // Defined in diagram/ (DeviationDrawing.cpp).
     void RitaMig2(QPainter& g, double xOffset, double yOffset, double scale,
-                  const DrawOptions& options);
-    // The "avvikelse" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
+                  const DrawOptions& options) const;
     std::unique_ptr<Avvikelse> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 

@@ -116,7 +116,14 @@ int Barriar::labelWrapWidth(const LabelMeasure& measure) const
 
 void Barriar::UpdateLabelRect()
 {
-    const QRect label = GetLabelRect();
+    StoreLabelRect(GetLabelSpan());
+}
+
+// Storing is stable: the stored width is at most the width limit it was
+// measured under, and measures again to the same width and height.
+void Barriar::StoreLabelRect(const BarrierLabelSpan& span)
+{
+    const QRect label = labelRectOfSize(span.width, span.height);
     textensYtaX = label.x();
     textensYtaY = label.y();
     textensYtaW = label.width();

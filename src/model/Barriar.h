@@ -22,7 +22,8 @@ struct BarrierLabelSpan {
 
 // An event's barrier: a fixed 12 x 40 bar centred under the event (or under
 // its deviation) with a text label below. `typ` 0 functional, 1 broken,
-// 2 lacking/potential. The label rectangle is kept in textensYtaX/Y/W/H.
+// 2 lacking/potential. The label rectangle is kept in textensYtaX/Y/W/H,
+// recorded by the layout.
 class Barriar final : public QUORObjekt {
 public:
     static constexpr int kBarWidth = 12;
@@ -37,11 +38,15 @@ public:
 
     // The label rectangle in document units, computed from the event, the
     // barrier's text and font (and, without fixed width, the stored width
-    // limit) exactly as the drawing records it. Without an event it is the
-    // stored rectangle.
+    // limit). Without an event it is the stored rectangle.
     QRect GetLabelRect() const;
-    // Stores GetLabelRect() in textensYtaX/Y/W/H; the drawing calls it.
+    // Stores GetLabelRect() in textensYtaX/Y/W/H, where the drawing reads it.
     void UpdateLabelRect();
+    // The same from the label's span measured beforehand (GetLabelSpan):
+    // the layout records every barrier's label this way once its event
+    // stands where it stays, so what is saved never depends on what was
+    // drawn.
+    void StoreLabelRect(const BarrierLabelSpan& span);
     // The label text: the box text with its separators as line ends.
     QString GetLabelText() const;
     // The width the label text wraps at, in document units (0: it fits on
@@ -69,13 +74,10 @@ public:
     void JusteraMinStorlek() override;
     int GetBoxHeight(int width) const override;
 
-    // Draws bar and label and stores the label rectangle.
+    // Draws the bar, and the label in its recorded rectangle.
     // Defined in diagram/ (BarrierDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
-    // The "barriar" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
+                 const DrawOptions& options) const override;
     std::unique_ptr<Barriar> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 

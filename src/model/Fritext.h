@@ -36,10 +36,7 @@ public:
     // Draws the text at the event's position plus the relative position.
     // Defined in diagram/ (TextBoxDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
-    // The "fritext" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
+                 const DrawOptions& options) const override;
     std::unique_ptr<Fritext> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 };

@@ -84,6 +84,10 @@ public:
     QPoint GetPilBakPunkt() const;
     QPoint GetPilSpetsPunkt() const;
     void PlaceraMig(int spacing);
+    // The element drawn on top at (x, y) of the event and what it carries,
+    // or none; kinds `shown` leaves out are passed over. Changes nothing.
+    QUORObjekt* elementAt(int x, int y, const DrawOptions& shown);
+    // elementAt with every kind looked at.
     QUORObjekt* PointInsideMe(int x, int y) override;
     void FlyttaMig(int x, int y, bool withChildren) override;
     QPoint GetMaxPoint() const override;
@@ -99,15 +103,12 @@ public:
     QPoint GetChildrensMinPoint() const;
     int GetBredasteVidd() const;
 
-    // ---- Drawing, storage, copying -------------------------------------
+    // ---- Drawing, copying ----------------------------------------------
     // Draws the event and, as the options say, its deviation, barrier,
     // causes and text boxes.
     // Defined in diagram/ (EventDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
-    // The "handelse" record.
-    // Defined in storage/ (ElementRecords.cpp).
-    QDomElement GetXML(QDomDocument& doc) const override;
+                 const DrawOptions& options) const override;
     std::unique_ptr<Handelse> Clone() const;
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 

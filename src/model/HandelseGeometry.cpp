@@ -7,6 +7,7 @@
 #include "model/Barriar.h"
 #include "model/Fritext.h"
 #include "model/Orsak.h"
+#include "model/OwnedList.h"
 
 #include <algorithm>
 
@@ -156,27 +157,31 @@ QPoint Handelse::GetMinPointNoText(const BarrierLabelSpan& span) const
     return extentMin(false, &span);
 }
 
-QUORObjekt* Handelse::PointInsideMe(int x, int y)
+// RitaMig draws the cause trees, the deviation, the event's box, the barrier
+// and the text boxes, in that order and each list in its order; the walk
+// goes the other way, so what is drawn on top is found first.
+QUORObjekt* Handelse::elementAt(int x, int y, const DrawOptions& shown)
 {
-    if (QUORObjekt::PointInsideMe(x, y))
-        return this;
-    if (Avvikelsen) {
-        if (QUORObjekt* hit = Avvikelsen->PointInsideMe(x, y))
+    if (shown.visaTextrutor) {
+        if (QUORObjekt* hit = lastDrawnHit(Fritexter, x, y))
             return hit;
     }
-    if (Barriaren) {
+    if (shown.visaBarriar && Barriaren) {
         if (QUORObjekt* hit = Barriaren->PointInsideMe(x, y))
             return hit;
     }
-    for (const auto& orsak : Orsaker) {
-        if (QUORObjekt* hit = orsak->PointInsideMe(x, y))
+    if (QUORObjekt::PointInsideMe(x, y))
+        return this;
+    if (shown.visaAvvikelse && Avvikelsen) {
+        if (QUORObjekt* hit = Avvikelsen->PointInsideMe(x, y))
             return hit;
     }
-    for (const auto& fritext : Fritexter) {
-        if (QUORObjekt* hit = fritext->PointInsideMe(x, y))
-            return hit;
-    }
-    return nullptr;
+    return shown.visaOrsaker ? lastDrawnHit(Orsaker, x, y) : nullptr;
+}
+
+QUORObjekt* Handelse::PointInsideMe(int x, int y)
+{
+    return elementAt(x, y, DrawOptions());
 }
 
 void Handelse::FlyttaMig(int x, int y, bool withChildren)

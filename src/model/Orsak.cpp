@@ -243,15 +243,13 @@ void Orsak::FlyttaMig(int x, int y, bool withChildren)
         sub->FlyttaMig(sub->Xpos + dx, sub->Ypos + dy, true);
 }
 
+// The cause's box is drawn over its sub-causes, and each sub-cause's tree
+// over the trees of the sub-causes before it: the box on top is found first.
 QUORObjekt* Orsak::PointInsideMe(int x, int y)
 {
     if (QUORObjekt::PointInsideMe(x, y))
         return this;
-    for (const auto& sub : Orsaker) {
-        if (QUORObjekt* hit = sub->PointInsideMe(x, y))
-            return hit;
-    }
-    return nullptr;
+    return lastDrawnHit(Orsaker, x, y);
 }
 
 QPoint Orsak::GetMinPoint() const

@@ -50,6 +50,7 @@ public:
     void PlaceraMig(int spacing);
     int GetBredasteVidd() const;
     void FlyttaMig(int x, int y, bool withChildren) override;
+    // The cause or sub-cause drawn on top at the point; changes nothing.
     QUORObjekt* PointInsideMe(int x, int y) override;
     QPoint GetMinPoint() const override;
     QPoint GetMaxPoint() const override;
@@ -59,11 +60,7 @@ public:
     // Draws the sub-causes with their lines, then the cause's rounded box.
     // Defined in diagram/ (CauseDrawing.cpp).
     void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                 const DrawOptions& options) override;
-    // The records of the whole tree in pre-order, each an "orsak" element
-    // made in `doc`.
-    // Defined in storage/ (ElementRecords.cpp).
-    QList<QDomElement> GetAllXML(QDomDocument& doc) const;
+                 const DrawOptions& options) const override;
     // Appends the report blocks of the sub-causes, depth first, to `w`
     // (the cause's own block is the caller's).
     // Defined in diagram/ (RunningTextReport.cpp).

@@ -35,4 +35,16 @@ std::unique_ptr<T> takeOwned(std::vector<std::unique_ptr<T>>& list, const T* ite
     return taken;
 }
 
+// The hit test of a list drawn in its order, the later elements over the
+// earlier: the first hit from the last element back, or none.
+template <typename T>
+QUORObjekt* lastDrawnHit(const std::vector<std::unique_ptr<T>>& list, int x, int y)
+{
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (QUORObjekt* hit = (*it)->PointInsideMe(x, y))
+            return hit;
+    }
+    return nullptr;
+}
+
 } // namespace orlev

@@ -2,8 +2,6 @@
 
 #include "model/BoxAppearance.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -134,16 +132,12 @@ public:
     double GetTextSize(double scale) const;   // fontSize x scale
     QFont GetBoxFont(bool bold) const;        // rutFont at fontSize
     // Draws the element with document point (xOffset, yOffset) at the
-    // painter's origin.
+    // painter's origin. Drawing changes nothing: what it needs beyond the
+    // element's fields (a barrier's label rectangle) the sizing and the
+    // layout have recorded.
     // Each kind defines it in diagram/ (EventDrawing.cpp and its siblings).
     virtual void RitaMig(QPainter& g, double xOffset, double yOffset, double scale,
-                         const DrawOptions& options) = 0;
-
-    // ---- Storage -------------------------------------------------------
-    // The element's XML record, made in `doc` (not appended). The base
-    // version is the common record named "element".
-    // Defined in storage/ (ElementRecords.cpp).
-    virtual QDomElement GetXML(QDomDocument& doc) const;
+                         const DrawOptions& options) const = 0;
 
     // ---- Copying -------------------------------------------------------
     // A deep copy of the element as its own kind, with no owner.

@@ -3,6 +3,7 @@
 
 #include "core/WrittenForms.h"
 #include "document/AnalysisDocument.h"
+#include "editors/EditorConversions.h"
 #include "editors/FargValjarRuta.h"
 #include "platform/Platform.h"
 #include "prefs/EventColumnList.h"
@@ -32,14 +33,6 @@ const SwitchSetting kSwitches[] = {
     {&SettingKey::visaTextrutor, &wiHPrefs::TMasterCheckBox},
     {&SettingKey::toppJusteradeH, &wiHPrefs::toppJustHCheckBox},
 };
-
-// The line-size field's text as a number: C locale, "." as the decimal
-// point; a text that is no number gives 0. It is not clamped here: every
-// reader of the setting keeps a line width within its range.
-double lineSizeFromField(const QString& text)
-{
-    return WrittenForms::toReal(text.trimmed(), 0.0);
-}
 
 template <int N>
 void showFlags(QCheckBox* (&boxes)[N], const QList<bool>& flags)
@@ -95,9 +88,12 @@ void wiHPrefs::SavePrefs()
     for (const SwitchSetting& entry : kSwitches)
         settings.setBool(*entry.key, (this->*entry.box)->isChecked());
     settings.setColour(SettingKey::linjeColor, fargValjareL->GetFarg());
-    const double lineSize = lineSizeFromField(linesizeField->text());
+    // The other lines are half a unit thinner than the main line.
+    const double lineSize = EditorConversions::realFromField(linesizeField->text(),
+                                                             ValueRanges::kLineWidth);
     settings.setReal(SettingKey::huvudLinjeStorlek, lineSize);
-    settings.setReal(SettingKey::annanLinjeStorlek, lineSize - 0.5);
+    settings.setReal(SettingKey::annanLinjeStorlek,
+                     ValueRanges::clamp(lineSize - 0.5, ValueRanges::kLineWidth, 0.0));
 
     // The columns the document had keep their places; their flags come
     // from their rows. The first three are always active.

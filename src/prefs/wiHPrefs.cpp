@@ -128,12 +128,6 @@ wiHPrefs::wiHPrefs(QWidget* parent)
     OKKnapp = named<QPushButton>(*this, QStringLiteral("OKKnapp"));
     AvbrytKnapp = named<QPushButton>(*this, QStringLiteral("AvbrytKnapp"));
 
-    // Return presses OK from every control: no other button takes the
-    // default role when it has the focus.
-    addButton->setAutoDefault(false);
-    AvbrytKnapp->setAutoDefault(false);
-    OKKnapp->setAutoDefault(false);
-
     EventColumnList::setUp(*hKolumnLista, [this]() -> quint32 {
         return myWindow ? myWindow->DokumentParametrar.tabellRandLight()
                         : DocumentSettings().tabellRandLight();
@@ -178,9 +172,10 @@ bool wiHPrefs::nameTaken(const QString& name) const
 void wiHPrefs::addButton_Action()
 {
     // Column values are kept by the column's name: a second column of the
-    // same name would show and store its values under the first.
+    // same name would show and store its values under the first. A name of
+    // blanks only shows as no name at all, so it is refused as an empty one is.
     const QString name = kolumnNamn->text();
-    if (name.isEmpty() || nameTaken(name)) {
+    if (name.trimmed().isEmpty() || nameTaken(name)) {
         Platform::instance().beep();
         return;
     }

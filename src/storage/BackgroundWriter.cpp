@@ -1,6 +1,7 @@
 #include "storage/BackgroundWriter.h"
 
-#include "platform/GuardedCall.h"
+#include "core/FailureGuard.h"
+#include "platform/Platform.h"
 #include "storage/SaveFileCommit.h"
 
 #include <QMetaObject>
@@ -159,18 +160,18 @@ std::function<void()> BackgroundWriter::perform(Job& job) const
     QString reason;
     // Nothing thrown leaves the worker, which would end the program: the
     // write failed, and its outcome says why like any other failed write.
-    try {
-        if (job.path.isEmpty())
-            reason = QStringLiteral("No file name specified");
-        else
-            written = writeFile_(job.path, job.bytes, &reason);
-    } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("Out of memory");
-    } catch (const std::exception& failure) {
-        reason = failureText(failure);
-    } catch (...) {
-        reason = unexpectedFailureText();
-    }
+    runCatching(
+        [&] {
+            try {
+                if (job.path.isEmpty())
+                    reason = QStringLiteral("No file name specified");
+                else
+                    written = writeFile_(job.path, job.bytes, &reason);
+            } catch (const std::bad_alloc&) {
+                reason = QStringLiteral("Out of memory");
+            }
+        },
+        [&](const QString& failure) { reason = failure; });
     if (!job.outcome)
         return {};
     return [outcome = std::move(job.outcome), written, reason] { outcome(written, reason); };
@@ -196,7 +197,7 @@ void BackgroundWriter::runDue()
     // others still run, and nothing reaches the event loop or the caller
     // waiting for the worker.
     for (Due& each : due)
-        runGuarded(nullptr, each.run);
+        runCatching(each.run, [](const QString& failure) { Platform::instance().showMessage(nullptr, failure); });
 }
 
 ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile)

@@ -63,7 +63,8 @@ OpenOutcome openOutcomeOf(ReadOutcome read, const QString& path)
 
 } // namespace
 
-OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
+OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
+                     const std::function<void()>& placeRead)
 {
     if (path.isEmpty()) {
         doc.dokumentfil.clear();
@@ -107,8 +108,8 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path)
     doc.DokumentParametrar.setText(SettingKey::utskriftsInstallning, QStringLiteral("nil"));
     doc.RenumberAll();
     doc.clearSelection();
-    if (doc.hooks.afterOpen)
-        doc.hooks.afterOpen();
+    if (placeRead)
+        placeRead();
     RestartUndoHistory(doc);
 
     const OpenOutcome outcome = openOutcomeOf(read, path);

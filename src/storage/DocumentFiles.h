@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orlev {
 
 class AnalysisDocument;
@@ -25,8 +27,8 @@ enum class OpenOutcome {
 bool openGaveNothing(OpenOutcome outcome);
 
 // Loads the file into a document that was just made with its defaults: reads
-// it, renumbers, clears the selection, runs the afterOpen hook (table, layout,
-// scroll values), restarts the undo history with the loaded state and marks
+// it, renumbers, clears the selection, lets `placeRead` size and lay out what
+// was read, restarts the undo history with the loaded state and marks
 // the document unchanged. Only a regular file (or a link to one) is opened:
 // a folder, pipe, device or socket is refused at once, and so is a file that
 // is no document (the document is left as it was). A file that was not read
@@ -34,7 +36,8 @@ bool openGaveNothing(OpenOutcome outcome);
 // Save asks for a name and cannot replace it with less than it held.
 // Recovered work is written to a new autosave file of its own before this
 // returns.
-OpenOutcome ReadFile(AnalysisDocument& document, const QString& path);
+OpenOutcome ReadFile(AnalysisDocument& document, const QString& path,
+                     const std::function<void()>& placeRead = {});
 
 // Writes the whole document to `path` through a temporary file renamed into
 // place. On success the file becomes the document's file and the title its

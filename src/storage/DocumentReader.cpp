@@ -578,7 +578,7 @@ void TextReader::applyField(QStringView name, const QString& text)
         if (field == Field::Faktor)
             pendingCause_->faktor = text;
         else if (field == Field::Hornrundning)
-            setInt(pendingCause_->hornRundning, text);
+            setInt(pendingCause_->hornRundning, text, ValueRanges::kCorner);
         else if (field == Field::ParentID)
             parentId_ = text;
         break;
@@ -737,8 +737,6 @@ bool salvage(AnalysisDocument& document, Staging& staging, const TextReader& rea
         DynStrings::strErrorSalvage1() + QString::number(reader.errorLine)
             + DynStrings::strErrorSalvage2() + QString::number(events)
             + DynStrings::strErrorSalvage3() + QLatin1Char('\n') + reader.errorMessage);
-    if (document.hooks.afterRead)
-        document.hooks.afterRead();
     return true;
 }
 
@@ -773,8 +771,6 @@ ReadOutcome readDocumentText(AnalysisDocument& document, const QString& text)
     showMessages(document, staging->messages);
     if (staging->foreignProduct)
         return ReadOutcome::ForeignProduct;
-    if (document.hooks.afterRead)
-        document.hooks.afterRead();
     if (repaired)
         return ReadOutcome::Repaired;
     return staging->messages.isEmpty() ? ReadOutcome::Read : ReadOutcome::ReadWithWarnings;

@@ -62,8 +62,8 @@ enum class ReadOutcome {
 // platform's message box with the texts of the string table, one message per
 // kind of damage, and never stops the program; a text that is no document
 // changes nothing and tells nothing (its caller names the file). The selection is cleared (the old elements are gone); files,
-// title and undo history are left alone; nothing is renumbered or laid out.
-// Runs the document's afterRead hook unless the reading ended early.
+// title and undo history are left alone; nothing is renumbered or laid out,
+// and the views are not told (the document's session does both).
 ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text);
 
 // Reads one event's chunk as writeDocumentChunks wrote it: the event's record

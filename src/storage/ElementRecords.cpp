@@ -6,15 +6,11 @@
 
 #include "document/EventPlacement.h"
 #include "model/Avvikelse.h"
-#include "model/Barriar.h"
-#include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "model/QUORObjekt.h"
 #include "storage/RecordFields.h"
 #include "storage/XmlSink.h"
-
-#include <functional>
 
 namespace orlev {
 
@@ -138,19 +134,6 @@ void writeRecordAs(const QUORObjekt& e, const QString& name, XmlSink& sink)
     sink.endElement();
 }
 
-// One element's record(s) as DOM elements of `doc`.
-QList<QDomElement> domRecords(QDomDocument& doc, const std::function<void(XmlSink&)>& write)
-{
-    DomSink sink(doc);
-    write(sink);
-    return sink.topLevel();
-}
-
-QDomElement domRecord(QDomDocument& doc, const QUORObjekt& e)
-{
-    return domRecords(doc, [&](XmlSink& sink) { ElementRecords::writeRecord(e, sink); }).value(0);
-}
-
 } // namespace
 
 namespace ElementRecords {
@@ -183,36 +166,5 @@ void writeEventRecords(const Handelse& event, XmlSink& sink)
 }
 
 } // namespace ElementRecords
-
-QDomElement QUORObjekt::GetXML(QDomDocument& doc) const
-{
-    return domRecords(doc, [&](XmlSink& sink) { ElementRecords::writeCommonRecord(*this, sink); })
-        .value(0);
-}
-
-QDomElement Handelse::GetXML(QDomDocument& doc) const
-{
-    return domRecord(doc, *this);
-}
-
-QDomElement Avvikelse::GetXML(QDomDocument& doc) const
-{
-    return domRecord(doc, *this);
-}
-
-QDomElement Barriar::GetXML(QDomDocument& doc) const
-{
-    return domRecord(doc, *this);
-}
-
-QDomElement Fritext::GetXML(QDomDocument& doc) const
-{
-    return domRecord(doc, *this);
-}
-
-QList<QDomElement> Orsak::GetAllXML(QDomDocument& doc) const
-{
-    return domRecords(doc, [&](XmlSink& sink) { ElementRecords::writeCauseTree(*this, sink); });
-}
 
 } // namespace orlev

@@ -7,9 +7,8 @@ class Orsak;
 class QUORObjekt;
 class XmlSink;
 
-// The XML records of the elements, written into a sink. GetXML and
-// Orsak::GetAllXML hand them out as DOM elements; the document writer puts
-// them straight into the document's text.
+// The XML records of the elements, written into a sink: the document writer
+// puts them into the document's text or, through a DomSink, into a DOM tree.
 namespace ElementRecords {
 
 // The common part: the element "element" with its "idnr" and common fields.

@@ -9,6 +9,7 @@
 #include "model/Orsak.h"
 #include "platform/Platform.h"
 #include "storage/ImportText.h"
+#include "storage/TableExportLayout.h"
 #include "core/WrittenForms.h"
 #include "strings/DynStrings.h"
 
@@ -130,6 +131,13 @@ bool importFile(AnalysisDocument& document, const QString& path, QWidget* parent
         return false;
     }
     const QList<QStringList> rows = ImportText::rows(text);
+    // A table the export wrote has a row per element, not per event: read
+    // as events it would give an analysis made of headings and identifiers.
+    if (TableExportLayout::isTableExport(rows)) {
+        OutputFiles::reportFailure(parent, DynStrings::strErrorImportTableExport(), path,
+                                   DynStrings::strImportLayout());
+        return false;
+    }
     const int columns = int(rows.front().size());
     Platform::instance().showMessage(parent, summaryMessage(int(rows.size()), columns));
 

@@ -41,8 +41,9 @@ QString summaryMessage(int rows, int columns);
 
 // Reads the file at `path`, tells the user how many rows and columns will be
 // imported, appends the events to `document` and renumbers the document.
-// When the file cannot be read it tells the user why, leaves the document as
-// it was and returns false. Layout, table and undo state are the caller's.
+// When the file cannot be read, or is a table Export Table wrote (see
+// TableExportLayout), it tells the user why, leaves the document as it was
+// and returns false. Layout, table and undo state are the caller's.
 bool importFile(AnalysisDocument& document, const QString& path, QWidget* parent);
 
 } // namespace Import

@@ -294,8 +294,6 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
     Q_ASSERT_X(documentXmlText(document) == document.history.lastWritten.text, "restoreChangedEvents",
                "the restored document does not write the state's text");
 #endif
-    if (document.hooks.afterRead)
-        document.hooks.afterRead();
     return true;
 }
 

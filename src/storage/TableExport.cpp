@@ -14,6 +14,13 @@ const QRegularExpression& lineEnds()
     return pattern;
 }
 
+// A table has millions of cells, nearly all on one line: those are not
+// searched with the pattern.
+bool hasLineEnd(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 QString quotedWhenNeeded(const QString& text)
 {
     if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')))
@@ -37,24 +44,38 @@ QString joinedLine(const QStringList& texts, QString (*convert)(const QString&),
 QString headingText(const QString& heading)
 {
     QString text = heading;
-    text.remove(lineEnds());
+    if (hasLineEnd(text))
+        text.remove(lineEnds());
     return quotedWhenNeeded(text);
 }
 
 QString cellText(const QString& cell)
 {
     QString text = cell;
-    text.replace(lineEnds(), QStringLiteral(" "));
+    if (hasLineEnd(text))
+        text.replace(lineEnds(), QStringLiteral(" "));
     return quotedWhenNeeded(text);
+}
+
+QByteArray fileContent(const QStringList& headings, int rowCount, const RowCells& row)
+{
+    const int columns = int(headings.size());
+    QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+    bytes += (joinedLine(headings, headingText, columns) + QLatin1Char('\n')).toUtf8();
+    for (int r = 0; r < rowCount; ++r)
+        bytes += (joinedLine(row(r), cellText, columns) + QLatin1Char('\n')).toUtf8();
+    return bytes;
 }
 
 QByteArray fileContent(const Table& table)
 {
-    const int columns = int(table.headings.size());
-    QString text = joinedLine(table.headings, headingText, columns) + QLatin1Char('\n');
-    for (const QStringList& row : table.rows)
-        text += joinedLine(row, cellText, columns) + QLatin1Char('\n');
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return fileContent(table.headings, int(table.rows.size()), [&table](int r) { return table.rows.at(r); });
+}
+
+bool writeFile(QWidget* parent, const QString& path, const QStringList& headings, int rowCount,
+               const RowCells& row)
+{
+    return OutputFiles::writeBytes(parent, path, fileContent(headings, rowCount, row));
 }
 
 bool writeFile(QWidget* parent, const QString& path, const Table& table)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace orlev {
@@ -28,11 +30,19 @@ QString headingText(const QString& heading);
 // quoted when needed.
 QString cellText(const QString& cell);
 
-// The whole file content.
+// A table's rows handed over one at a time, so that a large table is never
+// held whole: the cells of row `row` (0 to the row count - 1).
+using RowCells = std::function<QStringList(int row)>;
+
+// The whole file content: the headings give the columns; a row's cells
+// beyond them are left out and missing ones are written empty.
+QByteArray fileContent(const QStringList& headings, int rowCount, const RowCells& row);
 QByteArray fileContent(const Table& table);
 
 // Writes the file, replacing any file of that name only once the whole
 // content is written. On failure tells the user why and returns false.
+bool writeFile(QWidget* parent, const QString& path, const QStringList& headings, int rowCount,
+               const RowCells& row);
 bool writeFile(QWidget* parent, const QString& path, const Table& table);
 
 } // namespace TableExport

@@ -10,7 +10,11 @@
 #include "strings/DynStrings.h"
 
 #include <QLockFile>
+#include <QXmlStreamReader>
 
+#include <functional>
+
+#include <algorithm>
 #include <new>
 
 namespace orlev {
@@ -35,11 +39,54 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteAr
     Autosave::write(doc, text);
 }
 
+// The column widths a state's head records, or nothing when the head does
+// not say (a state restore compares whole heads, so a wrong answer only costs
+// the faster way of showing the state).
+QString widthsRecordedIn(const ChunkedText& state)
+{
+    if (state.chunks.empty())
+        return {};
+    QXmlStreamReader head(state.chunks.front()->text());
+    while (!head.atEnd()) {
+        if (head.readNext() == QXmlStreamReader::StartElement && head.name() == SettingKey::kolumnVidder)
+            return head.readElementText();
+    }
+    return {};
+}
+
+// The table's column widths are how the user laid the table out, not a step
+// of the work: Undo and Redo keep the widths there are now, whatever widths a
+// state was recorded with (earlier states hold the widths from before a
+// drag). For the step the document takes the state's own widths, so a state
+// that differs in nothing else is still shown by rebuilding only the events
+// that changed; the kept widths are back when the step ends, before the
+// views are told of it, so the table never shows the state's, and after a
+// step that failed.
+class ColumnWidthsKept {
+public:
+    ColumnWidthsKept(AnalysisDocument& doc, const ChunkedText& state)
+        : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder())
+    {
+        const QString recorded = widthsRecordedIn(state);
+        if (!recorded.isNull())
+            doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, recorded);
+    }
+    ~ColumnWidthsKept() { putBack(); }
+    ColumnWidthsKept(const ColumnWidthsKept&) = delete;
+    ColumnWidthsKept& operator=(const ColumnWidthsKept&) = delete;
+
+private:
+    void putBack() { doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, widths_); }
+
+    AnalysisDocument& doc_;
+    const QString widths_;
+};
+
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
-// it again. When memory runs out on the way the document stays as it was,
-// the user is told, and the result is false.
+// it again; the column widths stay as they are. When memory runs out on the
+// way the document stays as it was, the user is told, and the result is false.
 bool showCurrentState(AnalysisDocument& doc)
 {
     const QStringList names = doc.HKolumnNamn;
@@ -48,6 +95,7 @@ bool showCurrentState(AnalysisDocument& doc)
     bool readerTold = false;
     try {
         const ChunkedText& target = doc.history.state(doc.undoPoint());
+        const ColumnWidthsKept widths(doc, target);
         if (restoreChangedEvents(doc, target))
             return true;
         WrittenText text = writtenTextOf(target, doc.history.lastWritten);
@@ -160,6 +208,30 @@ void UndoPrevState(AnalysisDocument& doc)
 void UndoNextState(AnalysisDocument& doc)
 {
     stepThroughHistory(doc, +1);
+}
+
+void RestoreShownState(AnalysisDocument& doc)
+{
+    if (doc.undoPoint() < 0)
+        return;
+    const ChunkedText& shown = doc.history.state(doc.undoPoint());
+    try {
+        // The first chunk is the head: settings that change unrecorded (the
+        // zoom, the page setup) are no reason to read the events again.
+        const ChunkedText current = documentChunks(doc, doc.history.lastWritten);
+        const auto sameChunk = [](const ChunkPtr& a, const ChunkPtr& b) {
+            return a->fingerprint() == b->fingerprint();
+        };
+        if (current.chunks.size() == shown.chunks.size()
+            && std::equal(current.chunks.begin() + 1, current.chunks.end(), shown.chunks.begin() + 1,
+                          sameChunk))
+            return;
+    } catch (const std::exception&) {
+        // A document that cannot even be written is read back whole.
+    }
+    const PinnedIdentifierForms pinned;
+    showCurrentState(doc);
+    doc.notifyStateChanged();
 }
 
 void RestartUndoHistory(AnalysisDocument& doc)

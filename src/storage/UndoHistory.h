@@ -20,6 +20,12 @@ void UndoPrevState(AnalysisDocument& document);
 // Redo: shows the next state and marks changed; at the newest it beeps and
 // changes nothing.
 void UndoNextState(AnalysisDocument& document);
+// Puts the events of the state shown back after a change that failed
+// half-way: nothing happens while the document's events still write those
+// of that state, else the state is shown again as Undo would show it (its
+// settings and columns too, the selection cleared, the views told). Before
+// the first state there is nothing to put back.
+void RestoreShownState(AnalysisDocument& document);
 // Starts the history afresh with the document as it now is (new or just read
 // from its file): no autosave file is written and the changed mark stays.
 void RestartUndoHistory(AnalysisDocument& document);

@@ -7,10 +7,10 @@
 
 namespace orlev {
 
-// Where the document writer puts elements: a DOM tree (the records and
-// document that GetXML and DokToXML hand out) or straight into text (files,
-// undo states and the autosave file, without building a tree first). One
-// writer feeds both, so the two forms cannot differ.
+// Where the document writer puts elements: a DOM tree (the document that
+// DokToXML hands out) or straight into text (files, undo states and the
+// autosave file, without building a tree first). One writer feeds both, so
+// the two forms cannot differ.
 class XmlSink {
 public:
     virtual ~XmlSink() = default;

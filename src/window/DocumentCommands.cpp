@@ -13,7 +13,6 @@
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/EventTable.h"
-#include "window/EventTableColumns.h"
 #include "window/HandelseFonster.h"
 #include "window/LopTextFonster.h"
 #include "window/chpListbox.h"
@@ -111,20 +110,17 @@ void print(HandelseFonster& window)
 // picture, and one undo state is recorded.
 void preferences(HandelseFonster& window)
 {
-    chpListbox& table = *window.huvudtabellen();
-    const int columnsBefore = table.columnCount();
-    if (!wiHPrefs::DoPrefs(window.document(), &window))
-        return; // Cancel: the document is as it was
-    window.eventTable().showSelectionHeadings();
-    // Columns the table gained start at the default width.
-    for (int column = columnsBefore; column < table.columnCount(); ++column)
-        table.setColumnWidth(column, EventTableColumns::columnWidth);
+    const int columnsBefore = window.huvudtabellen()->columnCount();
     // The field flags go into every element, and every box is sized for
     // the fields it now shows.
-    ChangeTail tail;
-    tail.fit = ChangeTail::Fit::All;
-    window.session().finishChange(tail);
-    window.repaintPicture();
+    window.session().apply(ChangeKind::Restyled, [&] {
+        if (!wiHPrefs::DoPrefs(window.document(), &window))
+            return false; // Cancel: the document is as it was
+        window.eventTable().showSelectionHeadings();
+        // Columns the table gained start at the default width.
+        window.eventTable().startAtDefaultWidth(columnsBefore);
+        return true;
+    });
 }
 
 struct Binding {

@@ -3,98 +3,49 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
-#include "platform/GuardedCall.h"
 #include "window/EventTableColumns.h"
+#include "window/EventTableModel.h"
 #include "window/chpListbox.h"
 
 #include <QEvent>
-#include <QSignalBlocker>
+#include <QHeaderView>
+#include <QScopedValueRollback>
 
+#include <algorithm>
 #include <utility>
 
 namespace orlev {
-
-namespace {
-
-// The table a refill writes its changes into. Cells are written with the
-// model's signals held back, and each block of written cells is told in one
-// change: a cell told on its own costs more than writing it, and an insert
-// above renumbers every row below.
-class TableWriter : public EventTableRows::ShownRows::Table {
-public:
-    explicit TableWriter(chpListbox& table) : table_(table) {}
-    ~TableWriter() { tell(); }
-    TableWriter(const TableWriter&) = delete;
-    TableWriter& operator=(const TableWriter&) = delete;
-
-    void insertRows(int row, int count) override
-    {
-        tell();
-        table_.model()->insertRows(row, count);
-    }
-    void removeRows(int row, int count) override
-    {
-        tell();
-        table_.model()->removeRows(row, count);
-    }
-    void writeCell(int row, int column, const QString& text) override
-    {
-        if (column >= table_.columnCount())
-            return;
-        // A block grows along its one row or down its one column.
-        const bool alongRow = top_ == bottom_ && row == top_ && column == right_ + 1;
-        const bool downColumn = left_ == right_ && column == left_ && row == bottom_ + 1;
-        if (top_ < 0 || !(alongRow || downColumn)) {
-            tell();
-            top_ = bottom_ = row;
-            left_ = right_ = column;
-        } else {
-            bottom_ = row;
-            right_ = column;
-        }
-        const QSignalBlocker quiet(table_.model());
-        table_.setCellText(row, column, text);
-    }
-
-private:
-    // Tells the block written since the last time.
-    void tell()
-    {
-        if (top_ < 0)
-            return;
-        QAbstractItemModel* model = table_.model();
-        emit model->dataChanged(model->index(top_, left_), model->index(bottom_, right_));
-        top_ = -1;
-    }
-
-    chpListbox& table_;
-    int top_ = -1;
-    int bottom_ = -1;
-    int left_ = -1;
-    int right_ = -1;
-};
-
-} // namespace
 
 EventTable::EventTable(chpListbox& table, DocumentSession& session, QObject* parent)
     : QObject(parent), table_(table), session_(session), document_(session.document())
 {
     connect(&session_, &DocumentSession::changed, this, [this](const ChangeTail& tail) {
+        // A document read again shows the events' headings until a row is chosen.
+        if (tail.wholeDocument)
+            SetKolumnNamnen(QStringLiteral("H"));
         if (tail.refillTable)
             refillWhenShown();
     });
     connect(&session_, &DocumentSession::selectionChanged, this, [this] { SetTabellSelection(); });
     connect(&table_, &chpListbox::selectedRowChanged, this,
-            [this] { runGuarded(table_.window(), [this] { huvudtabellen_Change(); }); });
-    // Columns taken away take their cells with them.
-    connect(table_.model(), &QAbstractItemModel::columnsRemoved, this,
-            [this](const QModelIndex&, int first, int last) { shown_.columnsRemoved(first, last); });
+            [this] { session_.runGuarded([this] { huvudtabellen_Change(); }); });
+    // A column edge the user dragged: the document holds the new width at once.
+    connect(table_.horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!settingWidths_)
+            storeShownWidths();
+    });
     table_.installEventFilter(this);
 }
 
 void EventTable::SetKolumnNamnen(const QString& kindLetter)
 {
-    table_.setColumnCount(EventTableColumns::columnCount(document_));
+    {
+        // Columns come and go (for a moment even while a document is read)
+        // without touching the stored widths: the refill that follows shows
+        // them again.
+        const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
+        table_.setColumnCount(EventTableColumns::columnCount(document_));
+    }
     table_.setHeadings(EventTableColumns::headingsFor(document_, kindLetter));
 }
 
@@ -114,6 +65,40 @@ void EventTable::InitKolumnVidder()
     document_.DokumentParametrar.setText(SettingKey::kolumnVidder,
                                          EventTableColumns::defaultWidthsText(document_));
     showSelectionHeadings();
+    showStoredWidths();
+}
+
+void EventTable::startAtDefaultWidth(int firstColumn)
+{
+    if (firstColumn >= table_.columnCount())
+        return;
+    {
+        const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
+        for (int column = std::max(firstColumn, 0); column < table_.columnCount(); ++column)
+            table_.setColumnWidth(column, EventTableColumns::defaultWidth(column));
+    }
+    storeShownWidths();
+}
+
+void EventTable::showStoredWidths()
+{
+    QList<int> widths = chpListbox::widthsIn(document_.DokumentParametrar.kolumnVidder());
+    widths.resize(table_.columnCount());
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths.at(column) <= 0)
+            widths[column] = EventTableColumns::defaultWidth(column);
+    }
+    const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
+    table_.setColumnWidths(widths);
+}
+
+void EventTable::storeShownWidths()
+{
+    QString widths = table_.columnWidthsText();
+    const QStringList stored = document_.DokumentParametrar.kolumnVidder().split(QLatin1Char(','));
+    for (qsizetype entry = table_.columnCount(); entry < stored.size(); ++entry)
+        widths += QStringLiteral(", ") + stored.at(entry).trimmed();
+    document_.DokumentParametrar.setText(SettingKey::kolumnVidder, widths);
 }
 
 void EventTable::refillWhenShown()
@@ -121,23 +106,12 @@ void EventTable::refillWhenShown()
     if (holds_ > 0) {
         heldRefill_ = true;
     } else if (table_.isHidden()) {
-        // The widths are document settings a save writes: they follow at once.
-        takeColumnWidths();
-        table_.setColumnWidthsText(document_.DokumentParametrar.kolumnVidder());
+        // The rows wait; the widths a read brought are shown at once.
+        showStoredWidths();
         pending_ = true;
     } else {
         FyllTabellen();
     }
-}
-
-void EventTable::takeColumnWidths()
-{
-    // An empty table starts from the default widths; a filled one keeps the
-    // widths its columns were dragged to.
-    if (table_.rowCount() == 0)
-        InitKolumnVidder();
-    else
-        document_.DokumentParametrar.setText(SettingKey::kolumnVidder, table_.columnWidthsText());
 }
 
 void EventTable::bringUpToDate()
@@ -164,23 +138,13 @@ void EventTable::FyllTabellen()
     // shown again at the end.
     table_.setUpdatesEnabled(false);
     filling_ = true;
-    takeColumnWidths();
-    // Anything but this table's own record of its rows (rows added or taken
-    // by someone else) starts the table afresh, every text read again.
-    if (shown_.count() != table_.rowCount()) {
-        table_.setRowCount(0);
-        shown_.clear();
-    }
-    {
-        TableWriter writer(table_);
-        shown_.refill(document_, table_.columnCount(), writer);
-    }
+    table_.rows().refill(document_);
     pending_ = false;
     table_.setSelectedRow(rowOf(document_.valtElement()));
     filling_ = false;
 
     showSelectionHeadings();
-    table_.setColumnWidthsText(document_.DokumentParametrar.kolumnVidder());
+    showStoredWidths();
     table_.setUpdatesEnabled(true);
     emit refilled();
 }
@@ -190,12 +154,12 @@ QUORObjekt* EventTable::GetDetta(int row) const
     // Rows waiting for their refill may list elements that are gone.
     if (pending_)
         return nullptr;
-    return shown_.element(row);
+    return table_.rows().element(row);
 }
 
 int EventTable::rowOf(const QUORObjekt* element) const
 {
-    return shown_.rowOf(element);
+    return table_.rows().rowOf(element);
 }
 
 void EventTable::SetTabellSelection()
@@ -250,7 +214,7 @@ bool EventTable::eventFilter(QObject* watched, QEvent* event)
 {
     // A refill that waited for the table runs as it is shown.
     if (watched == &table_ && event->type() == QEvent::ShowToParent && pending_)
-        runGuarded(table_.window(), [this] { FyllTabellen(); });
+        session_.runGuarded([this] { FyllTabellen(); });
     return QObject::eventFilter(watched, event);
 }
 

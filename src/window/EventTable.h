@@ -1,7 +1,5 @@
 #pragma once
 
-#include "window/EventTableShownRows.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -19,10 +17,19 @@ class chpListbox;
 // a change refills it, a new selection selects its row, and a row chosen in
 // the table selects its element.
 //
-// A refill works in place: it keeps which element each row shows and what
-// each cell holds, so a change costs one pass over the rows and touches only
-// the cells that differ. While the table is hidden a refill waits until it is
-// shown.
+// A refill works in place: the table's model records what each row shows
+// and tells its view only the rows and cells that differ, so a change costs
+// one pass over the rows, and the view reads only the cells it shows. While
+// the table is hidden a refill waits until it is shown.
+//
+// The column widths live in the document's setting "kolumnVidder", one entry
+// per column position from the identifier on, whatever kind of row the
+// headings describe; the table only shows them. A column edge the user drags
+// writes the new widths there at once, so a save right after the drag keeps
+// them and the next undo state records them; the drag itself is no step of
+// its own. Entries for positions beyond the table's columns (a column
+// switched off, a longer list read from a file) stay for when those columns
+// come back, and a column without an entry shows the default width.
 class EventTable : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +45,11 @@ public:
     // row is selected: the table is never shown without its headings.
     void showSelectionHeadings();
     int CheckKolumnAntal() const;
-    // The default column widths, into the document's settings.
+    // The default column widths, into the document's settings and the table.
     void InitKolumnVidder();
+    // Columns from `firstColumn` on start at the default width, in the table
+    // and in the document's settings (columns the preferences switched on).
+    void startAtDefaultWidth(int firstColumn);
 
     // ---- Rows ------------------------------------------------------------------
     // Refills the table now, shown or not, and selects the selected element's row.
@@ -48,7 +58,7 @@ public:
     void refillWhenShown();
     // True while a refill waits for the table to be shown.
     bool refillPending() const { return pending_; }
-    // Runs a waiting refill now (for readers of the cells, such as the export).
+    // Runs a waiting refill now (for readers of the rows, such as walking them).
     void bringUpToDate();
     // The element row `row` shows; none outside the rows, and none while a
     // refill waits.
@@ -88,19 +98,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The column widths into the document's settings, as a fill takes them.
-    void takeColumnWidths();
+    // The table shows the widths the document's settings hold.
+    void showStoredWidths();
+    // The widths the table shows into the document's settings, keeping the
+    // entries for positions beyond its columns.
+    void storeShownWidths();
     int rowOf(const QUORObjekt* element) const;
 
     chpListbox& table_;
     DocumentSession& session_;
     AnalysisDocument& document_;
-    // Which element each row shows, and the texts its cells hold.
-    EventTableRows::ShownRows shown_;
     bool filling_ = false;
     bool pending_ = false;
     int holds_ = 0;
     bool heldRefill_ = false;
+    // The table's widths are being set from the settings, not dragged.
+    bool settingWidths_ = false;
 };
 
 } // namespace orlev

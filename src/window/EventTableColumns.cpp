@@ -92,15 +92,24 @@ QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
     return headings;
 }
 
+int defaultWidth(int column)
+{
+    return column == 0 ? identifierWidth : columnWidth;
+}
+
 QString defaultWidthsText(const AnalysisDocument& doc)
 {
-    QString widths = QString::number(identifierWidth);
+    QString widths = QString::number(defaultWidth(0));
     for (int column = 1; column < columnCount(doc); ++column)
-        widths += QStringLiteral(", ") + QString::number(columnWidth);
+        widths += QStringLiteral(", ") + QString::number(defaultWidth(column));
     return widths;
 }
 
-CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int column)
+namespace {
+
+// The field of column `column` (1 on) of kind `kindLetter`, given the event
+// value columns shown (shownValueColumns).
+CellField fieldIn(const AnalysisDocument& doc, const QString& kindLetter, int column, const QList<int>& shown)
 {
     if (column <= 0)
         return {};
@@ -119,10 +128,26 @@ CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int co
         return column == 3 ? CellField{Field::Factor, {}} : CellField{};
     if (kindLetter == QLatin1String("T"))
         return {};
-    const QList<int> shown = shownValueColumns(doc);
     if (column - 3 < shown.size())
         return {Field::EventValue, eventHeading(doc, shown.at(column - 3))};
     return {};
+}
+
+} // namespace
+
+CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int column)
+{
+    return fieldIn(doc, kindLetter, column, shownValueColumns(doc));
+}
+
+QList<CellField> fieldsOf(const AnalysisDocument& doc, const QString& kindLetter, int count)
+{
+    const QList<int> shown = shownValueColumns(doc);
+    QList<CellField> fields;
+    fields.reserve(std::max(count - 1, 0));
+    for (int column = 1; column < count; ++column)
+        fields.append(fieldIn(doc, kindLetter, column, shown));
+    return fields;
 }
 
 const QString* textField(const QUORObjekt& element, const Avvikelse* deviation, const Orsak* cause, Field field)

@@ -13,8 +13,7 @@ class QUORObjekt;
 
 // The event table's column model: what each column of a row shows for each
 // kind of element, the headings per kind, the column count and the default
-// widths. The rows keep no reference to their elements, so filling, editing
-// and export all go through this one model.
+// widths. Showing, editing and export all go through this one model.
 namespace EventTableColumns {
 
 // The table never has fewer columns than this.
@@ -42,8 +41,10 @@ QList<int> shownValueColumns(const AnalysisDocument& doc);
 // column count. A deviation's seven headings may exceed the count.
 QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter);
 
-// The default column-width text: 80 for the identifier and 180 for every
-// further column, separated by ", ".
+// The default width of column `column`: 80 for the identifier, 180 for
+// every further column.
+int defaultWidth(int column);
+// The default column-width text for the table's columns, separated by ", ".
 QString defaultWidthsText(const AnalysisDocument& doc);
 
 // The field a cell shows and edits.
@@ -72,6 +73,9 @@ struct CellField {
 // The field column `column` of a row of kind `kindLetter` stands for. Column 0
 // (the identifier) and columns a kind has no field for give Field::None.
 CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int column);
+// The fields of columns 1 to `count` - 1 of a row of kind `kindLetter`, in
+// order: one pass, however many event columns there are.
+QList<CellField> fieldsOf(const AnalysisDocument& doc, const QString& kindLetter, int count);
 
 // The text member a plain text field of `element` reads and writes, or none
 // (a field the element lacks, or one that is no plain text: the barrier type

@@ -15,8 +15,8 @@ namespace orlev {
 // The event table's item delegate. It paints each cell's background (stripes
 // and rules) under the cell's text, and it is the one road by which an
 // in-place edit reaches the document: a committed editor text goes to the
-// commit handler, never into the table's item, so nothing the program writes
-// into the table while filling it can pass for an edit.
+// commit handler, never into the table's model, whose cells only ever show
+// the document.
 //
 // The handler runs once the table has closed the editor (when the editor is
 // handed back for destruction), because it refills the table, and the table
@@ -36,7 +36,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     // Hands the editor's text to the commit handler when it differs from the
-    // cell's text; the table's item itself is left as it is.
+    // cell's text; the table's model itself is left as it is.
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;

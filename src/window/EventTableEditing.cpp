@@ -5,7 +5,6 @@
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "model/Barriar.h"
-#include "platform/GuardedCall.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 #include "window/EventTableColumns.h"
@@ -37,10 +36,7 @@ bool EventTableHandlers::huvudtabellen_CellClick(int row, int column)
 void EventTableHandlers::RedigeraDennaCell(int row, int column)
 {
     chpListbox& listbox = table();
-    if (!listbox.item(row, column))
-        listbox.setCellText(row, column, QString());
-    QTableWidgetItem* cell = listbox.item(row, column);
-    if (!cell)
+    if (row < 0 || row >= listbox.rowCount() || column < 0 || column >= listbox.columnCount())
         return;
     // The barrier types pop up before the editor opens: a pop-up takes the
     // focus, and an open editor that loses the focus closes. The outcome is
@@ -48,7 +44,7 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     QString chosenType;
     if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement()))
         chosenType = chooseBarrierType();
-    listbox.editCell(*cell);
+    listbox.editCell(row, column);
     QLineEdit* editor = delegate_->openEditor();
     if (editor && !chosenType.isEmpty())
         editor->setText(chosenType);
@@ -76,14 +72,9 @@ QString EventTableHandlers::chooseBarrierType()
 
 void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QString& text)
 {
-    runGuarded(&window_, [&] {
-        if (!SetElementData(row, column, text))
-            return;
-        // No renumbering: an edit changes no identifier.
-        ChangeTail tail;
-        tail.fit = ChangeTail::Fit::Selected;
-        window_.session().finishChange(tail);
-    });
+    // No renumbering: an edit changes no identifier.
+    window_.session().apply(ChangeKind::CellEdited,
+                            [&] { return SetElementData(row, column, text); });
 }
 
 bool EventTableHandlers::SetElementData(int, int column, const QString& text)

@@ -3,11 +3,11 @@
 
 #include "commands/CommandActions.h"
 #include "document/AnalysisDocument.h"
-#include "platform/GuardedCall.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTablePainting.h"
+#include "editing/DocumentSession.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace orlev {
 
@@ -41,8 +43,8 @@ EventTableHandlers::EventTableHandlers(HandelseFonster& window)
     listbox.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&listbox, &QWidget::customContextMenuRequested, this,
             &EventTableHandlers::showContextMenu);
-    connect(&listbox, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        runGuarded(&window_, [&] { huvudtabellen_CellClick(row, column); });
+    connect(&listbox, &chpListbox::cellClicked, this, [this](int row, int column) {
+        window_.session().runGuarded([&] { huvudtabellen_CellClick(row, column); });
     });
     listbox.installEventFilter(this);
     listbox.viewport()->installEventFilter(this);
@@ -115,7 +117,7 @@ void EventTableHandlers::showContextMenu(const QPoint& position)
 {
     // The entries are the window's command actions: choosing one runs its
     // command for the table.
-    runGuarded(&window_, [&] {
+    window_.session().runGuarded([&] {
         window_.commands().runInContext(&table(), [&] {
             QMenu menu;
             if (!huvudtabellen_ConstructContextualMenu(menu))
@@ -133,13 +135,18 @@ void EventTableHandlers::paintEmptyRowPlaces()
     int top = 0;
     if (rows > 0)
         top = listbox.rowViewportPosition(rows - 1) + listbox.rowHeight(rows - 1);
-    if (top >= viewport->height())
+    if (top >= viewport->height() || listbox.columnCount() == 0)
         return;
+    // Only the columns in sight, however many the table has.
+    const int first = std::max(listbox.columnAt(0), 0);
+    int last = listbox.columnAt(viewport->width() - 1);
+    if (last < 0)
+        last = listbox.columnCount() - 1;
     const DocumentSettings& settings = window_.document().DokumentParametrar;
     const EventTablePainting::Colours colours{settings.tabellRandLight(), settings.tabellRandDark()};
     QPainter painter(viewport);
     for (int row = rows; top < viewport->height(); ++row, top += EventTablePainting::kRowHeight) {
-        for (int column = 0; column < listbox.columnCount(); ++column) {
+        for (int column = first; column <= last; ++column) {
             const QRect cell(listbox.columnViewportPosition(column), top,
                              listbox.columnWidth(column), EventTablePainting::kRowHeight);
             EventTablePainting::fillCell(painter, cell, row, colours);
@@ -161,7 +168,7 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Paint)
             paintEmptyRowPlaces(); // the table then paints its rows over it
         else if (event->type() == QEvent::MouseButtonDblClick)
-            runGuarded(&window_, [&] { huvudtabellen_DoubleClick(); });
+            window_.session().runGuarded([&] { huvudtabellen_DoubleClick(); });
         return false;
     }
     if (watched != &listbox || event->type() != QEvent::KeyPress)
@@ -173,7 +180,7 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     bool handled = false;
-    runGuarded(&window_, [&] {
+    window_.session().runGuarded([&] {
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             handled = huvudtabellen_KeyDown(key->key());
     });

@@ -5,8 +5,8 @@
 #include "editing/DocumentSession.h"
 #include "storage/Import.h"
 #include "storage/TableExport.h"
-#include "window/EventTable.h"
-#include "window/chpListbox.h"
+#include "window/EventTableColumns.h"
+#include "window/EventTableRows.h"
 
 #include <QFileInfo>
 
@@ -17,38 +17,34 @@ bool HandelseFonster::ImportFile(const QString& path)
     if (path.isEmpty())
         return false;
     AnalysisDocument& doc = document();
-    // An import always gets a window of its own: if nothing came in, that
-    // window goes again rather than stay behind empty.
-    if (!Import::importFile(doc, path, this)) {
-        closeAfterFailedOpen();
-        return false;
-    }
-    doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
-    doc.notifyStateChanged();
     // The imported analysis is recorded at once: the window is marked changed
     // (closing asks before the work is lost) and its autosave file holds it.
-    ChangeTail tail;
-    tail.fit = ChangeTail::Fit::All;
-    session().finishChange(tail);
-    return true;
+    const bool imported = session().apply(ChangeKind::Imported, [&] {
+        if (!Import::importFile(doc, path, this))
+            return false;
+        doc.title = AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
+        return true;
+    });
+    // An import always gets a window of its own: if nothing came in, that
+    // window goes again rather than stay behind empty.
+    if (!imported)
+        closeAfterFailedOpen();
+    return imported;
 }
 
 bool HandelseFonster::ExporteraTabell(const QString& path)
 {
-    eventTable().bringUpToDate();
-    eventTable().SetKolumnNamnen(QStringLiteral("H"));
-    const chpListbox& listbox = *huvudtabellen();
-    TableExport::Table table;
-    for (int column = 0; column < listbox.columnCount(); ++column)
-        table.headings.append(listbox.heading(column));
-    for (int row = 0; row < listbox.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < listbox.columnCount(); ++column)
-            cells.append(listbox.cellText(row, column));
-        table.rows.append(cells);
-    }
-    eventTable().showSelectionHeadings();
-    return TableExport::writeFile(this, path, table);
+    // The rows as the table shows them under the event headings, read from
+    // the document one at a time, whether the table is shown or not.
+    const AnalysisDocument& doc = document();
+    const QStringList headings =
+        EventTableColumns::headingsFor(doc, QStringLiteral("H")).mid(0, EventTableColumns::columnCount(doc));
+    const EventTableRows::RowReader reader(doc);
+    std::vector<EventTableRows::RowSource> rows;
+    EventTableRows::sources(doc, rows);
+    return TableExport::writeFile(this, path, headings, static_cast<int>(rows.size()), [&](int row) {
+        return reader.cells(reader.record(rows[static_cast<size_t>(row)]));
+    });
 }
 
 } // namespace orlev

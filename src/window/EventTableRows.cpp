@@ -38,13 +38,65 @@ void appendEvent(Handelse& event, std::vector<RowSource>& rows)
         appendCause(*cause, rows);
 }
 
+// Where a plain text field is kept in a record; -1 for a field that is no
+// plain text member.
+int slotOf(Field field)
+{
+    switch (field) {
+    case Field::Title:
+    case Field::RealTitle:
+        return TitleText;
+    case Field::Description:
+    case Field::RealDescription:
+        return DescriptionText;
+    case Field::ExpectedTitle:
+        return Title2Text;
+    case Field::ExpectedDescription:
+        return Description2Text;
+    case Field::ExpectedOutcome:
+        return ExpectedText;
+    case Field::RealOutcome:
+        return RealText;
+    case Field::Factor:
+        return FactorText;
+    case Field::BarrierType:
+    case Field::EventValue:
+    case Field::None:
+        break;
+    }
+    return -1;
+}
+
 const QString& emptyText()
 {
     static const QString empty;
     return empty;
 }
 
+// The text member `field` of an element of `kind`; empty for a field the
+// element lacks.
+const QString& memberText(const QUORObjekt& element, Kind kind, Field field)
+{
+    // The kind is known, so the element is what its kind says.
+    const auto* deviation = kind == Deviation ? static_cast<const Avvikelse*>(&element) : nullptr;
+    const auto* cause = kind == Cause ? static_cast<const Orsak*>(&element) : nullptr;
+    const QString* text = EventTableColumns::textField(element, deviation, cause, field);
+    return text ? *text : emptyText();
+}
+
+// The same text in the same place.
+bool sameData(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
 } // namespace
+
+bool RowRecord::showsSame(const RowRecord& other, bool withIdentifier) const
+{
+    return kind == other.kind && barrierType == other.barrierType && texts == other.texts
+           && values == other.values && (!withIdentifier || idnr == other.idnr);
+}
 
 void sources(const AnalysisDocument& doc, std::vector<RowSource>& rows)
 {
@@ -62,9 +114,17 @@ RowReader::RowReader(const AnalysisDocument& doc)
     const std::array<std::pair<const char*, int>, KindCount> kinds{
         {{"H", eventColumns}, {"T", 3}, {"A", 7}, {"B", 4}, {"O", 4}}};
     for (int kind = 0; kind < KindCount; ++kind) {
-        const QString letter = QString::fromLatin1(kinds[kind].first);
-        for (int column = 1; column < kinds[kind].second; ++column)
-            fields_[kind].append(EventTableColumns::fieldAt(doc, letter, column));
+        fields_[kind] = EventTableColumns::fieldsOf(doc, QString::fromLatin1(kinds[kind].first), kinds[kind].second);
+        barrierTypeColumns_[kind] = -1;
+        for (int column = 1; column <= fields_[kind].size(); ++column) {
+            const CellField& field = fields_[kind].at(column - 1);
+            if (field.field == Field::BarrierType)
+                barrierTypeColumns_[kind] = column;
+            else if (field.field == Field::EventValue)
+                valueColumns_.insert(field.key, column);
+            else if (const int slot = slotOf(field.field); slot >= 0)
+                textColumns_[kind].append({column, field.field, static_cast<TextSlot>(slot)});
+        }
     }
 }
 
@@ -74,9 +134,41 @@ bool RowReader::readsAlike(const RowReader& other) const
            && identifiers_ == other.identifiers_;
 }
 
-QString RowReader::identifier(const RowSource& row) const
+RowRecord RowReader::record(const RowSource& row) const
 {
-    return identifiers_.translate(row.element->IDNRStr, row.kind == Event ? QString() : indent_);
+    RowRecord record;
+    record.element = row.element;
+    record.kind = row.kind;
+    const QUORObjekt& element = *row.element;
+    record.idnr = element.IDNRStr;
+    for (const TextColumn& text : textColumns_[row.kind])
+        record.texts[text.slot] = memberText(element, row.kind, text.field);
+    if (row.kind == Barrier)
+        record.barrierType = element.typ;
+    if (row.kind == Event)
+        record.values = static_cast<const Handelse&>(element).Kolumner;
+    return record;
+}
+
+bool RowReader::isCurrent(const RowRecord& record, const RowSource& row) const
+{
+    if (record.element != row.element || record.kind != row.kind)
+        return false;
+    const QUORObjekt& element = *row.element;
+    if (!sameData(record.idnr, element.IDNRStr))
+        return false;
+    for (const TextColumn& text : textColumns_[row.kind])
+        if (!sameData(record.texts[text.slot], memberText(element, row.kind, text.field)))
+            return false;
+    if (row.kind == Barrier && record.barrierType != element.typ)
+        return false;
+    // Values the record shares compare by address.
+    return row.kind != Event || record.values == static_cast<const Handelse&>(element).Kolumner;
+}
+
+QString RowReader::identifier(const RowRecord& row) const
+{
+    return identifiers_.translate(row.idnr, row.kind == Event ? QString() : indent_);
 }
 
 const QString& RowReader::barrierName(int type) const
@@ -84,36 +176,33 @@ const QString& RowReader::barrierName(int type) const
     return type >= BarrierFunctional && type <= BarrierLacking ? barrierNames_[type] : barrierNames_[3];
 }
 
-const QString& RowReader::cellText(const RowSource& row, int column, QString& scratch) const
+QString RowReader::cellText(const RowRecord& row, int column) const
 {
-    const CellField& field = fields_[row.kind].at(column - 1);
-    const QUORObjekt& element = *row.element;
+    if (column == 0)
+        return identifier(row);
+    const QList<CellField>& fields = fields_[row.kind];
+    if (column < 0 || column > fields.size())
+        return {};
+    const CellField& field = fields.at(column - 1);
     switch (field.field) {
     case Field::BarrierType:
-        return barrierName(element.typ);
+        return barrierName(row.barrierType);
     case Field::EventValue:
-        // Only events have value fields.
-        scratch = static_cast<const Handelse&>(element).Kolumner.value(field.key);
-        return scratch;
+        return row.values.value(field.key);
     default:
         break;
     }
-    // The kind is known, so the element is what its kind says.
-    const auto* deviation = row.kind == Deviation ? static_cast<const Avvikelse*>(&element) : nullptr;
-    const auto* cause = row.kind == Cause ? static_cast<const Orsak*>(&element) : nullptr;
-    const QString* text = EventTableColumns::textField(element, deviation, cause, field.field);
-    return text ? *text : emptyText();
+    const int slot = slotOf(field.field);
+    return slot < 0 ? QString() : row.texts[static_cast<size_t>(slot)];
 }
 
-QStringList RowReader::cells(const RowSource& row) const
+QStringList RowReader::cells(const RowRecord& row) const
 {
     const int count = cellCount(row.kind);
     QStringList cells;
     cells.reserve(count);
-    cells.append(identifier(row));
-    QString scratch;
-    for (int column = 1; column < count; ++column)
-        cells.append(cellText(row, column, scratch));
+    for (int column = 0; column < count; ++column)
+        cells.append(cellText(row, column));
     return cells;
 }
 
@@ -124,7 +213,7 @@ QList<EventTableRow> build(const AnalysisDocument& doc)
     sources(doc, wanted);
     QList<EventTableRow> rows;
     for (const RowSource& source : wanted)
-        rows.append({source.element, reader.cells(source)});
+        rows.append({source.element, reader.cells(reader.record(source))});
     return rows;
 }
 

@@ -2,17 +2,19 @@
 
 #include "commands/CommandActions.h"
 #include "commands/MessageDialog.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/Layout.h"
 #include "diagram/PictureView.h"
 #include "diagram/Sizing.h"
 #include "editing/PictureGestures.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
-#include "platform/GuardedCall.h"
 #include "platform/Platform.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 #include "window/EventTable.h"
 #include "window/EventTableHandlers.h"
+#include "window/HandelseFonsterCommands.h"
 #include "window/SplitHandle.h"
 #include "window/ViewArea.h"
 #include "window/WindowPictureHost.h"
@@ -25,33 +27,21 @@
 
 namespace orlev {
 
-namespace {
-
-HandelseFonster::Decorator& decoratorSlot()
-{
-    static HandelseFonster::Decorator decorator;
-    return decorator;
-}
-
-} // namespace
-
-void HandelseFonster::setDecorator(Decorator decorator)
-{
-    decoratorSlot() = std::move(decorator);
-}
-
-HandelseFonster::HandelseFonster(QWidget* parent)
+HandelseFonster::HandelseFonster(Chrome chrome, QWidget* parent)
     : QMainWindow(parent), document_(std::make_unique<AnalysisDocument>())
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     Layout();
+    // Every handler of the window runs guarded by the session, so the
+    // session comes first.
+    session_ = new DocumentSession(*document_, this);
     commands_ = new CommandActions(this);
+    commands_->setGuard([this](const std::function<void()>& work) { return session_->runGuarded(work); });
     AddMenuHandlers(*commands_);
     connect(this, &HandelseFonster::documentStateChanged, commands_, &CommandActions::refresh);
     connect(this, &HandelseFonster::viewHelSkarmTextChanged, commands_, &CommandActions::refresh);
     _CreateControls0();
     document_->messageParent = this;
-    session_ = new DocumentSession(*document_, this);
     connect(session_, &DocumentSession::stateChanged, this, [this] {
         updateTitle();
         emit documentStateChanged();
@@ -59,24 +49,15 @@ HandelseFonster::HandelseFonster(QWidget* parent)
     // The views follow a change in this order: the table, then the scroll
     // values (which repaint the picture).
     eventTable_ = new EventTable(*huvudtabellen_, *session_, this);
+    pictureHost_ = std::make_unique<WindowPictureHost>(PictureHostParts{
+        *session_, *huvudbilden_, *hScroll_, *vScroll_, *huvudtabellen_, *eventTable_, *commands_});
+    pictureGestures_ = new PictureGestures(*pictureHost_, this);
+    huvudbilden_->installEventFilter(this);
     connect(eventTable_, &EventTable::selectionShown, this, [this] { repaintPicture(); });
     // The change tail measured the extent after its last move of a box.
     connect(session_, &DocumentSession::changed, this, [this] { applyScrollRanges(); });
-    document_->hooks.afterRead = [this] {
-        eventTable_->SetKolumnNamnen(QStringLiteral("H"));
-        eventTable_->refillWhenShown();
-        SetAllRitaPara();
-        SetScrollValues();
-    };
-    document_->hooks.afterOpen = [this] {
-        eventTable_->refillWhenShown();
-        // Stored heights were measured with the file's own flags and fonts.
-        FitHeightsToText(*document_);
-        JusteraAllasPositioner();
-        SetScrollValues();
-    };
-    if (const Decorator& decorate = decoratorSlot())
-        decorate(*this);
+    if (chrome == Chrome::MenusAndToolbar)
+        installWindowCommands(*this);
     Event_Open();
 }
 
@@ -87,8 +68,6 @@ HandelseFonster::~HandelseFonster()
     commands_->detach();
     delete eventTable_;
     eventTable_ = nullptr;
-    delete session_;
-    session_ = nullptr;
     document_->hooks = {};
     huvudbilden_->removeEventFilter(this);
     pictureGestures_ = nullptr;
@@ -97,6 +76,8 @@ HandelseFonster::~HandelseFonster()
     viewArea_->disconnect(this);
     delete viewArea_;
     viewArea_ = nullptr;
+    delete session_;
+    session_ = nullptr;
 }
 
 // The window's own design values.
@@ -125,9 +106,6 @@ void HandelseFonster::_CreateControls0()
     huvudbilden_->setObjectName(QStringLiteral("huvudbilden"));
     huvudbilden_->setGeometry(0, 0, 780, 580);
     huvudbilden_->setFocusPolicy(Qt::ClickFocus);
-    pictureHost_ = std::make_unique<WindowPictureHost>(*this);
-    pictureGestures_ = new PictureGestures(*pictureHost_, this);
-    huvudbilden_->installEventFilter(this);
 
     const auto makeScrollBar = [area](Qt::Orientation orientation, const char* name) {
         auto* bar = new QScrollBar(orientation, area);
@@ -154,16 +132,16 @@ void HandelseFonster::_CreateControls0()
     connect(hScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
     connect(vScroll_, &QScrollBar::valueChanged, this, [this] { repaintPicture(); });
     const auto dragEastWest = [this](QPoint p) {
-        runGuarded(this, [this, p] { eastwestAdjuster_MouseDrag(p); });
+        session_->runGuarded([this, p] { eastwestAdjuster_MouseDrag(p); });
     };
     const auto dragNorthSouth = [this](QPoint p) {
-        runGuarded(this, [this, p] { northsouthAdjuster_MouseDrag(p); });
+        session_->runGuarded([this, p] { northsouthAdjuster_MouseDrag(p); });
     };
     connect(eastwestAdjuster_, &SplitHandle::dragged, this, dragEastWest);
     connect(eastwestAdjuster_, &SplitHandle::released, this, dragEastWest);
     connect(northsouthAdjuster_, &SplitHandle::dragged, this, dragNorthSouth);
     connect(northsouthAdjuster_, &SplitHandle::released, this, dragNorthSouth);
-    connect(area, &ViewArea::resized, this, [this] { runGuarded(this, [this] { Event_Resized(); }); });
+    connect(area, &ViewArea::resized, this, [this] { session_->runGuarded([this] { Event_Resized(); }); });
 }
 
 void HandelseFonster::Event_Open()
@@ -206,16 +184,9 @@ bool HandelseFonster::Event_CancelClose(bool quitting)
 
 bool HandelseFonster::askToSaveBeforeClose(bool quitting)
 {
-    using namespace DynStrings;
-    const int answer = dialogFonster::ask(this, strVarning(), quitting ? strSparaQuit() : strSparaClose(),
-                                          strJa(), strCancel(), strNej());
-    if (answer == dialogFonster::kNo)
-        return false;
-    if (answer != dialogFonster::kOK)
-        return true;
     // Saving asks for a file when the document has none; a cancelled choice
     // or a failed write (already reported) keeps the window and its work.
-    return !mFileSave();
+    return dialogFonster::keepOpenAfterAskingToSave(this, quitting, [this] { return mFileSave(); });
 }
 
 bool HandelseFonster::confirmWarning(const QString& statement)
@@ -236,12 +207,12 @@ bool HandelseFonster::closeForQuit()
 void HandelseFonster::closeEvent(QCloseEvent* event)
 {
     bool keepOpen = true;
-    runGuarded(this, [&] { keepOpen = Event_CancelClose(quitting_); });
+    session_->runGuarded([&] { keepOpen = Event_CancelClose(quitting_); });
     if (keepOpen) {
         event->ignore();
         return;
     }
-    runGuarded(this, [this] { Event_Close(); });
+    session_->runGuarded([this] { Event_Close(); });
     event->accept();
 }
 
@@ -250,7 +221,7 @@ bool HandelseFonster::eventFilter(QObject* watched, QEvent* event)
     // The picture's mouse, keys, wheel and context menu go to its gestures.
     if (watched == huvudbilden_ && pictureGestures_) {
         bool taken = false;
-        runGuarded(this, [&] { taken = pictureGestures_->handleEvent(event); });
+        session_->runGuarded([&] { taken = pictureGestures_->handleEvent(event); });
         return taken;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -37,22 +37,21 @@ enum class OpenOutcome;
 //
 // The window owns one action per command (commands()); it serves the view
 // and zoom commands itself, the editing subsystem and DocumentCommands
-// define the others. The menu bar and toolbar, which show those actions,
-// are installed by the application through setDecorator().
+// define the others. A window made with its menus shows those actions in
+// its menu bar and toolbar.
 class HandelseFonster : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window and its controls, runs the application's decorator
-    // (menu bar, toolbar, handler bindings) and then the Open event: an empty
-    // document with the default settings, the picture alone, the first undo
-    // state, and the window not marked changed.
-    explicit HandelseFonster(QWidget* parent = nullptr);
-    ~HandelseFonster() override;
+    // Whether a window shows its commands in a menu bar and a toolbar (as
+    // every window of the application does), or only has them as actions.
+    enum class Chrome { ActionsOnly, MenusAndToolbar };
 
-    // Runs for every new window after its controls exist and before its Open
-    // event. The application sets it once at start.
-    using Decorator = std::function<void(HandelseFonster&)>;
-    static void setDecorator(Decorator decorator);
+    // Builds the window and its controls, its menu bar and toolbar when
+    // asked, and then the Open event: an empty document with the default
+    // settings, the picture alone, the first undo state, and the window not
+    // marked changed.
+    explicit HandelseFonster(Chrome chrome = Chrome::ActionsOnly, QWidget* parent = nullptr);
+    ~HandelseFonster() override;
 
     // ---- The document --------------------------------------------------
     AnalysisDocument& document() { return *document_; }
@@ -86,8 +85,6 @@ public:
     bool closeForQuit();
 
     // ---- Document operations (thin entry points) --------------------------
-    void RenumberAll();
-    QString DokToXML() const;
     // Opens a document file into this (new) window. When nothing of the file
     // could be taken in (it could not be read, or it is a document of the
     // sibling product) the window closes; the user was told why.
@@ -97,17 +94,8 @@ public:
     // Saves to the document's file, asking for one when it has none; false
     // when cancelled or failed.
     bool mFileSave();
-    void UndoSaveState();
-    void JusteraAllasPositioner();
-    void JusteraAllasStorlek();
-    void AnpassaPositionSetYtterstaPunkten();
-    void SetAllRitaPara();
     // The page-setup dialog; a confirmed setup is stored in the settings.
     void SetupPrinterSetup();
-    // The change tail with its common options (see DocumentSession).
-    void refreshAfterChange(bool structuralChange);
-    // The tail with the options a command gives.
-    void refreshAfterChange(const ChangeTail& tail);
     // Asks `statement` with the title "Warning!" and the buttons OK and
     // Cancel; true for OK.
     bool confirmWarning(const QString& statement);

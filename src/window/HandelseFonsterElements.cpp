@@ -12,8 +12,7 @@ namespace orlev {
 
 CommandContext HandelseFonster::commandContext()
 {
-    return {document(), this, [this] { refreshAfterChange(false); },
-            [this](const ChangeTail& tail) { refreshAfterChange(tail); },
+    return {document(), session(), this,
             [this](const QString& statement) { return confirmWarning(statement); }};
 }
 

@@ -19,24 +19,9 @@
 
 namespace orlev {
 
-void HandelseFonster::RenumberAll()
-{
-    // Boxes show their identifiers: a changed one can change a box's lines.
-    RenumberAndFitHeights(*document_);
-}
-
-QString HandelseFonster::DokToXML() const
-{
-    return QString::fromUtf8(documentXmlText(*document_));
-}
-
 OpenOutcome HandelseFonster::ReadFile(const QString& path)
 {
-    const OpenOutcome outcome = [&] {
-        // Reading and then renumbering each ask for the table: it fills once.
-        const EventTable::RefillHold oneRefill(*eventTable_);
-        return orlev::ReadFile(*document_, path);
-    }();
+    const OpenOutcome outcome = session_->open(path);
     if (openGaveNothing(outcome))
         closeAfterFailedOpen();
     return outcome;
@@ -60,31 +45,6 @@ bool HandelseFonster::mFileSave()
     return orlev::mFileSave(*document_);
 }
 
-void HandelseFonster::UndoSaveState()
-{
-    orlev::UndoSaveState(*document_);
-}
-
-void HandelseFonster::JusteraAllasPositioner()
-{
-    orlev::JusteraAllasPositioner(*document_);
-}
-
-void HandelseFonster::JusteraAllasStorlek()
-{
-    orlev::JusteraAllasStorlek(*document_);
-}
-
-void HandelseFonster::AnpassaPositionSetYtterstaPunkten()
-{
-    orlev::AnpassaPositionSetYtterstaPunkten(*document_);
-}
-
-void HandelseFonster::SetAllRitaPara()
-{
-    orlev::SetAllRitaPara(*document_);
-}
-
 void HandelseFonster::SetupPrinterSetup()
 {
     PrintSetup::SetupPrinterSetup(this, *document_);
@@ -94,18 +54,6 @@ void HandelseFonster::SetupPrinterSetup()
 void HandelseFonster::Event_Close()
 {
     Autosave::discard(*document_);
-}
-
-void HandelseFonster::refreshAfterChange(bool structuralChange)
-{
-    ChangeTail tail;
-    tail.structural = structuralChange;
-    session_->finishChange(tail);
-}
-
-void HandelseFonster::refreshAfterChange(const ChangeTail& tail)
-{
-    session_->finishChange(tail);
 }
 
 void HandelseFonster::FyllTabellen()

@@ -1,6 +1,8 @@
 // View modes, split handles, zoom and scrolling of the document window.
 #include "window/HandelseFonster.h"
 
+#include "diagram/Layout.h"
+
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
@@ -164,7 +166,7 @@ void HandelseFonster::setZoom(double value)
 
 void HandelseFonster::SetScrollValues()
 {
-    AnpassaPositionSetYtterstaPunkten();
+    orlev::AnpassaPositionSetYtterstaPunkten(*document_);
     applyScrollRanges();
 }
 

@@ -4,12 +4,16 @@
 #include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
+#include "core/FailureGuard.h"
 #include "core/FileTypes.h"
 #include "commands/HMenuBar.h"
+#include "commands/MessageDialog.h"
 #include "platform/Platform.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace orlev {
@@ -21,6 +25,12 @@ constexpr int kHeight = 400;
 constexpr int kMinimumSide = 64;
 constexpr int kMaximumSide = 32000;
 
+QList<LopTextFonster*>& openReports()
+{
+    static QList<LopTextFonster*> reports;
+    return reports;
+}
+
 } // namespace
 
 LopTextFonster::LopTextFonster(QWidget* parent)
@@ -28,6 +38,7 @@ LopTextFonster::LopTextFonster(QWidget* parent)
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    openReports().append(this);
     setObjectName(QStringLiteral("LopTextFonster"));
     resize(kWidth, kHeight);
     setMinimumSize(kMinimumSide, kMinimumSide);
@@ -67,20 +78,38 @@ void LopTextFonster::AddMenuHandlers(HMenuBar& menus)
     // on nothing here. The text area keeps its own undo on its keys.
 }
 
-LopTextFonster::~LopTextFonster() = default;
+LopTextFonster::~LopTextFonster()
+{
+    openReports().removeAll(this);
+}
 
 LopTextFonster* LopTextFonster::open(const StyledText& text, const QString& title)
 {
     auto* window = new LopTextFonster;
-    window->show();
     window->ShowThisText(text, title);
+    window->show();
     return window;
+}
+
+QList<QPointer<LopTextFonster>> LopTextFonster::openWindows()
+{
+    return {openReports().cbegin(), openReports().cend()};
 }
 
 void LopTextFonster::ShowThisText(const StyledText& text, const QString& title)
 {
     setWindowTitle(title);
-    text.applyTo(*textYta_->document());
+    // Styled while nothing shows it: a shown document would be laid out
+    // again for every change, which for a long report takes minutes.
+    auto* document = new QTextDocument(textYta_);
+    document->setDefaultFont(textYta_->document()->defaultFont());
+    text.applyTo(*document);
+    // The text area deletes the document it made itself; one handed to it
+    // earlier is this window's to delete.
+    const QPointer<QTextDocument> previous = textYta_->document();
+    textYta_->setDocument(document);
+    if (previous && previous->parent() == textYta_)
+        delete previous;
 }
 
 QByteArray LopTextFonster::rtfData() const
@@ -90,14 +119,20 @@ QByteArray LopTextFonster::rtfData() const
 
 bool LopTextFonster::_FileSave_Action()
 {
+    saveAsRtf();
+    return true;
+}
+
+bool LopTextFonster::saveAsRtf()
+{
     Platform& platform = Platform::instance();
     const QString folder = platform.documentsFolder();
     const QString proposed = QDir(folder).filePath(QString::fromLatin1(kProposedFileName) + QStringLiteral(".rtf"));
     const QString path = platform.chooseSaveFile(this, QString(), proposed,
                                                  FileTypes::TextRtf().dialogFilter());
-    if (path.isEmpty())
-        return true;
-    OutputFiles::writeBytes(this, path, rtfData());
+    if (path.isEmpty() || !OutputFiles::writeBytes(this, path, rtfData()))
+        return false;
+    textYta_->document()->setModified(false);
     return true;
 }
 
@@ -105,6 +140,33 @@ bool LopTextFonster::_FileClose_Action()
 {
     close();
     return true;
+}
+
+bool LopTextFonster::closeForQuit()
+{
+    quitting_ = true;
+    const bool closed = close();
+    quitting_ = false;
+    return closed;
+}
+
+bool LopTextFonster::keepOpenOnClose()
+{
+    // Typing undone back to the saved text leaves the document unmodified.
+    if (!textYta_->document()->isModified())
+        return false;
+    return dialogFonster::keepOpenAfterAskingToSave(this, quitting_, [this] { return saveAsRtf(); });
+}
+
+void LopTextFonster::closeEvent(QCloseEvent* event)
+{
+    bool keepOpen = true;
+    runCatching([&] { keepOpen = keepOpenOnClose(); },
+                [this](const QString& text) { Platform::instance().showMessage(this, text); });
+    if (keepOpen)
+        event->ignore();
+    else
+        event->accept();
 }
 
 } // namespace orlev

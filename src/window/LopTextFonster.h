@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 class QTextEdit;
 
@@ -12,8 +14,9 @@ struct StyledText;
 // The window that shows one running-text report as editable styled text and
 // saves what it holds at that moment as RTF. It holds its own copy of the
 // text and no link back to the document window that made it; it deletes
-// itself when closed. (Spell checking while typing is not offered: Qt
-// Widgets has no spell checker.)
+// itself when closed. Text edited since the report was made or last saved is
+// not closed away without the save question. (Spell checking while typing is
+// not offered: Qt Widgets has no spell checker.)
 class LopTextFonster : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,11 +25,16 @@ public:
     explicit LopTextFonster(QWidget* parent = nullptr);
     ~LopTextFonster() override;
 
-    // Opens a new report window, shown, holding a copy of `text` and titled
-    // `title`. It deletes itself when closed.
+    // Opens a new report window holding a copy of `text` and titled `title`,
+    // shown once it holds the whole text. It deletes itself when closed.
     static LopTextFonster* open(const StyledText& text, const QString& title);
+    // The open report windows, oldest first (guarded: one closed while the
+    // list is worked through may be deleted by a question's event loop).
+    static QList<QPointer<LopTextFonster>> openWindows();
 
-    // Sets the title and puts a copy of `text` into the text area.
+    // Sets the title and puts a copy of `text` into the text area: a document
+    // built and styled in full before the text area shows it, so the text
+    // area lays it out once. The text counts as unchanged.
     void ShowThisText(const StyledText& text, const QString& title);
     QTextEdit* TextYta() const { return textYta_; }
 
@@ -34,17 +42,31 @@ public:
     // Cancel writes nothing; a failed write tells the user why. Returns true
     // (the command is handled).
     bool _FileSave_Action();
-    // File > Close: closes the window at once, without asking.
+    // File > Close: closes the window; with unsaved edits it asks first.
     bool _FileClose_Action();
+    // Closes the window as part of quitting (the quitting question when the
+    // text has unsaved edits). Returns whether it closed.
+    bool closeForQuit();
 
     // The RTF of the text area's current contents.
     QByteArray rtfData() const;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Asks for a file and writes the RTF; true when the text was written.
+    bool saveAsRtf();
+    // The close request: true keeps the window open. Text edited since it
+    // was made or saved brings the save question: Yes saves (a cancelled
+    // file choice or a failed write keeps the window), No closes, Cancel
+    // keeps it.
+    bool keepOpenOnClose();
     // Binds File > Save and File > Close of the window's menu bar to this window.
     void AddMenuHandlers(HMenuBar& menus);
 
     QTextEdit* textYta_ = nullptr;
+    bool quitting_ = false;
 };
 
 } // namespace orlev

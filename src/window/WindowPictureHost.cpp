@@ -1,41 +1,41 @@
 #include "window/WindowPictureHost.h"
 
-#include "editing/ElementClipboard.h"
-#include "document/AnalysisDocument.h"
+#include "commands/CommandActions.h"
+#include "diagram/PictureView.h"
 #include "editing/DocumentSession.h"
-#include "editing/ElementCommands.h"
-#include "model/QUORObjekt.h"
+#include "platform/Platform.h"
 #include "window/EventTable.h"
-#include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QScrollBar>
 
 namespace orlev {
 
-WindowPictureHost::WindowPictureHost(HandelseFonster& window)
-    : window_(window)
+WindowPictureHost::WindowPictureHost(const PictureHostParts& parts)
+    : parts_(parts)
 {
 }
 
 AnalysisDocument& WindowPictureHost::document()
 {
-    return window_.document();
+    return parts_.session.document();
 }
 
 PictureView& WindowPictureHost::picture()
 {
-    return *window_.huvudbilden();
+    return parts_.picture;
 }
 
 QPoint WindowPictureHost::scrollOrigin() const
 {
-    return {window_.hScroll()->value(), window_.vScroll()->value()};
+    return {parts_.hScroll.value(), parts_.vScroll.value()};
 }
 
 QPoint WindowPictureHost::scrollLineSteps() const
 {
-    return {window_.hScroll()->singleStep(), window_.vScroll()->singleStep()};
+    return {parts_.hScroll.singleStep(), parts_.vScroll.singleStep()};
 }
 
 void WindowPictureHost::scrollBy(int dx, int dy)
@@ -43,92 +43,55 @@ void WindowPictureHost::scrollBy(int dx, int dy)
     // Vertical first, then sideways; each bar keeps within its range and
     // repaints the picture when its value changes.
     if (dy != 0)
-        window_.vScroll()->setValue(window_.vScroll()->value() + dy);
+        parts_.vScroll.setValue(parts_.vScroll.value() + dy);
     if (dx != 0)
-        window_.hScroll()->setValue(window_.hScroll()->value() + dx);
+        parts_.hScroll.setValue(parts_.hScroll.value() + dx);
 }
 
 void WindowPictureHost::closeCellEditor()
 {
-    window_.huvudtabellen()->endCellEdit();
+    parts_.table.endCellEdit();
 }
 
 void WindowPictureHost::showSelectionInTable()
 {
-    window_.eventTable().SetTabellSelection();
+    parts_.eventTable.SetTabellSelection();
 }
 
 void WindowPictureHost::walkSelection(bool backwards)
 {
     if (backwards)
-        window_.eventTable().ForegaendeElement();
+        parts_.eventTable.ForegaendeElement();
     else
-        window_.eventTable().NastaElement();
+        parts_.eventTable.NastaElement();
 }
 
-void WindowPictureHost::runCommand(PictureCommand command)
+void WindowPictureHost::runCommand(const QString& name)
 {
-    switch (command) {
-    case PictureCommand::EditPart:
-        RedigeraElement(window_.commandContext(), window_.document().valtElement());
-        return;
-    case PictureCommand::NewEvent:
-        mNyHandelse(window_.commandContext());
-        return;
-    case PictureCommand::Copy:
-        KopieraValtElement(window_.commandContext());
-        return;
-    case PictureCommand::Paste:
-        mEditPaste(window_.commandContext());
-        return;
-    case PictureCommand::Clear:
-        RaderaValtElement(window_.commandContext());
-        return;
-    case PictureCommand::NewDeviation:
-        mNyAvvikelse(window_.commandContext());
-        return;
-    case PictureCommand::NewBarrier:
-        mNyBarrier(window_.commandContext());
-        return;
-    case PictureCommand::NewCause:
-        mNyOrsak(window_.commandContext());
-        return;
-    case PictureCommand::NewTextBox:
-        mNyText(window_.commandContext());
-        return;
-    case PictureCommand::Cut:
-        mEditCut(window_.commandContext());
-        return;
-    case PictureCommand::ResetSize:
-        mResetStorlek(window_.commandContext());
-        return;
-    }
+    // Resolved as for the picture, so a binding of the table's never takes it.
+    parts_.commands.runInContext(&picture(), [&] { parts_.commands.dispatch(name); });
 }
 
-bool WindowPictureHost::hasCopiedElement() const
+void WindowPictureHost::popUpCommands(const QStringList& names, QPoint globalPos)
 {
-    return copiedElement() != nullptr;
+    // The entries are the window's own actions, enabled as the picture's
+    // commands are: choosing one runs it exactly as its menu item does.
+    CommandActions& commands = parts_.commands;
+    commands.runInContext(&picture(), [&] {
+        QMenu menu(&picture());
+        for (const QString& name : names) {
+            if (name == QLatin1String("-"))
+                menu.addSeparator();
+            else if (QAction* action = commands.action(name))
+                menu.addAction(action);
+        }
+        Platform::instance().runPopupMenu(menu, globalPos);
+    });
 }
 
-void WindowPictureHost::pasteAppearance()
+DocumentSession& WindowPictureHost::session()
 {
-    QUORObjekt* selected = window_.document().valtElement();
-    const QUORObjekt* copied = copiedElement();
-    if (!selected || !copied)
-        return;
-    selected->SetSammaUtseende(*copied);
-    finishChange(PictureTail::ScrollAndUndo);
-}
-
-void WindowPictureHost::finishChange(PictureTail tail)
-{
-    // The session's one tail; its layout leaves a moved text box where it
-    // was put, since a text box lies relative to its event.
-    ChangeTail change;
-    change.structural = tail == PictureTail::Structure;
-    change.refillTable = tail == PictureTail::Structure;
-    window_.session().finishChange(change);
-    window_.repaintPicture();
+    return parts_.session;
 }
 
 } // namespace orlev

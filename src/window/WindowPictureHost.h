@@ -2,14 +2,32 @@
 
 #include "editing/PictureHost.h"
 
+class QScrollBar;
+
 namespace orlev {
 
-class HandelseFonster;
+class CommandActions;
+class DocumentSession;
+class EventTable;
+class chpListbox;
 
-// The document window as the picture's gesture controller sees it.
+// The parts of a document window the picture works with.
+struct PictureHostParts {
+    DocumentSession& session;
+    PictureView& picture;
+    QScrollBar& hScroll;
+    QScrollBar& vScroll;
+    chpListbox& table;
+    EventTable& eventTable;
+    CommandActions& commands;
+};
+
+// The document window as the picture's gesture controller sees it: its
+// commands run through the window's shared actions, its changes through the
+// document's session.
 class WindowPictureHost : public PictureHost {
 public:
-    explicit WindowPictureHost(HandelseFonster& window);
+    explicit WindowPictureHost(const PictureHostParts& parts);
 
     AnalysisDocument& document() override;
     PictureView& picture() override;
@@ -19,13 +37,12 @@ public:
     void closeCellEditor() override;
     void showSelectionInTable() override;
     void walkSelection(bool backwards) override;
-    void runCommand(PictureCommand command) override;
-    bool hasCopiedElement() const override;
-    void pasteAppearance() override;
-    void finishChange(PictureTail tail) override;
+    void runCommand(const QString& name) override;
+    void popUpCommands(const QStringList& names, QPoint globalPos) override;
+    DocumentSession& session() override;
 
 private:
-    HandelseFonster& window_;
+    PictureHostParts parts_;
 };
 
 } // namespace orlev

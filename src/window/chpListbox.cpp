@@ -1,17 +1,20 @@
 #include "window/chpListbox.h"
 
 #include "core/ValueRanges.h"
+#include "window/EventTableModel.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 
 #include <utility>
 
 namespace orlev {
 
-chpListbox::chpListbox(QWidget* parent) : QTableWidget(parent)
+chpListbox::chpListbox(QWidget* parent) : QTableView(parent), rows_(new EventTableModel(this))
 {
+    setModel(rows_);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -44,14 +47,34 @@ chpListbox::chpListbox(QWidget* parent) : QTableWidget(parent)
         selectRow(row);
         quiet_ = wasQuiet;
     });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& cell) { emit cellClicked(cell.row(), cell.column()); });
+}
+
+int chpListbox::rowCount() const
+{
+    return rows_->rowCount();
+}
+
+int chpListbox::columnCount() const
+{
+    return rows_->columnCount();
+}
+
+void chpListbox::setColumnCount(int count)
+{
+    rows_->setColumnCount(count);
 }
 
 int chpListbox::selectedRow() const
 {
     // Any selected cell names the row: a column added after the row was
     // selected is not part of the selection until the row is selected again.
-    const QModelIndexList cells = selectionModel()->selectedIndexes();
-    return cells.isEmpty() ? -1 : cells.first().row();
+    // The selection is asked for its ranges, never for each selected cell.
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid())
+            return range.top();
+    return -1;
 }
 
 void chpListbox::setSelectedRow(int row)
@@ -65,46 +88,17 @@ void chpListbox::setSelectedRow(int row)
 
 QString chpListbox::cellText(int row, int column) const
 {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-void chpListbox::setCellText(int row, int column, const QString& text)
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return;
-    if (QTableWidgetItem* cell = item(row, column)) {
-        // Rows added or taken above a cell leave the place its item
-        // remembers out of date, and telling the item's change would search
-        // the whole table for it. Taken out and put back, it is told at its
-        // place directly.
-        takeItem(row, column);
-        cell->setText(text);
-        setItem(row, column, cell);
-        return;
-    }
-    auto* cell = new QTableWidgetItem(text);
-    cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    setItem(row, column, cell);
+    return rows_->cellText(row, column);
 }
 
 void chpListbox::setHeadings(const QStringList& headings)
 {
-    const int shown = std::min<int>(headings.size(), columnCount());
-    for (int column = 0; column < shown; ++column) {
-        QTableWidgetItem* head = horizontalHeaderItem(column);
-        if (!head) {
-            head = new QTableWidgetItem;
-            setHorizontalHeaderItem(column, head);
-        }
-        head->setText(headings.at(column));
-    }
+    rows_->setHeadings(headings);
 }
 
 QString chpListbox::heading(int column) const
 {
-    const QTableWidgetItem* head = horizontalHeaderItem(column);
-    return head ? head->text() : QString();
+    return rows_->heading(column);
 }
 
 QString chpListbox::columnWidthsText() const
@@ -117,31 +111,60 @@ QString chpListbox::columnWidthsText() const
 
 void chpListbox::setColumnWidthsText(const QString& widths)
 {
-    const QStringList entries = widths.split(QLatin1Char(','));
-    const int count = std::min<int>(entries.size(), columnCount());
-    for (int column = 0; column < count; ++column) {
+    setColumnWidths(widthsIn(widths));
+}
+
+QList<int> chpListbox::widthsIn(const QString& widths)
+{
+    QList<int> result;
+    for (const QString& entry : widths.split(QLatin1Char(','))) {
         bool ok = false;
-        const int width = entries.at(column).trimmed().toInt(&ok);
-        if (ok && width > 0)
-            setColumnWidth(column, ValueRanges::clamp(width, ValueRanges::kSize));
+        const int width = entry.trimmed().toInt(&ok);
+        result.append(ok && width > 0 ? width : 0);
+    }
+    return result;
+}
+
+void chpListbox::setColumnWidths(const QList<int>& widths)
+{
+    const int count = std::min<int>(widths.size(), columnCount());
+    // A heading that repaints as a column is resized finds that column's
+    // place, a pass over all columns: with many to resize, the heading
+    // repaints once, after the last.
+    QHeaderView* header = horizontalHeader();
+    bool repaintAfter = false;
+    const auto repaint = qScopeGuard([header, &repaintAfter] {
+        if (repaintAfter)
+            header->setUpdatesEnabled(true);
+    });
+    for (int column = 0; column < count; ++column) {
+        if (widths.at(column) <= 0)
+            continue;
+        const int width = ValueRanges::clamp(widths.at(column), ValueRanges::kSize);
+        if (width == columnWidth(column))
+            continue;
+        if (!repaintAfter && header->updatesEnabled()) {
+            header->setUpdatesEnabled(false);
+            repaintAfter = true;
+        }
+        setColumnWidth(column, width);
     }
 }
 
-void chpListbox::editCell(QTableWidgetItem& cell)
+void chpListbox::editCell(int row, int column)
 {
-    cell.setFlags(cell.flags() | Qt::ItemIsEditable);
-    editedCell_ = indexFromItem(&cell);
-    editItem(&cell);
+    const QModelIndex cell = rows_->index(row, column);
+    if (!cell.isValid())
+        return;
+    rows_->setEditableCell(cell);
+    edit(cell);
 }
 
 void chpListbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // The commit may refill the table; the index follows its cell, or is
-    // gone with it.
-    QTableWidget::closeEditor(editor, hint);
-    if (QTableWidgetItem* cell = itemFromIndex(editedCell_))
-        cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-    editedCell_ = QPersistentModelIndex();
+    // The commit may refill the table; no cell stays editable.
+    QTableView::closeEditor(editor, hint);
+    rows_->setEditableCell(QModelIndex());
 }
 
 void chpListbox::endCellEdit()
@@ -159,7 +182,7 @@ void chpListbox::endCellEdit()
 
 void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QTableWidget::selectionChanged(selected, deselected);
+    QTableView::selectionChanged(selected, deselected);
     // Only a change of row is told: a column taken away from the selected
     // row changes the selected cells, not the row, and whoever listens may
     // change the columns again while the model is still removing them.

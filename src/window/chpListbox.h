@@ -1,33 +1,37 @@
 #pragma once
 
-#include <QPersistentModelIndex>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace orlev {
 
-class HandelseFonster;
+class EventTableModel;
 
-// The document window's event table: one row per element, plain text cells,
-// one selected row or none, a heading row whose presses never sort, and
-// user-resizable columns. Cells are never edited on their own: in-place
-// editing is started explicitly through an item delegate installed by the
-// window (setItemDelegate), which then commits through the window.
-class chpListbox : public QTableWidget {
+// The document window's event table: a view of its rows (EventTableModel),
+// one row per element, plain text cells, one selected row or none, a heading
+// row whose presses never sort, and user-resizable columns. Cells are never
+// edited on their own: in-place editing is started explicitly through an
+// item delegate installed by the window (setItemDelegate), which then
+// commits through the window.
+class chpListbox : public QTableView {
     Q_OBJECT
 public:
     explicit chpListbox(QWidget* parent = nullptr);
+
+    // The rows and headings the table shows.
+    EventTableModel& rows() const { return *rows_; }
+    int rowCount() const;
+    int columnCount() const;
+    // Columns are added or removed at the end.
+    void setColumnCount(int count);
 
     // The selected row, or -1 for none.
     int selectedRow() const;
     // Selects `row`, or no row for -1 (or any row outside the table).
     void setSelectedRow(int row);
 
-    // The text of a cell; empty for a cell that was never written.
+    // The text of a cell; empty outside the table.
     QString cellText(int row, int column) const;
-    // Writes a plain (not editable) text cell. A column at or beyond the
-    // column count is not shown and is ignored.
-    void setCellText(int row, int column, const QString& text);
 
     // Headings of the columns from the first; a heading for a column at or
     // beyond the column count is not shown.
@@ -40,10 +44,16 @@ public:
     // the numbers; entries that are not a positive whole number, and entries
     // beyond the last column, leave the width as it is.
     void setColumnWidthsText(const QString& widths);
+    // The widths such a text gives, one per entry in order: 0 for an entry
+    // that is not a positive whole number.
+    static QList<int> widthsIn(const QString& widths);
+    // Applies widths to the columns in order, within the size range; a width
+    // of 0 and widths beyond the last column leave the column as it is.
+    void setColumnWidths(const QList<int>& widths);
 
-    // Opens the in-place editor on a cell that exists. The cell is editable
-    // only while its editor is open.
-    void editCell(QTableWidgetItem& cell);
+    // Opens the in-place editor on a cell of the table; nothing happens
+    // outside it. The cell is editable only while its editor is open.
+    void editCell(int row, int column);
     // True while a cell's in-place editor is open.
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
     // Ends an in-place edit in progress, committing its text; nothing happens
@@ -54,15 +64,17 @@ signals:
     // The selected row changed: by a click, by the keyboard or by the program.
     // A change of the selected cells within the same row is not told.
     void selectedRowChanged();
+    // A cell was clicked.
+    void cellClicked(int row, int column);
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
+    EventTableModel* rows_ = nullptr;
     bool quiet_ = false;
     int toldRow_ = -1;
-    QPersistentModelIndex editedCell_;
 };
 
 } // namespace orlev

@@ -1,4 +1,5 @@
 #include "app/AboutFonster.h"
+#include "editing/DocumentSession.h"
 #include "app/App.h"
 #include "app/ClickLabel.h"
 #include "core/FileTypes.h"
@@ -12,6 +13,7 @@
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
 #include "MenuSupport.h"
+#include "QuestionAnswers.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -27,6 +29,8 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QWindow>
 
 #include <memory>
 #include <stdexcept>
@@ -54,6 +58,28 @@ void closeEverything()
     flushDeletes();
 }
 
+// Watches the raises of a window: whether one came while a document window
+// of the application was shown.
+class RaiseWatch : public QObject {
+public:
+    RaiseWatch(QWidget& watched, const App& app) : app_(app) { watched.installEventFilter(this); }
+
+    bool raisedOverShownDocument = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange) {
+            for (const HandelseFonster* window : app_.documentWindows())
+                raisedOverShownDocument = raisedOverShownDocument || window->isVisible();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const App& app_;
+};
+
 } // namespace
 
 class TestAppShell : public QObject {
@@ -64,6 +90,7 @@ private slots:
 
     void versionTextAndSplash();
     void aboutDuringSplashIsTheSameWindow();
+    void splashStaysAboveTheDocumentWindows();
     void noWindowOnlyApplicationCommandsAct();
     void newWindowHasMenusAndToolbar();
     void openCancelledOpensNothing();
@@ -88,6 +115,7 @@ private slots:
     void closeCommandClosesTheWindow();
 
     void quitAsksEachWindowAndStopsOnCancel();
+    void quitAsksAboutAnEditedReport();
     void closingTheLastDocumentWindowQuits();
 
     void toolbarButtonsDoWhatTheirTwinsDo();
@@ -161,6 +189,42 @@ void TestAppShell::aboutDuringSplashIsTheSameWindow()
     QVERIFY(!AboutFonster::openWindow()->DismissButton->isHidden());
 }
 
+// The start-up splash is kept above the other windows while it shows, and
+// raised again once the first document window is shown, whose place in the
+// window manager's stack it would otherwise lose; the document stays the
+// active window. The splash still closes by its timer, and the About window
+// opened afterwards is an ordinary one.
+void TestAppShell::splashStaysAboveTheDocumentWindows()
+{
+    app_->Event_Open();
+    QPointer<AboutFonster> splash = AboutFonster::openWindow();
+    QVERIFY(splash);
+    QVERIFY(splash->isVisible());
+    QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(splash->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(splash->DismissButton->isHidden());
+
+    RaiseWatch watch(*splash, *app_);
+    QVERIFY(app_->openAtStart({}));
+    QCOMPARE(app_->documentWindows().size(), 1);
+    HandelseFonster* document = app_->documentWindows().first();
+    QVERIFY(watch.raisedOverShownDocument);
+    QVERIFY(splash->isVisible());
+    QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(QTest::qWaitForWindowActive(document));
+
+    QVERIFY(splash->Countdowner->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
+    QVERIFY(document->isVisible());
+
+    HMenuBar bar;
+    bar.item(QStringLiteral("AboutApp"))->trigger();
+    AboutFonster* about = AboutFonster::openWindow();
+    QVERIFY(about);
+    QVERIFY(!(about->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(!about->DismissButton->isHidden());
+}
+
 void TestAppShell::noWindowOnlyApplicationCommandsAct()
 {
     HMenuBar bar;
@@ -222,7 +286,7 @@ void TestAppShell::bindingsFollowTheTable()
                                  "FileExporteraText", "ViewHelSkarm", "ViewVSplit", "ViewHSplit",
                                  "ElementJusteraPositioner", "EditCut", "EditPaste",
                                  "FilePageSetup", "FilePrint", "ViewZoomain", "ViewZoomut",
-                                 "ElementJusteraStorlek", "ViewVerkligStorlek",
+                                 "ElementJusteraStorlek", "ElementResetStorlek", "ViewVerkligStorlek",
                                  "ViewVisautskriftsyta", "AnalysdelGles", "AnalysdelIhop",
                                  "EditKopieraFonsterBild", "ElementNyText", "FileExportBilddelar",
                                  "EditRedo", "EditUndo", "EditClear", "EditPasteUtseende", "EditCopy",
@@ -328,14 +392,14 @@ void TestAppShell::undoRedoFollowTheHistory()
     QCOMPARE(state(), S(false, false));
     // A change recorded anywhere updates the menus at once, no menu opened.
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     QCOMPARE(state(), S(true, false));
     undo->trigger();
     QCOMPARE(state(), S(false, true));
     redo->trigger();
     QCOMPARE(state(), S(true, false));
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     undo->trigger();
     QCOMPARE(state(), S(true, true));
     QCOMPARE(platform_->beeps, 0);
@@ -357,7 +421,7 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
     HandelseFonster* window = newWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     QCOMPARE(window->document().undoPoint(), 1);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->document().undoPoint(), 0);
@@ -369,7 +433,7 @@ void TestAppShell::saveAsWritesAndRetitles()
 {
     HandelseFonster* window = newWindow();
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pump.case.quoh"));
     platform_->queueSaveFile(path);
@@ -464,9 +528,17 @@ void TestAppShell::printingFlagIsClearedOnEveryPath()
     QVERIFY(!app_->IsPrinting());
     QCOMPARE(platform_->messages, QStringList{QStringLiteral("printer went away")});
 
+    // The failed print was taken back whole, the page setup it stored with
+    // it too: the next print asks for one again.
+    QCOMPARE(window->document().DokumentParametrar.utskriftsInstallning(), QStringLiteral("nil"));
+
     // A print that completes clears it after the pages.
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     printingInDialog = true;
+    platform_->queuePageSetup([](QPrinter& printer) {
+        return printer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, 200), QPageSize::Point),
+                                                 QPageLayout::Portrait, QMarginsF()));
+    });
     platform_->queuePrint([this, pdf, &printingInDialog](QPrinter& printer) {
         printingInDialog = app_->IsPrinting();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -537,7 +609,7 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
     QPointer<HandelseFonster> first = newWindow();
     QPointer<HandelseFonster> second = newWindow();
     test::addAnEvent(second->document());
-    second->refreshAfterChange(true);
+    second->session().apply(ChangeKind::Restructured, [] { return true; });
     platform_->queueDialogResult(0); // Cancel in the save question
     QVERIFY(app_->_FileQuit_Action());
     flushDeletes();
@@ -550,6 +622,37 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
     flushDeletes();
     QVERIFY(first.isNull());
     QVERIFY(second.isNull());
+    QCoreApplication::processEvents();
+}
+
+// Quit from a report window whose text was typed into: the quitting
+// question comes; Cancel stops the quit, No lets it go on.
+void TestAppShell::quitAsksAboutAnEditedReport()
+{
+    QPointer<HandelseFonster> window = newWindow();
+    QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileExporteraText")));
+    QCOMPARE(LopTextFonster::openWindows().size(), 1);
+    QPointer<LopTextFonster> report = LopTextFonster::openWindows().first();
+    QTest::keyClicks(report->TextYta(), QStringLiteral("typed"));
+    auto* reportMenus = qobject_cast<HMenuBar*>(report->menuWidget());
+    QVERIFY(reportMenus);
+
+    test::Question seen;
+    test::answerQuestionWith(*platform_, QDialog::Rejected, &seen);
+    QVERIFY(reportMenus->dispatch(QStringLiteral("FileQuit")));
+    flushDeletes();
+    QCOMPARE(seen.statement, QStringLiteral("Do you want to save changes before quitting?"));
+    QVERIFY(report && report->isVisible());
+    QVERIFY(window && window->isVisible());
+    QVERIFY(report->TextYta()->toPlainText().endsWith(QStringLiteral("typed")));
+
+    test::answerQuestionWith(*platform_, dialogFonster::kNoResultCode);
+    QVERIFY(reportMenus->dispatch(QStringLiteral("FileQuit")));
+    flushDeletes();
+    QVERIFY(report.isNull());
+    QVERIFY(window.isNull());
+    QCOMPARE(platform_->dialogsRun.size(), 2);
+    QCOMPARE(platform_->unansweredRequests, 0);
     QCoreApplication::processEvents();
 }
 

@@ -1,4 +1,5 @@
 #include "commands/HMenuBar.h"
+#include "editing/DocumentSession.h"
 #include "commands/MessageDialog.h"
 #include "storage/Autosave.h"
 #include "strings/DynStrings.h"
@@ -45,7 +46,7 @@ HandelseFonster* TestAutosaveLifetime::editedWindow()
     HandelseFonster* window = app_->Event_NewDocument();
     for (int i = 0; i < 3; ++i) {
         test::addAnEvent(window->document());
-        window->refreshAfterChange(true);
+        window->session().apply(ChangeKind::Restructured, [] { return true; });
     }
     return window;
 }

@@ -2,6 +2,8 @@
 // event table's context menu show that same action, so their entries can
 // never disagree about what can run or what is checked.
 #include "app/App.h"
+#include "CommandWindow.h"
+#include "editing/DocumentSession.h"
 #include "commands/CommandActions.h"
 #include "commands/CommandTable.h"
 #include "commands/HMenuBar.h"
@@ -145,7 +147,7 @@ HandelseFonster* TestCommandEntries::sampleWindow()
     HandelseFonster* window = app_->Event_OpenDocument(copy);
     QApplication::setActiveWindow(window);
     test::addAnEvent(window->document());
-    window->refreshAfterChange(true);
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     window->huvudtabellen()->setSelectedRow(0);
     return window;
 }
@@ -175,7 +177,7 @@ void TestCommandEntries::everyCommandHasOneAction()
     // still agree (closing commands may have taken the window).
     QAction* action = window->commands().action(name);
     const bool wasEnabled = action->isEnabled();
-    const QString before = window->DokToXML();
+    const QString before = test::documentText(*window);
     const int windows = int(QApplication::topLevelWidgets().size());
     action->trigger();
     if (window)
@@ -183,7 +185,7 @@ void TestCommandEntries::everyCommandHasOneAction()
     if (!wasEnabled) {
         // A disabled entry runs nothing: no window, message or change.
         QVERIFY(window);
-        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(test::documentText(*window), before);
         QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
         QVERIFY(platform_->messages.isEmpty());
         QCOMPARE(platform_->beeps, 0);

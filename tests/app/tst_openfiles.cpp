@@ -5,8 +5,13 @@
 #include "storage/Autosave.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
+#include "model/Handelse.h"
+#include "strings/DynStrings.h"
 #include "SpecialFiles.h"
 #include "AppTestCase.h"
+#include "ChosenWords.h"
+#include "CommandWindow.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -17,6 +22,21 @@
 #include <memory>
 
 using namespace orlev;
+
+namespace {
+
+QStringList eventTitles(const AnalysisDocument& document)
+{
+    QStringList titles;
+    for (const auto& event : document.Handelserna)
+        titles.append(event->namn);
+    return titles;
+}
+
+} // namespace
+
+using Words = QHash<QByteArray, QString>;
+Q_DECLARE_METATYPE(Words)
 
 // Opening document files through the application: by the Open… dialog, or
 // by a request (the files named on the command line, or handed over by a
@@ -33,6 +53,10 @@ private slots:
     void sameFileIsNotOpenTwice();
     void sameFileTwiceInOneRequest();
     void startWithOnlyFilesThatFailHasNothingToShow();
+    void exportedTableIsNotImported_data();
+    void exportedTableIsNotImported();
+    void importLayoutStillImports_data();
+    void importLayoutStillImports();
 
 private:
     // Opens `path` the way `route` says; false when the route is unknown.
@@ -179,6 +203,102 @@ void TestOpenFiles::startWithOnlyFilesThatFailHasNothingToShow()
     QCOMPARE(platform_->messages.size(), 2);
     QVERIFY(app_->openAtStart({}));
     QCOMPARE(app_->documentWindows().size(), 1);
+}
+
+void TestOpenFiles::exportedTableIsNotImported_data()
+{
+    QTest::addColumn<Words>("words");       // the language the table is written in
+    QTest::addColumn<bool>("withElements"); // false: an empty analysis
+    QTest::addColumn<QString>("shownRow");  // a line the written table holds
+    QTest::newRow("English") << Words{} << true << "   E1-C1.1;Sub one;";
+    QTest::newRow("empty analysis") << Words{} << false << "IDNR;Title;Description;";
+    QTest::newRow("stored letters")
+        << Words{{"DynStrings.strHkort", "H"}, {"DynStrings.strAkort", "A"},
+                 {"DynStrings.strOkort", "O"}}
+        << true << "   H1-O1.1;Sub one;";
+    QTest::newRow("another language's letters and heading")
+        << Words{{"DynStrings.strHkort", QString::fromUtf8("Hä")}, {"DynStrings.strAkort", "Av"},
+                 {"DynStrings.strBkort", "Ba"}, {"DynStrings.strOkort", "Or"},
+                 {"DynStrings.strTkort", "Tx"}, {"DynStrings.strIDNR", "Id-nr"}}
+        << true << QString::fromUtf8("   Hä1-Or1.1;Sub one;");
+}
+
+// A table written by Export Table has a line per element under a heading
+// line; Import reads a line per event. Handed to Import it builds nothing:
+// the user is told what the file is and what Import reads, and the window
+// made for the import goes again.
+void TestOpenFiles::exportedTableIsNotImported()
+{
+    QFETCH(Words, words);
+    QFETCH(bool, withElements);
+    QFETCH(QString, shownRow);
+    const QString table = folder_->filePath(QStringLiteral("t_Untitled.csv"));
+    HandelseFonster* exporting = nullptr;
+    {
+        const test::ChosenWords language(words, true);
+        exporting = app_->Event_NewDocument();
+        if (withElements)
+            test::showAnalysis(*exporting, &test::buildSampleAnalysis);
+        platform_->queueSaveFile(table);
+        QVERIFY(windowMenus(*exporting)->dispatch(QStringLiteral("FileExporteraTabell")));
+    }
+    QVERIFY2(QString::fromUtf8(test::fileBytes(table)).contains(shownRow),
+             test::fileBytes(table).constData());
+    QVERIFY(platform_->messages.isEmpty());
+    const QStringList autosavedBefore = autosaveFiles();
+
+    QVERIFY(open(QStringLiteral("import"), table));
+
+    QCOMPARE(app_->documentWindows(), QList<HandelseFonster*>{exporting});
+    QVERIFY(!exporting->document().isChanged());
+    QCOMPARE(platform_->messages.size(), 1);
+    const QString message = platform_->messages.first();
+    QVERIFY2(message.startsWith(DynStrings::strErrorImportTableExport()), qPrintable(message));
+    QVERIFY2(message.contains(table), qPrintable(message));
+    QVERIFY2(message.endsWith(DynStrings::strImportLayout()), qPrintable(message));
+    QCOMPARE(autosaveFiles(), autosavedBefore);
+}
+
+void TestOpenFiles::importLayoutStillImports_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("events and a text box")
+        << QByteArray("Pump;Leaks\n;Note\nValve;Stuck\n") << QStringList{"Pump", "Valve"};
+    QTest::newRow("titles shaped like identifiers")
+        << QByteArray("Start;Shift begins\nStep1;Valve\nStep2;Pump\n")
+        << QStringList{"Start", "Step1", "Step2"};
+    QTest::newRow("first title IDNR, then a text box")
+        << QByteArray("IDNR;Number checked\n;Note\n") << QStringList{"IDNR"};
+    QTest::newRow("first title IDNR, then a title with a blank")
+        << QByteArray("IDNR;Number checked\nE 2;Second\n") << QStringList{"IDNR", "E 2"};
+    QTest::newRow("identifier-like title under another title")
+        << QByteArray("Shift;Night\nE1;Pump\nE1-B;Guard\n") << QStringList{"Shift", "E1", "E1-B"};
+    QTest::newRow("hand-written file")
+        << test::fileBytes(test::dataPath(QStringLiteral("import/full.txt")))
+        << QStringList{"Start", "Alarm", "", "Short", "Stop", " ", "Repair", "Restart", "Report", "End"};
+    QTest::newRow("spreadsheet file")
+        << test::fileBytes(test::dataPath(QStringLiteral("import/spreadsheet.csv")))
+        << QStringList{"Start", "Alarm", "Leak"};
+}
+
+// Files in Import's own layout import as before, also when their first
+// fields look like a table's.
+void TestOpenFiles::importLayoutStillImports()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, titles);
+    const QString path = folder_->filePath(QStringLiteral("events.txt"));
+    QVERIFY(test::writeFileBytes(path, content));
+
+    QVERIFY(open(QStringLiteral("import"), path));
+
+    QCOMPARE(app_->documentWindows().size(), 1);
+    const AnalysisDocument& document = app_->documentWindows().first()->document();
+    QCOMPARE(eventTitles(document), titles);
+    QVERIFY(document.isChanged());
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.first().contains(DynStrings::strDiaImport1()));
 }
 
 QTEST_MAIN(TestOpenFiles)

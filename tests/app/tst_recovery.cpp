@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "editing/DocumentSession.h"
 #include "app/AutosaveRecovery.h"
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
@@ -320,15 +321,15 @@ void TestRecovery::crashesBringBackExactlyTheUnsavedWork()
     QVERIFY(app_->openAtStart({})); // an untouched new document
     HandelseFonster* typedInto = app_->Event_NewDocument();
     typedInto->document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Only in memory"), nullptr), -1);
-    typedInto->refreshAfterChange(true);
+    typedInto->session().apply(ChangeKind::Restructured, [] { return true; });
     QVERIFY(app_->Event_OpenDocument(plan)); // opened, not changed
     HandelseFonster* edited = app_->Event_OpenDocument(site);
     QVERIFY(edited);
     edited->document().Handelserna.at(0)->namn = QStringLiteral("Changed after opening");
-    edited->refreshAfterChange(false);
+    edited->session().apply(ChangeKind::Edited, [] { return true; });
     HandelseFonster* saver = app_->Event_NewDocument();
     saver->document().AddHandelse(std::make_unique<Handelse>(QStringLiteral("Saved"), nullptr), -1);
-    saver->refreshAfterChange(true);
+    saver->session().apply(ChangeKind::Restructured, [] { return true; });
     platform_->queueSaveFile(saved);
     QVERIFY(windowMenus(*saver)->dispatch(QStringLiteral("FileSaveAs")));
     QVERIFY(QFile::exists(saved));

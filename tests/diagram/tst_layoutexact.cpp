@@ -10,7 +10,6 @@
 // round on either side of zero.
 #include "ModelBuilders.h"
 #include "ScriptedPlatform.h"
-#include "storage/BackgroundWriter.h"
 #include "TestSupport.h"
 
 #include "core/Rounding.h"
@@ -88,6 +87,15 @@ void referencePass(AnalysisDocument& doc)
     }
 }
 
+// Every barrier's label rectangle recorded where its event stands.
+void referenceLabels(AnalysisDocument& doc)
+{
+    for (const auto& event : doc.Handelserna) {
+        if (event->HarBarriar())
+            event->Barriaren->UpdateLabelRect();
+    }
+}
+
 void referenceLayout(AnalysisDocument& doc)
 {
     referencePass(doc);
@@ -95,6 +103,7 @@ void referenceLayout(AnalysisDocument& doc)
     if (events.size() > 1
         && std::any_of(events.begin() + 1, events.end(), [](const auto& e) { return e->rad != 0; }))
         referencePass(doc);
+    referenceLabels(doc);
 }
 
 void referenceMargins(AnalysisDocument& doc)
@@ -113,6 +122,7 @@ void referenceMargins(AnalysisDocument& doc)
         for (const auto& event : doc.Handelserna)
             event->FlyttaMig(event->Xpos + dx, event->Ypos + dy, true);
     }
+    referenceLabels(doc);
     for (const auto& event : doc.Handelserna) {
         mx = std::max(mx, event->GetMaxPoint().x());
         my = std::max(my, event->GetMaxPoint().y());
@@ -336,10 +346,6 @@ Q_DECLARE_METATYPE(Builder)
 
 class TestLayoutExact : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
-
 private slots:
     void initTestCase() { platform_.installAsCurrent(); }
     void sameGeometryAsThePlainRules_data();

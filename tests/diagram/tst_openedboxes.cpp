@@ -4,7 +4,6 @@
 // identifiers change at renumbering. Bars and widths keep their sizes.
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
-#include "storage/BackgroundWriter.h"
 #include "TestSupport.h"
 #include "TextInk.h"
 
@@ -125,9 +124,6 @@ QStringList boxSizesOf(const AnalysisDocument& doc)
 
 class OpenedBoxesTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     ScriptedPlatform* platform = nullptr;
     HandelseFonster* window = nullptr;
@@ -205,7 +201,7 @@ private slots:
             tenth = event.get();
             doc.AddHandelse(std::move(event), i == 9 ? 0 : -1); // the last one comes first
         }
-        window->RenumberAll();
+        RenumberAndFitHeights(window->document());
         Handelse& first = *doc.Handelserna[0];
         Handelse& second = *doc.Handelserna[1];
         QCOMPARE(&first, tenth);
@@ -224,7 +220,7 @@ private slots:
         // The first event moves to the end: the others' numbers all change.
         doc.Handelserna.push_back(std::move(doc.Handelserna.front()));
         doc.Handelserna.erase(doc.Handelserna.begin());
-        window->RenumberAll();
+        RenumberAndFitHeights(window->document());
 
         QCOMPARE(c.IDNRStr, QStringLiteral("H10-O1"));
         QVERIFY(c.h > unnumbered);
@@ -236,7 +232,7 @@ private slots:
         QCOMPARE(second.IDNRStr, QStringLiteral("H1")); // changed: fitted again
         QVERIFY(second.h < 99);
         doc.Handelserna[1]->h = 77; // H2 keeps H2 at the next renumbering
-        window->RenumberAll();
+        RenumberAndFitHeights(window->document());
         QCOMPARE(doc.Handelserna[1]->h, 77);
     }
 

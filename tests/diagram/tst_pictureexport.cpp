@@ -1,4 +1,5 @@
 #include "diagram/PageSetupText.h"
+#include "Selecting.h"
 #include "diagram/PictureExport.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
@@ -27,7 +28,7 @@ void selectNewEvent(AnalysisDocument& document)
     auto event = std::make_unique<Handelse>("Pump", nullptr);
     Handelse* pump = event.get();
     document.AddHandelse(std::move(event), -1);
-    document.setSelection(pump);
+    test::selectIn(document, pump);
 }
 
 } // namespace

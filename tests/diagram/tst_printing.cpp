@@ -1,4 +1,5 @@
 #include "diagram/PrintingScope.h"
+#include "Selecting.h"
 #include "diagram/PageSetupText.h"
 #include "diagram/PrintSetup.h"
 #include "diagram/Layout.h"
@@ -50,7 +51,7 @@ struct Fixture {
         auto event = std::make_unique<Handelse>("Pump", nullptr);
         pump = event.get();
         document.AddHandelse(std::move(event), -1);
-        document.setSelection(pump);
+        test::selectIn(document, pump);
         document.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, true);
     }
 };

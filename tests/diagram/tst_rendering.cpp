@@ -2,6 +2,7 @@
 // on the screen, checked at chosen pixels of a rendered image. Element texts
 // are switched off where a pixel could fall on a glyph.
 #include "ModelBuilders.h"
+#include "Selecting.h"
 #include "SampleAnalysis.h"
 #include "TextInk.h"
 #include "core/Rounding.h"
@@ -246,12 +247,13 @@ void TestRendering::barrierForms()
     QCOMPARE_PIXEL(image, 114, 72, kFrame); // the top of the left side
     QCOMPARE_PIXEL(image, 80, 90, kBackground); // 25 beyond the bar is where the arrow starts
     // An empty label records an empty rectangle under the bar.
+    barrier.UpdateLabelRect();
     QCOMPARE(barrier.textensYtaW, 0);
     QCOMPARE(barrier.textensYtaY, 70 + 40 + 5);
 }
 
-// Every drawing records the label's rectangle, measured at the unscaled
-// font size, so the zoom does not change it.
+// The label's rectangle is recorded by the layout (UpdateLabelRect), measured
+// at the unscaled font size; drawing at any zoom leaves it as it is.
 void TestRendering::barrierLabelRecorded()
 {
     Picture p;
@@ -260,6 +262,7 @@ void TestRendering::barrierLabelRecorded()
     setBox(barrier, 114, 70, 12, 40);
     barrier.fastVidd = false;
     barrier.textensYtaW = 200; // the limit a user left; the text is narrower
+    barrier.UpdateLabelRect();
     p.render(0, 0, 1.0);
     const QRect atOne(barrier.textensYtaX, barrier.textensYtaY, barrier.textensYtaW, barrier.textensYtaH);
     const int textWidth = static_cast<int>(measureTextWidth(barrier.GetLabelText(), barrier.rutFont,
@@ -276,6 +279,8 @@ void TestRendering::barrierLabelRecorded()
     barrier.fastVidd = true;
     barrier.namn = QStringLiteral("A label far wider than the event it stands under");
     p.render(0, 0, 1.25);
+    QCOMPARE(barrier.textensYtaW, atOne.width()); // not recorded by drawing
+    barrier.UpdateLabelRect();
     QCOMPARE(barrier.textensYtaW, 120);
     QCOMPARE(barrier.textensYtaX, 60);
 }
@@ -295,6 +300,7 @@ Barriar& labelledBarrier(Picture& p, int storedWidth, bool fixedWidth)
     barrier.backColor = kBarFill & 0xFFFFFF;
     barrier.fastVidd = fixedWidth;
     barrier.textensYtaW = storedWidth;
+    barrier.UpdateLabelRect(); // as the layout records it
     return barrier;
 }
 
@@ -362,7 +368,7 @@ void TestRendering::selectedBarrierLeavesItsLabelClear()
     const QSize size(600, 500);
     const QImage plain = p.render(0, 0, zoom, size);
     barrier.markeratElement = true;
-    p.doc.setSelection(&barrier);
+    test::selectIn(p.doc, &barrier);
     const QImage selected = p.render(0, 0, zoom, size);
     int inked = 0;
     for (int y = 0; y < size.height(); ++y) {
@@ -459,7 +465,7 @@ void TestRendering::selectionFrame()
     Handelse& e = p.event(60, 20);
     const QImage plain = p.render();
     QCOMPARE_PIXEL(plain, 55, 35, kBackground);
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     const QImage selected = p.render();
     const QRgb highlight = drawing::highlightColour().rgb();
     // Round(6) outside the box with a pen of Round(4): x 54 to 57.
@@ -526,7 +532,7 @@ void TestRendering::partialPictureEqualsCrop()
 {
     AnalysisDocument doc;
     buildSampleAnalysis(doc);
-    doc.setSelection(doc.Handelserna.front()->Orsaker.front().get());
+    test::selectIn(doc, doc.Handelserna.front()->Orsaker.front().get());
     JusteraAllasPositioner(doc);
     AnpassaPositionSetYtterstaPunkten(doc);
     const QSize whole(doc.ytterstaPunkten[0] + 12, doc.ytterstaPunkten[1] + 12);
@@ -586,7 +592,7 @@ void TestRendering::degenerateValuesDrawSafely()
     barrier.lineSize = 0;
     barrier.fontSize = 0;
     barrier.typ = 1;
-    p.doc.setSelection(&barrier);
+    test::selectIn(p.doc, &barrier);
     p.doc.DokumentParametrar.setReal(SettingKey::huvudLinjeStorlek, 0);
     p.doc.DokumentParametrar.setReal(SettingKey::annanLinjeStorlek, -1);
     p.doc.DokumentParametrar.setBool(SettingKey::visaUtskriftsYta, true);
@@ -612,7 +618,7 @@ void TestRendering::widthPreview()
     Picture p;
     Handelse& e = p.event(60, 20, 120, 30);
     e.autoHojd = false;
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     // 10 pixels at zoom 1.25: 8 units wider, 128 units drawn 160 pixels wide.
     QImage image = p.paintView(dragging({100, 0}, {110, 0}, true), 1.25);
     // Outline from pixel 75 (x 60) to 75 + 160, 3 pixels inside; height Round(1.25 x 30) = 38.
@@ -674,7 +680,7 @@ void TestRendering::widthPreviewShowsTheResizedBox()
         text.autoHojd = false;
         selected = &text;
     }
-    p.doc.setSelection(selected);
+    test::selectIn(p.doc, selected);
     // 100 pixels to the left: the box becomes Round(100 / zoom) units narrower.
     const int travel = roundHalfAway(100 / zoom);
     const QImage image = p.paintView(dragging({200, 0}, {100, 0}, true), zoom);
@@ -714,7 +720,7 @@ void TestRendering::movePreviewSnapsWithShift()
     QFETCH(QPoint, corner);
     Picture p;
     Handelse& e = p.event(100, 20, 120, 30);
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     const QImage image = p.paintView(dragging({150, 30}, {163, 37}), 1.0, shift);
     QCOMPARE_PIXEL(image, corner.x(), corner.y() + 15, kPreview);
     QCOMPARE_PIXEL(image, corner.x() + 119, corner.y() + 15, kPreview);
@@ -729,7 +735,7 @@ void TestRendering::textBoxPreviewShowsItsEventAndTarget()
     Handelse& second = p.event(200, 20, 100, 30);
     Fritext& text = addTextBox(first, QStringLiteral("note"));
     setBox(text, 0, 60, 80, 30); // relative to its event
-    p.doc.setSelection(&text);
+    test::selectIn(p.doc, &text);
     const QImage image = p.paintView(dragging({30, 90}, {230, 30}), 1.0); // over the second event
     QCOMPARE_PIXEL(image, 21, 35, kPreview);              // the text box's own event
     QCOMPARE_PIXEL(image, 221, 35, kPreview);             // the moved box at (220, 20)
@@ -738,7 +744,7 @@ void TestRendering::textBoxPreviewShowsItsEventAndTarget()
     // A cause dragged by its body shows no preview.
     Orsak& cause = addCause(first, QStringLiteral("C"));
     setBox(cause, 20, 100, 100, 30);
-    p.doc.setSelection(&cause);
+    test::selectIn(p.doc, &cause);
     QCOMPARE(p.paintView(dragging({30, 110}, {230, 30}), 1.0), p.render(0, 0, 1.0, QSize(400, 200)));
 }
 
@@ -747,7 +753,7 @@ void TestRendering::noPreviewWithoutDrag()
     Picture p;
     Handelse& e = p.event(60, 20);
     p.doc.DokumentParametrar.setReal(SettingKey::bildSkala, 1.0);
-    p.doc.setSelection(&e);
+    test::selectIn(p.doc, &e);
     PictureView view;
     view.resize(300, 100);
     view.setDocument(&p.doc);

@@ -1,4 +1,5 @@
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
@@ -7,6 +8,7 @@
 
 #include "SampleAnalysis.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace orlev;
@@ -152,19 +154,19 @@ void TestAnalysisDocument::selectionFollowsTheDocument()
 {
     AnalysisDocument doc;
     test::buildSampleAnalysis(doc);
-    int notified = 0;
-    doc.hooks.stateChanged = [&] { ++notified; };
+    DocumentSession session(doc);
+    QSignalSpy told(&session, &DocumentSession::selectionChanged);
     Orsak* deep = doc.Handelserna[0]->Orsaker[0]->Orsaker[1]->Orsaker[0].get();
-    doc.setSelection(deep);
+    session.select(deep);
     QCOMPARE(doc.valtElement(), static_cast<QUORObjekt*>(deep));
     QVERIFY(deep->markeratElement);
-    QVERIFY(notified > 0);
+    QCOMPARE(told.count(), 1);
     // An element of no document cannot be selected.
     Handelse stray(QStringLiteral("stray"), nullptr);
-    doc.setSelection(&stray);
+    session.select(&stray);
     QVERIFY(!doc.valtElement());
     QVERIFY(!deep->markeratElement);
-    doc.setSelection(doc.Handelserna[1]->Avvikelsen.get());
+    session.select(doc.Handelserna[1]->Avvikelsen.get());
     doc.clearEvents();
     QVERIFY(!doc.valtElement());
     QVERIFY(doc.Handelserna.empty());

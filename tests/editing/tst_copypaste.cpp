@@ -5,7 +5,6 @@
 #include "diagram/DiagramPainter.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
-#include "storage/BackgroundWriter.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 #include "window/HandelseFonster.h"
@@ -70,9 +69,6 @@ DiagramPainter fixedExtent(int right, int bottom)
 
 class CopyPasteTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
@@ -85,13 +81,12 @@ class CopyPasteTest : public QObject {
     {
         QUORObjekt* element = id.isEmpty() ? nullptr : test::elementById(doc(), id);
         QVERIFY2(id.isEmpty() || element, qPrintable(id));
-        doc().setSelection(element);
+        window->session().select(element);
         window->FyllTabellen();
     }
 
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {
@@ -158,7 +153,7 @@ private slots:
             setCopiedElement(*pastedElement(copied));
         select(selected);
         QUORObjekt* before = doc().valtElement();
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QStringList shown;
         if (copied == QLatin1String("H"))
@@ -171,7 +166,7 @@ private slots:
         if (!message.isEmpty()) {
             // Refused: told, and nothing changed at all.
             QCOMPARE(platform->messages, QStringList{message});
-            QCOMPARE(window->DokToXML(), xml);
+            QCOMPARE(test::documentText(*window), xml);
             QCOMPARE(doc().undoStateCount(), states);
             QVERIFY(!doc().isChanged());
             QCOMPARE(doc().valtElement(), before);
@@ -300,7 +295,7 @@ private slots:
         setCopiedElement(*pastedElement("B"));
         const QUORObjekt* copied = copiedElement();
         const int states = doc().undoStateCount();
-        CommandContext context{doc(), window, {}, {}, {}};
+        CommandContext context{doc(), window->session(), window, {}};
         if (right < 0)
             KopieraValtElement(context);
         else
@@ -377,12 +372,12 @@ private slots:
         if (copied)
             setCopiedElement(*pastedElement("B"));
         select(selected ? "H1" : "");
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QVERIFY(windowMenus(*window)->dispatch("EditPasteUtseende"));
         QCOMPARE(platform->beeps, 1);
         QVERIFY(platform->messages.isEmpty());
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
     }
 
@@ -421,9 +416,9 @@ private slots:
     {
         test::showAnalysis(*window, &buildPasteDocument);
         platform->clipboard = "Text";
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         window->PasteITabellen();
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QVERIFY(!doc().isChanged());
     }
 };

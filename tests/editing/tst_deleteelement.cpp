@@ -3,12 +3,12 @@
 #include "editing/ElementClipboard.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/chpListbox.h"
 
+#include "ChosenWords.h"
 #include "CommandWindow.h"
 #include "ElementTrees.h"
 #include "ModelBuilders.h"
@@ -78,9 +78,6 @@ void buildRemovalDocument(AnalysisDocument& doc)
 
 class DeleteElementTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
@@ -93,12 +90,11 @@ class DeleteElementTest : public QObject {
     {
         QUORObjekt* element = test::elementById(doc(), id);
         QVERIFY2(element, qPrintable(id));
-        doc().setSelection(element);
+        window->session().select(element);
         window->FyllTabellen();
     }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {
@@ -120,25 +116,26 @@ private slots:
         QTest::addColumn<QString>("statement");
         const QString ninety(90, QLatin1Char('x'));
         QTest::newRow("event with everything")
-            << "H3" << "-" << "Deleting Event H3, with linked Textboxes, Deviation H3-A, Barrier H3-B with linked Causes.";
+            << "H3" << "-" << "Deleting Event E3, with linked Textboxes, Deviation E3-D, Barrier E3-B with linked Causes.";
         QTest::newRow("event, one text box, one cause with sub-causes")
-            << "H2" << "-" << "Deleting Event H2, Text Box H2-T1, Cause H2-O1 with linked Causes.";
-        QTest::newRow("event alone, its title not shown") << "H4" << "-" << "Deleting Event H4.";
+            << "H2" << "-" << "Deleting Event E2, Text Box E2-T1, Cause E2-C1 with linked Causes.";
+        QTest::newRow("event alone, its title not shown") << "H4" << "-" << "Deleting Event E4.";
         QTest::newRow("cause with sub-causes")
-            << "H1-O2" << "-" << "Deleting Cause H1-O2: Fatigue with linked Causes.";
-        QTest::newRow("cause without") << "H1-O1" << "-" << "Deleting Cause H1-O1: Slip.";
-        QTest::newRow("untitled text box") << "H5-T2" << "-" << "Deleting Text Box  H5-T2: .";
-        QTest::newRow("titled text box") << "H5-T1" << "-" << "Deleting Text Box  H5-T1: Remark.";
-        QTest::newRow("deviation") << "H1-A" << "-" << "Deleting Deviation H1-A: Too fast.";
-        QTest::newRow("title of 90") << "H1-B" << ninety << "Deleting Barrier H1-B: " + ninety + ".";
+            << "H1-O2" << "-" << "Deleting Cause E1-C2: Fatigue with linked Causes.";
+        QTest::newRow("cause without") << "H1-O1" << "-" << "Deleting Cause E1-C1: Slip.";
+        QTest::newRow("sub-cause") << "H1-O2.1" << "-" << "Deleting Cause E1-C2.1: Long shift.";
+        QTest::newRow("untitled text box") << "H5-T2" << "-" << "Deleting Text Box  E5-T2: .";
+        QTest::newRow("titled text box") << "H5-T1" << "-" << "Deleting Text Box  E5-T1: Remark.";
+        QTest::newRow("deviation") << "H1-A" << "-" << "Deleting Deviation E1-D: Too fast.";
+        QTest::newRow("title of 90") << "H1-B" << ninety << "Deleting Barrier E1-B: " + ninety + ".";
         QTest::newRow("title of 91")
-            << "H1-B" << ninety + "y" << "Deleting Barrier H1-B: " + ninety + QChar(0x2026) + ".";
+            << "H1-B" << ninety + "y" << "Deleting Barrier E1-B: " + ninety + QChar(0x2026) + ".";
         QTest::newRow("91 characters outside the basic plane")
             << "H1-B" << QString::fromUcs4(std::u32string(91, U'\U0001F600').data(), 91)
-            << "Deleting Barrier H1-B: " + QString::fromUcs4(std::u32string(90, U'\U0001F600').data(), 90)
+            << "Deleting Barrier E1-B: " + QString::fromUcs4(std::u32string(90, U'\U0001F600').data(), 90)
                    + QChar(0x2026) + ".";
         QTest::newRow("title with a line break")
-            << "H1-O2" << "Tired\nand late" << "Deleting Cause H1-O2: Tired\nand late with linked Causes.";
+            << "H1-O2" << "Tired\nand late" << "Deleting Cause E1-C2: Tired\nand late with linked Causes.";
     }
     void statement()
     {
@@ -153,22 +150,46 @@ private slots:
 
         // Asked through the window's question, answered Cancel.
         QUORObjekt* selected = doc().valtElement();
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         const int row = window->huvudtabellen()->selectedRow();
         test::Question seen;
         test::answerQuestion(*platform, false, &seen);
-        window->RaderaValtElement();
+        QVERIFY(test::triggerCommand(*window, "EditClear"));
         QCOMPARE(seen.title, QStringLiteral("Warning!"));
         QCOMPARE(seen.statement, statement);
+        // Named as the table's identifier cell names it.
+        const QString shown = window->huvudtabellen()->cellText(row, 0).trimmed();
+        QVERIFY2(statement.contains(QLatin1Char(' ') + shown), qPrintable(shown));
         QCOMPARE(seen.buttons, (QStringList{"OK", "Cancel"}));
         // Nothing changed, and the element is still selected and marked.
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
         QCOMPARE(doc().valtElement(), selected);
         QVERIFY(selected->markeratElement);
         QCOMPARE(window->huvudtabellen()->selectedRow(), row);
+    }
+
+    // Another language's short forms name the element in the question as
+    // they do in the picture and the table.
+    void statementInAnotherLanguage()
+    {
+        test::Question seen;
+        {
+            const test::ChosenWords forms({{"DynStrings.strHkort", "Ev"},
+                                           {"DynStrings.strAkort", "Dv"},
+                                           {"DynStrings.strOkort", "Ca"}},
+                                          true);
+            show(&buildStatementDocument);
+            select("H3");
+            test::answerQuestion(*platform, false, &seen);
+            QVERIFY(test::triggerCommand(*window, "EditClear"));
+        }
+        QCOMPARE(seen.statement, QStringLiteral("Deleting Event Ev3, with linked Textboxes, Deviation Ev3-Dv, "
+                                                "Barrier Ev3-B with linked Causes."));
+        QCOMPARE(window->huvudtabellen()->cellText(window->huvudtabellen()->selectedRow(), 0),
+                 QStringLiteral("Ev3"));
     }
 
     // ---- What goes --------------------------------------------------------------------
@@ -226,7 +247,7 @@ private slots:
         QCOMPARE(window->huvudtabellen()->selectedRow(), -1);
         QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(doc().isChanged());
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
         // The links between events follow the new order.
         for (size_t i = 1; i < doc().Handelserna.size(); ++i) {
             QCOMPARE(doc().Handelserna[i - 1]->child, doc().Handelserna[i].get());

@@ -2,7 +2,6 @@
 #include "editing/DocumentSession.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
@@ -14,14 +13,10 @@
 
 using namespace orlev;
 
-Q_DECLARE_METATYPE(orlev::ChangeTail::Fit)
+Q_DECLARE_METATYPE(orlev::ChangeKind)
 
 class TestDocumentSession : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
-
 private slots:
     void init() { platform_.installAsCurrent(); }
     void tailRunsItsStepsInOrder_data();
@@ -36,25 +31,23 @@ private:
 
 void TestDocumentSession::tailRunsItsStepsInOrder_data()
 {
-    QTest::addColumn<bool>("structural");
-    QTest::addColumn<ChangeTail::Fit>("fit");
+    QTest::addColumn<ChangeKind>("kind");
     QTest::addColumn<bool>("renumbered");
     QTest::addColumn<bool>("selectedFitted");
     QTest::addColumn<bool>("otherFitted");
-    using Fit = ChangeTail::Fit;
-    QTest::newRow("plain") << false << Fit::None << false << false << false;
+    QTest::newRow("edited") << ChangeKind::Edited << false << false << false;
     // Renumbered boxes are fitted to their new identifier line.
-    QTest::newRow("structural") << true << Fit::None << true << true << true;
-    QTest::newRow("selected text") << false << Fit::Selected << false << true << false;
-    QTest::newRow("new elements") << false << Fit::All << false << true << true;
+    QTest::newRow("restructured") << ChangeKind::Restructured << true << true << true;
+    QTest::newRow("cell edited") << ChangeKind::CellEdited << false << true << false;
+    QTest::newRow("restyled") << ChangeKind::Restyled << false << true << true;
+    QTest::newRow("imported") << ChangeKind::Imported << false << true << true;
 }
 
 // What the views see when `changed` arrives: numbers, sizes and layout are
 // done, the undo state is not yet recorded; it follows once.
 void TestDocumentSession::tailRunsItsStepsInOrder()
 {
-    QFETCH(bool, structural);
-    QFETCH(ChangeTail::Fit, fit);
+    QFETCH(ChangeKind, kind);
     QFETCH(bool, renumbered);
     QFETCH(bool, selectedFitted);
     QFETCH(bool, otherFitted);
@@ -75,15 +68,12 @@ void TestDocumentSession::tailRunsItsStepsInOrder()
 
     QStringList seen;
     connect(&session, &DocumentSession::changed, this, [&](const ChangeTail& tail) {
-        QCOMPARE(tail.structural, structural);
+        QCOMPARE(tail.structural, renumbered);
         QCOMPARE(doc.undoStateCount(), states); // recorded after the views follow
         seen << first.IDNRStr << QString::number(first.h > 1) << QString::number(second.h > 1)
              << QString::number(second.Xpos > first.Xpos);
     });
-    ChangeTail tail;
-    tail.structural = structural;
-    tail.fit = fit;
-    session.finishChange(tail);
+    QVERIFY(session.apply(kind, [] { return true; }));
 
     QCOMPARE(seen.size(), 4);
     QCOMPARE(!seen.at(0).isEmpty(), renumbered);
@@ -134,9 +124,8 @@ void TestDocumentSession::gestureFreeNoOpRecordsNothing()
     AnalysisDocument doc;
     test::buildSampleAnalysis(doc);
     DocumentSession session(doc);
-    ChangeTail fitAll;
-    fitAll.fit = ChangeTail::Fit::All;
-    session.finishChange(fitAll); // every box fits its text now
+    // Every box fits its text now.
+    session.apply(ChangeKind::Restyled, [] { return true; });
     RestartUndoHistory(doc);
     doc.setChanged(false);
     const QByteArray before = documentXmlText(doc);
@@ -149,9 +138,9 @@ void TestDocumentSession::gestureFreeNoOpRecordsNothing()
     else if (gesture == QLatin1String("redo"))
         UndoNextState(doc);
     else if (gesture == QLatin1String("adjust size"))
-        session.finishChange(fitAll);
+        session.apply(ChangeKind::Restyled, [] { return true; });
     else
-        session.finishChange();
+        session.apply(ChangeKind::Edited, [] { return true; });
 
     QCOMPARE(documentXmlText(doc), before);
     QCOMPARE(doc.undoStateCount(), states);

@@ -7,7 +7,6 @@
 #include "editing/EditingCommands.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/UndoHistory.h"
 
 #include <QTest>
@@ -18,10 +17,6 @@ using namespace orlev;
 
 class TestEditingCommands : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
-
 private slots:
     void init();
     void cleanup();
@@ -37,6 +32,7 @@ private:
 
     std::unique_ptr<ScriptedPlatform> platform_;
     std::unique_ptr<AnalysisDocument> document_;
+    std::unique_ptr<DocumentSession> session_;
     CommandRegistry registry_;
     bool cellOpen_ = false;
     int cellPastes_ = 0;
@@ -48,15 +44,16 @@ void TestEditingCommands::init()
     platform_ = std::make_unique<ScriptedPlatform>();
     platform_->installAsCurrent();
     document_ = std::make_unique<AnalysisDocument>();
+    session_ = std::make_unique<DocumentSession>(*document_);
+    connect(session_.get(), &DocumentSession::changed, this,
+            [this](const ChangeTail& tail) { tails_.append(tail); });
     cellOpen_ = false;
     cellPastes_ = 0;
     tails_.clear();
     registry_.clear();
     EditingCommandHost host;
     host.context = [this] {
-        return CommandContext{*document_, nullptr, [this] { tails_.append(ChangeTail()); },
-                              [this](const ChangeTail& tail) { tails_.append(tail); },
-                              [](const QString&) { return true; }};
+        return CommandContext{*document_, *session_, nullptr, [](const QString&) { return true; }};
     };
     host.pasteIntoOpenCell = [this] {
         if (cellOpen_)
@@ -69,6 +66,7 @@ void TestEditingCommands::init()
 void TestEditingCommands::cleanup()
 {
     registry_.clear();
+    session_.reset();
     document_.reset();
     platform_.reset();
 }

@@ -4,7 +4,6 @@
 #include "commands/CommandActions.h"
 #include "commands/HMenuBar.h"
 #include "document/AnalysisDocument.h"
-#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
@@ -28,9 +27,6 @@ constexpr quint32 kCopiedFill = 0x00123456;
 
 class ElementCommandEntriesTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
@@ -82,7 +78,6 @@ class ElementCommandEntriesTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {
@@ -94,7 +89,7 @@ private slots:
         copied.namn = "Pasted";
         copied.backColor = kCopiedFill;
         setCopiedElement(copied);
-        doc().setSelection(doc().Handelserna[1].get());
+        window->session().select(doc().Handelserna[1].get());
         window->FyllTabellen();
     }
 
@@ -157,7 +152,7 @@ private slots:
             QCOMPARE(selected->backColor, kCopiedFill);
         }
         if (effect == QLatin1String("recorded"))
-            QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+            QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
         else if (effect != QLatin1String("copied") && effect != QLatin1String("asks"))
             QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(platform->messages.isEmpty());

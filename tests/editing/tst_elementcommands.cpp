@@ -1,10 +1,11 @@
 // New Event… and Edit Part… as the document window runs them.
 #include "commands/HMenuBar.h"
+#include "storage/UndoHistory.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "model/Barriar.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -53,7 +54,7 @@ void fillEvents(HandelseFonster& window, int count)
     AnalysisDocument& doc = window.document();
     for (int i = 0; i < count; ++i)
         doc.AddHandelse(std::make_unique<Handelse>(QString(QChar('A' + i))), -1);
-    window.refreshAfterChange(true);
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
     doc.setChanged(false);
 }
 
@@ -61,9 +62,6 @@ void fillEvents(HandelseFonster& window, int count)
 
 class ElementCommandsTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
@@ -71,7 +69,6 @@ class ElementCommandsTest : public QObject {
     AnalysisDocument& doc() { return window->document(); }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init() { test::openCommandWindow(platform, window); }
     void cleanup() { test::closeCommandWindow(platform, window); }
@@ -115,7 +112,7 @@ private slots:
 
         fillEvents(*window, events);
         Handelse* before = selected >= 0 ? doc().Handelserna[size_t(selected)].get() : nullptr;
-        doc().setSelection(before);
+        window->session().select(before);
         const int states = doc().undoStateCount();
 
         QString title;
@@ -148,11 +145,11 @@ private slots:
     void cancelledNewEventChangesNothing()
     {
         fillEvents(*window, 3);
-        doc().setSelection(doc().Handelserna[1].get());
-        window->UndoSaveState();
+        window->session().select(doc().Handelserna[1].get());
+        UndoSaveState(window->document());
         const QString autosave = doc().autosparfil;
         const QByteArray autosaveBytes = test::autosavedBytes(doc());
-        const QString xml = window->DokToXML();
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QUORObjekt* selection = doc().valtElement();
 
@@ -162,7 +159,7 @@ private slots:
         QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
 
         QCOMPARE(platform->dialogsRun.size(), 1); // no placement dialog
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(identifiers(doc()), (QStringList{"H1", "H2", "H3"}));
         QCOMPARE(doc().valtElement(), selection);
         QCOMPARE(doc().undoStateCount(), states);
@@ -196,15 +193,15 @@ private slots:
         Handelse& event = *doc().Handelserna[0];
         event.SetBarriar(std::make_unique<Barriar>("Guard", &event));
         doc().RenumberAll();
-        doc().setSelection(event.Barriaren.get());
-        const QString xml = window->DokToXML();
+        window->session().select(event.Barriaren.get());
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         QVERIFY(test::triggerCommand(*window, "ElementNyHandelse"));
         QCOMPARE(platform->messages,
                  QStringList{"Please select an Event or deselect everything to add a new Event."});
         QCOMPARE(platform->beeps, 0);
         QVERIFY(platform->dialogsRun.isEmpty());
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
     }
 
@@ -214,7 +211,7 @@ private slots:
     {
         fillEvents(*window, 2);
         Handelse* second = doc().Handelserna[1].get();
-        doc().setSelection(second);
+        window->session().select(second);
         const int states = doc().undoStateCount();
         test::queueEventEditor(*platform, [](EditHandelseFonster& editor) {
             editor.namnField->setText("A much longer title that needs more lines in its box");
@@ -236,8 +233,8 @@ private slots:
         fillEvents(*window, 2);
         Handelse* first = doc().Handelserna[0].get();
         first->Kolumner.setValue(doc().HKolumnNamn.at(4), "Operator");
-        doc().setSelection(first);
-        const QString xml = window->DokToXML();
+        window->session().select(first);
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
 
         platform->queueColour(QColor(9, 9, 9));
@@ -261,7 +258,7 @@ private slots:
         }, closing);
         window->RedigeraElement(first);
 
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
     }
@@ -270,7 +267,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("stored");
-        QTest::newRow("beyond 32 bits") << "99999999999" << 2147483647;
+        QTest::newRow("beyond 32 bits, held at the largest") << "99999999999" << 1000;
         QTest::newRow("negative") << "-3" << -3;
         QTest::newRow("not a number") << "abc" << 0;
     }
@@ -305,7 +302,7 @@ private slots:
         fillEvents(*window, 2);
         window->_ViewHelSkarm_Action(); // the table
         QCoreApplication::processEvents();
-        doc().setSelection(doc().Handelserna[1].get());
+        window->session().select(doc().Handelserna[1].get());
         window->FyllTabellen();
         QString title;
         test::queueEventEditor(*platform, {}, Closing::CancelButton, &title);
@@ -344,7 +341,7 @@ private slots:
         }
         QCOMPARE(titles(doc()), (QStringList{"Pump starts", "Valve sticks"}));
 
-        doc().setSelection(doc().Handelserna[1].get());
+        window->session().select(doc().Handelserna[1].get());
         const QString who = doc().HKolumnNamn.at(4);
         test::queueEventEditor(*platform, [who](EditHandelseFonster& editor) {
             editor.namnField->setText("Valve V2 sticks");

@@ -2,6 +2,8 @@
 // window runs them, Edit Part… on the four kinds, and a whole analysis built
 // through the menus, saved and read back.
 #include "commands/HMenuBar.h"
+#include "storage/UndoHistory.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "editors/EditAvvikelseFonster.h"
 #include "editors/EditBarriarFonster.h"
@@ -13,7 +15,6 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
@@ -70,7 +71,7 @@ void buildAnalysis(HandelseFonster& window)
     c.SetBarriar(std::make_unique<Barriar>(QStringLiteral("Guard"), &c));
     c.AddOrsak(std::make_unique<Orsak>(QStringLiteral("Its cause"), &c));
     c.AddFritext(std::make_unique<Fritext>(QStringLiteral("Its note"), &c));
-    window.refreshAfterChange(true);
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
     doc.setChanged(false);
 }
 
@@ -91,9 +92,6 @@ QUORObjekt* element(AnalysisDocument& doc, const QString& name)
 
 class NewAttachedElementsTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
@@ -101,7 +99,6 @@ class NewAttachedElementsTest : public QObject {
     AnalysisDocument& doc() { return window->document(); }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init() { test::openCommandWindow(platform, window); }
     void cleanup() { test::closeCommandWindow(platform, window); }
@@ -136,8 +133,8 @@ private slots:
         QFETCH(QString, selection);
         QFETCH(QString, message);
         buildAnalysis(*window);
-        doc().setSelection(element(doc(), selection));
-        const QString xml = window->DokToXML();
+        window->session().select(element(doc(), selection));
+        const QString xml = test::documentText(*window);
         if (message.isEmpty())
             queueAnyEditor(*platform, Closing::CancelButton);
         QVERIFY(test::triggerCommand(*window, commandFor(kind)));
@@ -150,7 +147,7 @@ private slots:
             QCOMPARE(platform->beeps, 1);
             QCOMPARE(platform->messages, QStringList{message});
         }
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().valtElement(), element(doc(), selection));
     }
 
@@ -189,7 +186,7 @@ private slots:
         doc().BKolumnRitas = {false, false, true, true, true};
         doc().AKolumnRitas = {true, true, false, false, true, false, true};
         QUORObjekt* before = element(doc(), owner);
-        doc().setSelection(before);
+        window->session().select(before);
         const int states = doc().undoStateCount();
 
         QString shown;
@@ -231,14 +228,14 @@ private slots:
     {
         QFETCH(QString, kind);
         buildAnalysis(*window);
-        doc().setSelection(element(doc(), "event"));
-        window->UndoSaveState();
-        const QString xml = window->DokToXML();
+        window->session().select(element(doc(), "event"));
+        UndoSaveState(window->document());
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         queueAnyEditor(*platform, Closing::CancelButton, nullptr,
                        [&](QDialog& editor) { test::changeEveryControl(editor, *platform); });
         QVERIFY(test::triggerCommand(*window, commandFor(kind)));
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QCOMPARE(doc().valtElement(), element(doc(), "event"));
         QVERIFY(element(doc(), "event")->markeratElement);
@@ -269,9 +266,9 @@ private slots:
                                       : c.Barriaren.get();
         const QList<bool> ownFlags{false, true, false, true, false, true, false};
         own->dennaKolumnRitas = ownFlags;
-        doc().setSelection(&c);
-        window->UndoSaveState();
-        const QString xml = window->DokToXML();
+        window->session().select(&c);
+        UndoSaveState(window->document());
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
 
         QString shown;
@@ -282,7 +279,7 @@ private slots:
         QCOMPARE(kind == "A" ? static_cast<QUORObjekt*>(c.Avvikelsen.get()) : c.Barriaren.get(),
                  own);
         if (closing != Closing::OK) {
-            QCOMPARE(window->DokToXML(), xml);
+            QCOMPARE(test::documentText(*window), xml);
             QCOMPARE(doc().undoStateCount(), states);
             QCOMPARE(doc().valtElement(), &c);
             // The saved record holds no display flags: they stay as they were too.
@@ -315,14 +312,14 @@ private slots:
         QFETCH(Closing, closing);
         buildAnalysis(*window);
         QUORObjekt* edited = element(doc(), selection);
-        doc().setSelection(edited);
-        const QString xml = window->DokToXML();
+        window->session().select(edited);
+        const QString xml = test::documentText(*window);
         const int states = doc().undoStateCount();
         queueAnyEditor(*platform, closing, nullptr,
                        [&](QDialog& editor) { test::changeEveryControl(editor, *platform); });
         window->RedigeraElement(edited);
         QCOMPARE(platform->dialogsRun.size(), 1);
-        QCOMPARE(window->DokToXML(), xml);
+        QCOMPARE(test::documentText(*window), xml);
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
     }
@@ -334,7 +331,7 @@ private slots:
         buildAnalysis(*window);
         Orsak* cause = static_cast<Orsak*>(element(doc(), "cause"));
         QCOMPARE(cause->hornRundning, 20);
-        doc().setSelection(cause);
+        window->session().select(cause);
         test::queueEditor<EditOrsakFonster>(*platform, [](EditOrsakFonster& editor) {
             editor.hornrundField->setText("12.7");
         });
@@ -392,7 +389,7 @@ private slots:
         });
         run("ElementNyAvvikelse");
 
-        doc().setSelection(event);
+        window->session().select(event);
         test::queueEditor<EditBarriarFonster>(*platform, [](EditBarriarFonster& editor) {
             editor.namnField->setText("Pressure alarm");
             editor.typeRadioB[1]->setChecked(true);
@@ -400,7 +397,7 @@ private slots:
         });
         run("ElementNyBarriar");
 
-        doc().setSelection(event);
+        window->session().select(event);
         test::queueEditor<EditOrsakFonster>(*platform, [](EditOrsakFonster& editor) {
             editor.namnField->setText("Worn seal");
             editor.faktorField->setEditText("Equipment related");
@@ -412,7 +409,7 @@ private slots:
         });
         run("ElementNyOrsak"); // the new cause is selected: this one goes under it
 
-        doc().setSelection(event);
+        window->session().select(event);
         platform->queueColour(QColor(0x20, 0x40, 0x60));
         test::queueEditor<EditTextFonster>(*platform, [](EditTextFonster& editor) {
             editor.beskrivningField->setPlainText("Night shift");

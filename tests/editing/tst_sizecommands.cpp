@@ -1,8 +1,10 @@
 // Adjust Position, Adjust Size and Reset Size as the document window runs them.
 #include "commands/HMenuBar.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/Sizing.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
-#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 
@@ -51,9 +53,6 @@ QMap<QString, QRect> boxes(const AnalysisDocument& doc)
 
 class SizeCommandsTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
@@ -63,20 +62,19 @@ class SizeCommandsTest : public QObject {
 
     void select(const QString& id)
     {
-        doc().setSelection(id.isEmpty() ? nullptr : test::elementById(doc(), id));
+        window->session().select(id.isEmpty() ? nullptr : test::elementById(doc(), id));
         QVERIFY(id.isEmpty() || doc().valtElement());
     }
 
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
 
     void init()
     {
         test::openCommandWindow(platform, window);
         buildSizeDocument(doc());
-        window->SetAllRitaPara();
-        window->JusteraAllasStorlek();
-        window->refreshAfterChange(true);
+        SetAllRitaPara(window->document());
+        JusteraAllasStorlek(window->document());
+        window->session().apply(ChangeKind::Restructured, [] { return true; });
         doc().setChanged(false);
     }
 
@@ -105,7 +103,7 @@ private slots:
         QCOMPARE(boxes(doc()), laidOut);
         // Back as last recorded: no new state for a change that undid itself.
         QCOMPARE(doc().undoStateCount(), states);
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
     }
 
     void adjustPositionOfALaterEventTakesItsAttachments()
@@ -173,7 +171,7 @@ private slots:
         for (const QString& id : stretched)
             QCOMPARE(test::elementById(doc(), id)->h, refitted.contains(id) ? fitted[id] : 300);
         QCOMPARE(doc().undoStateCount(), states + (refitted.size() < stretched.size() ? 1 : 0));
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
     }
 
     // ---- Reset Size -------------------------------------------------------------------
@@ -196,7 +194,7 @@ private slots:
         // Laid out again: the next event follows the narrower box.
         QCOMPARE(event(3).Xpos, widened.Xpos + widened.w + doc().DokumentParametrar.distans());
         QCOMPARE(doc().undoStateCount(), states);
-        QCOMPARE(doc().undoState(doc().undoPoint()), window->DokToXML());
+        QCOMPARE(doc().undoState(doc().undoPoint()), test::documentText(*window));
     }
 
     void resetSizeOfEverythingSparesSubCauses()

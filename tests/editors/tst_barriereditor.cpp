@@ -5,10 +5,8 @@
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "model/Barriar.h"
-#include "ScriptedPlatform.h"
 
-#include "EditorControls.h"
-#include "EditorScripts.h"
+#include "EditorTestCase.h"
 
 #include <QtTest>
 
@@ -26,16 +24,9 @@ std::unique_ptr<Barriar> sampleBarrier()
     barrier->IDNRStr = QStringLiteral("H3-B");
     barrier->beskrivning = QStringLiteral("first\rsecond");
     barrier->typ = 2;
-    barrier->frameColor = 0x02ABCDEF;
-    barrier->backColor = 0x00F0E0D0;
-    barrier->textColor = 0x00123456;
-    barrier->fastVidd = false;
-    barrier->autoHojd = false;
+    test::giveSampleAppearance(*barrier);
     barrier->automatiskPlacering = false;
     barrier->hornRundning = 9;
-    barrier->lineSize = 3;
-    barrier->fontSize = 11;
-    barrier->rutFont = QStringLiteral("Calibri");
     barrier->Xpos = 44;
     barrier->Ypos = 70;
     barrier->dennaKolumnRitas = {true, true, false, false, true};
@@ -44,15 +35,10 @@ std::unique_ptr<Barriar> sampleBarrier()
 
 } // namespace
 
-class BarrierEditorTest : public QObject {
+class BarrierEditorTest : public test::EditorTestCase<EditBarriarFonster> {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-
 private slots:
-    void init() { platform = test::installEditorPlatform(); }
-    void cleanup() { platform.reset(); }
-
     void windowControls_data()
     {
         test::addControlColumns();
@@ -90,26 +76,19 @@ private slots:
     void windowControls()
     {
         auto barrier = sampleBarrier();
-        test::checkWindowRow<EditBarriarFonster>(
-            *platform, barrier.get(), QSize(370, 680),
-            +[](EditBarriarFonster& editor) -> QWidget* { return editor.namnField; });
+        checkWindowRow(barrier.get(), QSize(370, 680), "namnField");
     }
 
     void titleAndLoadedControls()
     {
         auto barrier = sampleBarrier();
-        QString title;
-        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
+        checkTitleAndLoadedControls(barrier.get(), "Edit Barrier: E3-B", [](auto& editor) {
             QCOMPARE(editor.namnField->selectedText(), QStringLiteral("Guard rail"));
             QVERIFY(editor.typeRadioB[2]->isChecked());
             QCOMPARE(editor.linesizeField->text(), QStringLiteral("3"));
             QCOMPARE(editor.textsizeField->text(), QStringLiteral("11"));
             QVERIFY(!editor.autoSizeCheck->isChecked());
-        }, Closing::CancelButton, &title);
-        QVERIFY(!EditBarriarFonster::DoDialog(barrier.get()));
-        QCOMPARE(title, QStringLiteral("Edit Barrier: E3-B"));
-        QVERIFY(!EditBarriarFonster::DoDialog(nullptr));
-        QCOMPARE(platform->dialogsRun.size(), 1);
+        });
     }
 
     void outlineSize_data()
@@ -132,7 +111,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, stored);
         auto barrier = sampleBarrier();
-        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
+        queue([&](EditBarriarFonster& editor) {
             editor.linesizeField->setText(text);
         });
         QVERIFY(EditBarriarFonster::DoDialog(barrier.get()));
@@ -163,7 +142,7 @@ private slots:
         QFETCH(int, expected);
         auto barrier = sampleBarrier();
         barrier->typ = storedType;
-        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
+        queue([&](EditBarriarFonster& editor) {
             for (int i = 0; i < EditBarriarFonster::kTypeButtons; ++i)
                 QCOMPARE(editor.typeRadioB[i]->isChecked(), i == storedType);
             if (click >= 0)
@@ -192,7 +171,7 @@ private slots:
         barrier->backColor = 0x0000FF00;
         barrier->frameColor = 0x000000FF;
         barrier->lineSize = 1;
-        test::queueEditor<EditBarriarFonster>(*platform, [&](EditBarriarFonster& editor) {
+        queue([&](EditBarriarFonster& editor) {
             const QImage picture = editor.exempelBild->grab().toImage();
             for (const QPoint inside : {QPoint(46, 13), QPoint(52, 16), QPoint(49, 45)})
                 QCOMPARE(QColor(picture.pixel(inside)) == QColor(Qt::green), filled);
@@ -226,19 +205,18 @@ private slots:
     {
         auto barrier = sampleBarrier();
         barrier->namn = QStringLiteral("A\nB");
-        test::checkOkWithoutChange<EditBarriarFonster>(*platform, *barrier);
+        checkOkWithoutChange(*barrier);
     }
 
     void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
     void closingWithoutOkChangesNothing()
     {
-        QFETCH(Closing, closing);
         auto barrier = sampleBarrier();
         const auto before = sampleBarrier();
-        test::checkClosingChangesNothing<EditBarriarFonster>(
-            *platform, *barrier, *before, closing,
-            {"namn", "beskrivning", "typ", "textColor", "frameColor", "backColor", "fastVidd",
-             "autoHojd", "automatiskPlacering", "lineSize", "fontSize", "rutFont"});
+        checkClosingChangesNothing(*barrier, *before,
+                                   {"namn", "beskrivning", "typ", "textColor", "frameColor",
+                                    "backColor", "fastVidd", "autoHojd", "automatiskPlacering",
+                                    "lineSize", "fontSize", "rutFont"});
     }
 };
 

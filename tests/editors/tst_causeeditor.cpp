@@ -5,10 +5,8 @@
 #include "editors/FargValjarRuta.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
-#include "ScriptedPlatform.h"
 
-#include "EditorControls.h"
-#include "EditorScripts.h"
+#include "EditorTestCase.h"
 
 #include <QtTest>
 
@@ -27,16 +25,9 @@ std::unique_ptr<Orsak> sampleCause()
     cause->beskrivning = QStringLiteral("first\rsecond");
     cause->faktor = QStringLiteral("Skill");
     cause->typ = 5;
-    cause->frameColor = 0x02ABCDEF;
-    cause->backColor = 0x00F0E0D0;
-    cause->textColor = 0x00123456;
-    cause->fastVidd = false;
-    cause->autoHojd = false;
+    test::giveSampleAppearance(*cause);
     cause->automatiskPlacering = false;
-    cause->lineSize = 3;
-    cause->fontSize = 11;
     cause->hornRundning = 7;
-    cause->rutFont = QStringLiteral("Calibri");
     cause->Xpos = -40;
     cause->Ypos = 50;
     cause->w = 130;
@@ -47,15 +38,10 @@ std::unique_ptr<Orsak> sampleCause()
 
 } // namespace
 
-class CauseEditorTest : public QObject {
+class CauseEditorTest : public test::EditorTestCase<EditOrsakFonster> {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-
 private slots:
-    void init() { platform = test::installEditorPlatform(); }
-    void cleanup() { platform.reset(); }
-
     void windowControls_data()
     {
         test::addControlColumns();
@@ -94,16 +80,13 @@ private slots:
     void windowControls()
     {
         auto cause = sampleCause();
-        test::checkWindowRow<EditOrsakFonster>(
-            *platform, cause.get(), QSize(712, 420),
-            +[](EditOrsakFonster& editor) -> QWidget* { return editor.namnField; });
+        checkWindowRow(cause.get(), QSize(712, 420), "namnField");
     }
 
     void titleAndLoadedControls()
     {
         auto cause = sampleCause();
-        QString title;
-        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
+        checkTitleAndLoadedControls(cause.get(), "Edit Cause: E2-C1", [](auto& editor) {
             QCOMPARE(editor.namnField->selectedText(), QStringLiteral("Worn seal"));
             QCOMPARE(editor.faktorField->currentText(), QStringLiteral("Skill"));
             QCOMPARE(editor.hornrundField->text(), QStringLiteral("7"));
@@ -111,11 +94,7 @@ private slots:
             QCOMPARE(editor.fontMenu->currentText(), QStringLiteral("Calibri"));
             QVERIFY(!editor.autoPosCheck->isChecked());
             QVERIFY(!editor.autoHeightCheck->isChecked());
-        }, Closing::CancelButton, &title);
-        QVERIFY(!EditOrsakFonster::DoDialog(cause.get()));
-        QCOMPARE(title, QStringLiteral("Edit Cause: E2-C1"));
-        QVERIFY(!EditOrsakFonster::DoDialog(nullptr));
-        QCOMPARE(platform->dialogsRun.size(), 1);
+        });
     }
 
     // The factor list has exactly these fifteen rows, "-" shown at first.
@@ -158,7 +137,7 @@ private slots:
         QFETCH(QString, expected);
         auto cause = sampleCause();
         cause->faktor = stored;
-        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
+        queue([&](EditOrsakFonster& editor) {
             QCOMPARE(editor.faktorField->currentText(), stored);
             if (!pick.isEmpty())
                 editor.faktorField->setCurrentIndex(editor.faktorField->findText(pick));
@@ -189,7 +168,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, stored);
         auto cause = sampleCause();
-        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
+        queue([&](EditOrsakFonster& editor) {
             editor.hornrundField->setText(text);
         });
         QVERIFY(EditOrsakFonster::DoDialog(cause.get()));
@@ -213,7 +192,7 @@ private slots:
         auto cause = sampleCause();
         cause->backColor = 0x0000FF00;
         cause->lineSize = 0;
-        test::queueEditor<EditOrsakFonster>(*platform, [&](EditOrsakFonster& editor) {
+        queue([&](EditOrsakFonster& editor) {
             editor.hornrundField->setText(corner);
             const QImage picture = editor.exempelBild->grab().toImage();
             QCOMPARE(QColor(picture.pixel(100, 50)), QColor(Qt::green));
@@ -246,20 +225,18 @@ private slots:
     {
         auto cause = sampleCause();
         cause->namn = QStringLiteral("A\nB");
-        test::checkOkWithoutChange<EditOrsakFonster>(*platform, *cause);
+        checkOkWithoutChange(*cause);
     }
 
     void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
     void closingWithoutOkChangesNothing()
     {
-        QFETCH(Closing, closing);
         auto cause = sampleCause();
         const auto before = sampleCause();
-        test::checkClosingChangesNothing<EditOrsakFonster>(
-            *platform, *cause, *before, closing,
-            {"namn", "beskrivning", "faktor", "textColor", "frameColor", "backColor", "fastVidd",
-             "autoHojd", "automatiskPlacering", "lineSize", "fontSize", "hornRundning",
-             "rutFont"});
+        checkClosingChangesNothing(*cause, *before,
+                                   {"namn", "beskrivning", "faktor", "textColor", "frameColor",
+                                    "backColor", "fastVidd", "autoHojd", "automatiskPlacering",
+                                    "lineSize", "fontSize", "hornRundning", "rutFont"});
     }
 };
 

@@ -7,11 +7,9 @@
 #include "editors/FargValjarRuta.h"
 #include "model/Avvikelse.h"
 #include "model/Handelse.h"
-#include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
 
-#include "EditorControls.h"
-#include "EditorScripts.h"
+#include "EditorTestCase.h"
 
 #include <QtTest>
 
@@ -30,21 +28,15 @@ void setUpDeviation(Avvikelse& d)
     d.forvantatUtfall = QStringLiteral("flow");
     d.beskrivning = QStringLiteral("real\rdescription");
     d.beskrivning2 = QStringLiteral("expected\rdescription");
-    d.frameColor = 0x02ABCDEF;
-    d.backColor = 0x00F0E0D0;
-    d.textColor = 0x00123456;
+    test::giveSampleAppearance(d);
+    d.rutFont = QStringLiteral("DejaVu Sans");
+    d.automatiskPlacering = false;
     d.boxAppearance(2).frameColor = 0x03112233;
     d.boxAppearance(2).backColor = 0x00445566;
     d.boxAppearance(2).textColor = 0x00778899;
-    d.lineSize = 3;
     d.boxAppearance(2).lineSize = 4;
-    d.fontSize = 11;
     d.boxAppearance(2).fontSize = 13;
-    d.rutFont = QStringLiteral("DejaVu Sans");
     d.boxAppearance(2).rutFont = QStringLiteral("Missing Font");
-    d.fastVidd = false;
-    d.autoHojd = false;
-    d.automatiskPlacering = false;
     d.Xpos = 10;
     d.Ypos = 80;
     d.Xpos2 = 120;
@@ -82,15 +74,10 @@ struct DeviationDocument {
 
 } // namespace
 
-class DeviationEditorTest : public QObject {
+class DeviationEditorTest : public test::EditorTestCase<EditAvvikelseFonster> {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-
 private slots:
-    void init() { platform = test::installEditorPlatform(); }
-    void cleanup() { platform.reset(); }
-
     void windowControls_data()
     {
         test::addControlColumns();
@@ -155,16 +142,13 @@ private slots:
     void windowControls()
     {
         DeviationDocument fixture;
-        test::checkWindowRow<EditAvvikelseFonster>(
-            *platform, fixture.deviation, QSize(792, 597),
-            +[](EditAvvikelseFonster& editor) -> QWidget* { return editor.namnField1; });
+        checkWindowRow(fixture.deviation, QSize(792, 597), "namnField1");
     }
 
     void titleAndLoadedControls()
     {
         DeviationDocument fixture;
-        QString title;
-        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
+        checkTitleAndLoadedControls(fixture.deviation, "Edit Deviation: E3-D", [](auto& editor) {
             QCOMPARE(editor.namnField->selectedText(), QStringLiteral("Pump stopped"));
             QCOMPARE(editor.namnField1->text(), QStringLiteral("Pump runs"));
             QCOMPARE(editor.vUtfallField->text(), QStringLiteral("no flow"));
@@ -172,11 +156,7 @@ private slots:
             QCOMPARE(editor.linesizeField1->text(), QStringLiteral("4"));
             QCOMPARE(editor.textsizeField1->text(), QStringLiteral("13"));
             QCOMPARE(editor.fargValjare2[2]->GetFarg(), 0x00778899u);
-        }, Closing::CancelButton, &title);
-        QVERIFY(!EditAvvikelseFonster::DoDialog(fixture.deviation));
-        QCOMPARE(title, QStringLiteral("Edit Deviation: E3-D"));
-        QVERIFY(!EditAvvikelseFonster::DoDialog(nullptr));
-        QCOMPARE(platform->dialogsRun.size(), 1);
+        });
     }
 
     // Each control writes its own field of the saved record and leaves its
@@ -235,7 +215,7 @@ private slots:
         QFETCH(QString, twinTag);
         QFETCH(QString, twinStored);
         DeviationDocument fixture;
-        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
+        queue([&](EditAvvikelseFonster& editor) {
             QWidget* widget = editor.findChild<QWidget*>(control);
             QVERIFY(widget);
             if (auto* field = qobject_cast<QLineEdit*>(widget)) {
@@ -260,7 +240,7 @@ private slots:
     {
         DeviationDocument fixture;
         fixture.deviation->rutFont = QStringLiteral("carlito");
-        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
+        queue([&](EditAvvikelseFonster& editor) {
             QCOMPARE(editor.fontMenu->currentText(), QStringLiteral("Carlito"));
             QCOMPARE(editor.fontMenu1->currentText(), QStringLiteral("Missing Font"));
             QCOMPARE(editor.fontMenu->findText("Missing Font"), -1);
@@ -293,7 +273,7 @@ private slots:
         DeviationDocument fixture;
         fixture.deviation->namn = QStringLiteral("A\nB");
         fixture.deviation->namn2 = QStringLiteral("C\r\nD");
-        test::checkOkWithoutChange<EditAvvikelseFonster>(*platform, *fixture.deviation);
+        checkOkWithoutChange(*fixture.deviation);
     }
 
     void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
@@ -302,7 +282,7 @@ private slots:
         QFETCH(Closing, closing);
         DeviationDocument fixture;
         const QByteArray before = fixture.text();
-        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
+        queue([&](EditAvvikelseFonster& editor) {
             test::changeEveryControl(editor, *platform);
         }, closing);
         QVERIFY(!EditAvvikelseFonster::DoDialog(fixture.deviation));
@@ -323,7 +303,7 @@ private slots:
         QFETCH(Closing, closing);
         DeviationDocument fixture;
         const QByteArray before = fixture.text();
-        test::queueEditor<EditAvvikelseFonster>(*platform, [&](EditAvvikelseFonster& editor) {
+        queue([&](EditAvvikelseFonster& editor) {
             editor.namnField->setText("Typed, then reset");
             editor.linesizeField1->setText("9");
             editor.ResetButton->click();
@@ -360,19 +340,20 @@ private slots:
         QCOMPARE(d.forvantatUtfall, QStringLiteral("flow"));
     }
 
-    // While a description or the Cancel or Reset button has the focus,
-    // Return does not press OK.
-    void returnDoesNotPressOkFrom_data()
+    // While a description has the focus, Return types a line break there,
+    // so OK is not the default button; from any other control, the Cancel
+    // and Reset buttons included, Return presses OK.
+    void okIsDefaultOutsideTheDescriptions_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("okIsDefault");
         QTest::newRow("left description") << "beskrivningField1" << false;
         QTest::newRow("right description") << "beskrivningField" << false;
-        QTest::newRow("Cancel") << "CancelButton" << false;
-        QTest::newRow("Reset") << "ResetButton" << false;
+        QTest::newRow("Cancel") << "CancelButton" << true;
+        QTest::newRow("Reset") << "ResetButton" << true;
         QTest::newRow("a title") << "namnField" << true;
     }
-    void returnDoesNotPressOkFrom()
+    void okIsDefaultOutsideTheDescriptions()
     {
         QFETCH(QString, control);
         QFETCH(bool, okIsDefault);

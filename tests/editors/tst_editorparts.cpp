@@ -72,28 +72,57 @@ private slots:
         QCOMPARE(EditorConversions::areaText(area), text);
     }
 
+    // Whole numbers, held within a text size's range (-1000 to 1000).
     void numbers_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("stored");
         QTest::newRow("whole") << "12" << 12;
         QTest::newRow("fraction dropped") << "12.9" << 12;
+        QTest::newRow("decimal comma, fraction dropped") << "12,9" << 12;
         QTest::newRow("negative") << "-3" << -3;
         QTest::newRow("negative fraction toward zero") << "-3.7" << -3;
+        QTest::newRow("negative decimal comma toward zero") << "-3,7" << -3;
         QTest::newRow("not a number") << "abc" << 0;
+        QTest::newRow("two separators is no number") << "1,2.5" << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("blanks around") << " 7 " << 7;
-        QTest::newRow("beyond 32 bits held") << "99999999999" << 2147483647;
-        QTest::newRow("below 32 bits held") << "-99999999999" << int(-2147483648LL);
+        QTest::newRow("the largest") << "1000" << 1000;
+        QTest::newRow("above the range held") << "1001" << 1000;
+        QTest::newRow("beyond 32 bits held") << "99999999999" << 1000;
+        QTest::newRow("below 32 bits held") << "-99999999999" << -1000;
     }
     void numbers()
     {
         QFETCH(QString, typed);
         QFETCH(int, stored);
-        QCOMPARE(EditorConversions::numberFromField(typed), stored);
+        const ValueRanges::Range range = ValueRanges::kFontSize;
+        QCOMPARE(EditorConversions::numberFromField(typed, range), stored);
         // The field shows a stored number as decimal digits.
-        QCOMPARE(EditorConversions::numberFromField(EditorConversions::numberToField(stored)),
+        QCOMPARE(EditorConversions::numberFromField(EditorConversions::numberToField(stored), range),
                  stored);
+    }
+
+    // Real numbers, held within a line width's range (-1000 to 1000).
+    void reals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("point") << "2.5" << 2.5;
+        QTest::newRow("comma") << "2,5" << 2.5;
+        QTest::newRow("comma, blanks around") << " 1,25 " << 1.25;
+        QTest::newRow("negative comma") << "-0,5" << -0.5;
+        QTest::newRow("whole") << "3" << 3.0;
+        QTest::newRow("not a number") << "abc" << 0.0;
+        QTest::newRow("two commas is no number") << "1,2,5" << 0.0;
+        QTest::newRow("above the range held") << "5000,5" << 1000.0;
+        QTest::newRow("below the range held") << "-1e300" << -1000.0;
+    }
+    void reals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QCOMPARE(EditorConversions::realFromField(typed, ValueRanges::kLineWidth), stored);
     }
 
     void textColours_data()

@@ -6,11 +6,9 @@
 #include "editors/EventPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "model/Handelse.h"
-#include "ScriptedPlatform.h"
 #include "strings/DynStrings.h"
 
-#include "EditorControls.h"
-#include "EditorScripts.h"
+#include "EditorTestCase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,15 +36,8 @@ std::unique_ptr<Handelse> sampleEvent()
     event->Kolumner.setValue(QStringLiteral("Who was involved?"), QStringLiteral("Operator"));
     event->typ = 2;
     event->rad = 1;
-    event->frameColor = 0x02ABCDEF;
-    event->backColor = 0x00F0E0D0;
-    event->textColor = 0x00123456;
-    event->fastVidd = false;
-    event->autoHojd = false;
+    test::giveSampleAppearance(*event);
     event->automatiskPlacering = false;
-    event->lineSize = 3;
-    event->fontSize = 11;
-    event->rutFont = QStringLiteral("Calibri");
     event->Xpos = 40;
     event->Ypos = 50;
     event->w = 130;
@@ -54,41 +45,12 @@ std::unique_ptr<Handelse> sampleEvent()
     return event;
 }
 
-// The event's fields as text, by the names the element classes use.
-QString field(const Handelse& event, const QString& name)
-{
-    if (name == "namn") return event.namn;
-    if (name == "beskrivning") return event.beskrivning;
-    if (name == "typ") return QString::number(event.typ);
-    if (name == "rad") return QString::number(event.rad);
-    if (name == "frameColor") return QString::number(event.frameColor, 16);
-    if (name == "backColor") return QString::number(event.backColor, 16);
-    if (name == "textColor") return QString::number(event.textColor, 16);
-    if (name == "fastVidd") return QString::number(event.fastVidd);
-    if (name == "autoHojd") return QString::number(event.autoHojd);
-    if (name == "automatiskPlacering") return QString::number(event.automatiskPlacering);
-    if (name == "lineSize") return QString::number(event.lineSize);
-    if (name == "fontSize") return QString::number(event.fontSize);
-    if (name == "rutFont") return event.rutFont;
-    if (name == "Kolumner")
-        return event.Kolumner.keys().join('|') + "=" + QStringList{event.Kolumner.valueAt(0),
-                                                                    event.Kolumner.valueAt(1)}.join('|');
-    if (name == "geometry")
-        return QStringLiteral("%1,%2 %3x%4").arg(event.Xpos).arg(event.Ypos).arg(event.w).arg(event.h);
-    return "<no such field>";
-}
-
 } // namespace
 
-class EventEditorTest : public QObject {
+class EventEditorTest : public test::EditorTestCase<EditHandelseFonster> {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-
 private slots:
-    void init() { platform = test::installEditorPlatform(); }
-    void cleanup() { platform.reset(); }
-
     // ---- Window --------------------------------------------------------------
 
     void windowControls_data()
@@ -139,9 +101,7 @@ private slots:
     void windowControls()
     {
         auto event = sampleEvent();
-        test::checkWindowRow<EditHandelseFonster>(
-            *platform, event.get(), QSize(712, 481),
-            +[](EditHandelseFonster& editor) -> QWidget* { return editor.namnField; });
+        checkWindowRow(event.get(), QSize(712, 481), "namnField");
     }
 
     // Every button answers Alt and a letter of its caption, no two the same.
@@ -149,7 +109,7 @@ private slots:
     {
         auto event = sampleEvent();
         QStringList buttons;
-        test::queueEventEditor(*platform, [&](EditHandelseFonster& editor) {
+        queue([&](EditHandelseFonster& editor) {
             QSet<QChar> keys;
             for (QPushButton* button : editor.findChildren<QPushButton*>()) {
                 if (button->parentWidget() != &editor)
@@ -168,8 +128,8 @@ private slots:
     void titleAndLoadedControls()
     {
         auto event = sampleEvent();
-        QString title;
-        test::queueEventEditor(*platform, [&](EditHandelseFonster& editor) {
+        const QString title = QStringLiteral("Edit Event: E3");
+        checkTitleAndLoadedControls(event.get(), title, [](EditHandelseFonster& editor) {
             QCOMPARE(editor.namnField->text(), QStringLiteral("Pump stops"));
             QCOMPARE(editor.namnField->selectedText(), QStringLiteral("Pump stops"));
             QCOMPARE(editor.beskrivningField->toPlainText(), QStringLiteral("first\nsecond\nthird"));
@@ -187,15 +147,7 @@ private slots:
             QVERIFY(!editor.autoPosCheck->isChecked());
             QCOMPARE(editor.findChild<QLineEdit*>("xField")->text(), QStringLiteral("40"));
             QCOMPARE(editor.findChild<QLineEdit*>("hField")->text(), QStringLiteral("44"));
-        }, Closing::CancelButton, &title);
-        EditHandelseFonster::DoDialog(event.get());
-        QCOMPARE(title, QStringLiteral("Edit Event: E3"));
-    }
-
-    void noEventRunsNothing()
-    {
-        QVERIFY(!EditHandelseFonster::DoDialog(nullptr));
-        QVERIFY(platform->dialogsRun.isEmpty());
+        });
     }
 
     // ---- Arrow style -----------------------------------------------------------
@@ -234,7 +186,7 @@ private slots:
         auto event = sampleEvent();
         event->typ = typ;
         event->rad = rad;
-        test::queueEventEditor(*platform, [&](EditHandelseFonster& editor) {
+        queue([&](EditHandelseFonster& editor) {
             for (int i = 0; i < EditHandelseFonster::kArrowButtons; ++i)
                 QCOMPARE(editor.typRButton[i]->isChecked(), i == button);
             if (choose >= 0)
@@ -249,14 +201,13 @@ private slots:
 
     void okWithoutChangeRewritesTheListedFields_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("after");
+        test::addFieldColumns();
         QTest::newRow("title") << "namn" << "A B";
         // The text area shows a CR LF as one line break, and stores what it shows.
         QTest::newRow("description, line ends become LF") << "beskrivning" << "first\nsecond\nthird";
-        QTest::newRow("text colour gets top byte 1") << "textColor" << "1123456";
-        QTest::newRow("frame colour as it was") << "frameColor" << "2abcdef";
-        QTest::newRow("fill colour as it was") << "backColor" << "f0e0d0";
+        QTest::newRow("text colour gets top byte 1") << "textColor" << "01123456";
+        QTest::newRow("frame colour as it was") << "frameColor" << "02abcdef";
+        QTest::newRow("fill colour as it was") << "backColor" << "00f0e0d0";
         QTest::newRow("arrow") << "typ" << "2";
         QTest::newRow("new row") << "rad" << "1";
         QTest::newRow("fixed width") << "fastVidd" << "0";
@@ -271,13 +222,9 @@ private slots:
     }
     void okWithoutChangeRewritesTheListedFields()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, after);
         auto event = sampleEvent();
         event->namn = QStringLiteral("A\nB");
-        test::queueEventEditor(*platform, {});
-        QVERIFY(EditHandelseFonster::DoDialog(event.get()));
-        QCOMPARE(field(*event, name), after);
+        checkOkWithoutChange(*event);
     }
 
     void okStoresEveryChangedControl()
@@ -286,7 +233,7 @@ private slots:
         platform->queueColour(QColor(0x10, 0x20, 0x30));
         platform->queueColour(QColor(0x40, 0x50, 0x60));
         platform->queueColour(QColor(0, 0, 0));
-        test::queueEventEditor(*platform, [&](EditHandelseFonster& editor) {
+        queue([&](EditHandelseFonster& editor) {
             editor.namnField->setText("New title");
             editor.beskrivningField->setPlainText("desc");
             editor.kolumnNamnPopup->setCurrentIndex(1);
@@ -314,27 +261,14 @@ private slots:
         QCOMPARE(event->rutFont, QStringLiteral("DejaVu Sans"));
     }
 
-    void closingWithoutOkChangesNothing_data()
-    {
-        test::addClosingWithoutOkRows();
-    }
+    void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
     void closingWithoutOkChangesNothing()
     {
-        QFETCH(Closing, closing);
         auto event = sampleEvent();
         const auto before = sampleEvent();
-        platform->queueColour(QColor(1, 2, 3));
-        test::queueEventEditor(*platform, [&](EditHandelseFonster& editor) {
-            editor.namnField->setText("Changed");
-            editor.kolumnDataField->setPlainText("Changed value");
-            editor.typRButton[0]->setChecked(true);
-            QTest::mouseClick(editor.fargValjare[1], Qt::LeftButton, {}, QPoint(10, 10));
-            editor.linesizeField->setText("9");
-        }, closing);
-        QVERIFY(!EditHandelseFonster::DoDialog(event.get()));
-        for (const char* name : {"namn", "beskrivning", "Kolumner", "typ", "rad", "backColor",
-                                 "lineSize", "rutFont"})
-            QCOMPARE(field(*event, name), field(*before, name));
+        checkClosingChangesNothing(*event, *before,
+                                   {"namn", "beskrivning", "Kolumner", "typ", "rad", "backColor",
+                                    "lineSize", "rutFont"});
     }
 
     // ---- Preview -----------------------------------------------------------------

@@ -4,10 +4,8 @@
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
 #include "model/Fritext.h"
-#include "ScriptedPlatform.h"
 
-#include "EditorControls.h"
-#include "EditorScripts.h"
+#include "EditorTestCase.h"
 
 #include <QtTest>
 
@@ -24,14 +22,8 @@ std::unique_ptr<Fritext> sampleTextBox()
     auto textBox = std::make_unique<Fritext>(QStringLiteral("Pump room\rnote"), nullptr);
     textBox->IDNRStr = QStringLiteral("H3-T2");
     textBox->namn = QStringLiteral("A\nB");
-    textBox->frameColor = 0x02ABCDEF;
-    textBox->backColor = 0x00F0E0D0;
-    textBox->textColor = 0x00123456;
-    textBox->fastVidd = false;
-    textBox->autoHojd = false;
+    test::giveSampleAppearance(*textBox);
     textBox->lineSize = -3;
-    textBox->fontSize = 11;
-    textBox->rutFont = QStringLiteral("Calibri");
     textBox->Xpos = -40;
     textBox->Ypos = -90;
     textBox->w = 130;
@@ -52,15 +44,10 @@ int inkIn(EditTextFonster& editor)
 
 } // namespace
 
-class TextBoxEditorTest : public QObject {
+class TextBoxEditorTest : public test::EditorTestCase<EditTextFonster> {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-
 private slots:
-    void init() { platform = test::installEditorPlatform(); }
-    void cleanup() { platform.reset(); }
-
     void windowControls_data()
     {
         test::addControlColumns();
@@ -88,27 +75,21 @@ private slots:
     void windowControls()
     {
         auto textBox = sampleTextBox();
-        test::checkWindowRow<EditTextFonster>(
-            *platform, textBox.get(), QSize(370, 532),
-            +[](EditTextFonster& editor) -> QWidget* { return editor.beskrivningField; });
+        checkWindowRow(textBox.get(), QSize(370, 532), "beskrivningField");
     }
 
     void titleAndLoadedControls()
     {
         auto textBox = sampleTextBox();
-        QString title;
-        test::queueEditor<EditTextFonster>(*platform, [&](EditTextFonster& editor) {
+        const QString title = QStringLiteral("Edit Text Box: E3-T2");
+        checkTitleAndLoadedControls(textBox.get(), title, [](EditTextFonster& editor) {
             QCOMPARE(editor.beskrivningField->toPlainText(), QStringLiteral("Pump room\nnote"));
             QCOMPARE(editor.namnField->text(), QStringLiteral("A\nB"));
             QCOMPARE(editor.linesizeField->text(), QStringLiteral("-3"));
             QCOMPARE(editor.findChild<QLineEdit*>("yField")->text(), QStringLiteral("-90"));
             QVERIFY(!editor.autoHeightCheck->isChecked());
             QVERIFY(!editor.autoSizeCheck->isChecked());
-        }, Closing::CancelButton, &title);
-        QVERIFY(!EditTextFonster::DoDialog(textBox.get()));
-        QCOMPARE(title, QStringLiteral("Edit Text Box: E3-T2"));
-        QVERIFY(!EditTextFonster::DoDialog(nullptr));
-        QCOMPARE(platform->dialogsRun.size(), 1);
+        });
     }
 
     void okWithoutChangeRewritesTheListedFields_data()
@@ -129,7 +110,7 @@ private slots:
     void okWithoutChangeRewritesTheListedFields()
     {
         auto textBox = sampleTextBox();
-        test::checkOkWithoutChange<EditTextFonster>(*platform, *textBox);
+        checkOkWithoutChange(*textBox);
     }
 
     // What the user changes reaches the text box; what the hidden automatic
@@ -137,7 +118,7 @@ private slots:
     void okStoresTheVisibleControlsOnly()
     {
         auto textBox = sampleTextBox();
-        test::queueEditor<EditTextFonster>(*platform, [&](EditTextFonster& editor) {
+        queue([&](EditTextFonster& editor) {
             test::changeEveryControl(editor, *platform);
         });
         QVERIFY(EditTextFonster::DoDialog(textBox.get()));
@@ -153,13 +134,12 @@ private slots:
     void closingWithoutOkChangesNothing_data() { test::addClosingWithoutOkRows(); }
     void closingWithoutOkChangesNothing()
     {
-        QFETCH(Closing, closing);
         auto textBox = sampleTextBox();
         const auto before = sampleTextBox();
-        test::checkClosingChangesNothing<EditTextFonster>(
-            *platform, *textBox, *before, closing,
-            {"namn", "beskrivning", "textColor", "frameColor", "backColor", "fastVidd", "autoHojd",
-             "lineSize", "fontSize", "rutFont", "geometry"});
+        checkClosingChangesNothing(*textBox, *before,
+                                   {"namn", "beskrivning", "textColor", "frameColor", "backColor",
+                                    "fastVidd", "autoHojd", "lineSize", "fontSize", "rutFont",
+                                    "geometry"});
     }
 
     // The preview shows the text the picture draws, as it is typed; an empty
@@ -168,7 +148,7 @@ private slots:
     {
         auto textBox = sampleTextBox();
         textBox->textColor = 0x00000000;
-        test::queueEditor<EditTextFonster>(*platform, [&](EditTextFonster& editor) {
+        queue([&](EditTextFonster& editor) {
             QVERIFY(inkIn(editor) > 0);
             editor.beskrivningField->clear();
             QCOMPARE(inkIn(editor), 0);

@@ -158,15 +158,20 @@ void TestAttachments::deviationGrips()
     QVERIFY(a.PointInsideChangeWidth(154, 110));
     QVERIFY(a.PointInsideChangeHeight(80, 130));
     QVERIFY(a.PointInsideChangeSize(150, 125));
-    // Overlapping boxes: box 1 is found.
-    a.Xpos2 = a.Xpos;
-    QVERIFY(a.PointInsideMe(170, 110));
-    a.MarkBoxAt(170, 110);
-    QVERIFY(!a.andraRutanMarkerad);
-    // Grip tests leave the mark alone.
-    a.andraRutanMarkerad = true;
-    a.PointInsideChangeWidth(246, 110);
+    // Overlapping boxes: box 2, drawn over box 1, is found, and a grip of
+    // box 1 under it is covered.
+    a.Xpos2 = a.Xpos + 40;
+    QVERIFY(a.PointInsideMe(210, 110));
+    a.MarkBoxAt(210, 110);
     QVERIFY(a.andraRutanMarkerad);
+    QVERIFY(!a.PointInsideChangeWidth(240, 110));
+    QVERIFY(a.PointInsideChangeWidth(280, 110));
+    QVERIFY(a.PointInsideChangeHeight(240, 125));
+    QVERIFY(a.PointInsideChangeHeight(200, 125)); // box 1's own, uncovered
+    // Grip tests leave the mark alone.
+    a.andraRutanMarkerad = false;
+    a.PointInsideChangeWidth(280, 110);
+    QVERIFY(!a.andraRutanMarkerad);
 }
 
 void TestAttachments::deviationMovesMarkedBox()

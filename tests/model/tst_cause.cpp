@@ -197,11 +197,12 @@ void TestCause::hitTestAndSearchOrder()
     Orsak& deep = addCause(s1, QStringLiteral("deep"));
     setBox(deep, 200, 0, 50, 30);
     Orsak& s2 = addCause(c, QStringLiteral("s2"));
-    setBox(s2, 200, 0, 50, 30); // same place as deep: deep comes first
+    setBox(s2, 200, 0, 50, 30); // same place as deep, drawn after s1's whole tree
     QCOMPARE(c.PointInsideMe(100, 130), &c);
     QCOMPARE(c.PointInsideMe(50, 105), &c);
     QCOMPARE(c.PointInsideMe(50, 85), &s1);
-    QCOMPARE(c.PointInsideMe(210, 10), &deep);
+    QCOMPARE(c.PointInsideMe(210, 10), &s2);
+    QCOMPARE(s1.PointInsideMe(210, 10), &deep);
     QCOMPARE(c.PointInsideMe(101, 131), nullptr);
     QCOMPARE(c.GetMinPoint(), QPoint(0, 0));
     QCOMPARE(c.GetMaxPoint(), QPoint(250, 130));

@@ -288,7 +288,7 @@ void TestEvent::hitOrder()
     setBox(note, 0, 0, 50, 20); // relative: over the event's corner
     QCOMPARE(e.PointInsideMe(120, 40), &e);
     QCOMPARE(e.PointInsideMe(121, 40), nullptr);
-    QCOMPARE(e.PointInsideMe(10, 10), &e); // event box wins over the text box
+    QCOMPARE(e.PointInsideMe(10, 10), &note); // drawn over the event's box
     setBox(note, 0, -30, 50, 20);
     QCOMPARE(e.PointInsideMe(10, -20), &note);
 
@@ -307,11 +307,12 @@ void TestEvent::hitOrder()
     a.h2 = 30;
     QCOMPARE(e.PointInsideMe(0, 70), &a);
     QVERIFY(a.PointInsideSecondBox(0, 70));
-    // A deviation wins over a barrier drawn at the same place.
+    // A barrier is drawn over a deviation at the same place.
     Barriar& b = addBarrier(e);
     b.Xpos = 70;
     b.Ypos = 60;
-    QCOMPARE(e.PointInsideMe(75, 70), &a);
+    QCOMPARE(e.PointInsideMe(75, 70), &b);
+    QCOMPARE(e.PointInsideMe(100, 70), &a);
     QVERIFY(!a.andraRutanMarkerad);
     QCOMPARE(e.PointInsideMe(75, 95), &b);
 }

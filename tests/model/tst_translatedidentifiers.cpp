@@ -3,30 +3,15 @@
 #include "model/TranslatedIdentifiers.h"
 #include "strings/DynStrings.h"
 
+#include "ChosenWords.h"
+
 #include <QCoreApplication>
 #include <QHash>
-#include <QTranslator>
 #include <QtTest>
-
-#include <memory>
 
 using namespace orlev;
 
 namespace {
-
-// Short forms chosen per test row.
-class ShortForms : public QTranslator {
-public:
-    explicit ShortForms(QHash<QByteArray, QString> forms) : forms_(std::move(forms)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* key, const char*, int) const override
-    {
-        return forms_.value(QByteArray(key));
-    }
-
-private:
-    QHash<QByteArray, QString> forms_;
-};
 
 // Each letter replaced in turn: H, A, B, O, T, U.
 QString replacedInTurn(const QString& idnr)
@@ -64,18 +49,13 @@ private slots:
     void equalsReplacingInTurn()
     {
         QFETCH(Forms, forms);
-        std::unique_ptr<ShortForms> translator;
-        if (!forms.isEmpty()) {
-            translator = std::make_unique<ShortForms>(forms);
-            QCoreApplication::installTranslator(translator.get());
-        }
+        // Short forms chosen per test row.
+        const test::ChosenWords translator(forms, !forms.isEmpty());
         const TranslatedIdentifiers identifiers;
         const QStringList ids{"H1", "H12-A", "H2-B", "H3-O1.2.1", "H4-T2", "H5-U1", "", "X-7"};
         for (const QString& idnr : ids)
             QCOMPARE(identifiers.translate(idnr, QStringLiteral("   ")),
                      QStringLiteral("   ") + replacedInTurn(idnr));
-        if (translator)
-            QCoreApplication::removeTranslator(translator.get());
     }
 };
 

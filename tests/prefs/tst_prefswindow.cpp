@@ -108,11 +108,15 @@ class PrefsWindowTest : public QObject {
         return wiHPrefs::DoPrefs(document);
     }
 
-    // Adds a column through the window's own field and button.
+    // Adds a column through the window's own field and button: the name
+    // typed over what the field held, then the button clicked.
     static void addColumn(wiHPrefs& w, const QString& name)
     {
-        w.kolumnNamn->setText(name);
-        w.addButton->click();
+        w.kolumnNamn->selectAll();
+        if (name.isEmpty())
+            QTest::keyClick(w.kolumnNamn, Qt::Key_Delete);
+        QTest::keyClicks(w.kolumnNamn, name);
+        QTest::mouseClick(w.addButton, Qt::LeftButton);
     }
 
     static void setColumns(AnalysisDocument& d, const QStringList& names, const QString& active,
@@ -490,7 +494,16 @@ private slots:
         QTest::addColumn<QString>("fieldAfter");
         QTest::newRow("a name") << QStringList{"Cost"} << 0 << QStringList{"Cost"} << "";
         QTest::newRow("empty") << QStringList{""} << 1 << QStringList{} << "";
-        QTest::newRow("blanks are a name") << QStringList{"   "} << 0 << QStringList{"   "} << "";
+        // A name of blanks only is no name: refused as an empty one is, and
+        // left in the field.
+        QTest::newRow("one blank") << QStringList{" "} << 1 << QStringList{} << " ";
+        QTest::newRow("blanks") << QStringList{"   "} << 1 << QStringList{} << "   ";
+        QTest::newRow("non-breaking spaces") << QStringList{"\u00A0\u00A0"} << 1 << QStringList{}
+                                             << "\u00A0\u00A0";
+        QTest::newRow("blanks, then a name") << QStringList{"  ", "Cost"} << 1
+                                             << QStringList{"Cost"} << "";
+        QTest::newRow("blanks around a name are kept") << QStringList{" Cost "} << 0
+                                                       << QStringList{" Cost "} << "";
         QTest::newRow("a column the document has") << QStringList{"Title"} << 1 << QStringList{}
                                                    << "Title";
         QTest::newRow("the same name twice") << QStringList{"Cost", "Cost"} << 1

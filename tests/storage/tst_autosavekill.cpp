@@ -3,7 +3,6 @@
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
@@ -156,11 +155,9 @@ int main(int argc, char* argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], kChildOption) == 0) {
         QApplication app(argc, argv);
-        ApplicationWriter writer; // the child edits as the program does
         return editUntilKilled(QString::fromLocal8Bit(argv[2]), quint32(QByteArray(argv[3]).toUInt()));
     }
     QApplication app(argc, argv);
-    ApplicationWriter writer;
     TestAutosaveKill test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -28,10 +28,6 @@ using namespace orlev;
 // told on the UI thread, once.
 class TestAutosaveWriting : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
-
 private slots:
     void init();
     void fileAfterABurstHoldsTheStateShown_data();

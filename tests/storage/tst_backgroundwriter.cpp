@@ -22,10 +22,6 @@ using namespace orlev;
 
 class TestBackgroundWriter : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
-
 private slots:
     void init();
     void newestTextForAFileWins();
@@ -300,7 +296,6 @@ void TestBackgroundWriter::outcomeThatThrowsIsTold()
 void TestBackgroundWriter::writersNest()
 {
     BackgroundWriter& outer = BackgroundWriter::instance();
-    QCOMPARE(&outer, &writer_.writer());
     const QString path = pathOf(QStringLiteral("inner.quoh"));
     bool told = false;
     {

@@ -92,9 +92,6 @@ void compareWithWholeWrite(const AnalysisDocument& doc)
 
 class TestChunkedText : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
 private slots:
     void init();
@@ -433,11 +430,16 @@ void TestChunkedText::restoreThatComesOutWrongReadsTheWholeState()
         for (int i = 0; i < 3; ++i)
             test::addAnEvent(d);
     });
+    // The document's display flags go into the elements, as reading a state
+    // puts them: the recorded state is what a whole reading shows.
+    window->session().apply(ChangeKind::Restyled, [] { return true; });
     AnalysisDocument& doc = window->document();
     QCOMPARE(doc.Handelserna.size(), size_t(6));
     const QByteArray before = documentXmlText(doc);
-    retitle(doc, 3, QStringLiteral("Edited"));
-    window->session().finishChange(ChangeTail{});
+    window->session().apply(ChangeKind::Edited, [&] {
+        retitle(doc, 3, QStringLiteral("Edited"));
+        return true;
+    });
     const QByteArray after = documentXmlText(doc);
     const bool undo = command == QStringLiteral("EditUndo");
     if (!undo)

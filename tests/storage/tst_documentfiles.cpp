@@ -1,9 +1,9 @@
 #include "core/ProgramVersion.h"
+#include "Selecting.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
@@ -29,10 +29,6 @@ Q_DECLARE_METATYPE(orlev::OpenOutcome)
 
 class TestDocumentFiles : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
-
 private slots:
     void init();
     void openingAFile();
@@ -76,11 +72,10 @@ void TestDocumentFiles::openingAFile()
     QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
 
     auto doc = test::newWindowDocument();
-    int opened = 0;
-    doc->hooks.afterOpen = [&] { ++opened; };
-    doc->setSelection(nullptr);
-    QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
-    QCOMPARE(opened, 1);
+    int placed = 0;
+    test::selectIn(*doc, nullptr);
+    QCOMPARE(ReadFile(*doc, path, [&] { ++placed; }), OpenOutcome::Opened);
+    QCOMPARE(placed, 1);
     QCOMPARE(doc->title, QStringLiteral("Report"));
     QCOMPARE(doc->dokumentfil, path);
     QVERIFY(!doc->isChanged());

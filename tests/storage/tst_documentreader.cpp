@@ -1,4 +1,5 @@
 #include "document/AnalysisDocument.h"
+#include "Selecting.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
@@ -97,10 +98,7 @@ void TestDocumentReader::roundTripOfEveryKind()
     const QByteArray text = documentXmlText(original);
 
     AnalysisDocument copy;
-    int afterRead = 0;
-    copy.hooks.afterRead = [&] { ++afterRead; };
     QCOMPARE(DokFromXML(copy, QString::fromUtf8(text)), ReadOutcome::Read);
-    QCOMPARE(afterRead, 1);
     QVERIFY(platform_->messages.isEmpty());
     // Identifiers come from the text; the events' next links wait for renumbering.
     QCOMPARE(copy.Handelserna.size(), size_t(3));
@@ -179,7 +177,7 @@ void TestDocumentReader::readReplacesEventsKeepsTheRest()
 {
     AnalysisDocument doc;
     test::buildSampleAnalysis(doc);
-    doc.setSelection(doc.Handelserna[0]->Orsaker[0].get());
+    test::selectIn(doc, doc.Handelserna[0]->Orsaker[0].get());
     doc.DokumentParametrar.setText(QStringLiteral("onlyHere"), QStringLiteral("1"));
     doc.HKolumnNamn << QStringLiteral("Extra column");
     doc.HKolumnAktiv << true;
@@ -460,7 +458,7 @@ void TestDocumentReader::damaged()
     QFETCH(int, events);
     AnalysisDocument doc;
     test::buildSampleAnalysis(doc);
-    doc.setSelection(doc.Handelserna[0].get());
+    test::selectIn(doc, doc.Handelserna[0].get());
     const DocumentSettings settingsBefore = doc.DokumentParametrar;
     const QByteArray data = test::dataAsCurrentVersion(file);
     QVERIFY(!data.isEmpty() || file.endsWith(QLatin1String("empty.quoh")));

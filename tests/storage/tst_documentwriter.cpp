@@ -7,6 +7,8 @@
 #include "model/Orsak.h"
 #include "document/DocumentSettings.h"
 #include "storage/DocumentXml.h"
+#include "storage/ElementRecords.h"
+#include "storage/XmlSink.h"
 
 #include "SampleAnalysis.h"
 #include "XmlTree.h"
@@ -30,6 +32,15 @@ QDomElement recordWithId(const QDomElement& root, const QString& id)
             return e;
     }
     return {};
+}
+
+// What `write` puts into a DOM sink: top-level elements made in `scratch`.
+template <typename Write>
+QList<QDomElement> domRecords(QDomDocument& scratch, Write write)
+{
+    DomSink sink(scratch);
+    write(sink);
+    return sink.topLevel();
 }
 
 QString canonical(const QDomElement& element)
@@ -169,15 +180,17 @@ void TestDocumentWriter::kindChildren()
     QCOMPARE(cause.firstChildElement(QStringLiteral("namn")).text(), QString());
 }
 
-// What each element hands out as its own record: the common part alone under
-// "element", a cause's whole tree in pre-order, and every kind's record as the
-// document holds it.
+// The records the writer makes of one element, put into a DOM tree: the
+// common part alone under "element", a cause's whole tree in pre-order, and
+// every kind's record as the document holds it.
 void TestDocumentWriter::recordsOfOneElement()
 {
     const Handelse& h1 = *doc_->Handelserna[0];
     QDomDocument scratch;
 
-    const QList<QDomElement> tree = h1.Orsaker[0]->GetAllXML(scratch);
+    const QList<QDomElement> tree = domRecords(scratch, [&](XmlSink& sink) {
+        ElementRecords::writeCauseTree(*h1.Orsaker[0], sink);
+    });
     QStringList names, ids, parents;
     for (const QDomElement& record : tree) {
         names << record.tagName();
@@ -189,26 +202,35 @@ void TestDocumentWriter::recordsOfOneElement()
     QCOMPARE(names, QStringList(4, QStringLiteral("orsak")));
     QCOMPARE(ids, QStringList({"H1-O1", "H1-O1.1", "H1-O1.2", "H1-O1.2.1"}));
     QCOMPARE(parents, QStringList({"H1", "H1-O1", "H1-O1", "H1-O1.2"}));
-    const QDomElement leaf = h1.Orsaker[1]->GetAllXML(scratch).value(0);
-    QCOMPARE(h1.Orsaker[1]->GetAllXML(scratch).size(), 1);
-    QCOMPARE(leaf.attribute(QStringLiteral("idnr")), QStringLiteral("H1-O2"));
+    const QList<QDomElement> leaf = domRecords(scratch, [&](XmlSink& sink) {
+        ElementRecords::writeCauseTree(*h1.Orsaker[1], sink);
+    });
+    QCOMPARE(leaf.size(), 1);
+    QCOMPARE(leaf.value(0).attribute(QStringLiteral("idnr")), QStringLiteral("H1-O2"));
 
     // The common part: named "element", only "idnr", the common children.
-    const QDomElement common = h1.Barriaren->QUORObjekt::GetXML(scratch);
+    const QDomElement common = domRecords(scratch, [&](XmlSink& sink) {
+        ElementRecords::writeCommonRecord(*h1.Barriaren, sink);
+    }).value(0);
     QCOMPARE(common.tagName(), QStringLiteral("element"));
     QCOMPARE(common.attributes().count(), 1);
     QCOMPARE(common.attribute(QStringLiteral("idnr")), QStringLiteral("H1-B"));
     QCOMPARE(test::childNames(common), QStringList({"namn", "parentID"}) + kCommonAfterLinks);
-    // A cause has no record writer of its own besides its tree's.
-    const QDomElement causeCommon = h1.Orsaker[0]->GetXML(scratch);
+    // A cause's common part holds none of its own fields.
+    const QDomElement causeCommon = domRecords(scratch, [&](XmlSink& sink) {
+        ElementRecords::writeCommonRecord(*h1.Orsaker[0], sink);
+    }).value(0);
     QCOMPARE(causeCommon.tagName(), QStringLiteral("element"));
     QCOMPARE(causeCommon.lastChildElement().tagName(), QStringLiteral("textensYtaY"));
 
     const QList<const QUORObjekt*> kinds = {&h1, h1.Barriaren.get(), h1.Avvikelsen.get(),
                                             h1.Fritexter[1].get()};
     for (const QUORObjekt* element : kinds) {
-        const QDomElement record = element->GetXML(scratch);
-        QCOMPARE(canonical(record), canonical(recordWithId(root_, element->IDNRStr)));
+        const QList<QDomElement> record = domRecords(scratch, [&](XmlSink& sink) {
+            ElementRecords::writeRecord(*element, sink);
+        });
+        QCOMPARE(record.size(), 1);
+        QCOMPARE(canonical(record.value(0)), canonical(recordWithId(root_, element->IDNRStr)));
     }
 }
 

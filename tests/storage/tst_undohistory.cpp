@@ -1,4 +1,6 @@
 #include "document/AnalysisDocument.h"
+#include "Selecting.h"
+#include "editing/DocumentSession.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
@@ -42,10 +44,6 @@ QStringList titles(const AnalysisDocument& doc)
 
 class TestUndoHistory : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
-
 private slots:
     void init();
     void sequence_data();
@@ -190,14 +188,17 @@ void TestUndoHistory::undoClearsTheSelection()
     test::buildSampleAnalysis(*doc);
     UndoSaveState(*doc);
     change(*doc);
-    doc->setSelection(doc->Handelserna[0]->Orsaker[0].get());
+    DocumentSession session(*doc);
+    session.select(doc->Handelserna[0]->Orsaker[0].get());
     int refreshed = 0;
-    doc->hooks.afterRead = [&] { ++refreshed; };
-    UndoPrevState(*doc);
+    connect(&session, &DocumentSession::changed, this, [&](const ChangeTail& tail) {
+        refreshed += tail.wholeDocument ? 1 : 0;
+    });
+    session.undo();
     QVERIFY(!doc->valtElement());
     QCOMPARE(refreshed, 1);
-    doc->setSelection(doc->Handelserna[1].get());
-    UndoNextState(*doc);
+    session.select(doc->Handelserna[1].get());
+    session.redo();
     QVERIFY(!doc->valtElement());
     QCOMPARE(doc->Handelserna.size(), size_t(4));
 }

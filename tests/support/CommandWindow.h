@@ -5,9 +5,11 @@
 // recorded, unchanged state.
 
 #include "commands/CommandActions.h"
+#include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
+#include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
 
 #include <QAction>
@@ -19,10 +21,11 @@
 
 namespace orlev::test {
 
-// A shown document window with the menus the test case's decorator gives it.
+// A shown document window with its menu bar and toolbar, as the
+// application makes them.
 inline HandelseFonster* showCommandWindow()
 {
-    auto* window = new HandelseFonster;
+    auto* window = new HandelseFonster(HandelseFonster::Chrome::MenusAndToolbar);
     window->resize(800, 600);
     window->show();
     return window;
@@ -39,6 +42,12 @@ inline bool triggerCommand(HandelseFonster& window, const char* name)
         return false;
     action->trigger();
     return true;
+}
+
+// The window's document as it would be saved.
+inline QString documentText(const HandelseFonster& window)
+{
+    return QString::fromUtf8(documentXmlText(window.document()));
 }
 
 // Closes the window without asking to save.
@@ -73,7 +82,7 @@ inline void closeCommandWindow(std::unique_ptr<ScriptedPlatform>& platform,
 inline void showAnalysis(HandelseFonster& window, const std::function<void(AnalysisDocument&)>& build)
 {
     build(window.document());
-    window.refreshAfterChange(true);
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
     window.document().setChanged(false);
 }
 

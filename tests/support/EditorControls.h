@@ -2,6 +2,7 @@
 
 #include "editors/FargValjarRuta.h"
 #include "model/Avvikelse.h"
+#include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "model/QUORObjekt.h"
 #include "ScriptedPlatform.h"
@@ -35,6 +36,21 @@ inline std::unique_ptr<ScriptedPlatform> installEditorPlatform()
     platform->installAsCurrent();
     platform->setFontFamilies(kEditorFontFamilies);
     return platform;
+}
+
+// Sets the box appearance of an editor test's sample element away from every
+// default: colours (the text colour without its top byte), frame and text
+// size, a font, and neither fixed width nor automatic height.
+inline void giveSampleAppearance(QUORObjekt& element)
+{
+    element.frameColor = 0x02ABCDEF;
+    element.backColor = 0x00F0E0D0;
+    element.textColor = 0x00123456;
+    element.lineSize = 3;
+    element.fontSize = 11;
+    element.rutFont = QStringLiteral("Calibri");
+    element.fastVidd = false;
+    element.autoHojd = false;
 }
 
 // The caption a label or button shows (without its access-key mark); empty
@@ -102,28 +118,6 @@ inline void controlRow(const char* name, QRect rect, const QString& caption, boo
     QTest::newRow(name) << QString(name) << rect << caption << shown << tab;
 }
 
-// Runs the current row of an editor window table on a real `Editor` opened on
-// `element`: the fixed window size, its title-bar buttons, then the control,
-// with the Tab cycle counted from the control `first` gives.
-template <class Editor, class Element>
-void checkWindowRow(ScriptedPlatform& platform, Element* element, QSize size,
-                    QWidget* (*first)(Editor&))
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, rect);
-    QFETCH(QString, caption);
-    QFETCH(bool, shown);
-    QFETCH(int, tabPlace);
-    queueEditor<Editor>(platform, [&](Editor& editor) {
-        QCOMPARE(editor.size(), size);
-        QCOMPARE(editor.minimumSize(), editor.maximumSize());
-        QVERIFY(editor.windowFlags() & Qt::WindowCloseButtonHint);
-        QVERIFY(!(editor.windowFlags() & Qt::WindowMaximizeButtonHint));
-        checkControl(editor, first(editor), name, rect, caption, shown, tabPlace);
-    }, Closing::CancelButton);
-    QVERIFY(!Editor::DoDialog(element));
-}
-
 // Changes every control of an editor a user can reach or a test can set:
 // texts, numbers, check boxes, menus, radio buttons and colours (each
 // colour chooser is clicked and answered with a new colour).
@@ -159,6 +153,7 @@ inline QString fieldText(const QUORObjekt& e, const QString& name)
     auto hex = [](quint32 v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')); };
     const auto* a = dynamic_cast<const Avvikelse*>(&e);
     const auto* o = dynamic_cast<const Orsak*>(&e);
+    const auto* h = dynamic_cast<const Handelse*>(&e);
     if (name == "namn") return e.namn;
     if (name == "beskrivning") return e.beskrivning;
     if (name == "typ") return QString::number(e.typ);
@@ -181,6 +176,13 @@ inline QString fieldText(const QUORObjekt& e, const QString& name)
         return flags;
     }
     if (o && name == "faktor") return o->faktor;
+    if (h && name == "rad") return QString::number(h->rad);
+    if (h && name == "Kolumner") { // the names, then the values
+        QStringList values;
+        for (int i = 0; i < h->Kolumner.count(); ++i)
+            values << h->Kolumner.valueAt(i);
+        return h->Kolumner.keys().join('|') + '=' + values.join('|');
+    }
     if (a) {
         if (name == "namn2") return a->namn2;
         if (name == "beskrivning2") return a->beskrivning2;
@@ -204,31 +206,6 @@ inline void addFieldColumns()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("after");
-}
-
-// OK without touching anything: the current row's field reads as the row says.
-template <class Editor, class Element>
-void checkOkWithoutChange(ScriptedPlatform& platform, Element& element)
-{
-    QFETCH(QString, name);
-    QFETCH(QString, after);
-    queueEditor<Editor>(platform, {});
-    QVERIFY(Editor::DoDialog(&element));
-    QCOMPARE(fieldText(element, name), after);
-}
-
-// Every control changed, then the editor ended without OK as `closing` says:
-// each of `fields` reads as in `before`.
-template <class Editor, class Element>
-void checkClosingChangesNothing(ScriptedPlatform& platform, Element& element,
-                                const Element& before, Closing closing,
-                                std::initializer_list<const char*> fields)
-{
-    queueEditor<Editor>(platform, [&](Editor& editor) { changeEveryControl(editor, platform); },
-                        closing);
-    QVERIFY(!Editor::DoDialog(&element));
-    for (const char* name : fields)
-        QCOMPARE(fieldText(element, name), fieldText(before, name));
 }
 
 } // namespace orlev::test

@@ -2,14 +2,12 @@
 
 // Walking and looking up whole analyses in the tests of the element commands.
 
-#include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 
 #include "ModelBuilders.h"
+#include "QuestionAnswers.h"
 #include "ScriptedPlatform.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QStringList>
 
 #include <functional>
@@ -69,28 +67,10 @@ inline QList<QUORObjekt*> elementsTitled(const AnalysisDocument& doc, const QStr
     return found;
 }
 
-// What the delete question showed, and how the test answered it.
-struct Question {
-    QString title;
-    QString statement;
-    QStringList buttons; // captions of the buttons shown, without their mnemonic marks
-};
-
 // Queues the answer to the next delete question and records it.
 inline void answerQuestion(ScriptedPlatform& platform, bool ok, Question* seen = nullptr)
 {
-    platform.queueDialog([ok, seen](QDialog& dialog) {
-        auto& question = dynamic_cast<dialogFonster&>(dialog);
-        if (seen) {
-            seen->title = question.windowTitle();
-            seen->statement = question.statement()->text();
-            for (QPushButton* button : {question.okButton(), question.avbrytButton(), question.nejButton()}) {
-                if (!button->isHidden())
-                    seen->buttons << QString(button->text()).remove(QLatin1Char('&'));
-            }
-        }
-        return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    });
+    answerQuestionWith(platform, ok ? int(QDialog::Accepted) : int(QDialog::Rejected), seen);
 }
 
 } // namespace orlev::test

@@ -206,6 +206,10 @@ QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint&)
     QStringList items;
     listMenuItems(menu, QString(), items);
     popupMenus.append(items);
+    QList<QPointer<QAction>> entries;
+    for (QAction* entry : menu.actions())
+        entries.append(entry);
+    popupMenuActions.append(entries);
     if (popupChoices_.isEmpty()) {
         ++unansweredRequests;
         return nullptr;

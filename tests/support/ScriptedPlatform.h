@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -64,6 +65,9 @@ public:
     // Item texts of each pop-up menu shown, in order; a separator is "-",
     // a submenu's items follow its own text indented by two blanks.
     QList<QStringList> popupMenus;
+    // The entries of each pop-up menu shown, in order; the menu's own
+    // separators are gone with it (null).
+    QList<QList<QPointer<QAction>>> popupMenuActions;
 
     // --- Platform --------------------------------------------------------
     void showMessage(QWidget* parent, const QString& text) override;

@@ -7,7 +7,6 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
-#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -17,7 +16,7 @@
 
 namespace orlev::test {
 
-inline Orsak* addCause(QUORObjekt& owner, const QString& title, const QString& factor = QString())
+inline Orsak* addTableCause(QUORObjekt& owner, const QString& title, const QString& factor = QString())
 {
     auto cause = std::make_unique<Orsak>(title, &owner);
     cause->faktor = factor;
@@ -53,11 +52,11 @@ inline void fillSampleAnalysis(AnalysisDocument& doc)
     auto barrier = std::make_unique<Barriar>(QStringLiteral("Inspection"), second.get());
     barrier->typ = 2;
     second->SetBarriar(std::move(barrier));
-    Orsak* c1 = addCause(*second, QStringLiteral("Corrosion"), QStringLiteral("Equipment"));
-    Orsak* c11 = addCause(*c1, QStringLiteral("Moisture"), QStringLiteral("Environment"));
-    addCause(*c11, QStringLiteral("Leaking roof"));
-    addCause(*c1, QStringLiteral("No coating"));
-    addCause(*second, QStringLiteral("Missed service"), QStringLiteral("Organisation"));
+    Orsak* c1 = addTableCause(*second, QStringLiteral("Corrosion"), QStringLiteral("Equipment"));
+    Orsak* c11 = addTableCause(*c1, QStringLiteral("Moisture"), QStringLiteral("Environment"));
+    addTableCause(*c11, QStringLiteral("Leaking roof"));
+    addTableCause(*c1, QStringLiteral("No coating"));
+    addTableCause(*second, QStringLiteral("Missed service"), QStringLiteral("Organisation"));
     doc.AddHandelse(std::move(second), -1);
     doc.RenumberAll();
 }
@@ -98,10 +97,6 @@ inline QStringList tableRow(const chpListbox& table, int row)
 // Base of the window tests: a scripted platform and one new document window,
 // made by startWindow() for each test and gone after stopWindow().
 class WindowTestCase : public QObject {
-    // The background writer of these programs, which make no application
-    // object: made before the window, ended after it.
-    ApplicationWriter writer_;
-
 protected:
     void startWindow()
     {

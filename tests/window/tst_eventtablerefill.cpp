@@ -13,6 +13,7 @@
 #include "window/EventTable.h"
 #include "window/EventTableColumns.h"
 #include "window/EventTableHandlers.h"
+#include "window/EventTableModel.h"
 #include "window/EventTableRows.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
@@ -132,7 +133,7 @@ class EventTableRefillTest : public test::WindowTestCase {
         {
             // Emptied behind the table's back: the document keeps its selection.
             const QSignalBlocker quiet(w.huvudtabellen());
-            w.huvudtabellen()->setRowCount(0);
+            w.huvudtabellen()->rows().clear();
         }
         w.FyllTabellen();
         return contentsOf(w);
@@ -140,9 +141,8 @@ class EventTableRefillTest : public test::WindowTestCase {
 
     static void finish(HandelseFonster& w, bool structural)
     {
-        ChangeTail tail;
-        tail.structural = structural;
-        w.session().finishChange(tail);
+        w.session().apply(structural ? ChangeKind::Restructured : ChangeKind::Edited,
+                          [] { return true; });
     }
 
     // A user column "Cost", switched on, with a value for event `valued`.
@@ -205,7 +205,7 @@ private slots:
         });
         QTest::newRow("sub-cause added") << Edit([](HandelseFonster& w) {
             Orsak& cause = *w.document().Handelserna.at(1)->Orsaker.at(1);
-            test::addCause(cause, QStringLiteral("No reminder"));
+            test::addTableCause(cause, QStringLiteral("No reminder"));
             finish(w, true);
         });
         QTest::newRow("events reordered") << Edit([](HandelseFonster& w) {
@@ -340,7 +340,7 @@ private slots:
             // The same number of rows, each showing an element of another kind.
             Handelse& second = *w.document().Handelserna.at(1);
             second.Fritexter.pop_back();
-            test::addCause(second, QStringLiteral("Late delivery"));
+            test::addTableCause(second, QStringLiteral("Late delivery"));
             finish(w, true);
         });
         QTest::newRow("column switched off while rows are kept, then a value edited") << Edit([](HandelseFonster& w) {
@@ -362,7 +362,7 @@ private slots:
             finish(w, false);
         });
         QTest::newRow("everything cleared") << Edit([](HandelseFonster& w) {
-            w.document().clearSelection();
+            w.session().select(nullptr);
             w.document().clearEvents();
             finish(w, true);
         });
@@ -416,17 +416,62 @@ private slots:
         QCOMPARE(rowChanges.count(), 0);
     }
 
-    // Every cell a refill writes is told to the views, also when the cells
-    // are written in blocks.
+    void everyWrittenCellIsTold_data()
+    {
+        QTest::addColumn<Edit>("prepare");
+        QTest::addColumn<Edit>("edit");
+        const Edit nothing = [](HandelseFonster&) {};
+        QTest::newRow("events swapped, a value set") << nothing << Edit([](HandelseFonster& w) {
+            auto& events = w.document().Handelserna;
+            std::swap(events.at(0), events.at(1));
+            events.at(1)->Kolumner.setValue(w.document().HKolumnNamn.at(6), QStringLiteral("Hall 9"));
+            finish(w, true);
+        });
+        QTest::newRow("one value changed") << nothing << Edit([](HandelseFonster& w) {
+            w.document().Handelserna.at(0)->Kolumner.setValue(w.document().HKolumnNamn.at(6),
+                                                              QStringLiteral("Hall 9"));
+            finish(w, false);
+        });
+        QTest::newRow("a value where there was none") << nothing << Edit([](HandelseFonster& w) {
+            w.document().Handelserna.at(1)->Kolumner.setValue(w.document().HKolumnNamn.at(5),
+                                                              QStringLiteral("Night"));
+            finish(w, false);
+        });
+        QTest::newRow("a value taken away by Undo") << Edit([](HandelseFonster& w) {
+            finish(w, false); // the sample recorded, so the undo comes back to it
+            w.document().Handelserna.at(1)->Kolumner.setValue(w.document().HKolumnNamn.at(5),
+                                                              QStringLiteral("Night"));
+            finish(w, false);
+        }) << Edit([](HandelseFonster& w) { QVERIFY(test::triggerCommand(w, "EditUndo")); });
+        QTest::newRow("barrier type and deviation outcome") << nothing << Edit([](HandelseFonster& w) {
+            Handelse& second = *w.document().Handelserna.at(1);
+            second.Barriaren->typ = BarrierFunctional;
+            second.Avvikelsen->forvantatUtfall = QStringLiteral("Valve opens at once");
+            finish(w, false);
+        });
+        QTest::newRow("identifiers moved on") << nothing << Edit([](HandelseFonster& w) {
+            // As many rows as before; those below the new text box show the
+            // same elements under new identifiers.
+            auto& events = w.document().Handelserna;
+            w.document().clearSelection();
+            events.erase(events.begin());
+            Handelse& first = *events.front();
+            first.AddFritext(std::make_unique<Fritext>(QStringLiteral("Note three"), &first));
+            finish(w, true);
+        });
+    }
+
+    // Every cell a refill changes is told to the views, also when the cells
+    // are told in blocks.
     void everyWrittenCellIsTold()
     {
+        QFETCH(Edit, prepare);
+        QFETCH(Edit, edit);
         openSampleWithTableShown();
+        prepare(*window);
         const TableContents before = contentsOf(*window);
         QSignalSpy cellChanges(table().model(), &QAbstractItemModel::dataChanged);
-        auto& events = doc().Handelserna;
-        std::swap(events.at(0), events.at(1));
-        event(1).Kolumner.setValue(doc().HKolumnNamn.at(6), QStringLiteral("Hall 9"));
-        finish(*window, true);
+        edit(*window);
         const TableContents after = contentsOf(*window);
         QCOMPARE(after.cells.size(), before.cells.size());
         QSet<QPair<int, int>> told;

@@ -2,7 +2,12 @@
 // integer limits opens, lays out, draws and writes without any arithmetic
 // leaving the integer range (run under the undefined-behaviour sanitizer,
 // any overflow stops the test), and its values are kept within their ranges.
+// A small document that declares thousands of event columns shows its table
+// at the cost of what is on screen.
+#include "AddressSpaceLimit.h"
+#include "CommandWindow.h"
 #include "TableSamples.h"
+#include "WideDocument.h"
 #include "diagram/DiagramRenderer.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
@@ -14,12 +19,14 @@
 #include "storage/DocumentXml.h"
 #include "core/ValueRanges.h"
 #include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
 #include "TestSupport.h"
 
 #include <QImage>
 
 #include <cmath>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +105,7 @@ private slots:
         QCOMPARE(e.w, size);
         QCOMPARE(e.fontSize, font);
         QCOMPARE(e.lineSize, line);
+        QCOMPARE(e.Orsaker.at(0)->hornRundning, size); // a corner is no larger than a box
         const Barriar& b = *e.Barriaren;
         QCOMPARE(b.textensYtaX, position);
         QCOMPARE(b.textensYtaW, size);
@@ -136,6 +144,61 @@ private slots:
         QCOMPARE(DokFromXML(third, QString::fromUtf8(written)), ReadOutcome::Read);
         third.RenumberAll();
         QCOMPARE(documentXmlText(third), written);
+    }
+
+    void wideTableCostsWhatIsShown_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("events");
+        QTest::newRow("8,000 columns, 1,000 events") << 8000 << 1000;
+        QTest::newRow("8,000 columns, 2,000 events") << 8000 << 2000;
+        QTest::newRow("8,000 columns, 3 events and empty row places") << 8000 << 3;
+    }
+
+    // A file of a megabyte or two whose table has millions of cells, written
+    // here: opened in a window, its table is shown (View > Show Table),
+    // scrolled to the last column, given a selected row and exported, all
+    // within an address space that a table holding its cells would exceed
+    // many times over (some 200 bytes a cell).
+    void wideTableCostsWhatIsShown()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, events);
+        const QString path = folder_.filePath(QStringLiteral("wide.quoh"));
+        QVERIFY(test::writeFileBytes(path, test::wideDocumentBytes(columns, events)));
+        const QString exported = folder_.filePath(QStringLiteral("wide.csv"));
+        window->show();
+        window->ReadFile(path);
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(int(doc().Handelserna.size()), events);
+        // The window was drawn before the table is asked for: painting starts
+        // its helper threads then, not within the limit.
+        QVERIFY(!window->grab().isNull());
+        {
+            test::AddressSpaceLimit limit(256 * 1024 * 1024);
+            if (!limit.active())
+                QSKIP("the address space cannot be limited here");
+            QVERIFY(test::triggerCommand(*window, "ViewHelSkarm"));
+            QVERIFY(!window->grab().isNull());
+            QScrollBar* across = table().horizontalScrollBar();
+            across->setValue(across->maximum());
+            table().setSelectedRow(events - 1);
+            QVERIFY(!window->grab().isNull());
+            QVERIFY(window->ExporteraTabell(exported));
+        }
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(table().rowCount(), events);
+        QCOMPARE(table().columnCount(), columns);
+        QCOMPARE(doc().valtElement(), doc().Handelserna.back().get());
+        // The first event's one value stands in its column, in the table and
+        // in the exported line.
+        const int valueColumn = test::tableHeadings(table()).indexOf(QStringLiteral("column 8"));
+        QVERIFY(valueColumn > 0);
+        QCOMPARE(table().cellText(0, valueColumn), QStringLiteral("value 1"));
+        const QList<QByteArray> lines = test::fileBytes(exported).split('\n');
+        QCOMPARE(lines.size(), 1 + events + 1); // the last line ends the file
+        QCOMPARE(lines.at(1).split(';').size(), columns);
+        QCOMPARE(lines.at(1).split(';').at(valueColumn), QByteArray("value 1"));
     }
 
 private:

@@ -1,9 +1,16 @@
 #include "commands/HMenuBar.h"
+#include "commands/MessageDialog.h"
+#include "diagram/RunningTextReport.h"
+#include "window/HandelseFonster.h"
+#include "window/HandelseFonsterCommands.h"
 #include "window/LopTextFonster.h"
 #include "diagram/StyledText.h"
 #include "ScriptedPlatform.h"
 
+#include "CommandWindow.h"
+#include "QuestionAnswers.h"
 #include "RtfReader.h"
+#include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -17,6 +24,9 @@
 using namespace orlev;
 using Run = orlev::test::RtfContents::Run;
 
+Q_DECLARE_METATYPE(QList<StyledText::Run>)
+Q_DECLARE_METATYPE(QList<Run>)
+
 namespace {
 
 StyledText sampleReport()
@@ -29,11 +39,56 @@ StyledText sampleReport()
     return text;
 }
 
+// Counts the changes a report window's text area takes while the window is
+// on screen: from the moment it is shown on, whatever document it holds.
+class ShownChanges : public QObject {
+public:
+    ShownChanges() { qApp->installEventFilter(this); }
+    ~ShownChanges() override { qApp->removeEventFilter(this); }
+
+    int changes = 0;
+    QPointer<LopTextFonster> window;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* report = qobject_cast<LopTextFonster*>(watched);
+        if (report && event->type() == QEvent::Show && !window) {
+            window = report;
+            connect(report->TextYta(), &QTextEdit::textChanged, this, [this] { ++changes; });
+        }
+        return false;
+    }
+};
+
+// Per character of `text`: whether a bold run covers it.
+QList<bool> boldFlags(const StyledText& text)
+{
+    QList<bool> flags(text.text.size(), false);
+    for (const StyledText::Run& run : text.boldRuns) {
+        for (int i = run.start; i < run.start + run.length; ++i)
+            flags[i] = true;
+    }
+    return flags;
+}
+
+// A report window, shown and active, so its menu's keys reach it.
+LopTextFonster* activeReportWindow()
+{
+    auto* window = LopTextFonster::open(sampleReport(), QStringLiteral("Analysis"));
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the report window did not become active");
+    window->TextYta()->setFocus();
+    return window;
+}
+
 } // namespace
 
 class TestLopTextFonster : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void showsTheTextAndTitle();
@@ -42,7 +97,11 @@ private slots:
     void savingAgainReplacesTheFile();
     void aFailedWriteIsReported();
     void openShowsACopyOfTheText();
-    void closesWithoutAsking();
+    void createTextDocumentShowsTheFinishedReport();
+    void boldRunsAsTheyStyleTheText_data();
+    void boldRunsAsTheyStyleTheText();
+    void closingAsksAboutUnsavedEdits_data();
+    void closingAsksAboutUnsavedEdits();
     void menuBarReachesSaveAndClose();
     void undoItemsAreOffWhileTheTextKeepsItsUndo();
 
@@ -50,6 +109,10 @@ private:
     std::unique_ptr<ScriptedPlatform> platform_;
     QTemporaryDir dir_;
 };
+
+void TestLopTextFonster::initTestCase()
+{
+}
 
 void TestLopTextFonster::init()
 {
@@ -73,6 +136,14 @@ void TestLopTextFonster::showsTheTextAndTitle()
     QCOMPARE(window.TextYta()->toPlainText(), sampleReport().text);
     QVERIFY(!window.TextYta()->isReadOnly());
     QVERIFY(window.TextYta()->tabChangesFocus());
+
+    // A second text replaces the first, and the first one's document goes.
+    StyledText second = sampleReport();
+    second.text = QStringLiteral("Event1: Valve\n");
+    window.ShowThisText(second, QStringLiteral("Analysis"));
+    window.ShowThisText(second, QStringLiteral("Analysis"));
+    QCOMPARE(window.TextYta()->toPlainText(), second.text);
+    QCOMPARE(window.TextYta()->findChildren<QTextDocument*>().size(), 1);
 }
 
 void TestLopTextFonster::savesTheTextAreaAsRtf()
@@ -161,16 +232,159 @@ void TestLopTextFonster::openShowsACopyOfTheText()
     delete second;
 }
 
-void TestLopTextFonster::closesWithoutAsking()
+// Create Text Document as the user runs it: the report window takes the
+// report as one finished document (a document already on screen would be
+// laid out again for each of the many bold runs, minutes for a long report),
+// with the report's text, bold runs, font and size exactly, and nothing to
+// undo or save yet.
+void TestLopTextFonster::createTextDocumentShowsTheFinishedReport()
 {
-    QPointer<LopTextFonster> window = new LopTextFonster;
-    window->show();
-    window->ShowThisText(sampleReport(), QStringLiteral("Analysis"));
-    window->TextYta()->setPlainText(QStringLiteral("edited, never saved"));
-    QVERIFY(window->_FileClose_Action());
-    QTRY_VERIFY(window.isNull());
-    QCOMPARE(platform_->dialogsRun.size(), 0);
-    QVERIFY(platform_->messages.isEmpty());
+    QPointer<HandelseFonster> window = test::showCommandWindow();
+    test::showAnalysis(*window, [](AnalysisDocument& doc) { test::buildSampleAnalysis(doc); });
+    const StyledText report = RunningTextReport::SkapaLopText(window->document());
+    QVERIFY(report.boldRuns.size() > 10);
+
+    ShownChanges shown;
+    QVERIFY(test::triggerCommand(*window, "FileExporteraText"));
+    QVERIFY(shown.window);
+    QPointer<LopTextFonster> reportWindow = shown.window;
+    QVERIFY(reportWindow->isVisible());
+    QVERIFY2(shown.changes <= 1, qPrintable(QStringLiteral("%1 changes on screen").arg(shown.changes)));
+
+    QTextDocument* document = reportWindow->TextYta()->document();
+    QCOMPARE(reportWindow->TextYta()->toPlainText(), report.text);
+    const auto contents = test::readRtf(reportWindow->rtfData());
+    QCOMPARE(contents.text, report.text);
+    const QList<bool> bold = boldFlags(report);
+    for (int i = 0; i < report.text.size(); ++i) {
+        if (report.text.at(i) == u'\n')
+            continue;
+        QVERIFY2(contents.bold.at(i) == bold.at(i), qPrintable(QStringLiteral("character %1").arg(i)));
+        QCOMPARE(contents.family.at(i), QStringLiteral("Calibri"));
+        QCOMPARE(contents.pointSize.at(i), 12.0);
+    }
+    QVERIFY(!document->isModified());
+    QVERIFY(!document->isUndoAvailable());
+
+    delete reportWindow;
+    test::discardWindow(window);
+}
+
+void TestLopTextFonster::boldRunsAsTheyStyleTheText_data()
+{
+    QTest::addColumn<QList<StyledText::Run>>("runs");
+    QTest::addColumn<QList<Run>>("shown");
+    QTest::newRow("apart") << QList<StyledText::Run>{{0, 2}, {4, 3}} << QList<Run>{{0, 2}, {4, 3}};
+    QTest::newRow("touching") << QList<StyledText::Run>{{0, 2}, {2, 3}} << QList<Run>{{0, 5}};
+    QTest::newRow("overlapping, out of order") << QList<StyledText::Run>{{5, 4}, {1, 6}, {2, 1}}
+                                               << QList<Run>{{1, 8}};
+    QTest::newRow("past either end") << QList<StyledText::Run>{{-3, 4}, {8, 40}} << QList<Run>{{0, 1}, {8, 2}};
+    QTest::newRow("empty and negative lengths") << QList<StyledText::Run>{{3, 0}, {6, -2}} << QList<Run>{};
+}
+
+// Runs may touch, overlap or come in any order: the text shows each
+// character bold exactly when some run covers it.
+void TestLopTextFonster::boldRunsAsTheyStyleTheText()
+{
+    QFETCH(QList<StyledText::Run>, runs);
+    QFETCH(QList<Run>, shown);
+    StyledText text;
+    text.text = QStringLiteral("abcdefghij");
+    text.boldRuns = runs;
+    text.fontFamily = QStringLiteral("Calibri");
+    text.pointSize = 12;
+    LopTextFonster window;
+    window.ShowThisText(text, QStringLiteral("Runs"));
+    const auto contents = test::readRtf(window.rtfData());
+    QCOMPARE(contents.text, text.text);
+    QCOMPARE(contents.boldRuns(), shown);
+}
+
+void TestLopTextFonster::closingAsksAboutUnsavedEdits_data()
+{
+    QTest::addColumn<QString>("edit");     // "", "typed", "typed, undone", "typed, saved"
+    QTest::addColumn<bool>("byKey");       // Ctrl+W, or the close box
+    QTest::addColumn<int>("answer");       // the question's result code; -1: no question
+    QTest::addColumn<QString>("saveTo");   // the file chosen on Yes: "" Cancel, "bad" unwritable
+    QTest::addColumn<bool>("closes");
+
+    const int none = -1;
+    const int yes = QDialog::Accepted;
+    const int cancel = QDialog::Rejected;
+    const int no = dialogFonster::kNoResultCode;
+    QTest::newRow("untouched closes at once") << "" << true << none << "" << true;
+    QTest::newRow("untouched, close box") << "" << false << none << "" << true;
+    QTest::newRow("typing undone closes at once") << "typed, undone" << true << none << "" << true;
+    QTest::newRow("saved edits close at once") << "typed, saved" << true << none << "" << true;
+    QTest::newRow("Yes saves, then closes") << "typed" << true << yes << "saved.rtf" << true;
+    QTest::newRow("Yes, file choice cancelled: stays") << "typed" << false << yes << "" << false;
+    QTest::newRow("Yes, write fails: stays") << "typed" << true << yes << "bad" << false;
+    QTest::newRow("No closes without saving") << "typed" << true << no << "" << true;
+    QTest::newRow("Cancel keeps it") << "typed" << true << cancel << "" << false;
+    QTest::newRow("question's close box keeps it") << "typed" << false << 57 << "" << false;
+}
+
+// Text typed into the report window is not closed away without the save
+// question; saving goes through the window's own Save as RTF.
+void TestLopTextFonster::closingAsksAboutUnsavedEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, byKey);
+    QFETCH(int, answer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, closes);
+
+    QPointer<LopTextFonster> window = activeReportWindow();
+    QTextEdit* text = window->TextYta();
+    text->moveCursor(QTextCursor::End);
+    if (!edit.isEmpty())
+        QTest::keyClicks(text, QStringLiteral("typed"));
+    if (edit == QStringLiteral("typed, undone"))
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    if (edit == QStringLiteral("typed, saved")) {
+        platform_->queueSaveFile(dir_.filePath(QStringLiteral("first.rtf")));
+        QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("first.rtf"))));
+    }
+    const int choosersBefore = platform_->saveFileProposals.size();
+
+    test::Question seen;
+    if (answer != -1)
+        test::answerQuestionWith(*platform_, answer, &seen);
+    const QString path = saveTo == QStringLiteral("bad") ? dir_.filePath(QStringLiteral("missing/report.rtf"))
+                         : saveTo.isEmpty()              ? QString()
+                                                         : dir_.filePath(saveTo);
+    const bool choosing = answer == QDialog::Accepted;
+    if (choosing)
+        platform_->queueSaveFile(path);
+
+    if (byKey)
+        QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
+    else
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(platform_->dialogsRun.size(), answer == -1 ? 0 : 1);
+    QCOMPARE(platform_->unansweredRequests, 0);
+    if (answer != -1) {
+        QCOMPARE(seen.title, QStringLiteral("Warning!"));
+        QCOMPARE(seen.statement, QStringLiteral("Do you want to save changes before closing?"));
+        QCOMPARE(seen.buttons, (QStringList{"Yes", "Cancel", "No"}));
+    }
+    QCOMPARE(platform_->saveFileProposals.size(), choosersBefore + (choosing ? 1 : 0));
+    QCOMPARE(window.isNull(), closes);
+    QCOMPARE(platform_->messages.size(), saveTo == QStringLiteral("bad") ? 1 : 0);
+    if (choosing && !path.isEmpty() && saveTo != QStringLiteral("bad"))
+        QCOMPARE(test::readRtf(test::fileBytes(path)).text, sampleReport().text + QStringLiteral("typed"));
+    if (!closes) {
+        // The typed text stays, still unsaved: the next close asks again.
+        QVERIFY(window->isVisible());
+        QCOMPARE(text->toPlainText(), sampleReport().text + QStringLiteral("typed"));
+        test::answerQuestionWith(*platform_, dialogFonster::kNoResultCode);
+        QVERIFY(window->close());
+        QCOMPARE(platform_->dialogsRun.size(), 2);
+    }
+    delete window;
 }
 
 void TestLopTextFonster::menuBarReachesSaveAndClose()

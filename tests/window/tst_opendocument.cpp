@@ -1,4 +1,5 @@
 #include "TableSamples.h"
+#include "editing/DocumentSession.h"
 #include "CommandWindow.h"
 #include "TestSupport.h"
 
@@ -52,11 +53,12 @@ private slots:
                               "When did it happen?", "Where did it happen?", "Reference"}));
     }
 
-    void openingShowsDefaultWidths()
+    void openingShowsStoredWidths()
     {
-        QCOMPARE(table().columnWidth(0), 80);
-        QCOMPARE(table().columnWidth(1), 180);
-        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), QStringLiteral("80") + QString(", 180").repeated(7));
+        // One width per column position; the two entries beyond the eight
+        // columns stay stored for columns that may come back.
+        QCOMPARE(table().columnWidthsText(), QStringLiteral("40, 120, 200, 80, 80, 80, 80, 80"));
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), QStringLiteral("40,120,200,80,80,80,80,80,60,60"));
     }
 
     void zoomAndScrollComeFromTheFile()
@@ -95,7 +97,7 @@ private slots:
     void changeTailRefreshesTableAndUndoBringsItBack()
     {
         doc().Handelserna.at(1)->namn = QStringLiteral("Renamed");
-        window->refreshAfterChange(false);
+        window->session().apply(ChangeKind::Edited, [] { return true; });
         QCOMPARE(table().cellText(10, 1), QStringLiteral("Renamed"));
         QVERIFY(doc().isChanged());
         QCOMPARE(doc().undoStateCount(), 2);

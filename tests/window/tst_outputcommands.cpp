@@ -3,31 +3,83 @@
 #include "window/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
+#include "model/Orsak.h"
 #include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 
+#include "CommandWindow.h"
+#include "ModelBuilders.h"
 #include "OutputTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace orlev;
+
+namespace {
+
+// A word of a PDF's text layer and where it stands (points from the page's
+// top-left corner), as pdftotext reads them.
+struct PrintedWord {
+    QString text;
+    double left = 0;
+    double right = 0;
+};
+
+// The text layer of the PDF at `path`, page after page; empty when it could
+// not be read.
+QString pdfText(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                               QStringLiteral("-")});
+    reader.waitForFinished();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+QList<PrintedWord> pdfWords(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    reader.waitForFinished();
+    const QString page = QString::fromUtf8(reader.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"[-\\d.]+\" xMax=\"([-\\d.]+)\" yMax=\"[-\\d.]+\">([^<]*)</word>"));
+    QList<PrintedWord> words;
+    for (auto match = word.globalMatch(page); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        words.append({found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()});
+    }
+    return words;
+}
+
+} // namespace
 
 class TestOutputCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { HandelseFonster::setDecorator(&installWindowCommands); }
     void init();
     void cleanup();
     void menuCommandsReachTheOutput();
+    void printedTextKeepsEveryLetter_data();
+    void printedTextKeepsEveryLetter();
+    void printedLinesStayInTheirBoxes();
 
 private:
+    // Prints the window's analysis through Print… into a PDF of one page as
+    // large as `page` (points, no margins) and gives its path.
+    QString printToPdf(QSizeF page);
     bool run(const char* command) { return windowMenus(*window_)->dispatch(QString::fromLatin1(command)); }
 
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -40,7 +92,7 @@ void TestOutputCommands::init()
     platform_ = std::make_unique<ScriptedPlatform>();
     platform_->installAsCurrent();
     dir_ = std::make_unique<QTemporaryDir>();
-    window_ = new HandelseFonster;
+    window_ = new HandelseFonster(HandelseFonster::Chrome::MenusAndToolbar);
     window_->resize(640, 480);
     window_->show();
 }
@@ -115,6 +167,91 @@ void TestOutputCommands::menuCommandsReachTheOutput()
 
     QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
     QVERIFY(!document.isChanged());
+}
+
+QString TestOutputCommands::printToPdf(QSizeF page)
+{
+    const QString pdf = dir_->filePath(QStringLiteral("printed.pdf"));
+    platform_->queuePageSetup(orlev::test::choosePage(page));
+    platform_->queuePrint(orlev::test::printToPdf(pdf));
+    if (!run("FilePrint"))
+        return {};
+    return pdf;
+}
+
+void TestOutputCommands::printedTextKeepsEveryLetter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ti") << "operation";
+    QTest::newRow("ft") << "Night-shift operator";
+    QTest::newRow("ti after s") << "sticks";
+    QTest::newRow("ffi") << "difficult";
+    QTest::newRow("ffl") << "waffle";
+    QTest::newRow("fi and ft") << "fifty-fifty";
+}
+
+// Letters the font joins into one glyph (a ligature) come back from a
+// printed PDF one by one, so the text can be searched and copied.
+void TestOutputCommands::printedTextKeepsEveryLetter()
+{
+    QFETCH(QString, text);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    test::showAnalysis(*window_, [&text](AnalysisDocument& document) {
+        document.AddHandelse(std::make_unique<Handelse>(QStringLiteral("Event"), nullptr), -1);
+        Handelse& event = *document.Handelserna.front();
+        event.beskrivning = text;
+        test::addCause(event, text);
+        document.RenumberAll();
+    });
+    const QString pdf = printToPdf(QSizeF(600, 400));
+    QVERIFY(!pdf.isEmpty());
+    const QString printed = pdfText(pdf);
+    // The event's description and the cause's title.
+    QVERIFY2(printed.count(text) == 2, qPrintable(printed));
+}
+
+// Letters drawn one by one can take a little more room than their
+// ligature: a line the box was sized for still ends inside the box's text
+// area on paper.
+void TestOutputCommands::printedLinesStayInTheirBoxes()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // A run without a break fills every line to its box's width; the boxes'
+    // widths differ, so lines end at different letters.
+    const QString run = QStringLiteral("shift").repeated(24);
+    constexpr int kBoxes = 8;
+    test::showAnalysis(*window_, [&run](AnalysisDocument& document) {
+        for (int i = 0; i < kBoxes; ++i) {
+            auto event = std::make_unique<Handelse>(QStringLiteral("Shifts"), nullptr);
+            event->beskrivning = run;
+            event->minMaxVidd = 100 + 7 * i;
+            document.AddHandelse(std::move(event), -1);
+        }
+        document.RenumberAll();
+    });
+    const QString pdf = printToPdf(QSizeF(2000, 600));
+    QVERIFY(!pdf.isEmpty());
+
+    QStringList printedRuns(kBoxes);
+    for (const PrintedWord& word : pdfWords(pdf)) {
+        const auto& events = window_->document().Handelserna;
+        const auto owner = std::find_if(events.cbegin(), events.cend(), [&word](const auto& event) {
+            return word.left >= event->Xpos && word.left < event->Xpos + event->w;
+        });
+        QVERIFY2(owner != events.cend(), qPrintable(word.text));
+        const Handelse& event = **owner;
+        // The text area: the box less its margin on both sides.
+        const double textLeft = event.Xpos + QUORObjekt::kTextMargin / 2.0;
+        const double textRight = event.Xpos + event.w - QUORObjekt::kTextMargin / 2.0;
+        QVERIFY2(word.left >= textLeft - 0.5 && word.right <= textRight + 0.5,
+                 qPrintable(QStringLiteral("%1 from %2 to %3, the text area from %4 to %5")
+                                .arg(word.text).arg(word.left).arg(word.right).arg(textLeft).arg(textRight)));
+        if (word.text != QLatin1String("Shifts") && !word.text.endsWith(QLatin1Char(':')))
+            printedRuns[owner - events.cbegin()] += word.text;
+    }
+    QCOMPARE(printedRuns, QStringList(kBoxes, run));
 }
 
 QTEST_MAIN(TestOutputCommands)

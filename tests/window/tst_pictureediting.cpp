@@ -1,8 +1,11 @@
 // Editing on the picture, driven by real mouse, key and wheel events on the
 // document window's picture.
 #include "TableSamples.h"
+#include "storage/UndoHistory.h"
 #include "CommandWindow.h"
+#include "ElementTrees.h"
 #include "editing/ElementClipboard.h"
+#include "commands/CommandActions.h"
 #include "diagram/PictureView.h"
 #include "editing/PictureHost.h"
 #include "strings/DynStrings.h"
@@ -28,32 +31,7 @@ struct Box {
     int x, y, w, h;
 };
 
-// A host that only records the commands the gestures ask for.
-class RecordingHost : public PictureHost {
-public:
-    AnalysisDocument document_;
-    PictureView view_;
-    QList<PictureCommand> commands;
-    int appearancePastes = 0;
-    bool copied = false;
-
-    AnalysisDocument& document() override { return document_; }
-    PictureView& picture() override { return view_; }
-    QPoint scrollOrigin() const override { return {}; }
-    QPoint scrollLineSteps() const override { return {1, 1}; }
-    void scrollBy(int, int) override {}
-    void closeCellEditor() override {}
-    void showSelectionInTable() override {}
-    void walkSelection(bool) override {}
-    void runCommand(PictureCommand command) override { commands << command; }
-    bool hasCopiedElement() const override { return copied; }
-    void pasteAppearance() override { ++appearancePastes; }
-    void finishChange(PictureTail) override {}
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(orlev::PictureCommand)
 
 class PictureEditingTest : public test::WindowTestCase {
     Q_OBJECT
@@ -86,8 +64,9 @@ class PictureEditingTest : public test::WindowTestCase {
         return box;
     }
 
-    // Shows the document as it stands: numbers, table, first undo state,
-    // zoom and scroll origin; the picture is left as the geometry says.
+    // Shows the document as it stands: numbers, table, barrier labels, first
+    // undo state, zoom and scroll origin; the picture is left as the
+    // geometry says.
     void show(double zoom = 1.25, QPoint origin = {0, 0})
     {
         settings().setReal(SettingKey::bildSkala, zoom);
@@ -97,9 +76,14 @@ class PictureEditingTest : public test::WindowTestCase {
         window->vScroll()->setRange(0, 5000);
         window->hScroll()->setValue(origin.x());
         window->vScroll()->setValue(origin.y());
+        // The labels where the layout records them for the drawing.
+        for (const auto& event : doc().Handelserna) {
+            if (event->HarBarriar())
+                event->Barriaren->UpdateLabelRect();
+        }
         window->repaintPicture();
         doc().history.restart();
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         doc().setChanged(false);
     }
 
@@ -134,12 +118,13 @@ class PictureEditingTest : public test::WindowTestCase {
         return titles;
     }
 
-    // One event of each reach: E1 with a cause drawn over E2's box; E2 with
-    // a deviation whose second box is drawn, a barrier and a text box.
+    // One event of each reach: E1 with a cause whose lower part lies under
+    // E2's box (E2 is drawn after E1 and all it carries); E2 with a
+    // deviation whose second box is drawn, a barrier and a text box.
     void buildCrafted()
     {
         Handelse& e1 = addEvent(QStringLiteral("E1"), {0, 0, 100, 40});
-        place(*test::addCause(e1, QStringLiteral("C1")), {200, 100, 100, 30});
+        place(*test::addTableCause(e1, QStringLiteral("C1")), {200, 85, 100, 30});
         Handelse& e2 = addEvent(QStringLiteral("E2"), {200, 100, 100, 40});
         e2.SetAvvikelse(std::make_unique<Avvikelse>(QString(), &e2));
         Avvikelse& deviation = *e2.Avvikelsen;
@@ -153,7 +138,75 @@ class PictureEditingTest : public test::WindowTestCase {
         addTextBox(e2, QStringLiteral("T"), {-150, 100, 100, 30});
     }
 
+    // Every element's place seen from the first event's corner (a text
+    // box's from its own event's): the
+    // margins may move the whole diagram, a layout moves elements apart.
+    QList<QPoint> placesFromTheFirstEvent()
+    {
+        const QPoint corner(doc().Handelserna.at(0)->Xpos, doc().Handelserna.at(0)->Ypos);
+        QList<QPoint> places;
+        test::forEachElement(doc(), [&](QUORObjekt& e) {
+            // A text box's place is already measured from its event.
+            const bool relative = e.kind() == ElementKind::TextBox;
+            places << QPoint(e.Xpos, e.Ypos) - (relative ? QPoint() : corner);
+        });
+        return places;
+    }
+
     Barriar& crafedBarrier() { return *doc().Handelserna.at(1)->Barriaren; }
+
+    // Elements drawn over one another, placed by hand; each box has its own
+    // fill and shows no text. E1 carries, as it is drawn: the cause C1 over
+    // its sub-cause C1s, and the cause C2 over both; the deviation D1, box 2
+    // over box 1, and E1's box over box 1; the barrier B1 over box 2; the
+    // text box T1 where a new text box goes, above the event over C1's lower
+    // edge (its height grip), and T2 over B1 and D1. E2, drawn after all of
+    // E1, covers C2 with its box, and E1's box, T2 and B1 with its cause C3.
+    void buildStack()
+    {
+        const auto filled = [](QUORObjekt& element, quint32 fill) {
+            element.backColor = fill;
+            for (int i = 0; i < element.dennaKolumnRitas.size(); ++i)
+                element.dennaKolumnRitas[i] = false;
+        };
+        Handelse& e1 = addEvent(QStringLiteral("E1"), {0, 100, 100, 40});
+        filled(e1, kStackFills.value("E1"));
+        const auto cause = [&](QUORObjekt& owner, const char* title, Box box) {
+            Orsak& added = *test::addTableCause(owner, QString::fromLatin1(title));
+            place(added, box);
+            filled(added, kStackFills.value(title));
+            return &added;
+        };
+        Orsak* c1 = cause(e1, "C1", {0, 50, 100, 30});
+        cause(*c1, "C1s", {0, 30, 100, 30});
+        cause(e1, "C2", {80, 40, 100, 30});
+        e1.SetAvvikelse(std::make_unique<Avvikelse>(QString(), &e1));
+        Avvikelse& deviation = *e1.Avvikelsen;
+        deviation.namn = QStringLiteral("D1");
+        place(deviation, {0, 130, 80, 30});
+        deviation.Xpos2 = 60, deviation.Ypos2 = 150, deviation.w2 = 80, deviation.h2 = 30;
+        filled(deviation, kStackFills.value("D1"));
+        deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox).backColor = kStackFills.value("D1 box 2");
+        // Both boxes drawn, with empty descriptions as their only lines.
+        deviation.SetRitas(5, true);
+        deviation.SetRitas(2, true);
+        e1.SetBarriar(std::make_unique<Barriar>(QStringLiteral("B1"), &e1));
+        Barriar& barrier = *e1.Barriaren;
+        barrier.Xpos = 110, barrier.Ypos = 145, barrier.w = 12, barrier.h = 40;
+        barrier.typ = 0; // a filled bar
+        filled(barrier, kStackFills.value("B1"));
+        addTextBox(e1, QStringLiteral("T1"), {0, -30, 100, 30}).beskrivning = QStringLiteral("Note one");
+        addTextBox(e1, QStringLiteral("T2"), {100, 40, 60, 30}).beskrivning = QStringLiteral("Note two");
+        Handelse& e2 = addEvent(QStringLiteral("E2"), {140, 60, 100, 40});
+        filled(e2, kStackFills.value("E2"));
+        cause(e2, "C3", {90, 120, 60, 30});
+    }
+
+    // The fills of buildStack's boxes.
+    inline static const QHash<QString, quint32> kStackFills{
+        {"E1", 0xFFFF00}, {"C1", 0xFF8000}, {"C1s", 0x808000}, {"C2", 0x00FFFF},
+        {"D1", 0xFF00FF}, {"D1 box 2", 0x8000FF}, {"B1", 0x00C000}, {"E2", 0x4040C0},
+        {"C3", 0xC00000}};
 
 private slots:
     void init()
@@ -200,7 +253,8 @@ private slots:
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("deviationsShown");
-        QTest::newRow("earlier event's cause over later box") << QPoint(250, 110) << "C1" << true;
+        QTest::newRow("later box over an earlier event's cause") << QPoint(250, 110) << "E2" << true;
+        QTest::newRow("earlier event's cause outside the later box") << QPoint(250, 90) << "C1" << true;
         QTest::newRow("later box outside the cause") << QPoint(250, 135) << "E2" << true;
         QTest::newRow("top-left corner") << QPoint(0, 0) << "E1" << true;
         QTest::newRow("bottom-right corner") << QPoint(100, 40) << "E1" << true;
@@ -227,6 +281,92 @@ private slots:
             QVERIFY(doc().valtElement()->markeratElement);
     }
 
+    // Where elements overlap, the one drawn on top takes the click: the
+    // picture shows its fill there (text boxes have none), the press selects
+    // it, and a deviation marks the box on top.
+    void topmostIsHit_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("markedBox"); // of a deviation
+        QTest::addColumn<bool>("textBoxesShown");
+        QTest::newRow("new text box over its event's cause") << QPoint(50, 75) << "T1" << 0 << true;
+        QTest::newRow("hidden text box covers nothing") << QPoint(50, 75) << "C1" << 0 << false;
+        QTest::newRow("hidden text box where nothing is shown") << QPoint(50, 90) << "T1" << 0 << false;
+        QTest::newRow("cause over its sub-cause") << QPoint(30, 55) << "C1" << 0 << true;
+        QTest::newRow("later cause over an earlier cause") << QPoint(90, 60) << "C2" << 0 << true;
+        QTest::newRow("later cause over an earlier sub-cause") << QPoint(90, 45) << "C2" << 0 << true;
+        QTest::newRow("event box over its deviation") << QPoint(40, 135) << "E1" << 0 << true;
+        QTest::newRow("deviation box 2 over box 1") << QPoint(70, 155) << "D1" << 2 << true;
+        QTest::newRow("deviation box 1 alone") << QPoint(30, 150) << "D1" << 1 << true;
+        QTest::newRow("barrier over the deviation") << QPoint(115, 178) << "B1" << 0 << true;
+        QTest::newRow("text box over barrier and deviation") << QPoint(116, 160) << "T2" << 0 << true;
+        QTest::newRow("later event's box over an earlier event's cause") << QPoint(160, 65) << "E2" << 0 << true;
+        QTest::newRow("later event's cause over an earlier event's box") << QPoint(95, 130) << "C3" << 0 << true;
+        QTest::newRow("later event's cause over an earlier text box and barrier")
+            << QPoint(116, 147) << "C3" << 0 << true;
+    }
+
+    void topmostIsHit()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QString, selected);
+        QFETCH(int, markedBox);
+        QFETCH(bool, textBoxesShown);
+        buildStack();
+        settings().setBool(SettingKey::visaTextrutor, textBoxesShown);
+        show(1.25, {-20, 0});
+        const QPoint pixel = pixelOf(point.x(), point.y());
+        const QString fillName = markedBox == 2 ? QStringLiteral("D1 box 2") : selected;
+        if (kStackFills.contains(fillName)) {
+            const QImage shown = picture()->grab().toImage();
+            QCOMPARE(shown.pixel(pixel) & 0xFFFFFF, kStackFills.value(fillName));
+        }
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixel);
+        QCOMPARE(selectedTitle(), selected);
+        QCOMPARE(selectedRowTitle(), selected);
+        if (markedBox)
+            QCOMPARE(doc().Handelserna.at(0)->Avvikelsen->markedBox(), markedBox);
+    }
+
+    // A drag that starts where elements overlap works on the element on top:
+    // a grip of an element underneath is covered.
+    void dragOnOverlapTakesTheTopElement_data()
+    {
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<QPoint>("travel"); // pixels at zoom 1.25
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("text box moves, not the cause grip under it: text box")
+            << QPoint(50, 75) << QPoint(0, 20) << "T1.y" << -14 << true;
+        QTest::newRow("text box moves, not the cause grip under it: cause")
+            << QPoint(50, 75) << QPoint(0, 20) << "C1.h" << 30 << true;
+        QTest::newRow("box 1's grip under box 2: box 1") << QPoint(76, 155) << QPoint(40, 0) << "D1.w" << 80 << false;
+        QTest::newRow("box 1's grip under box 2: box 2") << QPoint(76, 155) << QPoint(40, 0) << "D1.w2" << 80 << false;
+        QTest::newRow("cause grip under a later event") << QPoint(176, 65) << QPoint(40, 0) << "C2.w" << 100 << false;
+    }
+
+    void dragOnOverlapTakesTheTopElement()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, travel);
+        QFETCH(QString, field);
+        QFETCH(int, expected);
+        QFETCH(bool, changed);
+        buildStack();
+        show(1.25, {-20, 0});
+        dragBy(pixelOf(start.x(), start.y()), travel);
+        Handelse& e1 = *doc().Handelserna.at(0);
+        const QHash<QString, int> fields{
+            {"T1.y", e1.Fritexter.at(0)->Ypos}, {"C1.h", e1.Orsaker.at(0)->h},
+            {"D1.w", e1.Avvikelsen->w},        {"D1.w2", e1.Avvikelsen->w2},
+            {"C2.w", e1.Orsaker.at(1)->w}};
+        QCOMPARE(fields.value(field), expected);
+        QCOMPARE(eventTitles(), (QStringList{"E1", "E2"}));
+        QCOMPARE(doc().undoStateCount(), changed ? 2 : 1);
+    }
+
     void barrierLabelSelects()
     {
         buildCrafted();
@@ -236,15 +376,68 @@ private slots:
         QCOMPARE(selectedTitle(), QStringLiteral("B"));
     }
 
-    void pressOnSecondBoxMarksIt()
+    // Only a press marks which box of a deviation the commands work on:
+    // the pointer passing over the other box afterwards (the hover cursor's
+    // hit test) changes neither what Copy takes nor which box Paste
+    // Appearance restyles.
+    void hoverKeepsTheMarkedBox_data()
     {
+        QTest::addColumn<bool>("toDeviation"); // paste onto the deviation, or copy from it
+        QTest::newRow("copy from the deviation") << false;
+        QTest::newRow("paste onto the deviation") << true;
+    }
+
+    void hoverKeepsTheMarkedBox()
+    {
+        QFETCH(bool, toDeviation);
         buildCrafted();
+        Handelse& e1 = *doc().Handelserna.at(0);
+        Avvikelse& deviation = *doc().Handelserna.at(1)->Avvikelsen;
+        deviation.verkligtUtfall = QStringLiteral("Real outcome");
+        deviation.forvantatUtfall = QStringLiteral("Expected outcome");
+        BoxAppearance look;
+        look.backColor = 0x00ABCDEF;
+        look.fontSize = 17;
+        look.frameColor = 0x00123456;
+        look.lineSize = 4;
+        const BoxAppearance plain = deviation.boxAppearance(Avvikelse::kRealOutcomeBox);
+        if (toDeviation)
+            e1.appearance() = look;
+        else
+            deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox) = look;
         show();
-        auto& deviation = *doc().Handelserna.at(1)->Avvikelsen;
-        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 60));
-        QVERIFY(deviation.andraRutanMarkerad);
-        QTest::mouseMove(picture(), pixelOf(450, 10));
-        QVERIFY(!deviation.andraRutanMarkerad);
+        releaseCopiedElement();
+        const auto pressBoxTwoThenHoverBoxOne = [&] {
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(450, 60));
+            QCOMPARE(selectedTitle(), QStringLiteral("D"));
+            QTest::mouseMove(picture(), pixelOf(450, 10));
+            QTest::mouseMove(picture(), pixelOf(460, 15));
+            QCOMPARE(picture()->cursor().shape(), Qt::OpenHandCursor); // the hover hit box 1
+        };
+        if (toDeviation) {
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+            QVERIFY(test::triggerCommand(*window, "EditCopy"));
+            pressBoxTwoThenHoverBoxOne();
+        } else {
+            pressBoxTwoThenHoverBoxOne();
+            QVERIFY(test::triggerCommand(*window, "EditCopy"));
+            QVERIFY2(platform->clipboard.contains(QStringLiteral("Expected outcome")),
+                     qPrintable(platform->clipboard));
+            QVERIFY(!platform->clipboard.contains(QStringLiteral("Real outcome")));
+            QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        }
+        QVERIFY(test::triggerCommand(*window, "EditPasteUtseende"));
+        releaseCopiedElement();
+        QCOMPARE(doc().undoStateCount(), 2);
+        const BoxAppearance& pasted = toDeviation ? deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox)
+                                                  : e1.appearance();
+        QCOMPARE(pasted.backColor, look.backColor);
+        QCOMPARE(pasted.fontSize, look.fontSize);
+        QCOMPARE(pasted.frameColor, look.frameColor);
+        QCOMPARE(pasted.lineSize, look.lineSize);
+        // Box 1 is as it was.
+        QCOMPARE(deviation.boxAppearance(Avvikelse::kRealOutcomeBox).backColor, plain.backColor);
+        QCOMPARE(deviation.boxAppearance(Avvikelse::kRealOutcomeBox).fontSize, plain.fontSize);
     }
 
     void gripsAndCursors_data()
@@ -345,7 +538,7 @@ private slots:
         QTest::newRow("event to the minimum") << QPoint(98, 10) << QPoint(-150, 0) << "E1.w" << 30;
         QTest::newRow("event lower to the minimum") << QPoint(50, 38) << QPoint(0, -100) << "E1.h" << 30;
         QTest::newRow("event taller") << QPoint(50, 38) << QPoint(0, 50) << "E1.h" << 80;
-        QTest::newRow("cause to the minimum") << QPoint(298, 110) << QPoint(-150, 0) << "C1.w" << 30;
+        QTest::newRow("cause to the minimum") << QPoint(298, 90) << QPoint(-150, 0) << "C1.w" << 30;
         QTest::newRow("deviation box 2 only") << QPoint(498, 60) << QPoint(100, 0) << "D.w2" << 180;
         QTest::newRow("deviation box 1 untouched") << QPoint(498, 60) << QPoint(100, 0) << "D.w" << 100;
         QTest::newRow("deviation box 2 to the minimum") << QPoint(498, 60) << QPoint(-150, 0) << "D.w2" << 30;
@@ -374,8 +567,11 @@ private slots:
     void barrierResizesOnlyItsLabel()
     {
         buildCrafted();
-        show();
         Barriar& barrier = crafedBarrier();
+        // Wrapped at its event's width: a wider label shows more of it on a
+        // line (a label is never wider than its text).
+        barrier.namn = QStringLiteral("A barrier label much longer than its event is wide");
+        show();
         const QRect label = barrier.GetLabelRect();
         const int labelWidth = label.width();
         dragBy(pixelOf(label.right() - 1, label.y() + 1), QPoint(100, 0));
@@ -503,8 +699,8 @@ private slots:
         buildCrafted();
         show();
         Orsak& cause = *doc().Handelserna.at(0)->Orsaker.at(0);
-        dragBy(pixelOf(250, 110), QPoint(-200, -100));
-        QCOMPARE(QPoint(cause.Xpos, cause.Ypos), QPoint(200, 100));
+        dragBy(pixelOf(250, 90), QPoint(-200, -100));
+        QCOMPARE(QPoint(cause.Xpos, cause.Ypos), QPoint(200, 85));
         QCOMPARE(doc().undoStateCount(), 1);
         QVERIFY(!doc().isChanged());
     }
@@ -577,10 +773,10 @@ private slots:
         buildCrafted();
         show();
         QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(point.x(), point.y()));
-        const QString before = window->DokToXML();
+        const QString before = test::documentText(*window);
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
             QTest::keyClick(picture(), key, Qt::ShiftModifier);
-        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(test::documentText(*window), before);
         QCOMPARE(doc().undoStateCount(), 1);
         QVERIFY(!doc().isChanged());
     }
@@ -655,8 +851,8 @@ private slots:
         QTest::newRow("event") << QPoint(50, 10) << false << edit + news + tail + clear;
         QTest::newRow("event, copied") << QPoint(50, 10) << true << edit + news + tail + appearance + clear;
         const QStringList causeNew{strMenuAnalysdelNyO(), sep};
-        QTest::newRow("cause") << QPoint(250, 110) << false << edit + causeNew + tail + clear;
-        QTest::newRow("cause, copied") << QPoint(250, 110) << true << edit + causeNew + tail + appearance + clear;
+        QTest::newRow("cause") << QPoint(250, 90) << false << edit + causeNew + tail + clear;
+        QTest::newRow("cause, copied") << QPoint(250, 90) << true << edit + causeNew + tail + appearance + clear;
         QTest::newRow("deviation") << QPoint(450, 10) << false << edit + tail + clear;
         QTest::newRow("barrier, copied") << QPoint(605, 20) << true << edit + tail + appearance + clear;
         QTest::newRow("text box") << QPoint(60, 210) << false << edit + tail + clear;
@@ -672,13 +868,13 @@ private slots:
         releaseCopiedElement();
         if (copied)
             setCopiedElement(*doc().Handelserna.at(0));
-        const QString before = window->DokToXML();
+        const QString before = test::documentText(*window);
         platform->queuePopupChoice(QString()); // dismissed
         QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(point.x(), point.y()));
         releaseCopiedElement();
         QCOMPARE(platform->popupMenus.size(), 1);
         QCOMPARE(platform->popupMenus.at(0), items);
-        QCOMPARE(window->DokToXML(), before);
+        QCOMPARE(test::documentText(*window), before);
         QCOMPARE(doc().undoStateCount(), 1);
     }
 
@@ -694,44 +890,123 @@ private slots:
         QCOMPARE(selectedTitle(), QStringLiteral("D"));
     }
 
-    void contextMenuItemReachesItsCommand_data()
+    // Each entry is the window's own command: what it runs is what the
+    // menu bar's item of that name runs.
+    void contextMenuItemRunsTheWindowsCommand_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<PictureCommand>("command");
+        QTest::addColumn<QPoint>("point");   // the contextual click
+        QTest::addColumn<QString>("text");   // the item chosen
+        QTest::addColumn<QString>("dialog"); // the dialog it opened (cancelled); empty: none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("gone"); // titles no longer in the document
         using namespace DynStrings;
-        QTest::newRow("edit") << strMenuAnalysdelRedigera() << PictureCommand::EditPart;
-        QTest::newRow("new event") << strMenuAnalysdelNyH() << PictureCommand::NewEvent;
-        QTest::newRow("new deviation") << strMenuAnalysdelNyA() << PictureCommand::NewDeviation;
-        QTest::newRow("new barrier") << strMenuAnalysdelNyB() << PictureCommand::NewBarrier;
-        QTest::newRow("new cause") << strMenuAnalysdelNyO() << PictureCommand::NewCause;
-        QTest::newRow("new text box") << strMenuAnalysdelNyT() << PictureCommand::NewTextBox;
-        QTest::newRow("reset size") << strMenuAnalysdelResetS() << PictureCommand::ResetSize;
-        QTest::newRow("cut") << strMenuEditCut() << PictureCommand::Cut;
-        QTest::newRow("copy") << strMenuEditCopy() << PictureCommand::Copy;
-        QTest::newRow("paste") << strMenuEditPaste() << PictureCommand::Paste;
-        QTest::newRow("clear") << strMenuEditClear() << PictureCommand::Clear;
+        const QPoint event(50, 10), cause(250, 110), nothing(150, 300), textBox(60, 210);
+        QTest::newRow("edit") << event << strMenuAnalysdelRedigera() << "orlev::EditHandelseFonster" << "" << "" << QStringList();
+        QTest::newRow("new event") << nothing << strMenuAnalysdelNyH() << "orlev::EditHandelseFonster" << "" << "" << QStringList();
+        QTest::newRow("new deviation") << event << strMenuAnalysdelNyA() << "orlev::EditAvvikelseFonster" << "" << "" << QStringList();
+        QTest::newRow("new barrier") << event << strMenuAnalysdelNyB() << "orlev::EditBarriarFonster" << "" << "" << QStringList();
+        QTest::newRow("new cause of a cause") << cause << strMenuAnalysdelNyO() << "orlev::EditOrsakFonster" << "" << "" << QStringList();
+        QTest::newRow("new text box") << event << strMenuAnalysdelNyT() << "orlev::EditTextFonster" << "" << "" << QStringList();
+        QTest::newRow("clear asks first") << textBox << strMenuEditClear() << "orlev::dialogFonster" << "" << "" << QStringList();
+        QTest::newRow("paste with nothing copied") << nothing << strMenuEditPaste() << "" << strMessageNoPaste() << "" << QStringList();
+        QTest::newRow("copy") << textBox << strMenuEditCopy() << "" << "" << "T\n" << QStringList();
+        QTest::newRow("cut") << textBox << strMenuEditCut() << "" << "" << "T\n" << QStringList{"T"};
     }
 
-    void contextMenuItemReachesItsCommand()
+    void contextMenuItemRunsTheWindowsCommand()
     {
+        QFETCH(QPoint, point);
         QFETCH(QString, text);
-        QFETCH(PictureCommand, command);
-        RecordingHost host;
-        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
-        place(*event, {0, 0, 100, 40});
-        host.document_.AddHandelse(std::move(event), -1);
-        host.copied = true;
-        host.view_.resize(400, 300);
-        PictureGestures gestures(host);
-        host.view_.installEventFilter(&gestures);
-        // The filter is the window's; here the view's events go straight in.
-        ScriptedPlatform& scripted = *platform;
-        scripted.queuePopupChoice(text);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), host.view_.mapToGlobal(QPointF(20, 20)),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QVERIFY(gestures.handleEvent(&press));
-        QCOMPARE(host.commands, QList<PictureCommand>{command});
-        QCOMPARE(host.appearancePastes, 0);
+        QFETCH(QString, dialog);
+        QFETCH(QString, message);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, gone);
+        buildCrafted();
+        show();
+        releaseCopiedElement();
+        platform->queuePopupChoice(text);
+        platform->queueDialogResult(0);
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(point.x(), point.y()));
+        QCOMPARE(platform->popupMenus.size(), 1);
+        QCOMPARE(platform->dialogsRun, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+        QCOMPARE(platform->messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(platform->clipboard, clipboard);
+        for (const QString& title : gone)
+            QVERIFY2(test::elementsTitled(doc(), title).isEmpty(), qPrintable(title));
+        releaseCopiedElement();
+    }
+
+    // The picture's entries are the window's actions: the same enabled
+    // state and the same command as the menu bar's.
+    void contextMenuShowsTheWindowsActions()
+    {
+        buildCrafted();
+        show();
+        platform->queuePopupChoice(QString());
+        QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(50, 10));
+        QCOMPARE(platform->popupMenuActions.size(), 1);
+        int shown = 0;
+        for (QAction* entry : platform->popupMenuActions.at(0)) {
+            if (!entry || entry->isSeparator())
+                continue;
+            ++shown;
+            QCOMPARE(window->commands().action(entry->objectName()), entry);
+        }
+        QCOMPARE(shown, platform->popupMenus.at(0).count() - platform->popupMenus.at(0).count("-"));
+    }
+
+    // Paste Appearance from the picture's menu is the Edit menu's: the
+    // selection is restyled and refitted where it stands; nothing else moves.
+    void pasteAppearanceFromThePictureMenuLaysNothingOut_data()
+    {
+        QTest::addColumn<bool>("fromPictureMenu");
+        QTest::newRow("picture's menu") << true;
+        QTest::newRow("Edit menu") << false;
+    }
+
+    void pasteAppearanceFromThePictureMenuLaysNothingOut()
+    {
+        QFETCH(bool, fromPictureMenu);
+        buildCrafted();
+        show();
+        auto styled = std::make_unique<Handelse>(QStringLiteral("Styled"));
+        styled->fontSize = 24;
+        setCopiedElement(*styled);
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(50, 10));
+        QCOMPARE(selectedTitle(), QStringLiteral("E1"));
+        const QList<QPoint> places = placesFromTheFirstEvent();
+        const int states = doc().undoStateCount();
+        if (fromPictureMenu) {
+            platform->queuePopupChoice(DynStrings::strMenuEditPasteAppearance());
+            QTest::mouseClick(picture(), Qt::RightButton, {}, pixelOf(50, 10));
+        } else {
+            QVERIFY(test::triggerCommand(*window, "EditPasteUtseende"));
+        }
+        releaseCopiedElement();
+        QCOMPARE(doc().Handelserna.at(0)->fontSize, 24);
+        QCOMPARE(placesFromTheFirstEvent(), places);
+        QCOMPARE(selectedTitle(), QStringLiteral("E1"));
+        QCOMPARE(doc().undoStateCount(), states + 1);
+    }
+
+    // A text box nudged by the keys moves alone: the events keep their places.
+    void nudgedTextBoxMovesNothingElse()
+    {
+        buildCrafted();
+        show();
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, pixelOf(60, 210));
+        QCOMPARE(selectedTitle(), QStringLiteral("T"));
+        const QList<QPoint> places = placesFromTheFirstEvent();
+        const Fritext& box = *doc().Handelserna.at(1)->Fritexter.at(0);
+        const int y = box.Ypos;
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(picture(), Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(box.Ypos > y);
+        QList<QPoint> after = placesFromTheFirstEvent();
+        after[5].ry() = places.at(5).y(); // the box itself
+        QCOMPARE(after, places);
+        QCOMPARE(doc().undoStateCount(), 7);
     }
 
     // The window's own host carries the item to the real command: Reset Size
@@ -751,19 +1026,6 @@ private slots:
         QCOMPARE(doc().undoStateCount(), statesBefore + 1);
     }
 
-    void pasteAppearanceIsTheMenusOwn()
-    {
-        RecordingHost host;
-        PictureGestures gestures(host);
-        auto event = std::make_unique<Handelse>(QStringLiteral("E1"));
-        host.document_.AddHandelse(std::move(event), -1);
-        host.document_.setSelection(host.document_.Handelserna.at(0).get());
-        host.copied = true;
-        gestures.runContextMenuItem(DynStrings::strMenuEditPasteAppearance());
-        gestures.runContextMenuItem(QStringLiteral("Not an item"));
-        QCOMPARE(host.appearancePastes, 1);
-        QVERIFY(host.commands.isEmpty());
-    }
 };
 
 QTEST_MAIN(PictureEditingTest)

@@ -2,12 +2,14 @@
 // table, the picture and the undo history after OK, and that Cancel leaves
 // everything as it was.
 #include "CommandWindow.h"
+#include "editing/DocumentSession.h"
 #include "TableSamples.h"
 
 #include "prefs/wiHPrefs.h"
 #include "storage/DocumentXml.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -38,7 +40,7 @@ private slots:
         test::fillSampleAnalysis(doc());
         firstEvent().Kolumner.setValue(QStringLiteral("Cost"), QStringLiteral("12 kEUR"));
         window->SetVy(2); // the table beside the picture, so it follows every change
-        window->refreshAfterChange(true);
+        window->session().apply(ChangeKind::Restructured, [] { return true; });
     }
     void cleanup() { stopWindow(); }
 
@@ -72,6 +74,32 @@ private slots:
 
         QCOMPARE(doc().undoStateCount(), states + 1);
         QVERIFY(doc().isChanged());
+    }
+
+    // A column the preferences switch on starts at the default width beside
+    // a width the user dragged; Undo takes the column away and Redo brings it
+    // back, and neither changes a width.
+    void widthsStayAsColumnsComeAndGo()
+    {
+        table().horizontalHeader()->resizeSection(2, 260); // what a drag of its edge does
+        const QString eight = QStringLiteral("80, 180, 260, 180, 180, 180, 180, 180");
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), eight);
+        queuePrefs([](wiHPrefs& w) {
+            w.kolumnNamn->setText(QStringLiteral("Cost"));
+            w.addButton->click();
+        }, true);
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
+        const QString nine = eight + QStringLiteral(", 180");
+        QCOMPARE(table().columnWidthsText(), nine);
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), nine);
+
+        QVERIFY(test::triggerCommand(*window, "EditUndo"));
+        QCOMPARE(table().columnCount(), 8);
+        QCOMPARE(table().columnWidthsText(), eight);
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), nine);
+        QVERIFY(test::triggerCommand(*window, "EditRedo"));
+        QCOMPARE(table().columnWidthsText(), nine);
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), nine);
     }
 
     // Cancel after changes in the window: the same document, no undo state,

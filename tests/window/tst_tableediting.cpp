@@ -1,11 +1,13 @@
-#include "storage/BackgroundWriter.h"
 #include "TableSamples.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/Sizing.h"
 #include "SampleAnalysis.h"
 
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
+#include "editing/DocumentSession.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -75,9 +77,6 @@ QRgb pixelAt(const QImage& image, int x, int y)
 
 class TableEditingTest : public QObject {
     Q_OBJECT
-    // The background writer of this program, which makes no application
-    // object: made before anything the tests hold, ended after it.
-    ApplicationWriter writer_;
 
     ScriptedPlatform* platform = nullptr;
     HandelseFonster* window = nullptr;
@@ -194,7 +193,7 @@ private slots:
         QCOMPARE(doc().valtElement(), element);
         const int row = test::identifierRow(table(), identifier);
         QCOMPARE(table().selectedRow(), row);
-        QVERIFY(!(table().item(row, column)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(table().model()->flags(table().model()->index(row, column)) & Qt::ItemIsEditable));
         if (field != "typ")
             QCOMPARE(table().cellText(row, column), stored);
     }
@@ -324,7 +323,7 @@ private slots:
     void commitWithoutSelectionWritesNothing()
     {
         typeIntoCell("E1", 1, "Orphan");
-        doc().clearSelection();
+        window->session().select(nullptr);
         const int statesBefore = doc().undoStateCount();
         table().endCellEdit();
         QCOMPARE(doc().Handelserna.at(0)->namn, QString("Pump started"));
@@ -337,7 +336,7 @@ private slots:
     {
         doc().DokumentParametrar.setColour(SettingKey::tabellRandLight, 0x00112233);
         doc().DokumentParametrar.setColour(SettingKey::tabellRandDark, 0x00AA0000);
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         QCOMPARE(table().verticalHeader()->defaultSectionSize(), 25);
         const QImage image = table().viewport()->grab().toImage();
@@ -383,7 +382,7 @@ private slots:
 
     void keysNeedASelectedRow()
     {
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_Backspace));
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_Return));
@@ -400,7 +399,7 @@ private slots:
 
     void doubleClickWithoutSelectionBeeps()
     {
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         handlers().huvudtabellen_DoubleClick();
         QCOMPARE(platform->beeps, 1);
@@ -428,7 +427,7 @@ private slots:
 
     void contextMenuRunsTheCommands()
     {
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         platform->setClipboardText("words");
         platform->queuePopupChoice("Clear");
@@ -479,8 +478,8 @@ private slots:
         QVERIFY(!heightsAfterImport.isEmpty());
         // Sizing again from the document's flags changes nothing: the import
         // already sized every box for what it draws.
-        fresh.SetAllRitaPara();
-        fresh.JusteraAllasStorlek();
+        SetAllRitaPara(fresh.document());
+        JusteraAllasStorlek(fresh.document());
         QList<int> heightsResized;
         for (const auto& event : doc.Handelserna)
             for (const auto& cause : event->Orsaker)

@@ -62,16 +62,20 @@ private slots:
     // gives the row's own element, and rows outside the table give none.
     void rowsKeepTheirElementWhateverTheirText_data()
     {
+        QTest::addColumn<QString>("storedId");
         QTest::addColumn<QString>("cellText");
-        QTest::newRow("event beyond the last") << "E9";
-        QTest::newRow("unknown kind letter") << "   E2-X1";
-        QTest::newRow("another element's identifier") << "   E2-B";
+        QTest::newRow("event beyond the last") << "H9" << "E9";
+        QTest::newRow("unknown kind letter") << "H2-X1" << "E2-X1";
+        QTest::newRow("another element's identifier") << "H2-B" << "E2-B";
     }
 
     void rowsKeepTheirElementWhateverTheirText()
     {
+        QFETCH(QString, storedId);
         QFETCH(QString, cellText);
-        table().setCellText(0, 0, cellText);
+        event(0).IDNRStr = storedId;
+        window->FyllTabellen();
+        QCOMPARE(table().cellText(0, 0), cellText);
         QCOMPARE(window->eventTable().GetDetta(0), &event(0));
         QCOMPARE(platform->beeps, 0);
         QCOMPARE(window->eventTable().GetDetta(-1), nullptr);
@@ -205,7 +209,7 @@ private slots:
     void hidingTheTableKeepsTheSelection()
     {
         QFETCH(QString, identifier);
-        doc().clearSelection();
+        window->session().select(nullptr);
         window->FyllTabellen();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -247,14 +251,14 @@ private slots:
         if (step == QLatin1String("clear")) {
             table().setSelectedRow(-1);
         } else if (step == QLatin1String("remove")) {
-            doc().clearSelection();
+            window->session().select(nullptr);
             event(1).SetBarriar(nullptr);
             window->FyllTabellen();
         } else if (step == QLatin1String("export")) {
             QTemporaryDir dir;
             QVERIFY(window->ExporteraTabell(dir.filePath("table.txt")));
         } else if (step == QLatin1String("empty")) {
-            doc().clearSelection();
+            window->session().select(nullptr);
             doc().clearEvents();
             window->FyllTabellen();
             test::fillSampleAnalysis(doc());

@@ -1,4 +1,5 @@
 #include "TableSamples.h"
+#include "storage/UndoHistory.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
@@ -68,7 +69,7 @@ private slots:
         QVERIFY(doc().autosparfil.isEmpty());
         QVERIFY(QDir(platform->documentsFolder()).isEmpty());
         test::addAnEvent(doc());
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         QVERIFY(QFile::exists(doc().autosparfil));
         QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
     }
@@ -79,7 +80,7 @@ private slots:
         window->FyllTabellen();
         window->_ViewHelSkarm_Action();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         doc().setChanged(false);
         const QString autosave = doc().autosparfil;
         window->huvudtabellen()->setSelectedRow(0);
@@ -117,7 +118,7 @@ private slots:
         QFETCH(int, resultCode);
         QFETCH(bool, closes);
         test::addAnEvent(doc());
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         const QString autosave = doc().autosparfil;
         QVERIFY(QFile::exists(autosave));
         answerQuestion(resultCode);
@@ -156,7 +157,7 @@ private slots:
     {
         doc().dokumentfil = platform->documentsFolder() + "/no such folder/report.quoh";
         test::addAnEvent(doc());
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         answerQuestion(QDialog::Accepted);
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
@@ -240,7 +241,7 @@ private slots:
     void titleShowsTheChangedMark()
     {
         test::addAnEvent(window->document());
-        window->UndoSaveState();
+        UndoSaveState(window->document());
         QVERIFY(window->isWindowModified());
         QTemporaryDir folder;
         QVERIFY(window->WriteToFile(folder.filePath("plan.quoh")));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace orlev {
+
+// Runs `work` so that no exception leaves it: a failure's text goes to
+// `failed` and the result is false. Every guard of the program (a command, an
+// event handler, a background write's result) turns failures into texts here.
+template <typename Work, typename Failed>
+bool runCatching(Work&& work, Failed&& failed)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& failure) {
+        failed(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        failed(QStringLiteral("Unexpected failure."));
+    }
+    return false;
+}
+
+} // namespace orlev
