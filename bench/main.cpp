@@ -1,5 +1,7 @@
 // The benchmarks of every area, run one after the other. Each prints its
 // own figures. Name areas on the command line to run only those.
+#include "storage/BackgroundWriter.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Autosave files and packed undo states are written as in the program.
+    orlev::ApplicationWriter writer;
     struct Entry {
         const char* name;
         void (*run)();

@@ -56,7 +56,7 @@ bool App::IsPrinting() const
     return PrintingScope::active();
 }
 
-App::App()
+App::App() : writer_(std::make_unique<ApplicationWriter>())
 {
     currentApp() = this;
     CommandRegistry& commands = applicationCommands();
@@ -69,9 +69,11 @@ App::App()
 
 App::~App()
 {
-    // Every write handed over ends before the run does: a window's autosave
-    // file then holds its last state, and a discarded one stays away.
-    BackgroundWriter::instance().finishAll();
+    // Every write handed over ends, and its outcome is told, before the run
+    // does: a window's autosave file then holds its last state, and a
+    // discarded one stays away. The worker is joined here, before
+    // QApplication goes.
+    writer_.reset();
     CommandRegistry& commands = applicationCommands();
     for (const QString& name : applicationCommandNames())
         commands.unbind(name);

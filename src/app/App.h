@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace orlev {
 
+class ApplicationWriter;
 class HandelseFonster;
 
 // The application object: one for the whole run. It composes the version
@@ -76,6 +79,10 @@ private:
     // and the work is safe in the window's own autosave file.
     HandelseFonster* recoverInto(const QString& path, bool& clean);
 
+    // The background writer of the run: made with the application object
+    // and finished (every write done and told) and joined with it, while
+    // QApplication still exists.
+    std::unique_ptr<ApplicationWriter> writer_;
     QList<QPointer<HandelseFonster>> windows_;
 };
 

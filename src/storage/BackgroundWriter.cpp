@@ -1,9 +1,12 @@
 #include "storage/BackgroundWriter.h"
 
+#include "core/FailureGuard.h"
+#include "platform/Platform.h"
 #include "storage/SaveFileCommit.h"
 
 #include <QMetaObject>
 #include <QObject>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <exception>
@@ -11,14 +14,29 @@
 
 namespace orlev {
 
-BackgroundWriter& BackgroundWriter::instance()
+namespace {
+
+// The writers of the ApplicationWriters that live, in the order they were
+// made: the last one is the application's.
+std::vector<BackgroundWriter*>& installedWriters()
 {
-    static BackgroundWriter writer;
-    return writer;
+    static std::vector<BackgroundWriter*> writers;
+    return writers;
 }
 
-BackgroundWriter::BackgroundWriter()
-    : receiver_(std::make_unique<QObject>())
+} // namespace
+
+BackgroundWriter& BackgroundWriter::instance()
+{
+    const std::vector<BackgroundWriter*>& writers = installedWriters();
+    if (writers.empty())
+        qFatal("No background writer: the application object, or a test without one, holds an "
+               "ApplicationWriter while documents live");
+    return *writers.back();
+}
+
+BackgroundWriter::BackgroundWriter(FileWriting writeFile)
+    : writeFile_(std::move(writeFile)), receiver_(std::make_unique<QObject>())
 {
     thread_ = std::thread([this] { runJobs(); });
 }
@@ -37,8 +55,12 @@ void BackgroundWriter::write(const QString& path, const QByteArray& bytes, Outco
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto waiting = std::find_if(queue_.begin(), queue_.end(),
-                                          [&](const Job& job) { return job.path == path; });
+        // A write with no path is a job of its own: it has no file whose
+        // newest text could stand for it.
+        const auto waiting =
+            path.isEmpty() ? queue_.end()
+                           : std::find_if(queue_.begin(), queue_.end(),
+                                          [&](const Job& job) { return job.writes(path); });
         if (waiting != queue_.end()) {
             waiting->bytes = bytes;
             waiting->outcome = std::move(outcome);
@@ -71,11 +93,11 @@ void BackgroundWriter::cancel(const QString& path)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
-                                [&](const Job& job) { return job.path == path; }),
+                                [&](const Job& job) { return job.writes(path); }),
                  queue_.end());
     jobEnded_.wait(lock, [&] { return !isPending(path); });
     due_.erase(std::remove_if(due_.begin(), due_.end(),
-                              [&](const Due& due) { return due.path == path; }),
+                              [&](const Due& due) { return due.ofWrite && due.path == path; }),
                due_.end());
 }
 
@@ -90,10 +112,10 @@ void BackgroundWriter::finishAll()
 
 bool BackgroundWriter::isPending(const QString& path) const
 {
-    if (busy_ && busyPath_ == path)
+    if (busy_ && busyWriting_ && busyPath_ == path)
         return true;
     return std::any_of(queue_.begin(), queue_.end(),
-                       [&](const Job& job) { return job.path == path; });
+                       [&](const Job& job) { return job.writes(path); });
 }
 
 void BackgroundWriter::runJobs()
@@ -106,21 +128,24 @@ void BackgroundWriter::runJobs()
         Job job = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
+        busyWriting_ = !job.work;
         busyPath_ = job.path;
         lock.unlock();
         std::function<void()> outcome = perform(job);
         const QString path = job.path;
+        const bool wrote = !job.work;
         job = Job(); // the texts are let go here, not under the lock
         lock.lock();
         busy_ = false;
+        busyWriting_ = false;
         busyPath_.clear();
         if (outcome)
-            queueDue(Due{path, std::move(outcome)});
+            queueDue(Due{path, wrote, std::move(outcome)});
         jobEnded_.notify_all();
     }
 }
 
-std::function<void()> BackgroundWriter::perform(Job& job)
+std::function<void()> BackgroundWriter::perform(Job& job) const
 {
     if (job.work) {
         try {
@@ -133,11 +158,20 @@ std::function<void()> BackgroundWriter::perform(Job& job)
     }
     bool written = false;
     QString reason;
-    try {
-        written = writeBytesSafely(job.path, job.bytes, &reason);
-    } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("Out of memory");
-    }
+    // Nothing thrown leaves the worker, which would end the program: the
+    // write failed, and its outcome says why like any other failed write.
+    runCatching(
+        [&] {
+            try {
+                if (job.path.isEmpty())
+                    reason = QStringLiteral("No file name specified");
+                else
+                    written = writeFile_(job.path, job.bytes, &reason);
+            } catch (const std::bad_alloc&) {
+                reason = QStringLiteral("Out of memory");
+            }
+        },
+        [&](const QString& failure) { reason = failure; });
     if (!job.outcome)
         return {};
     return [outcome = std::move(job.outcome), written, reason] { outcome(written, reason); };
@@ -159,8 +193,25 @@ void BackgroundWriter::runDue()
         std::lock_guard<std::mutex> lock(mutex_);
         due.swap(due_);
     }
+    // An outcome that throws is told like a failing event handler; the
+    // others still run, and nothing reaches the event loop or the caller
+    // waiting for the worker.
     for (Due& each : due)
-        each.run();
+        runCatching(each.run, [](const QString& failure) { Platform::instance().showMessage(nullptr, failure); });
+}
+
+ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile)
+    : writer_(writeFile ? std::move(writeFile) : BackgroundWriter::FileWriting(writeBytesSafely))
+{
+    installedWriters().push_back(&writer_);
+}
+
+ApplicationWriter::~ApplicationWriter()
+{
+    // Every write handed over ends, and is told, before the writer goes.
+    writer_.finishAll();
+    std::vector<BackgroundWriter*>& writers = installedWriters();
+    writers.erase(std::remove(writers.begin(), writers.end(), &writer_), writers.end());
 }
 
 } // namespace orlev

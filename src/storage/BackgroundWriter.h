@@ -22,18 +22,29 @@ namespace orlev {
 // each other; documents are edited one at a time; and waiting for "every
 // write of this file" stays a question about one queue.
 //
-// A job's outcome comes back on the thread that first used the writer (the
-// UI thread), through its event loop, or at once when that thread waits for
-// the worker (finish, finishAll). Every member is called from that thread.
+// A job's outcome comes back on the thread that made the writer (the UI
+// thread), through its event loop, or at once when that thread waits for the
+// worker (finish, finishAll). Every member is called from that thread. An
+// outcome or finish that throws does not reach the event loop or the one
+// waiting: the user is told, and the other outcomes still run.
+//
+// The application's writer lives as long as the application object: whoever
+// owns that (the App in the program) holds an ApplicationWriter, below.
 class BackgroundWriter {
 public:
     // How a write ended: `reason` is the system's words when it failed.
     using Outcome = std::function<void(bool written, const QString& reason)>;
+    // Writes a file's whole content safely; false, with the reason, when it
+    // failed. writeBytesSafely in the program.
+    using FileWriting =
+        std::function<bool(const QString& path, const QByteArray& bytes, QString* reason)>;
 
-    // The application's writer, made (with its thread) on first use.
+    // The application's writer: the one an ApplicationWriter installed. There
+    // is none before the application object is made or after it has gone;
+    // asking then is a fault of the program and stops it.
     static BackgroundWriter& instance();
 
-    BackgroundWriter();
+    explicit BackgroundWriter(FileWriting writeFile);
     // Finishes the jobs still queued and ends the thread; outcomes not yet
     // delivered are dropped.
     ~BackgroundWriter();
@@ -45,7 +56,10 @@ public:
     // file always holds one whole text handed over here. A write for the same
     // path still waiting in the queue is dropped for this one, keeping its
     // place: the newest text wins, and the dropped write's outcome never
-    // runs. `outcome` (optional) runs on the UI thread once the write ended.
+    // runs. A write with no path names no file: it fails, takes no other's
+    // place, and its outcome says so. Anything the writing throws makes it a
+    // failed write. `outcome` (optional) runs on the UI thread once the write
+    // ended.
     void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
 
     // Runs `work` on the worker after every job queued before it, then
@@ -63,6 +77,7 @@ public:
     // Drops the writes queued for `path` and waits for the one under way to
     // end; their outcomes never run. Afterwards nothing writes to `path`
     // until a new write for it is queued, so the file may be removed.
+    // Posted work is never a write for a path, not even for an empty one.
     void cancel(const QString& path);
     // Waits until every queued job has run, then runs the outcomes that are
     // due.
@@ -70,33 +85,60 @@ public:
 
 private:
     struct Job {
-        QString path; // the file a write replaces; empty for posted work
+        QString path; // the file a write replaces
         QByteArray bytes;
         Outcome outcome;
-        std::function<void()> work;
+        std::function<void()> work; // set for posted work, which writes no file
         std::function<void()> finished;
+
+        bool writes(const QString& file) const { return !work && path == file; }
     };
     struct Due {
         QString path;
+        bool ofWrite; // else the finish of posted work
         std::function<void()> run;
     };
 
     void runJobs();
-    static std::function<void()> perform(Job& job);
+    std::function<void()> perform(Job& job) const;
     bool isPending(const QString& path) const; // with mutex_ held
     void queueDue(Due due);                    // with mutex_ held
     void runDue();
 
+    const FileWriting writeFile_;
     std::unique_ptr<QObject> receiver_; // lives on the UI thread; outcomes are posted to it
     mutable std::mutex mutex_;
     std::condition_variable jobQueued_;
     std::condition_variable jobEnded_;
     std::deque<Job> queue_;
     bool busy_ = false;
+    bool busyWriting_ = false; // the job under way is a write (of busyPath_)
     QString busyPath_;
     std::vector<Due> due_;
     bool stopping_ = false;
     std::thread thread_;
+};
+
+// Owns the application's writer and makes it the one instance() gives, for
+// as long as it lives. Held by whatever owns the application object's
+// lifetime (the App in the program; a test without an App holds its own),
+// so the worker ends while QApplication still exists: on destruction every
+// job still queued is done and the outcomes due are delivered, where the
+// user can still be told, before the thread is joined. They nest: the writer
+// made before comes back.
+class ApplicationWriter {
+public:
+    // `writeFile` stands for the program's safe file writing (a test's
+    // writing that fails its own way).
+    explicit ApplicationWriter(BackgroundWriter::FileWriting writeFile = {});
+    ~ApplicationWriter();
+    ApplicationWriter(const ApplicationWriter&) = delete;
+    ApplicationWriter& operator=(const ApplicationWriter&) = delete;
+
+    BackgroundWriter& writer() { return writer_; }
+
+private:
+    BackgroundWriter writer_;
 };
 
 } // namespace orlev

@@ -15,6 +15,28 @@ namespace {
 // Below this many events per thread, starting threads costs more than it saves.
 constexpr size_t kEventsPerThread = 200;
 
+// Hashes `count` events, eventAt(i) the i-th, into whole[i] (and shapes[i]
+// when given). Hashing only reads the events, each into its own slots, so
+// large documents share the work among threads while this one waits.
+template <typename EventAt>
+void hashEvents(size_t count, EventAt eventAt, std::vector<Fingerprint>& whole,
+                std::vector<Fingerprint>* shapes)
+{
+    whole.resize(count);
+    if (shapes)
+        shapes->resize(count);
+    forEachRangeInParallel(count, kEventsPerThread, [&](size_t begin, size_t end) {
+        HashSink rangeSink;
+        for (size_t i = begin; i < end; ++i) {
+            ElementRecords::writeEventRecords(eventAt(i), rangeSink);
+            const RecordFingerprints prints = rangeSink.takeBoth();
+            whole[i] = prints.whole;
+            if (shapes)
+                (*shapes)[i] = prints.shape;
+        }
+    });
+}
+
 const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& document)
 {
     AnalysisDocument::RecordFingerprints& memo = document.recordFingerprints;
@@ -23,20 +45,10 @@ const AnalysisDocument::RecordFingerprints& computed(const AnalysisDocument& doc
     HashSink sink;
     writeDocumentHead(document, sink);
     memo.head = sink.take();
-    const size_t count = document.Handelserna.size();
-    memo.events.resize(count);
-    memo.shapes.resize(count);
-    // Hashing only reads the events, each into its own slots, so large
-    // documents share the work among threads while this one waits.
-    forEachRangeInParallel(count, kEventsPerThread, [&](size_t begin, size_t end) {
-        HashSink rangeSink;
-        for (size_t i = begin; i < end; ++i) {
-            ElementRecords::writeEventRecords(*document.Handelserna[i], rangeSink);
-            const RecordFingerprints prints = rangeSink.takeBoth();
-            memo.events[i] = prints.whole;
-            memo.shapes[i] = prints.shape;
-        }
-    });
+    hashEvents(
+        document.Handelserna.size(),
+        [&](size_t i) -> const Handelse& { return *document.Handelserna[i]; }, memo.events,
+        &memo.shapes);
     memo.valid = memo.stillScopes > 0;
     return memo;
 }
@@ -66,6 +78,14 @@ EventPrints eventPrints(const AnalysisDocument& document)
 Fingerprint headFingerprint(const AnalysisDocument& document)
 {
     return computed(document).head;
+}
+
+std::vector<Fingerprint> freshEventFingerprints(const std::vector<Handelse*>& events)
+{
+    std::vector<Fingerprint> whole;
+    hashEvents(
+        events.size(), [&](size_t i) -> const Handelse& { return *events[i]; }, whole, nullptr);
+    return whole;
 }
 
 } // namespace orlev

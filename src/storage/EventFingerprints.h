@@ -7,6 +7,7 @@
 namespace orlev {
 
 class AnalysisDocument;
+class Handelse;
 
 // Promises that the document's records do not change while it lives, so the
 // fingerprints below are computed once for all who ask in that time (the
@@ -38,5 +39,10 @@ EventPrints eventPrints(const AnalysisDocument& document);
 // The fingerprint of everything written before the events (the document
 // information, the settings and the columns).
 Fingerprint headFingerprint(const AnalysisDocument& document);
+
+// The fingerprint of each event's chunk as the event writes it now, computed
+// afresh: no scope's promise is taken on trust (the check of what an Undo or
+// Redo rebuilt). The events' links must be as they will be written.
+std::vector<Fingerprint> freshEventFingerprints(const std::vector<Handelse*>& events);
 
 } // namespace orlev

@@ -5,6 +5,7 @@
 #include "model/Avvikelse.h"
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
+#include "storage/EventFingerprints.h"
 
 #include <QHash>
 
@@ -180,6 +181,22 @@ void matchShapes(const ChunkedText& current, const std::vector<ChunkPtr>& wanted
     }
 }
 
+// The check that the events, as placed and linked, write the state's event
+// chunks exactly, each hashed afresh: what matched by a fingerprint taken
+// earlier (an event kept as it is) is looked at again too, so a fault
+// anywhere on the way shows here, before the document takes the events,
+// and the caller reads the whole state instead. Hashing is a fraction of
+// writing the text, and shared among threads.
+bool writesEveryChunk(const std::vector<Handelse*>& order, const ChunkedText& target)
+{
+    const std::vector<Fingerprint> written = freshEventFingerprints(order);
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != target.chunks[i + 1]->fingerprint())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
@@ -246,7 +263,8 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
             placements.save(*order[i]);
             placed = applyPlacement(*order[i], wanted[i + 1]->event()->placement);
         }
-        if (!placed || !linkLikeState(order, target, writesItsChunk)) {
+        if (!placed || !linkLikeState(order, target, writesItsChunk)
+            || !writesEveryChunk(order, target)) {
             giveUp();
             return false;
         }
@@ -272,6 +290,7 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
     document.Handelserna = std::move(events);
     document.history.lastWritten = std::move(shown);
 #ifndef NDEBUG
+    // The whole text, which the check above stands for in every build.
     Q_ASSERT_X(documentXmlText(document) == document.history.lastWritten.text, "restoreChangedEvents",
                "the restored document does not write the state's text");
 #endif

@@ -28,9 +28,11 @@ bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& targ
 // chunks. The events that match are kept as they are, moved into their new
 // places. The head (document information, settings, columns) must already be
 // the target's. As a full reading would, it clears the selection, and the
-// history's last written text becomes
-// `target`'s. False, with nothing changed, when the state cannot be shown
-// this way (another head, a chunk that does not read back to itself): the
+// history's last written text becomes `target`'s. Before the document takes
+// them, the events as placed and linked are hashed afresh and must write the
+// state's event chunks exactly, in every build. False, with nothing changed,
+// when the state cannot be shown this way (another head, a chunk that does
+// not read back to itself, events that would not write the state): the
 // caller reads the whole text instead.
 bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target);
 

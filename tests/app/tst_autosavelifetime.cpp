@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace orlev;
 
@@ -30,6 +31,7 @@ private slots:
     void noAutosaveFileIsLeftBehind_data();
     void noAutosaveFileIsLeftBehind();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten();
+    void writerEndsWithTheApplication();
 
 private:
     HandelseFonster* editedWindow();
@@ -128,6 +130,26 @@ void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
     QVERIFY(told.at(0).endsWith(test::FileSizeLimit::systemReason()));
     QVERIFY(told.at(1).startsWith(DynStrings::strErrorRecoveryKept()));
     QVERIFY(told.at(2).startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+}
+
+// The background writer lives as long as the application object: when that
+// ends, the writes still queued are done and their outcomes told, and the
+// worker thread has ended, all before QApplication goes.
+void TestAutosaveLifetime::writerEndsWithTheApplication()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = QDir(platform_->documentsFolder()).filePath(QStringLiteral("last.quoh"));
+    QPointer<QThread> worker;
+    bool told = false;
+    {
+        test::WorkerGate gate(writer); // everything below waits in the queue
+        writer.post([&worker] { worker = QThread::currentThread(); });
+        writer.write(path, "last", [&told](bool written, const QString&) { told = written; });
+    }
+    app_.reset();
+    QVERIFY(told);
+    QCOMPARE(test::fileBytes(path), QByteArray("last"));
+    QVERIFY(worker.isNull());
 }
 
 QTEST_MAIN(TestAutosaveLifetime)

@@ -2,7 +2,9 @@
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
+#include "storage/SaveFileCommit.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 
@@ -15,7 +17,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <atomic>
 #include <optional>
+#include <stdexcept>
 
 using namespace orlev;
 
@@ -31,6 +35,7 @@ private slots:
     void failedWriteIsToldOnce_data();
     void failedWriteIsToldOnce();
     void outcomeOfAClosedDocumentIsDropped();
+    void writingThatThrowsIsToldAsAFailedWrite();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -156,6 +161,32 @@ void TestAutosaveWriting::outcomeOfAClosedDocumentIsDropped()
     test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance());
     QVERIFY(platform_->messages.isEmpty());
     QVERIFY(QDir().rmdir(path));
+}
+
+// The writing of the autosave file throws (a fault below the writer, not a
+// refusal of the disk): the user is told as of any failed write, with the
+// exception's words, and the program goes on; the next write that works
+// brings the file up to date.
+void TestAutosaveWriting::writingThatThrowsIsToldAsAFailedWrite()
+{
+    std::atomic<bool> failing{true};
+    ApplicationWriter writer([&failing](const QString& path, const QByteArray& bytes, QString* reason) {
+        if (failing)
+            throw std::runtime_error("the disk controller went away");
+        return writeBytesSafely(path, bytes, reason);
+    });
+    auto doc = test::newWindowDocument();
+    test::recordAChange(*doc);
+    test::recordAChange(*doc);
+    test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance());
+    QCOMPARE(platform_->messages,
+             QStringList({DynStrings::strErrorAutosave() + QLatin1Char('\n') + doc->autosparfil
+                          + QStringLiteral("\nthe disk controller went away")}));
+    QCOMPARE(test::fileBytes(doc->autosparfil), QByteArray());
+    failing = false;
+    test::recordAChange(*doc);
+    QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), doc->undoState(doc->undoPoint()));
+    QCOMPARE(platform_->messages.size(), 1);
 }
 
 QTEST_MAIN(TestAutosaveWriting)

@@ -1,5 +1,7 @@
 #include "storage/BackgroundWriter.h"
 
+#include "ScriptedPlatform.h"
+#include "storage/SaveFileCommit.h"
 #include "TestSupport.h"
 #include "WorkerGate.h"
 
@@ -13,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 using namespace orlev;
 
@@ -28,15 +31,24 @@ private slots:
     void cancelDropsQueuedWritesAndTheirOutcomes();
     void cancelDropsAnOutcomeNotYetDelivered();
     void workThatThrowsSkipsItsFinish();
+    void writesWithNoPathEachFailAndSaySo();
+    void writingThatThrowsIsAFailedWrite_data();
+    void writingThatThrowsIsAFailedWrite();
+    void outcomeThatThrowsIsTold_data();
+    void outcomeThatThrowsIsTold();
+    void writersNest();
 
 private:
     QString pathOf(const QString& name) const { return QDir(folder_->path()).filePath(name); }
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ScriptedPlatform> platform_;
 };
 
 void TestBackgroundWriter::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->installAsCurrent();
 }
 
 void TestBackgroundWriter::newestTextForAFileWins()
@@ -166,6 +178,134 @@ void TestBackgroundWriter::workThatThrowsSkipsItsFinish()
     writer.post([] {}, [&] { finished << QStringLiteral("next job"); });
     writer.finishAll();
     QCOMPARE(finished, QStringList({"next job"}));
+}
+
+// A write with no path names no file: it takes no other job's place (not a
+// posted job's, whose path is empty too, nor another such write's), and each
+// reports its failure.
+void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("named.quoh"));
+    QStringList told;
+    QStringList reasons;
+    const auto noteAs = [&](const QString& name) {
+        return [&told, &reasons, name](bool written, const QString& reason) {
+            told << name + (written ? QStringLiteral(" written") : QStringLiteral(" failed"));
+            reasons << reason;
+        };
+    };
+    bool workRan = false;
+    {
+        test::WorkerGate gate(writer);
+        writer.post([&workRan] { workRan = true; }, [&told] { told << QStringLiteral("work finished"); });
+        writer.write(QString(), "first", noteAs(QStringLiteral("first")));
+        writer.write(QString(), "second", noteAs(QStringLiteral("second")));
+        writer.write(path, "named", noteAs(QStringLiteral("named")));
+    }
+    writer.finishAll();
+    QVERIFY(workRan);
+    QCOMPARE(told, QStringList({"work finished", "first failed", "second failed", "named written"}));
+    QVERIFY(!reasons.at(0).isEmpty());
+    QVERIFY(!reasons.at(1).isEmpty());
+    QCOMPARE(test::fileBytes(path), QByteArray("named"));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"named.quoh"}));
+}
+
+void TestBackgroundWriter::writingThatThrowsIsAFailedWrite_data()
+{
+    QTest::addColumn<std::function<void()>>("fail");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a standard exception") << std::function<void()>([] {
+        throw std::runtime_error("the disk went away");
+    }) << QStringLiteral("the disk went away");
+    QTest::newRow("out of memory") << std::function<void()>([] { throw std::bad_alloc(); })
+                                   << QStringLiteral("Out of memory");
+    QTest::newRow("anything else") << std::function<void()>([] { throw 42; })
+                                   << QStringLiteral("Unexpected failure.");
+}
+
+// The file writing throws (here for one file): that write fails with the
+// exception's words as its reason, like any failed write, and the worker
+// goes on with the next.
+void TestBackgroundWriter::writingThatThrowsIsAFailedWrite()
+{
+    QFETCH(std::function<void()>, fail);
+    QFETCH(QString, reason);
+    const QString broken = pathOf(QStringLiteral("broken.quoh"));
+    const QString fine = pathOf(QStringLiteral("fine.quoh"));
+    ApplicationWriter failing([&](const QString& path, const QByteArray& bytes, QString* why) {
+        if (path == broken)
+            fail();
+        return writeBytesSafely(path, bytes, why);
+    });
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    QCOMPARE(&writer, &failing.writer());
+    QStringList told;
+    const auto note = [&told](bool written, const QString& why) {
+        told << (written ? QStringLiteral("written") : why);
+    };
+    writer.write(broken, "lost", note);
+    writer.write(fine, "kept", note);
+    test::runEventsUntilWorkerCaughtUp(writer);
+    QCOMPARE(told, QStringList({reason, QStringLiteral("written")}));
+    QVERIFY(!QFile::exists(broken));
+    QCOMPARE(test::fileBytes(fine), QByteArray("kept"));
+}
+
+void TestBackgroundWriter::outcomeThatThrowsIsTold_data()
+{
+    QTest::addColumn<bool>("throughEventLoop"); // else the UI thread waits for the worker
+    QTest::addColumn<bool>("ofPostedWork");     // else of a write
+    QTest::newRow("write, event loop") << true << false;
+    QTest::newRow("write, waited for") << false << false;
+    QTest::newRow("posted work, event loop") << true << true;
+    QTest::newRow("posted work, waited for") << false << true;
+}
+
+// An outcome runs on the UI thread, in the event loop or in a call that
+// waits for the worker: when it throws, nothing escapes into either, the
+// user is told what went wrong, and the outcomes after it still run.
+void TestBackgroundWriter::outcomeThatThrowsIsTold()
+{
+    QFETCH(bool, throughEventLoop);
+    QFETCH(bool, ofPostedWork);
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    const auto fail = [] { throw std::runtime_error("the outcome failed"); };
+    QStringList ran;
+    {
+        test::WorkerGate gate(writer); // both outcomes come due together
+        if (ofPostedWork)
+            writer.post([] {}, fail);
+        else
+            writer.write(path, "text", [&fail](bool, const QString&) { fail(); });
+        writer.write(pathOf(QStringLiteral("b.quoh")), "text",
+                     [&ran](bool written, const QString&) { ran << (written ? "written" : "failed"); });
+    }
+    if (throughEventLoop)
+        test::runEventsUntilWorkerCaughtUp(writer);
+    else
+        writer.finishAll();
+    QCOMPARE(ran, QStringList({"written"}));
+    QCOMPARE(platform_->messages, QStringList({"the outcome failed"}));
+}
+
+// The application's writer is the one whose owner was made last and still
+// lives; the one before comes back when it ends, after it finished its work.
+void TestBackgroundWriter::writersNest()
+{
+    BackgroundWriter& outer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("inner.quoh"));
+    bool told = false;
+    {
+        ApplicationWriter inner;
+        QCOMPARE(&BackgroundWriter::instance(), &inner.writer());
+        inner.writer().write(path, "inner", [&told](bool written, const QString&) { told = written; });
+    }
+    QVERIFY(told);
+    QCOMPARE(test::fileBytes(path), QByteArray("inner"));
+    QCOMPARE(&BackgroundWriter::instance(), &outer);
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundWriter)

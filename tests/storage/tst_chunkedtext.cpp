@@ -4,6 +4,7 @@
 // recorded documents, rebuilding only the events that differ; and a long
 // history holds what changed, not a copy of the document per state.
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/Avvikelse.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
@@ -14,8 +15,10 @@
 #include "storage/Import.h"
 #include "storage/UndoHistory.h"
 
+#include "CommandWindow.h"
 #include "SampleAnalysis.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -89,6 +92,7 @@ void compareWithWholeWrite(const AnalysisDocument& doc)
 
 class TestChunkedText : public QObject {
     Q_OBJECT
+
 private slots:
     void init();
     void textEqualsWholeWrite_data();
@@ -98,6 +102,8 @@ private slots:
     void undoRedoRestoreExactly();
     void undoRebuildsOnlyChangedEvents();
     void unrecordedChangesAreUndoneToo();
+    void restoreThatComesOutWrongReadsTheWholeState_data();
+    void restoreThatComesOutWrongReadsTheWholeState();
     void renumberedAndMovedEventsAreKept_data();
     void renumberedAndMovedEventsAreKept();
     void largeDocumentsAreWrittenAlike();
@@ -389,6 +395,65 @@ void TestChunkedText::unrecordedChangesAreUndoneToo()
     UndoNextState(*doc);
     UndoPrevState(*doc);
     QCOMPARE(documentXmlText(*doc), before);
+}
+
+void TestChunkedText::restoreThatComesOutWrongReadsTheWholeState_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("broken"); // the event changed behind the fingerprints' back
+    const QString undo = QStringLiteral("EditUndo");
+    const QString redo = QStringLiteral("EditRedo");
+    // Events away from the edited one (the fourth): those beside it are
+    // linked to a rebuilt event and looked at again anyway.
+    QTest::newRow("undo, first event") << undo << 0;
+    QTest::newRow("undo, second event") << undo << 1;
+    QTest::newRow("undo, last event") << undo << 5;
+    QTest::newRow("redo, first event") << redo << 0;
+    QTest::newRow("redo, last event") << redo << 5;
+}
+
+// Undo and Redo rebuild only the events that differ and keep the others as
+// they are, matched by fingerprints taken earlier. When a kept event does
+// not write the state after all (here: the fingerprints were taken while the
+// document was promised to hold still, and an event the two states share
+// changed anyway), the rebuilt events are checked before the document takes
+// them, in every build, and the whole state is read instead: the document
+// writes exactly the text recorded.
+void TestChunkedText::restoreThatComesOutWrongReadsTheWholeState()
+{
+    QFETCH(QString, command);
+    QFETCH(int, broken);
+    HandelseFonster* window = test::showCommandWindow();
+    const auto close = qScopeGuard([window] { test::discardWindow(window); });
+    test::showAnalysis(*window, [](AnalysisDocument& d) {
+        test::buildSampleAnalysis(d);
+        for (int i = 0; i < 3; ++i)
+            test::addAnEvent(d);
+    });
+    // The document's display flags go into the elements, as reading a state
+    // puts them: the recorded state is what a whole reading shows.
+    window->session().apply(ChangeKind::Restyled, [] { return true; });
+    AnalysisDocument& doc = window->document();
+    QCOMPARE(doc.Handelserna.size(), size_t(6));
+    const QByteArray before = documentXmlText(doc);
+    window->session().apply(ChangeKind::Edited, [&] {
+        retitle(doc, 3, QStringLiteral("Edited"));
+        return true;
+    });
+    const QByteArray after = documentXmlText(doc);
+    const bool undo = command == QStringLiteral("EditUndo");
+    if (!undo)
+        QVERIFY(test::triggerCommand(*window, "EditUndo"));
+    {
+        const DocumentHoldsStill still(doc);
+        (void)eventPrints(doc);
+        retitle(doc, static_cast<size_t>(broken), QStringLiteral("Never recorded"));
+        QVERIFY(test::triggerCommand(*window, qPrintable(command)));
+    }
+    QCOMPARE(documentXmlText(doc), undo ? before : after);
+    compareWithWholeWrite(doc);
+    QCOMPARE(doc.Handelserna.at(3)->namn == QStringLiteral("Edited"), !undo);
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 // 100 edits of varied text in a document of 200 events: the states share

@@ -27,9 +27,11 @@ protected:
         app_ = std::make_unique<App>();
     }
 
+    // The application object may have ended already (a test of its end).
     void stopApp()
     {
-        for (HandelseFonster* window : app_->documentWindows()) {
+        const QList<HandelseFonster*> windows = app_ ? app_->documentWindows() : QList<HandelseFonster*>();
+        for (HandelseFonster* window : windows) {
             window->document().setChanged(false);
             window->close();
         }
