@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/AnalysisDocument.h"
 #include "document/TextChunks.h"
 
 #include <QByteArray>
@@ -7,10 +8,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace orlev {
 
-class AnalysisDocument;
 class Handelse;
 class XmlSink;
 
@@ -71,5 +72,12 @@ ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text);
 // else, or anything the reader would warn about; tells nothing. `context`
 // gives the settings the reading starts from; it is not changed.
 std::unique_ptr<Handelse> readEventRecords(const AnalysisDocument& context, const QByteArray& records);
+
+// Reads the head of a document text as writeDocumentChunks wrote it, joined
+// to its tail with no events between: the settings and columns, read over
+// `start` as DokFromXML reads them over the document's. None when the text
+// is anything else, or anything the reader would warn about; tells nothing.
+std::optional<AnalysisDocument::Head> readDocumentHead(const AnalysisDocument::Head& start,
+                                                      const QByteArray& headAndTail);
 
 } // namespace orlev

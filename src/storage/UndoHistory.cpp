@@ -82,6 +82,37 @@ private:
     const QString widths_;
 };
 
+// Shows `target` by taking its head (settings and columns) and rebuilding
+// only the events that differ from it: a zoom step, a dragged column or a
+// Preferences change between the states is no reason to read every event
+// again. The head is read as a full reading reads it, over the document's
+// settings with the event columns taken wholly from the state. False, with
+// the document as it was, when the state has to be read whole.
+bool restoreHeadAndChangedEvents(AnalysisDocument& doc, const ChunkedText& target)
+{
+    if (target.chunks.size() < 2)
+        return false;
+    const AnalysisDocument::Head before = doc.head();
+    AnalysisDocument::Head start = before;
+    start.eventColumnNames.clear();
+    start.eventColumnsShown.clear();
+    start.eventColumnsDrawn.clear();
+    const std::optional<AnalysisDocument::Head> head =
+        readDocumentHead(start, target.chunks.front()->text() + target.chunks.back()->text());
+    if (!head)
+        return false;
+    doc.setHead(*head);
+    try {
+        if (restoreChangedEvents(doc, target))
+            return true;
+    } catch (...) {
+        doc.setHead(before);
+        throw;
+    }
+    doc.setHead(before);
+    return false;
+}
+
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
@@ -96,7 +127,7 @@ bool showCurrentState(AnalysisDocument& doc)
     try {
         const ChunkedText& target = doc.history.state(doc.undoPoint());
         const ColumnWidthsKept widths(doc, target);
-        if (restoreChangedEvents(doc, target))
+        if (restoreHeadAndChangedEvents(doc, target))
             return true;
         WrittenText text = writtenTextOf(target, doc.history.lastWritten);
         if (!text.text.isEmpty()) { // a state is never empty: it could not be unpacked
