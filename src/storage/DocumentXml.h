@@ -30,12 +30,12 @@ QByteArray documentXmlText(const AnalysisDocument& document);
 // The same text made of chunks: the head (everything before the events), one
 // chunk with each event's records (the event, its causes, barrier, deviation
 // and text boxes) and the tail. An event whose records are as in `previous`
-// keeps that chunk and its bytes; only the others are written. The text is
-// byte for byte documentXmlText's.
+// keeps that chunk and its bytes; only the others are written. The bytes,
+// joined, are byte for byte documentXmlText's.
 WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous);
 
-// The chunks alone, without joining their text (the result's text and
-// offsets stay empty): what the document would write, for comparing.
+// The chunks alone, without their bytes: what the document would write, for
+// comparing.
 ChunkedText documentChunks(const AnalysisDocument& document, const WrittenText& previous);
 
 // Everything written before the events: the root opened, the document

@@ -21,7 +21,7 @@ namespace orlev {
 
 namespace {
 
-void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteArray& text)
+void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::vector<QByteArray>& text)
 {
     Platform& platform = Platform::instance();
     if (doc.autosparfil.isEmpty()) {
@@ -130,12 +130,13 @@ bool showCurrentState(AnalysisDocument& doc)
         if (restoreHeadAndChangedEvents(doc, target))
             return true;
         WrittenText text = writtenTextOf(target, doc.history.lastWritten);
-        if (!text.text.isEmpty()) { // a state is never empty: it could not be unpacked
+        const QByteArray whole = text.joined();
+        if (!whole.isEmpty()) { // a state is never empty: it could not be unpacked
             doc.HKolumnNamn.clear();
             doc.HKolumnAktiv.clear();
             doc.HKolumnRitas.clear();
             readerTold = true;
-            if (DokFromXML(doc, QString::fromUtf8(text.text)) != ReadOutcome::Unreadable) {
+            if (DokFromXML(doc, QString::fromUtf8(whole)) != ReadOutcome::Unreadable) {
                 // The reader links no event forward; the state may.
                 std::vector<Handelse*> events;
                 for (const auto& event : doc.Handelserna)
@@ -199,7 +200,7 @@ void recordState(AnalysisDocument& doc, bool autosave)
         if (!recorded)
             return;
         if (autosave) {
-            writeAutosave(doc, moment, doc.history.lastWritten.text);
+            writeAutosave(doc, moment, doc.history.lastWritten.pieces);
             doc.setChanged(true);
         }
         doc.notifyStateChanged();
@@ -224,7 +225,7 @@ void AutosaveShownState(AnalysisDocument& doc)
         const ChunkedText& shown = doc.history.state(doc.history.point());
         if (!doc.history.lastWritten.chunked.sameTextAs(shown))
             doc.history.lastWritten = writtenTextOf(shown, doc.history.lastWritten);
-        writeAutosave(doc, Platform::instance().now(), doc.history.lastWritten.text);
+        writeAutosave(doc, Platform::instance().now(), doc.history.lastWritten.pieces);
     } catch (const std::exception&) {
         // Out of memory (or no state yet): the history still holds the
         // document, and the next change writes the file.
