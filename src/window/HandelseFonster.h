@@ -75,11 +75,6 @@ public:
     bool visaTabell = false;
 
     // ---- Life cycle ------------------------------------------------------
-    // The close request: true keeps the window open. Asks whether to save
-    // when the document is changed; `quitting` chooses the quitting question.
-    bool Event_CancelClose(bool quitting);
-    // The window closes: its autosave file is removed.
-    void Event_Close();
     // Asks the window to close as part of quitting (the quitting question).
     // Returns whether it closed.
     bool closeForQuit();
@@ -108,7 +103,7 @@ public:
     // The table's editing, painting, key, mouse and menu handlers.
     EventTableHandlers* tableHandlers() const { return tableHandlers_; }
 
-    // ---- Text import and table export (EventTableFiles.cpp) -----------------
+    // ---- Text import and table export (HandelseFonsterImportExport.cpp) -----------------
     // Imports the text file at `path` into this (new) window: title from the
     // file name, the events, the table, sizes, layout, scroll values, and an
     // undo state that marks the window changed and writes its autosave file.
@@ -140,7 +135,6 @@ public:
     // handle's top edge, in view-area pixels.
     int eastWestPosition() const { return eastWest_; }
     int northSouthPosition() const { return northSouth_; }
-    void Event_Resized();
     void eastwestAdjuster_MouseDrag(QPoint pointer);
     void northsouthAdjuster_MouseDrag(QPoint pointer);
 
@@ -188,6 +182,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The close request: true keeps the window open. Asks whether to save
+    // when the document is changed; `quitting` chooses the quitting question.
+    bool Event_CancelClose(bool quitting);
+    // The window closes: its autosave file is removed.
+    void Event_Close();
+    // The view area changed size: the views are placed again.
+    void Event_Resized();
     // Defines the window's commands (HandelseFonsterCommands.cpp): its view
     // commands, the editing commands (editing/EditingCommands) and the file,
     // output and preferences commands (window/DocumentCommands).
