@@ -1,8 +1,11 @@
-// What an analyst waits for after an edit, measured the way the window runs
-// it, at 100, 1,000 and 5,000 events of realistic content (each event with a
-// deviation, a barrier, a cause tree of five and a text box, all holding
-// ordinary varied text): the whole change tail of a title edit and of an
-// event inserted in the middle and each part of it, an Undo and a Redo step,
+// What an analyst waits for after an edit, measured the way the user makes
+// it in a window, at 100, 1,000 and 5,000 events of realistic content (each
+// event with a deviation, a barrier, a cause tree of five and a text box, all
+// holding ordinary varied text), on a file saved by the program: each change
+// from its input to the repainted picture and table (a title typed into the
+// table, New Event, Clear, Paste, Preferences OK, and Undo and Redo of a
+// title edit alone and after a zoom step, a widened column and a Preferences
+// change), the parts of a title edit's and an insertion's tail each alone,
 // opening against Qt's own parsers on the same bytes, the memory 100 undo
 // states hold, a repaint and the layout. One table shows the figures beside
 // their goals.

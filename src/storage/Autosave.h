@@ -40,9 +40,10 @@ QString create(const QString& folder, const QDateTime& moment,
 
 // Hands `text`, in pieces that are joined on the worker, to the background
 // writer to replace the content of the document's autosave file (which must
-// exist), so the edit waits neither for the joining nor for the disk. The file always holds one whole state: the one handed over last
-// once the writer is done, never a cut-off one. A failed write is told once
-// (on the UI thread, when the writer reports it) until a write succeeds again.
+// exist), so the edit waits neither for the joining nor for the disk. The
+// file always holds one whole state: the one handed over last once the
+// writer is done, never a cut-off one. A failed write is told once (on the
+// UI thread, when the writer reports it) until a write succeeds again.
 void write(AnalysisDocument& document, const std::vector<QByteArray>& text);
 
 // Tells the user that autosaving failed (`details`: the folder or file and
