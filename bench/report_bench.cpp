@@ -5,6 +5,7 @@
 // while the window is already in use.
 #include "diagram/RunningTextReport.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "ScriptedPlatform.h"
 #include "commands/CommandActions.h"
 #include "window/HandelseFonster.h"
@@ -39,11 +40,10 @@ void benchReport()
 {
     ScriptedPlatform platform;
     platform.installAsCurrent();
-    HandelseFonster::setDecorator(&installWindowCommands);
     for (int events : {100, 1000, 5000}) {
-        HandelseFonster window;
+        HandelseFonster window(HandelseFonster::Chrome::MenusAndToolbar);
         buildBenchAnalysis(window.document(), events);
-        window.refreshAfterChange(true);
+        window.session().apply(ChangeKind::Restructured, [] { return true; });
         window.document().setChanged(false);
         const StyledText report = RunningTextReport::SkapaLopText(window.document());
 
@@ -62,7 +62,6 @@ void benchReport()
                     events, static_cast<long long>(report.text.size()),
                     static_cast<long long>(report.boldRuns.size()), text, shown, laidOut);
     }
-    HandelseFonster::setDecorator({});
 }
 
 } // namespace orlev

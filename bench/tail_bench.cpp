@@ -1,14 +1,18 @@
-// What an analyst waits for after an edit, measured the way the window runs
-// it, at 100, 1,000 and 5,000 events of realistic content (each event with a
-// deviation, a barrier, a cause tree of five and a text box, all holding
-// ordinary varied text): the whole change tail of a title edit and of an
-// event inserted in the middle and each part of it, an Undo and a Redo step,
+// What an analyst waits for after an edit, measured the way the user makes
+// it in a window, at 100, 1,000 and 5,000 events of realistic content (each
+// event with a deviation, a barrier, a cause tree of five and a text box, all
+// holding ordinary varied text), on a file saved by the program: each change
+// from its input to the repainted picture and table (a title typed into the
+// table, New Event, Clear, Paste, Preferences OK, and Undo and Redo of a
+// title edit alone and after a zoom step, a widened column and a Preferences
+// change), the parts of a title edit's and an insertion's tail each alone,
 // opening against Qt's own parsers on the same bytes, the memory 100 undo
 // states hold, a repaint and the layout. One table shows the figures beside
 // their goals.
 #include "BenchAnalysis.h"
 #include "BenchText.h"
 #include "UndoMemory.h"
+#include "UserChanges.h"
 
 #include "diagram/DiagramRenderer.h"
 #include "diagram/Layout.h"
@@ -199,18 +203,18 @@ void timeStateWork(AnalysisDocument& doc, int runs, Figures& f)
     }
 }
 
-void benchTitleEdit(HandelseFonster& window, BenchText& text, int runs, Figures& f)
+// A title edit typed into the table, timed from Return to the repainted
+// views; its tail's parts each timed on another edit.
+void benchTitleEdit(HandelseFonster& window, UserChanges& user, BenchText& text, int runs, Figures& f)
 {
     AnalysisDocument& doc = window.document();
-    Handelse* event = doc.Handelserna[doc.Handelserna.size() / 2].get();
-    window.session().select(event);
     ChangeTail tail;
     tail.fit = ChangeTail::Fit::Selected; // as a table cell edit ends
     std::vector<double> whole;
     std::vector<std::array<double, 8>> parts;
     for (int i = 0; i < runs; ++i) {
-        event->namn = text.sentence(2, 6);
-        whole.push_back(msOf([&] { window.session().finishChange(tail); }));
+        Handelse* event = doc.Handelserna[doc.Handelserna.size() / 2].get();
+        whole.push_back(user.editTitle(*event, text.sentence(2, 6)));
         settle();
         event->namn = text.sentence(2, 6);
         timeTailParts(window, tail, parts);
@@ -220,25 +224,23 @@ void benchTitleEdit(HandelseFonster& window, BenchText& text, int runs, Figures&
     storeParts(parts, f, QStringLiteral("title."));
 }
 
-void benchInsert(HandelseFonster& window, BenchText& text, int runs, Figures& f)
+// New Event in the middle, timed from the placement's OK to the repainted
+// views; its tail's parts each timed on another insertion.
+void benchInsert(HandelseFonster& window, UserChanges& user, BenchText& text, int runs, Figures& f)
 {
     AnalysisDocument& doc = window.document();
     ChangeTail tail;
     tail.structural = true; // every later identifier moves on by one
     std::vector<double> whole;
     std::vector<std::array<double, 8>> parts;
-    const auto insertInMiddle = [&] {
+    for (int i = 0; i < runs; ++i) {
+        whole.push_back(user.insertEvent(text.sentence(2, 6)));
+        settle();
         auto event = newEvent(doc, text);
         Handelse* added = event.get();
         doc.Handelserna.insert(doc.Handelserna.begin() + static_cast<long>(doc.Handelserna.size() / 2),
                                std::move(event));
         window.session().select(added);
-    };
-    for (int i = 0; i < runs; ++i) {
-        insertInMiddle();
-        whole.push_back(msOf([&] { window.session().finishChange(tail); }));
-        settle();
-        insertInMiddle();
         timeTailParts(window, tail, parts);
         settle();
     }
@@ -246,21 +248,58 @@ void benchInsert(HandelseFonster& window, BenchText& text, int runs, Figures& f)
     storeParts(parts, f, QStringLiteral("insert."));
 }
 
-// Undo and Redo as their commands run them: the window's hooks refill the
-// table and follow with the scroll values.
-void benchUndoRedo(HandelseFonster& window, int runs, Figures& f)
+// The median of `runs` timings of `change`, each followed by a settling.
+double medianChange(int runs, const std::function<double(int)>& change)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        samples.push_back(change(i));
+        settle();
+    }
+    return median(samples);
+}
+
+// Delete, Paste and Preferences OK as the user runs them.
+void benchCommands(UserChanges& user, int runs, Figures& f)
+{
+    f[QStringLiteral("delete.whole")] = medianChange(runs, [&](int) { return user.deleteMiddleEvent(); });
+    f[QStringLiteral("paste.whole")] = medianChange(runs, [&](int) { return user.pasteEvent(); });
+    f[QStringLiteral("prefs.whole")] = medianChange(runs, [&](int) { return user.togglePreference(); });
+}
+
+// Undo and Redo of a title edit, made right after `before` (nothing, a
+// zoom step, a widened column, a Preferences change): the state undone to
+// was recorded with other settings in its head than those shown.
+void benchUndoRedo(HandelseFonster& window, UserChanges& user, BenchText& text, int runs, Figures& f,
+                   const QString& key, const std::function<void(int)>& before)
 {
     AnalysisDocument& doc = window.document();
     std::vector<double> undo;
     std::vector<double> redo;
     for (int i = 0; i < runs; ++i) {
-        undo.push_back(msOf([&] { UndoPrevState(doc); }));
+        before(i);
         settle();
-        redo.push_back(msOf([&] { UndoNextState(doc); }));
+        user.editTitle(*doc.Handelserna[doc.Handelserna.size() / 3], text.sentence(2, 6));
+        settle();
+        undo.push_back(user.undo());
+        settle();
+        redo.push_back(user.redo());
         settle();
     }
-    f[QStringLiteral("undo.step")] = median(undo);
-    f[QStringLiteral("redo.step")] = median(redo);
+    f[key + QStringLiteral(".undo")] = median(undo);
+    f[key + QStringLiteral(".redo")] = median(redo);
+}
+
+void benchUndoRedoAfterSettings(HandelseFonster& window, UserChanges& user, BenchText& text, int runs,
+                                Figures& f)
+{
+    benchUndoRedo(window, user, text, runs, f, QStringLiteral("plain"), [](int) {});
+    benchUndoRedo(window, user, text, runs, f, QStringLiteral("zoom"),
+                  [&](int i) { user.zoomStep(i % 2 == 0); });
+    benchUndoRedo(window, user, text, runs, f, QStringLiteral("column"),
+                  [&](int i) { user.widenColumn(i % 2 == 0 ? 40 : -30); });
+    benchUndoRedo(window, user, text, runs, f, QStringLiteral("prefs"),
+                  [&](int) { user.togglePreference(); });
 }
 
 // Opening the file against QDomDocument and QXmlStreamReader on its bytes.
@@ -341,32 +380,49 @@ void benchPicture(HandelseFonster& window, int runs, Figures& f)
     });
 }
 
-Figures benchSize(int events, const QString& folder)
+// Writes the analysis of `events` events to `path` as the program would
+// save it: opened in a window, numbered, sized and laid out, then saved
+// through the window, so the first edit measured moves nothing else.
+void writeAsSaved(int events, BenchText& text, const QString& path)
 {
-    Figures f;
-    BenchText text(19);
-    const QString path = QDir(folder).filePath(QStringLiteral("tail%1.quoh").arg(events));
     {
         AnalysisDocument source;
         buildBenchAnalysis(source, events, &text);
         WriteToFile(source, path);
     }
+    std::unique_ptr<HandelseFonster> window = openWindow(path);
+    window->WriteToFile(path);
+    closeWindow(window);
+    settle();
+}
+
+Figures benchSize(int events, const QString& folder, ScriptedPlatform& platform)
+{
+    Figures f;
+    BenchText text(19);
+    const QString path = QDir(folder).filePath(QStringLiteral("tail%1.quoh").arg(events));
+    writeAsSaved(events, text, path);
     const int runs = runsFor(events);
     benchOpen(path, runs, f);
     benchUndoMemory(path, text, f);
 
     std::unique_ptr<HandelseFonster> window = openWindow(path);
-    benchPicture(*window, runs, f);
-    benchTitleEdit(*window, text, runs, f);
-    benchInsert(*window, text, runs, f);
-    timeStateWork(window->document(), runs, f);
-    benchUndoRedo(*window, runs, f);
+    settle();
+    {
+        UserChanges user(*window, platform);
+        benchPicture(*window, runs, f);
+        benchTitleEdit(*window, user, text, runs, f);
+        benchInsert(*window, user, text, runs, f);
+        benchCommands(user, runs, f);
+        timeStateWork(window->document(), runs, f);
+        benchUndoRedoAfterSettings(*window, user, text, runs, f);
+    }
     closeWindow(window);
     return f;
 }
 
 const Row kRows[] = {
-    {"title edit: whole tail (finishChange)", "title.whole", "<=16; 5,000: <=100", {kNone, 16, 100}},
+    {"title edit: Return to repainted views", "title.whole", "<=16; 5,000: <=100", {kNone, 16, 100}},
     {"  fit selected box", "title.fit"},
     {"  layout + margins", "title.layout"},
     {"  record fingerprints (shared)", "title.fingerprints"},
@@ -374,7 +430,7 @@ const Row kRows[] = {
     {"    table refill (FyllTabellen)", "title.table"},
     {"    scroll values", "title.scroll"},
     {"  undo record (UndoSaveState)", "title.undo"},
-    {"insert in middle: whole tail", "insert.whole", "<=30; 5,000: <=100", {kNone, 30, 100}},
+    {"New Event in middle: OK to repainted", "insert.whole", "<=30; 5,000: <=100", {kNone, 30, 100}},
     {"  renumber + fit changed boxes", "insert.renumber"},
     {"  layout + margins", "insert.layout"},
     {"  record fingerprints (shared)", "insert.fingerprints"},
@@ -386,8 +442,17 @@ const Row kRows[] = {
     {"  full serialization", "serialize"},
     {"  packing (qCompress level 1)", "compress"},
     {"  autosave file write (synced)", "autosave"},
-    {"Undo step (window hooks)", "undo.step", "<=50 at 1,000", {kNone, 50, kNone}},
-    {"Redo step (window hooks)", "redo.step", "<=50 at 1,000", {kNone, 50, kNone}},
+    {"Delete (from the warning's OK)", "delete.whole", "5,000: <=100", {kNone, kNone, 100}},
+    {"Paste of an event", "paste.whole", "5,000: <=100", {kNone, kNone, 100}},
+    {"Preferences OK (one field)", "prefs.whole", "5,000: <=100", {kNone, kNone, 100}},
+    {"Undo of a title edit", "plain.undo", "<=50; 5,000: <=100", {kNone, 50, 100}},
+    {"Redo of a title edit", "plain.redo", "<=50; 5,000: <=100", {kNone, 50, 100}},
+    {"  Undo, edit after a zoom step", "zoom.undo", "<=50; 5,000: <=100", {kNone, 50, 100}},
+    {"  Redo, edit after a zoom step", "zoom.redo", "<=50; 5,000: <=100", {kNone, 50, 100}},
+    {"  Undo, edit after a widened column", "column.undo", "<=50; 5,000: <=100", {kNone, 50, 100}},
+    {"  Redo, edit after a widened column", "column.redo", "<=50; 5,000: <=100", {kNone, 50, 100}},
+    {"  Undo, edit after Preferences", "prefs.undo", "<=50; 5,000: <=100", {kNone, 50, 100}},
+    {"  Redo, edit after Preferences", "prefs.redo", "<=50; 5,000: <=100", {kNone, 50, 100}},
     {"file size (MB)", "file.mb"},
     {"open: read into a document (ReadFile)", "open.doc"},
     {"  QDomDocument::setContent, same bytes", "open.dom"},
@@ -442,7 +507,7 @@ void benchTail()
     for (size_t c = 0; c < kSizes.size(); ++c) {
         if (!only.isEmpty() && !only.contains(QString::number(kSizes[c])))
             continue;
-        figures[c] = benchSize(kSizes[c], dir.path());
+        figures[c] = benchSize(kSizes[c], dir.path(), platform);
         std::fprintf(stderr, "tail: %d events measured\n", kSizes[c]);
     }
     printTable(figures);

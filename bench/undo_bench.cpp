@@ -6,6 +6,7 @@
 #include "BenchAnalysis.h"
 
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/BackgroundWriter.h"
@@ -76,12 +77,12 @@ void benchUndo()
 
             HandelseFonster window;
             buildBenchAnalysis(window.document(), events);
-            window.refreshAfterChange(true);
+            window.session().apply(ChangeKind::Restructured, [] { return true; });
             RestartUndoHistory(window.document());
             StepTimes windowed;
             for (int i = 0; i < 3; ++i) {
                 insert ? insertInMiddle(window.document(), i) : titleEdit(window.document(), i);
-                window.UndoSaveState();
+                UndoSaveState(window.document());
                 windowed.undo = std::min(windowed.undo, fastestMs(1, [&] { UndoPrevState(window.document()); }));
                 windowed.redo = std::min(windowed.redo, fastestMs(1, [&] { UndoNextState(window.document()); }));
             }

@@ -3,6 +3,7 @@
 // events. The document is read from a file into a window that shows only
 // the picture, as when a user opens it, and then the table is shown.
 #include "CommandWindow.h"
+#include "editing/DocumentSession.h"
 #include "ScriptedPlatform.h"
 #include "WideDocument.h"
 #include "window/HandelseFonster.h"
@@ -70,9 +71,11 @@ void benchWideTable()
         const double show = timer.nsecsElapsed() / 1e6;
         const Resident after = resident();
         // One title edited while the table is shown: the whole change tail.
-        window->document().Handelserna.front()->namn = QStringLiteral("Edited");
         timer.restart();
-        window->refreshAfterChange(false);
+        window->session().apply(ChangeKind::Edited, [&] {
+            window->document().Handelserna.front()->namn = QStringLiteral("Edited");
+            return true;
+        });
         QApplication::processEvents();
         const double edit = timer.nsecsElapsed() / 1e6;
         window->document().Handelserna.front()->namn = QStringLiteral("Edited again");

@@ -1,13 +1,16 @@
 // The document window's share of one edit: refilling the event table, and
 // the whole change tail as the window runs it, for 100, 1,000 and 5,000
 // events each with a cause tree, a deviation, a barrier and a text box.
+#include "diagram/Layout.h"
 #include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
+#include "storage/UndoHistory.h"
 #include "window/HandelseFonster.h"
 
 #include <QElapsedTimer>
@@ -31,7 +34,7 @@ void fillWindow(HandelseFonster& window, int events)
         event->AddFritext(std::make_unique<Fritext>(QStringLiteral("Remark"), event.get()));
         doc.AddHandelse(std::move(event), -1);
     }
-    window.refreshAfterChange(true);
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
 }
 
 double millisecondsOf(const std::function<void()>& work)
@@ -55,13 +58,13 @@ void benchWindow()
         window.SetVy(2);
         fillWindow(window, events);
         // The last event selected, so the refill finds its row at the end.
-        window.document().setSelection(window.document().Handelserna.back().get());
+        window.session().select(window.document().Handelserna.back().get());
         const double fill = millisecondsOf([&] { window.FyllTabellen(); });
-        const double renumber = millisecondsOf([&] { window.RenumberAll(); });
-        const double layout = millisecondsOf([&] { window.JusteraAllasPositioner(); });
+        const double renumber = millisecondsOf([&] { window.document().RenumberAll(); });
+        const double layout = millisecondsOf([&] { JusteraAllasPositioner(window.document()); });
         const double scroll = millisecondsOf([&] { window.SetScrollValues(); });
-        const double undo = millisecondsOf([&] { window.UndoSaveState(); });
-        const double tail = millisecondsOf([&] { window.refreshAfterChange(true); });
+        const double undo = millisecondsOf([&] { UndoSaveState(window.document()); });
+        const double tail = millisecondsOf([&] { window.session().apply(ChangeKind::Restructured, [] { return true; }); });
         const double views = millisecondsOf([&] {
             window.SetVy(2);
             window.SetVy(3);

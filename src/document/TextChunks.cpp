@@ -152,6 +152,20 @@ qsizetype TextChunk::heldBytes() const
     return packed_.isEmpty() ? raw_.capacity() : packed_.capacity();
 }
 
+QByteArray joinPieces(const std::vector<QByteArray>& pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.front();
+    qsizetype total = 0;
+    for (const QByteArray& piece : pieces)
+        total += piece.size();
+    QByteArray joined;
+    joined.reserve(total);
+    for (const QByteArray& piece : pieces)
+        joined += piece;
+    return joined;
+}
+
 QByteArray ChunkedText::text() const
 {
     qsizetype total = 0;
@@ -175,16 +189,15 @@ bool ChunkedText::sameTextAs(const ChunkedText& other) const
     return true;
 }
 
-void WrittenText::append(ChunkPtr chunk, QByteArrayView bytes)
+void WrittenText::append(ChunkPtr chunk, QByteArray bytes)
 {
-    offsets.push_back(text.size());
-    text += bytes;
+    pieces.push_back(std::move(bytes));
     chunked.chunks.push_back(std::move(chunk));
 }
 
-QByteArrayView WrittenText::viewOf(size_t index) const
+QByteArray WrittenText::joined() const
 {
-    return QByteArrayView(text).sliced(offsets.at(index), chunked.chunks.at(index)->size());
+    return joinPieces(pieces);
 }
 
 } // namespace orlev

@@ -110,6 +110,9 @@ private:
 
 using ChunkPtr = std::shared_ptr<TextChunk>;
 
+// The pieces as one text.
+QByteArray joinPieces(const std::vector<QByteArray>& pieces);
+
 // A whole document text as its chunks, in order: what comes before the
 // events, one chunk with the records of each event, what follows them.
 struct ChunkedText {
@@ -121,16 +124,20 @@ struct ChunkedText {
     bool sameTextAs(const ChunkedText& other) const;
 };
 
-// A document text as last written, kept whole beside its chunks so the next
-// writing copies unchanged chunks from it instead of unpacking them.
+// A document text as last written: its chunks and, beside them, the bytes
+// of each as written, so the next writing takes unchanged chunks from here
+// instead of unpacking them. The bytes are shared with the chunks that made
+// them, never copied, and never joined into one text while a change waits:
+// the autosave file is joined on the worker, a saved file by the save.
 struct WrittenText {
     ChunkedText chunked;
-    QByteArray text;
-    std::vector<qsizetype> offsets; // where each chunk starts in `text`
+    std::vector<QByteArray> pieces; // the bytes of each chunk, in order
 
-    void append(ChunkPtr chunk, QByteArrayView bytes);
-    // The bytes of chunk `index`, where they sit in `text`.
-    QByteArrayView viewOf(size_t index) const;
+    void append(ChunkPtr chunk, QByteArray bytes);
+    // The bytes of chunk `index`.
+    const QByteArray& bytesOf(size_t index) const { return pieces.at(index); }
+    // The whole text, joined.
+    QByteArray joined() const;
 };
 
 } // namespace orlev

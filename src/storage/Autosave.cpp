@@ -73,7 +73,7 @@ QString create(const QString& folder, const QDateTime& moment,
     return {};
 }
 
-void write(AnalysisDocument& document, const QByteArray& text)
+void write(AnalysisDocument& document, const std::vector<QByteArray>& text)
 {
     const QString path = document.autosparfil;
     BackgroundWriter::instance().write(

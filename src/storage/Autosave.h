@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QLockFile;
 
@@ -36,12 +38,13 @@ bool isInUse(const QString& autosavePath);
 QString create(const QString& folder, const QDateTime& moment,
                std::unique_ptr<QLockFile>& lock);
 
-// Hands `text` to the background writer to replace the content of the
-// document's autosave file (which must exist), so the edit does not wait for
-// the disk. The file always holds one whole state: the one handed over last
-// once the writer is done, never a cut-off one. A failed write is told once
-// (on the UI thread, when the writer reports it) until a write succeeds again.
-void write(AnalysisDocument& document, const QByteArray& text);
+// Hands `text`, in pieces that are joined on the worker, to the background
+// writer to replace the content of the document's autosave file (which must
+// exist), so the edit waits neither for the joining nor for the disk. The
+// file always holds one whole state: the one handed over last once the
+// writer is done, never a cut-off one. A failed write is told once (on the
+// UI thread, when the writer reports it) until a write succeeds again.
+void write(AnalysisDocument& document, const std::vector<QByteArray>& text);
 
 // Tells the user that autosaving failed (`details`: the folder or file and
 // the reason), once until a write succeeds again: every change would repeat

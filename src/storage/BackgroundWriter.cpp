@@ -1,6 +1,7 @@
 #include "storage/BackgroundWriter.h"
 
 #include "core/FailureGuard.h"
+#include "document/TextChunks.h"
 #include "platform/Platform.h"
 #include "storage/SaveFileCommit.h"
 
@@ -53,6 +54,11 @@ BackgroundWriter::~BackgroundWriter()
 
 void BackgroundWriter::write(const QString& path, const QByteArray& bytes, Outcome outcome)
 {
+    write(path, std::vector<QByteArray>{bytes}, std::move(outcome));
+}
+
+void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome)
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // A write with no path is a job of its own: it has no file whose
@@ -62,11 +68,11 @@ void BackgroundWriter::write(const QString& path, const QByteArray& bytes, Outco
                            : std::find_if(queue_.begin(), queue_.end(),
                                           [&](const Job& job) { return job.writes(path); });
         if (waiting != queue_.end()) {
-            waiting->bytes = bytes;
+            waiting->pieces = std::move(pieces);
             waiting->outcome = std::move(outcome);
             return;
         }
-        queue_.push_back(Job{path, bytes, std::move(outcome), {}, {}});
+        queue_.push_back(Job{path, std::move(pieces), std::move(outcome), {}, {}});
     }
     jobQueued_.notify_one();
 }
@@ -75,7 +81,7 @@ void BackgroundWriter::post(std::function<void()> work, std::function<void()> fi
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Job{QString(), QByteArray(), {}, std::move(work), std::move(finished)});
+        queue_.push_back(Job{QString(), {}, {}, std::move(work), std::move(finished)});
     }
     jobQueued_.notify_one();
 }
@@ -166,7 +172,7 @@ std::function<void()> BackgroundWriter::perform(Job& job) const
                 if (job.path.isEmpty())
                     reason = QStringLiteral("No file name specified");
                 else
-                    written = writeFile_(job.path, job.bytes, &reason);
+                    written = writeFile_(job.path, joinPieces(job.pieces), &reason);
             } catch (const std::bad_alloc&) {
                 reason = QStringLiteral("Out of memory");
             }

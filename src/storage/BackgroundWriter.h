@@ -61,6 +61,9 @@ public:
     // failed write. `outcome` (optional) runs on the UI thread once the write
     // ended.
     void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
+    // The same for a text handed over in pieces: they are joined on the
+    // worker, so the thread that hands them over never copies the text.
+    void write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome = {});
 
     // Runs `work` on the worker after every job queued before it, then
     // `finished` (optional) on the UI thread. When `work` throws, `finished`
@@ -86,7 +89,7 @@ public:
 private:
     struct Job {
         QString path; // the file a write replaces
-        QByteArray bytes;
+        std::vector<QByteArray> pieces; // the text it writes, joined on the worker
         Outcome outcome;
         std::function<void()> work; // set for posted work, which writes no file
         std::function<void()> finished;

@@ -259,11 +259,12 @@ struct Staging {
     bool notADocument = false; // its root is not a document's root
     bool recognised = false;   // document information, preferences or a record was met
 
-    explicit Staging(const AnalysisDocument& doc)
-        : settings(doc.DokumentParametrar), HKolumnNamn(doc.HKolumnNamn),
-          HKolumnAktiv(doc.HKolumnAktiv), HKolumnRitas(doc.HKolumnRitas),
-          AKolumnRitas(doc.AKolumnRitas), BKolumnRitas(doc.BKolumnRitas),
-          OKolumnRitas(doc.OKolumnRitas), TKolumnRitas(doc.TKolumnRitas)
+    explicit Staging(const AnalysisDocument& doc) : Staging(doc.head()) {}
+    explicit Staging(const AnalysisDocument::Head& head)
+        : settings(head.settings), HKolumnNamn(head.eventColumnNames),
+          HKolumnAktiv(head.eventColumnsShown), HKolumnRitas(head.eventColumnsDrawn),
+          AKolumnRitas(head.deviationFieldsDrawn), BKolumnRitas(head.barrierFieldsDrawn),
+          OKolumnRitas(head.causeFieldsDrawn), TKolumnRitas(head.textBoxFieldsDrawn)
     {
     }
 
@@ -281,19 +282,20 @@ struct Staging {
             HKolumnRitas.append(false);
     }
 
-    void commitTo(AnalysisDocument& doc)
+    // The settings and columns read, their event columns evened out.
+    AnalysisDocument::Head head()
     {
         evenEventColumns();
+        return {settings,     HKolumnNamn,  HKolumnAktiv, HKolumnRitas,
+                AKolumnRitas, BKolumnRitas, OKolumnRitas, TKolumnRitas};
+    }
+
+    void commitTo(AnalysisDocument& doc)
+    {
+        const AnalysisDocument::Head read = head();
         doc.clearEvents();
         doc.Handelserna = std::move(events);
-        doc.DokumentParametrar = settings;
-        doc.HKolumnNamn = HKolumnNamn;
-        doc.HKolumnAktiv = HKolumnAktiv;
-        doc.HKolumnRitas = HKolumnRitas;
-        doc.AKolumnRitas = AKolumnRitas;
-        doc.BKolumnRitas = BKolumnRitas;
-        doc.OKolumnRitas = OKolumnRitas;
-        doc.TKolumnRitas = TKolumnRitas;
+        doc.setHead(read);
     }
 };
 
@@ -787,6 +789,17 @@ std::unique_ptr<Handelse> readEventRecords(const AnalysisDocument& context, cons
     if (!reader.run() || !staging.messages.isEmpty() || staging.events.size() != 1)
         return nullptr;
     return std::move(staging.events.front());
+}
+
+std::optional<AnalysisDocument::Head> readDocumentHead(const AnalysisDocument::Head& start,
+                                                      const QByteArray& headAndTail)
+{
+    Staging staging(start);
+    TextReader reader(QString::fromUtf8(headAndTail), staging);
+    if (!reader.run() || !staging.messages.isEmpty() || !staging.events.empty() || !staging.recognised
+        || staging.notADocument || staging.foreignProduct)
+        return std::nullopt;
+    return staging.head();
 }
 
 ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)

@@ -87,8 +87,8 @@ void appendWhole(Collector& out, const QByteArray& bytes, const WrittenText& pre
                  std::vector<ChunkPtr>& made)
 {
     const std::vector<ChunkPtr>& known = previous.chunked.chunks;
-    if (index < known.size() && previous.viewOf(index) == QByteArrayView(bytes)) {
-        out.add(known[index], bytes);
+    if (index < known.size() && previous.bytesOf(index) == bytes) {
+        out.add(known[index], previous.bytesOf(index));
         return;
     }
     Fingerprinter fingerprinter;
@@ -138,15 +138,15 @@ Fingerprint eventFingerprint(const Handelse& event)
 
 namespace {
 
-// Where writeChunks puts what it makes: a text joined as it goes, or the
+// Where writeChunks puts what it makes: the chunks with their bytes, or the
 // chunks alone.
 struct ChunkCollector {
     WrittenText& result;
-    bool joinText;
+    bool withBytes;
 
-    void add(ChunkPtr chunk, QByteArrayView bytes)
+    void add(ChunkPtr chunk, const QByteArray& bytes)
     {
-        if (joinText)
+        if (withBytes)
             result.append(std::move(chunk), bytes);
         else
             result.chunked.chunks.push_back(std::move(chunk));
@@ -156,7 +156,7 @@ struct ChunkCollector {
 // Each event's fingerprint (the hashing sink's, computed once per change);
 // only an event whose fingerprint no chunk of `previous` has is written as
 // text. The head and the tail are small and always written.
-WrittenText writeChunks(const AnalysisDocument& document, const WrittenText& previous, bool joinText)
+WrittenText writeChunks(const AnalysisDocument& document, const WrittenText& previous, bool withBytes)
 {
     const std::vector<ChunkPtr>& known = previous.chunked.chunks;
     QHash<Fingerprint, size_t> byFingerprint;
@@ -165,11 +165,9 @@ WrittenText writeChunks(const AnalysisDocument& document, const WrittenText& pre
         byFingerprint.insert(known[i]->fingerprint(), i);
 
     WrittenText result;
-    ChunkCollector out{result, joinText};
-    if (joinText) {
-        result.text.reserve(previous.text.size() + previous.text.size() / 8);
-        result.offsets.reserve(document.Handelserna.size() + 2);
-    }
+    ChunkCollector out{result, withBytes};
+    if (withBytes)
+        result.pieces.reserve(document.Handelserna.size() + 2);
     result.chunked.chunks.reserve(document.Handelserna.size() + 2);
 
     TextSink text;
@@ -203,7 +201,7 @@ WrittenText writeChunks(const AnalysisDocument& document, const WrittenText& pre
     auto next = written.begin();
     for (size_t i = 0; i < count; ++i) {
         if (found[i] != kNoChunk) {
-            out.add(known[found[i]], previous.viewOf(found[i]));
+            out.add(known[found[i]], previous.bytesOf(found[i]));
             continue;
         }
         const ChunkPtr& chunk = *next++;
@@ -213,8 +211,8 @@ WrittenText writeChunks(const AnalysisDocument& document, const WrittenText& pre
     appendWhole(out, text.finish(), previous, known.empty() ? kNoChunk : known.size() - 1, made);
     scheduleCompression(std::move(made));
 #ifndef NDEBUG
-    if (joinText)
-        Q_ASSERT_X(result.text == documentXmlText(document), "writeDocumentChunks",
+    if (withBytes)
+        Q_ASSERT_X(result.joined() == documentXmlText(document), "writeDocumentChunks",
                    "the text made of chunks differs from the whole document written");
 #endif
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/AnalysisDocument.h"
 #include "document/TextChunks.h"
 
 #include <QByteArray>
@@ -7,10 +8,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace orlev {
 
-class AnalysisDocument;
 class Handelse;
 class XmlSink;
 
@@ -29,12 +30,12 @@ QByteArray documentXmlText(const AnalysisDocument& document);
 // The same text made of chunks: the head (everything before the events), one
 // chunk with each event's records (the event, its causes, barrier, deviation
 // and text boxes) and the tail. An event whose records are as in `previous`
-// keeps that chunk and its bytes; only the others are written. The text is
-// byte for byte documentXmlText's.
+// keeps that chunk and its bytes; only the others are written. The bytes,
+// joined, are byte for byte documentXmlText's.
 WrittenText writeDocumentChunks(const AnalysisDocument& document, const WrittenText& previous);
 
-// The chunks alone, without joining their text (the result's text and
-// offsets stay empty): what the document would write, for comparing.
+// The chunks alone, without their bytes: what the document would write, for
+// comparing.
 ChunkedText documentChunks(const AnalysisDocument& document, const WrittenText& previous);
 
 // Everything written before the events: the root opened, the document
@@ -71,5 +72,12 @@ ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text);
 // else, or anything the reader would warn about; tells nothing. `context`
 // gives the settings the reading starts from; it is not changed.
 std::unique_ptr<Handelse> readEventRecords(const AnalysisDocument& context, const QByteArray& records);
+
+// Reads the head of a document text as writeDocumentChunks wrote it, joined
+// to its tail with no events between: the settings and columns, read over
+// `start` as DokFromXML reads them over the document's. None when the text
+// is anything else, or anything the reader would warn about; tells nothing.
+std::optional<AnalysisDocument::Head> readDocumentHead(const AnalysisDocument::Head& start,
+                                                      const QByteArray& headAndTail);
 
 } // namespace orlev

@@ -20,16 +20,12 @@ WrittenText writtenTextOf(const ChunkedText& target, const WrittenText& known)
     for (size_t i = 0; i < known.chunked.chunks.size(); ++i)
         byFingerprint.insert(known.chunked.chunks[i]->fingerprint(), i);
     WrittenText result;
-    qsizetype total = 0;
-    for (const ChunkPtr& chunk : target.chunks)
-        total += chunk->size();
-    result.text.reserve(total);
-    result.offsets.reserve(target.chunks.size());
+    result.pieces.reserve(target.chunks.size());
     result.chunked.chunks.reserve(target.chunks.size());
     for (const ChunkPtr& chunk : target.chunks) {
         const auto found = byFingerprint.constFind(chunk->fingerprint());
         if (found != byFingerprint.cend())
-            result.append(chunk, known.viewOf(*found));
+            result.append(chunk, known.bytesOf(*found));
         else
             result.append(chunk, chunk->text());
     }
@@ -291,7 +287,7 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
     document.history.lastWritten = std::move(shown);
 #ifndef NDEBUG
     // The whole text, which the check above stands for in every build.
-    Q_ASSERT_X(documentXmlText(document) == document.history.lastWritten.text, "restoreChangedEvents",
+    Q_ASSERT_X(documentXmlText(document) == document.history.lastWritten.joined(), "restoreChangedEvents",
                "the restored document does not write the state's text");
 #endif
     return true;

@@ -9,8 +9,8 @@ namespace orlev {
 class AnalysisDocument;
 class Handelse;
 
-// The text of `target` with the chunks it shares with `known` (by
-// fingerprint) copied from `known`'s text; only the others are unpacked.
+// The text of `target`, with the bytes of the chunks it shares with `known`
+// (by fingerprint) taken from `known`; only the others are unpacked.
 WrittenText writtenTextOf(const ChunkedText& target, const WrittenText& known);
 
 // Links the events, in this order, as the state's chunks have them: each

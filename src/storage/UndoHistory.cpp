@@ -21,7 +21,7 @@ namespace orlev {
 
 namespace {
 
-void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const QByteArray& text)
+void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::vector<QByteArray>& text)
 {
     Platform& platform = Platform::instance();
     if (doc.autosparfil.isEmpty()) {
@@ -82,6 +82,37 @@ private:
     const QString widths_;
 };
 
+// Shows `target` by taking its head (settings and columns) and rebuilding
+// only the events that differ from it: a zoom step, a dragged column or a
+// Preferences change between the states is no reason to read every event
+// again. The head is read as a full reading reads it, over the document's
+// settings with the event columns taken wholly from the state. False, with
+// the document as it was, when the state has to be read whole.
+bool restoreHeadAndChangedEvents(AnalysisDocument& doc, const ChunkedText& target)
+{
+    if (target.chunks.size() < 2)
+        return false;
+    const AnalysisDocument::Head before = doc.head();
+    AnalysisDocument::Head start = before;
+    start.eventColumnNames.clear();
+    start.eventColumnsShown.clear();
+    start.eventColumnsDrawn.clear();
+    const std::optional<AnalysisDocument::Head> head =
+        readDocumentHead(start, target.chunks.front()->text() + target.chunks.back()->text());
+    if (!head)
+        return false;
+    doc.setHead(*head);
+    try {
+        if (restoreChangedEvents(doc, target))
+            return true;
+    } catch (...) {
+        doc.setHead(before);
+        throw;
+    }
+    doc.setHead(before);
+    return false;
+}
+
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
@@ -96,15 +127,16 @@ bool showCurrentState(AnalysisDocument& doc)
     try {
         const ChunkedText& target = doc.history.state(doc.undoPoint());
         const ColumnWidthsKept widths(doc, target);
-        if (restoreChangedEvents(doc, target))
+        if (restoreHeadAndChangedEvents(doc, target))
             return true;
         WrittenText text = writtenTextOf(target, doc.history.lastWritten);
-        if (!text.text.isEmpty()) { // a state is never empty: it could not be unpacked
+        const QByteArray whole = text.joined();
+        if (!whole.isEmpty()) { // a state is never empty: it could not be unpacked
             doc.HKolumnNamn.clear();
             doc.HKolumnAktiv.clear();
             doc.HKolumnRitas.clear();
             readerTold = true;
-            if (DokFromXML(doc, QString::fromUtf8(text.text)) != ReadOutcome::Unreadable) {
+            if (DokFromXML(doc, QString::fromUtf8(whole)) != ReadOutcome::Unreadable) {
                 // The reader links no event forward; the state may.
                 std::vector<Handelse*> events;
                 for (const auto& event : doc.Handelserna)
@@ -168,7 +200,7 @@ void recordState(AnalysisDocument& doc, bool autosave)
         if (!recorded)
             return;
         if (autosave) {
-            writeAutosave(doc, moment, doc.history.lastWritten.text);
+            writeAutosave(doc, moment, doc.history.lastWritten.pieces);
             doc.setChanged(true);
         }
         doc.notifyStateChanged();
@@ -193,7 +225,7 @@ void AutosaveShownState(AnalysisDocument& doc)
         const ChunkedText& shown = doc.history.state(doc.history.point());
         if (!doc.history.lastWritten.chunked.sameTextAs(shown))
             doc.history.lastWritten = writtenTextOf(shown, doc.history.lastWritten);
-        writeAutosave(doc, Platform::instance().now(), doc.history.lastWritten.text);
+        writeAutosave(doc, Platform::instance().now(), doc.history.lastWritten.pieces);
     } catch (const std::exception&) {
         // Out of memory (or no state yet): the history still holds the
         // document, and the next change writes the file.

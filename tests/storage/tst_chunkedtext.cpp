@@ -83,9 +83,9 @@ void importRows(AnalysisDocument& doc)
 void compareWithWholeWrite(const AnalysisDocument& doc)
 {
     const QByteArray whole = documentXmlText(doc);
-    QCOMPARE(doc.history.lastWritten.text, whole);
+    QCOMPARE(doc.history.lastWritten.joined(), whole);
     QCOMPARE(doc.undoState(doc.undoPoint()).toUtf8(), whole);
-    QCOMPARE(writeDocumentChunks(doc, WrittenText()).text, whole);
+    QCOMPARE(writeDocumentChunks(doc, WrittenText()).joined(), whole);
 }
 
 } // namespace
