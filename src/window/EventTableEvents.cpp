@@ -78,6 +78,7 @@ bool EventTableHandlers::huvudtabellen_KeyDown(int key)
         return false;
     switch (key) {
     case Qt::Key_Backspace:
+    case Qt::Key_Delete: // the keyboard's delete key, as on the picture
         window_.RaderaValtElement();
         return true;
     case Qt::Key_Return:

@@ -391,9 +391,25 @@ private slots:
         clickCell(test::identifierRow(table(), "E1"), 0);
         QVERIFY(handlers().huvudtabellen_KeyDown(Qt::Key_Return));
         QVERIFY(!handlers().huvudtabellen_KeyDown(Qt::Key_A));
+    }
+
+    void deleteKeysDeleteTheSelectedRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+        QTest::newRow("delete") << int(Qt::Key_Delete);
+    }
+
+    // Both keys that delete on a PC keyboard delete from the table, as they
+    // do on the picture: the delete command asks about the selected element.
+    void deleteKeysDeleteTheSelectedRow()
+    {
+        QFETCH(int, key);
+        clickCell(test::identifierRow(table(), "E1"), 0);
+        const int asked = platform->dialogsRun.size();
         table().setFocus();
-        QTest::keyClick(&table(), Qt::Key_Backspace);
-        // The delete command asks about the selected element.
+        QTest::keyClick(&table(), static_cast<Qt::Key>(key));
+        QCOMPARE(platform->dialogsRun.size(), asked + 1);
         QCOMPARE(platform->dialogsRun.last(), QStringLiteral("orlev::dialogFonster"));
     }
 
