@@ -177,23 +177,6 @@ const QString* textField(const QUORObjekt& element, const Avvikelse* deviation, 
     return nullptr;
 }
 
-QString readField(const QUORObjekt& element, const CellField& cell)
-{
-    switch (cell.field) {
-    case Field::BarrierType:
-        return BarrierTypeToText(element.typ);
-    case Field::EventValue:
-        if (const auto* event = dynamic_cast<const Handelse*>(&element))
-            return event->Kolumner.value(cell.key);
-        return {};
-    default:
-        break;
-    }
-    const QString* source = textField(element, dynamic_cast<const Avvikelse*>(&element),
-                                      dynamic_cast<const Orsak*>(&element), cell.field);
-    return source ? *source : QString();
-}
-
 bool writeField(QUORObjekt& element, const CellField& cell, const QString& text)
 {
     switch (cell.field) {

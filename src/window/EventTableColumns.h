@@ -83,8 +83,6 @@ QList<CellField> fieldsOf(const AnalysisDocument& doc, const QString& kindLetter
 // when it is one, else null: a caller that knows the element's kind saves
 // finding it out per cell.
 const QString* textField(const QUORObjekt& element, const Avvikelse* deviation, const Orsak* cause, Field field);
-// The text a cell of `element` shows for `field`.
-QString readField(const QUORObjekt& element, const CellField& field);
 // Writes a committed cell text into `element`. A barrier type is read back
 // from its name; Field::None, and a field the element's kind does not have,
 // write nothing. Returns whether anything was written.
