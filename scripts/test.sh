@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds ORLEV with its tests and runs the whole
-# suite with ctest (headless: every test uses the offscreen platform).
+# Installs what is missing, builds ORLEV with its tests (and compiles the
+# benchmarks) and runs the whole suite with ctest (headless: every test uses
+# the offscreen platform).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
