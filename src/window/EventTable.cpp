@@ -133,10 +133,11 @@ EventTable::RefillHold::~RefillHold()
 
 void EventTable::FyllTabellen()
 {
-    // Out of sight: no repaint, and no selection handling for rows going and
-    // coming (the document keeps its selection), until the selected row is
-    // shown again at the end.
-    table_.setUpdatesEnabled(false);
+    // No selection handling for rows going and coming (the document keeps
+    // its selection) until the selected row is shown again at the end. The
+    // model tells the view which rows and cells changed, so only those are
+    // painted again: turning the view's updates off and on would repaint
+    // every row shown after each change.
     filling_ = true;
     table_.rows().refill(document_);
     pending_ = false;
@@ -145,7 +146,6 @@ void EventTable::FyllTabellen()
 
     showSelectionHeadings();
     showStoredWidths();
-    table_.setUpdatesEnabled(true);
     emit refilled();
 }
 
