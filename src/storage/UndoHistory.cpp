@@ -10,9 +10,6 @@
 #include "strings/DynStrings.h"
 
 #include <QLockFile>
-#include <QXmlStreamReader>
-
-#include <functional>
 
 #include <algorithm>
 #include <new>
@@ -39,45 +36,25 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::ve
     Autosave::write(doc, text);
 }
 
-// The column widths a state's head records, or nothing when the head does
-// not say (a state restore compares whole heads, so a wrong answer only costs
-// the faster way of showing the state).
-QString widthsRecordedIn(const ChunkedText& state)
-{
-    if (state.chunks.empty())
-        return {};
-    QXmlStreamReader head(state.chunks.front()->text());
-    while (!head.atEnd()) {
-        if (head.readNext() == QXmlStreamReader::StartElement && head.name() == SettingKey::kolumnVidder)
-            return head.readElementText();
-    }
-    return {};
-}
-
 // The table's column widths are how the user laid the table out, not a step
 // of the work: Undo and Redo keep the widths there are now, whatever widths a
 // state was recorded with (earlier states hold the widths from before a
-// drag). For the step the document takes the state's own widths, so a state
-// that differs in nothing else is still shown by rebuilding only the events
-// that changed; the kept widths are back when the step ends, before the
-// views are told of it, so the table never shows the state's, and after a
-// step that failed.
+// drag). For the step the document takes the state's head, widths and all,
+// so a state that differs in nothing else is still shown by rebuilding only
+// the events that changed; the kept widths are back when the step ends,
+// before the views are told of it, so the table never shows the state's,
+// and after a step that failed.
 class ColumnWidthsKept {
 public:
-    ColumnWidthsKept(AnalysisDocument& doc, const ChunkedText& state)
+    explicit ColumnWidthsKept(AnalysisDocument& doc)
         : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder())
     {
-        const QString recorded = widthsRecordedIn(state);
-        if (!recorded.isNull())
-            doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, recorded);
     }
-    ~ColumnWidthsKept() { putBack(); }
+    ~ColumnWidthsKept() { doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, widths_); }
     ColumnWidthsKept(const ColumnWidthsKept&) = delete;
     ColumnWidthsKept& operator=(const ColumnWidthsKept&) = delete;
 
 private:
-    void putBack() { doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, widths_); }
-
     AnalysisDocument& doc_;
     const QString widths_;
 };
@@ -126,7 +103,7 @@ bool showCurrentState(AnalysisDocument& doc)
     bool readerTold = false;
     try {
         const ChunkedText& target = doc.history.state(doc.undoPoint());
-        const ColumnWidthsKept widths(doc, target);
+        const ColumnWidthsKept widths(doc);
         if (restoreHeadAndChangedEvents(doc, target))
             return true;
         WrittenText text = writtenTextOf(target, doc.history.lastWritten);
