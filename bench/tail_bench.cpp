@@ -15,6 +15,7 @@
 #include "UserChanges.h"
 
 #include "diagram/DiagramRenderer.h"
+#include "diagram/DisplaySettings.h"
 #include "diagram/Layout.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
@@ -83,8 +84,14 @@ double medianMs(int runs, const std::function<void()>& work)
     return median(samples);
 }
 
+// ORLEV_BENCH_TAIL_RUNS=N times every change N times at each size (for
+// profiling, where a few runs give too few samples).
 int runsFor(int events)
 {
+    bool given = false;
+    const int runs = qEnvironmentVariableIntValue("ORLEV_BENCH_TAIL_RUNS", &given);
+    if (given && runs > 0)
+        return runs;
     return events >= 5000 ? 3 : events >= 1000 ? 7 : 11;
 }
 
@@ -381,13 +388,18 @@ void benchPicture(HandelseFonster& window, int runs, Figures& f)
 }
 
 // Writes the analysis of `events` events to `path` as the program would
-// save it: opened in a window, numbered, sized and laid out, then saved
-// through the window, so the first edit measured moves nothing else.
+// save it: made as an import makes it (display flags set, every box sized
+// to its text at its own width, laid out), opened in a window and saved
+// through the window, so the first edit measured moves nothing else and no
+// box is sized anew by the first change that sizes every box.
 void writeAsSaved(int events, BenchText& text, const QString& path)
 {
     {
         AnalysisDocument source;
         buildBenchAnalysis(source, events, &text);
+        SetAllRitaPara(source);
+        JusteraAllasStorlek(source);
+        layOutWithinMargins(source);
         WriteToFile(source, path);
     }
     std::unique_ptr<HandelseFonster> window = openWindow(path);

@@ -112,22 +112,48 @@ LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
     return result;
 }
 
-// A font as the caches know it: a small number for each font description
-// met, so a cached entry holds no copy of the description and compares it
-// as a number.
-// The numbers are the same on every thread, as the line counts below are
-// shared by the threads that measure boxes together.
-int fontNumber(const QFont& font)
+// What the measuring asks of a font again and again: the small number the
+// caches know it by (one for each font description met, so a cached entry
+// holds no copy of the description and compares it as a number), and its
+// line height. The numbers are the same on every thread, as the line counts
+// below are shared by the threads that measure boxes together; each thread
+// keeps the facts of the fonts it met, found by comparing the fonts' own
+// descriptions, so a box's measuring neither writes out the description
+// nor asks the font database again.
+struct FontFacts {
+    int number = 0;
+    double lineHeight = 0;
+};
+
+int numberOfDescription(const QString& key)
 {
     static std::mutex guard;
     static QHash<QString, int> numbers;
-    const QString key = font.key();
     const std::lock_guard<std::mutex> lock(guard);
     if (const auto found = numbers.constFind(key); found != numbers.constEnd())
         return *found;
     const int number = static_cast<int>(numbers.size());
     numbers.insert(key, number);
     return number;
+}
+
+const FontFacts& factsOf(const QFont& font)
+{
+    // Bounded: a document uses a handful of fonts, but nothing stops a
+    // long session from meeting many.
+    constexpr qsizetype kMaxFonts = 256;
+    thread_local QHash<QFont, FontFacts> known;
+    if (const auto found = known.constFind(font); found != known.constEnd())
+        return *found;
+    if (known.size() >= kMaxFonts)
+        known.clear();
+    return *known.insert(font, FontFacts{numberOfDescription(font.key()),
+                                         QFontMetricsF(font).height()});
+}
+
+int fontNumber(const QFont& font)
+{
+    return factsOf(font).number;
 }
 
 // What measuring and wrapping computed, kept while the text, the font and
@@ -138,7 +164,11 @@ int fontNumber(const QFont& font)
 template <typename Value>
 class RecentResults {
 public:
-    explicit RecentResults(std::size_t maxEntries = std::size_t{1} << 16) : maxEntries_(maxEntries) {}
+    explicit RecentResults(std::size_t maxEntries = std::size_t{1} << 16,
+                           qsizetype maxCharacters = 8'000'000)
+        : maxEntries_(maxEntries), maxCharacters_(maxCharacters)
+    {
+    }
 
     struct Key {
         Key(QString keyText, int keyFont, double keyWidth)
@@ -178,15 +208,13 @@ public:
             return known->value;
         }
         if (entries_.size() >= static_cast<qsizetype>(maxEntries_)
-            || characters_ + characters > kMaxCharacters)
+            || characters_ + characters > maxCharacters_)
             evictLeastRecentlyUsed(characters);
         characters_ += characters;
         return entries_.insert(key, Entry{std::move(value), ++clock_, characters})->value;
     }
 
 private:
-    static constexpr qsizetype kMaxCharacters = 8'000'000;
-
     struct Entry {
         Value value;
         quint64 lastUse = 0;
@@ -210,7 +238,7 @@ private:
                 return true;
             });
             if (entries_.size() < static_cast<qsizetype>(maxEntries_)
-                && characters_ + incoming <= kMaxCharacters)
+                && characters_ + incoming <= maxCharacters_)
                 return;
             if (uses.size() < 8) {
                 characters_ = 0;
@@ -226,6 +254,56 @@ private:
     qsizetype characters_ = 0;
     quint64 clock_ = 0;
     std::size_t maxEntries_;
+    qsizetype maxCharacters_;
+};
+
+// Recent results shared by every thread (boxes are measured on several at
+// once, so what one thread measured is known to all), split by the keys'
+// hashes into parts with a lock each, so threads measuring together seldom
+// wait for each other. Computing happens outside the locks; two threads may
+// compute one result, and the first kept stays.
+template <typename Value>
+class SharedResults {
+public:
+    using Key = typename RecentResults<Value>::Key;
+
+    SharedResults(std::size_t maxEntries, qsizetype maxCharacters)
+    {
+        for (Part& part : parts_)
+            part.recent = std::make_unique<RecentResults<Value>>(maxEntries / kParts,
+                                                                 maxCharacters / kParts);
+    }
+
+    template <typename Compute>
+    Value get(const Key& key, Compute compute)
+    {
+        Part& part = partOf(key);
+        {
+            const std::lock_guard<std::mutex> lock(part.guard);
+            if (const Value* found = part.recent->find(key))
+                return *found;
+        }
+        Value computed = compute();
+        const std::lock_guard<std::mutex> lock(part.guard);
+        return part.recent->insert(key, std::move(computed), key.text.size());
+    }
+
+private:
+    static constexpr std::size_t kParts = 16; // the top four bits of a hash
+
+    struct Part {
+        std::mutex guard;
+        std::unique_ptr<RecentResults<Value>> recent;
+    };
+
+    // From the hash's mixed top bits: its low bits place the entry within
+    // the part's table.
+    Part& partOf(const Key& key)
+    {
+        return parts_[(static_cast<quint64>(key.hash) * 0x9e3779b97f4a7c15ULL) >> 60];
+    }
+
+    Part parts_[kParts];
 };
 
 RecentResults<LaidOutText>& recentLayouts()
@@ -297,23 +375,17 @@ private:
     template <typename Count>
     qsizetype known(QStringView text, Count count)
     {
-        // A count is small: enough are kept for every box of a large
-        // analysis, bounded by the characters held. One store serves every
-        // thread (boxes are measured on several at once), so a box's later
-        // paragraphs measured once are known to all; counting happens
-        // outside the lock.
-        static std::mutex guard;
-        static RecentResults<qsizetype> recent(std::size_t{1} << 17);
-        const RecentResults<qsizetype>::Key key{text.toString(), fontNumber_, wrapWidth_};
-        {
-            const std::lock_guard<std::mutex> lock(guard);
-            if (const qsizetype* found = recent.find(key))
-                return *found;
-        }
-        const qsizetype counted = count(key.text);
-        const std::lock_guard<std::mutex> lock(guard);
-        recent.insert(key, counted, key.text.size());
-        return counted;
+        const SharedResults<qsizetype>::Key key{text.toString(), fontNumber_, wrapWidth_};
+        return knownCounts().get(key, [&] { return count(key.text); });
+    }
+
+    // A count is small: enough are kept for every box of a large analysis
+    // (a box's first paragraph, its later ones together and each of them),
+    // bounded by the characters held.
+    static SharedResults<qsizetype>& knownCounts()
+    {
+        static SharedResults<qsizetype> counts(std::size_t{1} << 19, 24'000'000);
+        return counts;
     }
 
     int fontNumber_;
@@ -405,7 +477,7 @@ QFont documentFont(const QString& family, int size, bool bold)
 
 double lineHeight(const QFont& font)
 {
-    return QFontMetricsF(font).height();
+    return factsOf(font).lineHeight;
 }
 
 double ascent(const QFont& font)
@@ -415,15 +487,14 @@ double ascent(const QFont& font)
 
 double textWidth(const QString& text, const QFont& font)
 {
-    thread_local RecentResults<double> recent;
-    const RecentResults<double>::Key key{text, fontNumber(font), 0};
-    if (const double* known = recent.find(key))
-        return *known;
-    const QFontMetricsF metrics(font);
-    double widest = 0;
-    for (const QString& line : normalisedLineEnds(text).split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return recent.insert(key, widest, text.size());
+    static SharedResults<double> widths(std::size_t{1} << 16, 8'000'000);
+    return widths.get({text, fontNumber(font), 0}, [&] {
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (const QString& line : normalisedLineEnds(text).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    });
 }
 
 QStringList wrappedLines(const QString& text, const QFont& font, double wrapWidth)

@@ -117,17 +117,27 @@ void RenumberAndFitHeights(AnalysisDocument& document)
 
 void JusteraAllasStorlek(AnalysisDocument& document)
 {
+    // Every box is sized from its own text and fields alone (a cause sizes
+    // its sub-causes with it), so the boxes are shared among threads, as an
+    // insertion's renumbered boxes are: a Preferences change measures every
+    // box of the analysis.
+    std::vector<QUORObjekt*> boxes;
     for (const auto& event : document.Handelserna) {
-        event->JusteraMinStorlek();
+        boxes.push_back(event.get());
         for (const auto& cause : event->Orsaker)
-            cause->JusteraMinStorlek();
+            boxes.push_back(cause.get());
         if (event->HarAvvikelse())
-            event->Avvikelsen->JusteraMinStorlek();
+            boxes.push_back(event->Avvikelsen.get());
         if (event->HarBarriar())
-            event->Barriaren->JusteraMinStorlek();
+            boxes.push_back(event->Barriaren.get());
         for (const auto& text : event->Fritexter)
-            text->JusteraMinStorlek();
+            boxes.push_back(text.get());
     }
+    forEachRangeInParallel(boxes.size(), kBoxesPerThread, [&](size_t begin, size_t end) {
+        const PinnedIdentifierForms formsOfThisThread;
+        for (size_t i = begin; i < end; ++i)
+            boxes[i]->JusteraMinStorlek();
+    });
 }
 
 void moreSpaceBetweenEvents(AnalysisDocument& document)

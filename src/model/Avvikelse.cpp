@@ -19,18 +19,25 @@ QString deviationBoxText(const Avvikelse& a, int titleFlag, const QString& title
                          const QString& outcome, int descriptionFlag, const QString& description)
 {
     QString text;
+    text.reserve(title.size() + outcome.size() + description.size() + 64);
     if (a.GetRitas(0)) {
-        text = a.GetTranslatedIDNR() + QStringLiteral(": ");
+        text += a.GetTranslatedIDNR();
+        text += QStringLiteral(": ");
         if (a.GetRitas(titleFlag) && !title.isEmpty())
             text += title;
         text += BoxTextSeparator;
     } else if (a.GetRitas(titleFlag) && !title.isEmpty()) {
-        text += title + BoxTextSeparator;
+        text += title;
+        text += BoxTextSeparator;
     }
-    if (a.GetRitas(outcomeFlag))
-        text += outcome + BoxTextSeparator;
-    if (a.GetRitas(descriptionFlag) && !description.isEmpty())
-        text += description + BoxTextSeparator;
+    if (a.GetRitas(outcomeFlag)) {
+        text += outcome;
+        text += BoxTextSeparator;
+    }
+    if (a.GetRitas(descriptionFlag) && !description.isEmpty()) {
+        text += description;
+        text += BoxTextSeparator;
+    }
     return text;
 }
 
@@ -200,8 +207,8 @@ void Avvikelse::JusteraMinStorlek()
         w2 = minMaxVidd;
     if (autoHojd) {
         const BoxAppearance& look = boxAppearance(kExpectedOutcomeBox);
-        h2 = measureTextHeight(boxTextToLines(GetRutText2()), look.rutFont, look.fontSize, true,
-                               w2 - kTextMargin)
+        h2 = measuredHeight2_.of(boxTextToLines(GetRutText2()), look.rutFont, look.fontSize,
+                                 w2 - kTextMargin)
             + kTextMargin;
     }
 }

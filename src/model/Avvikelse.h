@@ -90,6 +90,8 @@ public:
     std::unique_ptr<QUORObjekt> CloneElement() const override;
 
 private:
+    // The second box's text height as last measured.
+    MeasuredHeight measuredHeight2_;
     BoxAppearance expectedOutcomeLook_ = DefaultAppearance(1);
 };
 

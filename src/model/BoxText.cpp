@@ -42,6 +42,23 @@ int measureTextHeight(const QString& text, const QString& family, int size, bool
     return static_cast<int>(std::ceil(TextMetrics::textHeight(lines, font, wrapWidth)));
 }
 
+int MeasuredHeight::of(const QString& text, const QString& family, int size, int wrapWidth)
+{
+    const size_t hash1 = qHash(text, size_t{0x51ed270b});
+    const size_t hash2 = qHash(text, size_t{0x2f9be6cc});
+    if (known_ && hash1 == textHash1_ && hash2 == textHash2_ && size == size_
+        && wrapWidth == wrapWidth_ && family == family_)
+        return height_;
+    height_ = measureTextHeight(text, family, size, true, wrapWidth);
+    known_ = true;
+    textHash1_ = hash1;
+    textHash2_ = hash2;
+    family_ = family;
+    size_ = size;
+    wrapWidth_ = wrapWidth;
+    return height_;
+}
+
 double measureTextWidth(const QString& text, const QString& family, int size, bool bold)
 {
     return TextMetrics::textWidth(text, TextMetrics::documentFont(family, size, bold));

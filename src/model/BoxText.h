@@ -29,4 +29,24 @@ int measureTextHeight(const QString& text, const QString& family, int size, bool
                       int wrapWidth);
 double measureTextWidth(const QString& text, const QString& family, int size, bool bold);
 
+// A box's text height as measureTextHeight gives it (bold), kept with the
+// box together with what it was measured from: a pass that sizes every box
+// of an analysis (a display setting changed) measures again only the boxes
+// whose text, font or width changed. The text is known by two independent
+// 64-bit hashes of it, so a changed text is never taken for the old one in
+// practice; the rest is compared as it is.
+class MeasuredHeight {
+public:
+    int of(const QString& text, const QString& family, int size, int wrapWidth);
+
+private:
+    bool known_ = false;
+    size_t textHash1_ = 0;
+    size_t textHash2_ = 0;
+    QString family_;
+    int size_ = 0;
+    int wrapWidth_ = 0;
+    int height_ = 0;
+};
+
 } // namespace orlev

@@ -55,8 +55,12 @@ void QUORObjekt::SetRitas(int index, bool value)
 QString QUORObjekt::GetRutText() const
 {
     QString text;
+    // Built in one allocation, with room for what subclasses add (an
+    // analysis's boxes are all rebuilt when a display setting changes).
+    text.reserve(namn.size() + beskrivning.size() + IDNRStr.size() + 64);
     if (GetRitas(0)) {
-        text = GetTranslatedIDNR() + QStringLiteral(": ");
+        text += GetTranslatedIDNR();
+        text += QStringLiteral(": ");
         if (GetRitas(1) && !namn.isEmpty())
             text += namn;
         text += BoxTextSeparator;
@@ -173,7 +177,7 @@ void QUORObjekt::SizeBoxToText(const QString& boxText)
     if (fastVidd)
         w = minMaxVidd;
     if (autoHojd)
-        h = measureTextHeight(text, rutFont, fontSize, true, w - kTextMargin) + kTextMargin;
+        h = measuredHeight_.of(text, rutFont, fontSize, w - kTextMargin) + kTextMargin;
 }
 
 void QUORObjekt::JusteraMinStorlek()

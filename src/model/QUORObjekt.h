@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BoxAppearance.h"
+#include "model/BoxText.h"
 
 #include <QList>
 #include <QPoint>
@@ -157,6 +158,9 @@ protected:
     // Sizes the box to its text by the base rule (fixed width, automatic
     // height), measuring `text` (box-text form) in bold.
     void SizeBoxToText(const QString& boxText);
+    // The box's text height as last measured (a deviation keeps its second
+    // box's beside it).
+    MeasuredHeight measuredHeight_;
 };
 
 // Removes the line ends (and characters a document file cannot hold) from

@@ -139,6 +139,8 @@ private slots:
     void sizedBoxHoldsDrawnText_data();
     void sizedBoxHoldsDrawnText();
     void sampleDocumentsStoreHeightsThatHoldTheirTexts();
+    void sizingAgainFollowsWhatChanged_data();
+    void sizingAgainFollowsWhatChanged();
 };
 
 void TestBoxTextFit::sizedBoxHoldsDrawnText_data()
@@ -249,6 +251,96 @@ void TestBoxTextFit::sampleDocumentsStoreHeightsThatHoldTheirTexts()
         QVERIFY2(shortBoxes.isEmpty(),
                  qPrintable(file + QStringLiteral(": ") + shortBoxes.join(QStringLiteral(", "))));
     }
+}
+
+namespace {
+
+// An event with a cause (showing identifier, title, description and
+// factor), a deviation and a text box.
+struct Boxes {
+    Handelse event{QStringLiteral("Event"), nullptr};
+    Orsak& cause = addCause(event, QStringLiteral("Valve"));
+    Avvikelse& deviation = addDeviation(event);
+    Fritext& text = addTextBox(event, QStringLiteral("A note"));
+
+    Boxes()
+    {
+        event.SetIDNR(1);
+        for (int i = 0; i < 4; ++i)
+            cause.SetRitas(i, true);
+        text.SetRitas(2, true);
+        cause.beskrivning = QStringLiteral("Left open after the test run");
+        cause.faktor = QStringLiteral("Human");
+        deviation.forvantatUtfall = QStringLiteral("Closed");
+        deviation.verkligtUtfall = QStringLiteral("Open");
+    }
+    std::vector<QUORObjekt*> all() { return {&cause, &deviation, &text}; }
+    void size()
+    {
+        for (QUORObjekt* box : all())
+            box->JusteraMinStorlek();
+    }
+    // Every width and height, the second box's too.
+    QList<int> sizes()
+    {
+        QList<int> sizes{deviation.w2, deviation.h2};
+        for (const QUORObjekt* box : all())
+            sizes << box->w << box->h;
+        return sizes;
+    }
+};
+
+using Change = std::function<void(Boxes&)>;
+
+const QString kLong = QStringLiteral("a much longer text that wraps over several lines of the box");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// A box keeps what it measured, so a pass that sizes every box measures
+// only what changed: after any change that moves a height, sizing the box
+// again gives what the same box sized only after the change gets.
+void TestBoxTextFit::sizingAgainFollowsWhatChanged_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addRow("cause title") << Change([](Boxes& b) { b.cause.namn = kLong; });
+    QTest::addRow("cause narrower")
+        << Change([](Boxes& b) { b.cause.minMaxVidd = 40; });
+    QTest::addRow("cause font size") << Change([](Boxes& b) { b.cause.fontSize = 24; });
+    QTest::addRow("cause font family")
+        << Change([](Boxes& b) { b.cause.rutFont = QStringLiteral("DejaVu Serif"); });
+    QTest::addRow("cause description hidden")
+        << Change([](Boxes& b) { b.cause.SetRitas(2, false); });
+    QTest::addRow("cause identifier renumbered")
+        << Change([](Boxes& b) { b.event.SetIDNR(123456789); });
+    QTest::addRow("deviation expected outcome")
+        << Change([](Boxes& b) { b.deviation.forvantatUtfall = kLong; });
+    QTest::addRow("deviation second box font size") << Change([](Boxes& b) {
+        b.deviation.boxAppearance(Avvikelse::kExpectedOutcomeBox).fontSize = 24;
+    });
+    QTest::addRow("deviation second box narrower")
+        << Change([](Boxes& b) { b.deviation.minMaxVidd = 40; });
+    QTest::addRow("text box text") << Change([](Boxes& b) { b.text.beskrivning = kLong; });
+    QTest::addRow("text box narrower at a held width") << Change([](Boxes& b) {
+        b.text.fastVidd = false;
+        b.text.w = 40;
+    });
+}
+
+void TestBoxTextFit::sizingAgainFollowsWhatChanged()
+{
+    QFETCH(Change, change);
+    Boxes sized;
+    sized.size();
+    const QList<int> before = sized.sizes();
+    change(sized);
+    sized.size();
+    Boxes fresh;
+    change(fresh);
+    fresh.size();
+    QCOMPARE(sized.sizes(), fresh.sizes());
+    QVERIFY2(sized.sizes() != before, "the change moves no size: the row shows nothing");
 }
 
 QTEST_MAIN(TestBoxTextFit)
