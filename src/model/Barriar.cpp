@@ -88,7 +88,11 @@ QRect Barriar::labelRectOfSize(int width, int height) const
 
 double Barriar::GetLabelWidthLimit() const
 {
-    return labelWidthLimit(currentLabelMeasure());
+    // The text is measured only when nothing else sets the limit: the
+    // picture asks this of every barrier on each repaint.
+    if (const std::optional<double> limit = labelWidthLimitUnmeasured())
+        return *limit;
+    return currentLabelMeasure().width;
 }
 
 int Barriar::GetLabelWrapWidth() const
@@ -98,10 +102,17 @@ int Barriar::GetLabelWrapWidth() const
 
 double Barriar::labelWidthLimit(const LabelMeasure& measure) const
 {
+    return labelWidthLimitUnmeasured().value_or(measure.width);
+}
+
+std::optional<double> Barriar::labelWidthLimitUnmeasured() const
+{
     const Handelse* e = event();
     if (fastVidd && e)
         return e->w;
-    return textensYtaW > 0 ? textensYtaW : measure.width;
+    if (textensYtaW > 0)
+        return textensYtaW;
+    return std::nullopt;
 }
 
 int Barriar::labelWrapWidth(const LabelMeasure& measure) const

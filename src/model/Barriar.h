@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QRect>
 
+#include <optional>
+
 namespace orlev {
 
 class Handelse;
@@ -99,6 +101,9 @@ private:
     const LabelMeasure& currentLabelMeasure() const;
     int labelHeightAt(const LabelMeasure& measure, int wrapWidth) const;
     double labelWidthLimit(const LabelMeasure& measure) const;
+    // The limit when the fixed width or the stored label sets it; nothing
+    // when the label's own text width does.
+    std::optional<double> labelWidthLimitUnmeasured() const;
     int labelWrapWidth(const LabelMeasure& measure) const;
     QRect labelRect(const LabelMeasure& measure) const;
     int labelWidth(const LabelMeasure& measure) const;
