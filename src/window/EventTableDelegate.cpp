@@ -13,21 +13,27 @@ EventTableDelegate::EventTableDelegate(ColoursSource colours, CommitHandler comm
 void EventTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const
 {
-    // The stripe under the text, the text (with the highlight on the selected
-    // row), then the rules over both, so they show on the selected row too.
     const EventTablePainting::Colours colours = colours_();
-    const QString identifier = index.siblingAtColumn(0).data(Qt::DisplayRole).toString();
-    painter->save();
-    painter->setClipRect(option.rect);
-    if (!option.state.testFlag(QStyle::State_Selected))
-        EventTablePainting::fillCell(*painter, option.rect, index.row(), colours);
-    painter->restore();
-    QStyledItemDelegate::paint(painter, option, index);
-    painter->save();
-    painter->setClipRect(option.rect);
-    EventTablePainting::drawRules(*painter, option.rect, EventTablePainting::isEventRow(identifier),
-                                  colours);
-    painter->restore();
+    const bool eventRow =
+        EventTablePainting::isEventRow(index.siblingAtColumn(0).data(Qt::DisplayRole).toString());
+    QStyleOptionViewItem look(option);
+    initStyleOption(&look, index);
+    const EventTableCellPictures::Extra extra{index.row() % 2, eventRow, colours.light, colours.dark};
+    pictures_.draw(*painter, look, extra, [&](QPainter& onto) {
+        // The stripe under the text, the text (with the highlight on the
+        // selected row), then the rules over both, so they show on the
+        // selected row too.
+        onto.save();
+        onto.setClipRect(option.rect);
+        if (!option.state.testFlag(QStyle::State_Selected))
+            EventTablePainting::fillCell(onto, option.rect, index.row(), colours);
+        onto.restore();
+        QStyledItemDelegate::paint(&onto, option, index);
+        onto.save();
+        onto.setClipRect(option.rect);
+        EventTablePainting::drawRules(onto, option.rect, eventRow, colours);
+        onto.restore();
+    });
 }
 
 QWidget* EventTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/EventTableCellPictures.h"
 #include "window/EventTablePainting.h"
 
 #include <QLineEdit>
@@ -13,7 +14,8 @@
 namespace orlev {
 
 // The event table's item delegate. It paints each cell's background (stripes
-// and rules) under the cell's text, and it is the one road by which an
+// and rules) under the cell's text (drawing a cell that looks as it did from
+// its picture, see EventTableCellPictures), and it is the one road by which an
 // in-place edit reaches the document: a committed editor text goes to the
 // commit handler, never into the table's model, whose cells only ever show
 // the document.
@@ -43,11 +45,14 @@ public:
 
     // The in-place editor last opened, while it exists.
     QLineEdit* openEditor() const { return openEditor_; }
+    // Forgets the pictures of the cells painted, so each is painted afresh.
+    void forgetCellPictures() { pictures_.clear(); }
 
 private:
     ColoursSource colours_;
     CommitHandler commit_;
     mutable QPointer<QLineEdit> openEditor_;
+    mutable EventTableCellPictures pictures_;
 
     struct Commit {
         int row = 0;

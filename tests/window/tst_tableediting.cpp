@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +75,10 @@ QRgb pixelAt(const QImage& image, int x, int y)
 }
 
 } // namespace
+
+class TableEditingTest;
+// A change made to the table through its window.
+Q_DECLARE_METATYPE(std::function<void(TableEditingTest&)>)
 
 class TableEditingTest : public QObject {
     Q_OBJECT
@@ -367,6 +372,54 @@ private slots:
         QCOMPARE(pixelAt(image, inside, firstEmpty + 25 + 12), emptyEven);
         QCOMPARE(pixelAt(image, inside, firstEmpty + 25), emptyEven); // no top rule
         QCOMPARE(pixelAt(image, right, firstEmpty + 12), QRgb(0xAA0000));
+    }
+
+    // A cell that looks as it did is drawn from its picture; after any
+    // change the table looks as it does painted afresh.
+    void cellsDrawnAgainLookAsPaintedAfresh_data()
+    {
+        QTest::addColumn<std::function<void(TableEditingTest&)>>("change");
+        using Change = std::function<void(TableEditingTest&)>;
+        QTest::newRow("title edited") << Change([](TableEditingTest& t) {
+            t.typeIntoCell("E1", 1, "Pump halted at dawn");
+            QTest::keyClick(t.editor(), Qt::Key_Return);
+        });
+        QTest::newRow("other row selected") << Change([](TableEditingTest& t) {
+            t.clickCell(test::identifierRow(t.table(), "E2"), 0);
+        });
+        QTest::newRow("stripe colour") << Change([](TableEditingTest& t) {
+            t.doc().DokumentParametrar.setColour(SettingKey::tabellRandLight, 0x00336699);
+        });
+        QTest::newRow("rule colour") << Change([](TableEditingTest& t) {
+            t.doc().DokumentParametrar.setColour(SettingKey::tabellRandDark, 0x0000AA00);
+        });
+        QTest::newRow("column narrowed") << Change([](TableEditingTest& t) {
+            t.table().horizontalHeader()->resizeSection(1, 30);
+        });
+        QTest::newRow("row taken away") << Change([](TableEditingTest& t) {
+            t.clickCell(test::identifierRow(t.table(), "E1"), 0);
+            t.platform->queueDialogResult(QDialog::Accepted);
+            QTest::keyClick(&t.table(), Qt::Key_Delete);
+        });
+        QTest::newRow("focus gone") << Change([](TableEditingTest& t) {
+            t.clickCell(test::identifierRow(t.table(), "E2"), 1);
+            QTest::keyClick(t.editor(), Qt::Key_Escape);
+            t.table().clearFocus();
+        });
+    }
+
+    void cellsDrawnAgainLookAsPaintedAfresh()
+    {
+        QFETCH(std::function<void(TableEditingTest&)>, change);
+        const QImage before = table().viewport()->grab().toImage();
+        change(*this);
+        QCoreApplication::processEvents();
+        table().viewport()->update();
+        const QImage drawn = table().viewport()->grab().toImage();
+        handlers().delegate()->forgetCellPictures();
+        const QImage afresh = table().viewport()->grab().toImage();
+        QVERIFY2(drawn != before, "the change shows nothing");
+        QVERIFY(drawn == afresh);
     }
 
     void headingPressNeverReordersRows()
