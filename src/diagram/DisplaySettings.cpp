@@ -1,5 +1,6 @@
 #include "diagram/DisplaySettings.h"
 
+#include "core/ParallelRanges.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -22,6 +23,9 @@ DrawOptions shownKinds(const DocumentSettings& settings)
 }
 
 namespace {
+
+// Below this many events per thread, handing them over costs more than it saves.
+constexpr size_t kEventsPerThread = 64;
 
 // Flags 0 .. count-1 of `element` from `flags`, as far as the list goes.
 // Flags that are already right are left alone: after an undo nearly all
@@ -52,21 +56,28 @@ void addMissingFlags(Handelse& event, const AnalysisDocument& document)
 void SetAllRitaPara(AnalysisDocument& document)
 {
     const bool topAligned = document.DokumentParametrar.toppJusteradeH();
-    for (const auto& event : document.Handelserna) {
-        addMissingFlags(*event, document);
-        copyFlags(*event, document.HKolumnRitas, static_cast<int>(event->dennaKolumnRitas.size()));
-        for (const auto& cause : event->Orsaker) {
-            copyFlags(*cause, document.OKolumnRitas, 5);
-            cause->SetChildrenRitaPara();
+    // Each event's flags and those of what it carries are set apart from
+    // every other event's, so the events are shared among threads: a
+    // Preferences change sets the flags of every element of the analysis.
+    const auto& events = document.Handelserna;
+    forEachRangeInParallel(events.size(), kEventsPerThread, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            Handelse& event = *events[i];
+            addMissingFlags(event, document);
+            copyFlags(event, document.HKolumnRitas, static_cast<int>(event.dennaKolumnRitas.size()));
+            for (const auto& cause : event.Orsaker) {
+                copyFlags(*cause, document.OKolumnRitas, 5);
+                cause->SetChildrenRitaPara();
+            }
+            if (event.HarBarriar())
+                copyFlags(*event.Barriaren, document.BKolumnRitas, 5);
+            for (const auto& text : event.Fritexter)
+                copyFlags(*text, document.TKolumnRitas, 5);
+            if (event.HarAvvikelse())
+                copyFlags(*event.Avvikelsen, document.AKolumnRitas, 7);
+            event.toppjustering = topAligned;
         }
-        if (event->HarBarriar())
-            copyFlags(*event->Barriaren, document.BKolumnRitas, 5);
-        for (const auto& text : event->Fritexter)
-            copyFlags(*text, document.TKolumnRitas, 5);
-        if (event->HarAvvikelse())
-            copyFlags(*event->Avvikelsen, document.AKolumnRitas, 7);
-        event->toppjustering = topAligned;
-    }
+    });
 }
 
 } // namespace orlev
