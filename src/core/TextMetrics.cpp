@@ -1,11 +1,13 @@
 #include "core/TextMetrics.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -289,7 +291,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kParts = 16; // the top four bits of a hash
+    static constexpr std::size_t kParts = 64; // the top six bits of a hash
 
     struct Part {
         std::mutex guard;
@@ -300,7 +302,7 @@ private:
     // the part's table.
     Part& partOf(const Key& key)
     {
-        return parts_[(static_cast<quint64>(key.hash) * 0x9e3779b97f4a7c15ULL) >> 60];
+        return parts_[(static_cast<quint64>(key.hash) * 0x9e3779b97f4a7c15ULL) >> 58];
     }
 
     Part parts_[kParts];
@@ -395,14 +397,23 @@ private:
 
 constexpr qsizetype kWholeLayoutSize = 4096;
 
+bool onDrawingThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
 qsizetype lineCount(const QString& text, const QFont& font, double wrapWidth)
 {
     const QString normalised = normalisedLineEnds(text);
     if (!(wrapWidth > 0))
         return normalised.count(QLatin1Char('\n')) + 1;
-    // A single paragraph, or a long text (whose drawing would lay it out
-    // again), is laid out whole and kept for drawing.
-    if (!normalised.contains(QLatin1Char('\n')) || normalised.size() > kWholeLayoutSize)
+    // A long text (whose drawing would lay it out again), and a single
+    // paragraph measured where the picture is drawn, are laid out whole and
+    // kept for drawing. Threads that share the sizing of many boxes keep
+    // only the counts, which every thread can look up.
+    if (normalised.size() > kWholeLayoutSize
+        || (!normalised.contains(QLatin1Char('\n')) && onDrawingThread()))
         return laidOut(text, font, wrapWidth).lines.size();
     return LineCounts(font, wrapWidth).ofText(normalised);
 }
