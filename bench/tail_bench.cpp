@@ -24,6 +24,7 @@
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/EventFingerprints.h"
@@ -96,13 +97,16 @@ int runsFor(int events)
 }
 
 // Lets work handed to other threads or queued on the event loop finish, so
-// what is measured next does not pay for it.
+// what is measured next does not pay for it: the background writer's
+// packing of earlier states and autosave writing too, which a person, whose
+// next change comes seconds later, never waits for.
 void settle()
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
+    BackgroundWriter::instance().finishAll();
     QCoreApplication::processEvents();
 }
 
