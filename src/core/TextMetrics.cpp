@@ -286,8 +286,18 @@ public:
                 return *found;
         }
         Value computed = compute();
+        // The key's text may be borrowed (see borrowing()): what is kept
+        // holds its own copy.
+        Key kept = key;
+        kept.text = QString(key.text.constData(), key.text.size());
         const std::lock_guard<std::mutex> lock(part.guard);
-        return part.recent->insert(key, std::move(computed), key.text.size());
+        return part.recent->insert(kept, std::move(computed), key.text.size());
+    }
+
+    // A key over `text` without copying it, for a look-up while `text` lives.
+    static Key borrowing(QStringView text, int font, double wrapWidth)
+    {
+        return Key{QString::fromRawData(text.data(), text.size()), font, wrapWidth};
     }
 
 private:
@@ -377,7 +387,8 @@ private:
     template <typename Count>
     qsizetype known(QStringView text, Count count)
     {
-        const SharedResults<qsizetype>::Key key{text.toString(), fontNumber_, wrapWidth_};
+        // Most look-ups find their count: the text is not copied for them.
+        const auto key = SharedResults<qsizetype>::borrowing(text, fontNumber_, wrapWidth_);
         return knownCounts().get(key, [&] { return count(key.text); });
     }
 
