@@ -80,6 +80,19 @@ void forEachTextBox(AnalysisDocument& document, Visit visit)
     }
 }
 
+// Sizes each of `boxes` with `size`. Each box is measured on its own and
+// only its own size is written, so many boxes are shared among threads;
+// they share what is known of the boxes' paragraphs.
+template <typename Size>
+void sizeOnThreads(const std::vector<QUORObjekt*>& boxes, Size size)
+{
+    forEachRangeInParallel(boxes.size(), kBoxesPerThread, [&](size_t begin, size_t end) {
+        const PinnedIdentifierForms formsOfThisThread;
+        for (size_t i = begin; i < end; ++i)
+            size(*boxes[i]);
+    });
+}
+
 } // namespace
 
 void FitHeightsToText(AnalysisDocument& document)
@@ -105,22 +118,14 @@ void RenumberAndFitHeights(AnalysisDocument& document)
             && forms.translate(element.IDNRStr) != forms.translate(before))
             changed.push_back(&element);
     });
-    // Each box is measured on its own, and only its own size is written, so
-    // an insertion that renumbers many boxes shares them among threads; they
-    // share what is known of the boxes' other paragraphs.
-    forEachRangeInParallel(changed.size(), kBoxesPerThread, [&](size_t begin, size_t end) {
-        const PinnedIdentifierForms formsOfThisThread;
-        for (size_t i = begin; i < end; ++i)
-            fitHeight(*changed[i]);
-    });
+    // An insertion renumbers many boxes.
+    sizeOnThreads(changed, fitHeight);
 }
 
 void JusteraAllasStorlek(AnalysisDocument& document)
 {
-    // Every box is sized from its own text and fields alone (a cause sizes
-    // its sub-causes with it), so the boxes are shared among threads, as an
-    // insertion's renumbered boxes are: a Preferences change measures every
-    // box of the analysis.
+    // A Preferences change measures every box of the analysis; a cause
+    // sizes its sub-causes with it.
     std::vector<QUORObjekt*> boxes;
     for (const auto& event : document.Handelserna) {
         boxes.push_back(event.get());
@@ -133,11 +138,7 @@ void JusteraAllasStorlek(AnalysisDocument& document)
         for (const auto& text : event->Fritexter)
             boxes.push_back(text.get());
     }
-    forEachRangeInParallel(boxes.size(), kBoxesPerThread, [&](size_t begin, size_t end) {
-        const PinnedIdentifierForms formsOfThisThread;
-        for (size_t i = begin; i < end; ++i)
-            boxes[i]->JusteraMinStorlek();
-    });
+    sizeOnThreads(boxes, [](QUORObjekt& box) { box.JusteraMinStorlek(); });
 }
 
 void moreSpaceBetweenEvents(AnalysisDocument& document)

@@ -6,7 +6,8 @@ class AnalysisDocument;
 
 // Gives every element of the document the size its text needs: each event,
 // its cause trees, deviation, barrier and text boxes (several boxes at once:
-// each is sized from its own text). Changes no position; the caller lays the diagram out afterwards.
+// each is sized from its own text). Changes no position; the caller lays
+// the diagram out afterwards.
 void JusteraAllasStorlek(AnalysisDocument& document);
 
 // Heights that follow the text the boxes show now, widths as they are: each
