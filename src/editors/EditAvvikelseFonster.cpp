@@ -103,7 +103,10 @@ EditAvvikelseFonster::EditAvvikelseFonster(QWidget* parent)
           {QStringLiteral("namnField"), QStringLiteral("namnField1"),
            QStringLiteral("fUtfallField"), QStringLiteral("vUtfallField"),
            QStringLiteral("beskrivningField"), QStringLiteral("beskrivningField1")},
-          {QStringLiteral("beskrivningField"), QStringLiteral("beskrivningField1")});
+          // Return on a focused Cancel or Reset must not store the changes
+          // with OK; the buttons themselves answer Space.
+          {QStringLiteral("beskrivningField"), QStringLiteral("beskrivningField1"),
+           QStringLiteral("CancelButton"), QStringLiteral("ResetButton")});
 
     CancelButton = control<QPushButton>(QStringLiteral("CancelButton"));
     ResetButton = control<QPushButton>(QStringLiteral("ResetButton"));

@@ -29,7 +29,7 @@ ElementEditor::ElementEditor(const QString& buildTitle, QSize size, QWidget* par
 
 void ElementEditor::build(std::initializer_list<ControlSpec> table,
                           const QStringList& editMenuControls,
-                          const QStringList& returnTypingAreas)
+                          const QStringList& noDefaultWhileFocused)
 {
     DialogControls::build(*this, table);
     findStandardControls();
@@ -38,10 +38,10 @@ void ElementEditor::build(std::initializer_list<ControlSpec> table,
         if (QWidget* textControl = control<QWidget>(name))
             EditMenuCopy::install(*textControl);
     }
-    returnTypingAreas_ = returnTypingAreas;
-    for (const QString& name : returnTypingAreas) {
-        if (QWidget* area = control<QWidget>(name))
-            area->installEventFilter(this);
+    noDefaultWhileFocused_ = noDefaultWhileFocused;
+    for (const QString& name : noDefaultWhileFocused) {
+        if (QWidget* focusable = control<QWidget>(name))
+            focusable->installEventFilter(this);
     }
 }
 
@@ -160,9 +160,10 @@ void ElementEditor::selectTitle()
 
 bool ElementEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    // While a text area that types line breaks has the focus, Return belongs
-    // to it, so OK is not the default button then.
-    if (OKButton && returnTypingAreas_.contains(watched->objectName())) {
+    // While a text area that types line breaks (or, in the Deviation editor,
+    // Cancel or Reset) has the focus, Return belongs to it, so OK is not the
+    // default button then.
+    if (OKButton && noDefaultWhileFocused_.contains(watched->objectName())) {
         if (event->type() == QEvent::FocusIn)
             OKButton->setDefault(false);
         else if (event->type() == QEvent::FocusOut)

@@ -80,9 +80,10 @@ protected:
     // names, and wires the shared handlers: OK and Cancel, the preview
     // repainting on changes of the title, sizes, font and colours and on a
     // click, the Edit menu on the named text controls, and the default-button
-    // rule on the named text areas.
+    // rule: while one of `noDefaultWhileFocused` has the focus, OK is not the
+    // default button, so Return does not close the dialog with OK.
     void build(std::initializer_list<ControlSpec> table, const QStringList& editMenuControls,
-               const QStringList& returnTypingAreas);
+               const QStringList& noDefaultWhileFocused);
 
     // Runs the editor on its element: SetupEditFields, the dialog through the
     // platform, and the result (True only after OK).
@@ -116,7 +117,7 @@ private:
     void findStandardControls();
     void wireSharedHandlers();
 
-    QStringList returnTypingAreas_;
+    QStringList noDefaultWhileFocused_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ElementEditor::Fields)

@@ -341,16 +341,17 @@ private slots:
     }
 
     // While a description has the focus, Return types a line break there,
-    // so OK is not the default button; from any other control, the Cancel
-    // and Reset buttons included, Return presses OK.
+    // and while Cancel or Reset has it Return must not store the changes, so
+    // OK is not the default button then; from any other control Return
+    // presses OK.
     void okIsDefaultOutsideTheDescriptions_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("okIsDefault");
         QTest::newRow("left description") << "beskrivningField1" << false;
         QTest::newRow("right description") << "beskrivningField" << false;
-        QTest::newRow("Cancel") << "CancelButton" << true;
-        QTest::newRow("Reset") << "ResetButton" << true;
+        QTest::newRow("Cancel") << "CancelButton" << false;
+        QTest::newRow("Reset") << "ResetButton" << false;
         QTest::newRow("a title") << "namnField" << true;
     }
     void okIsDefaultOutsideTheDescriptions()

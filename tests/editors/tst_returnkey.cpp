@@ -1,7 +1,8 @@
 // Return and Escape in every dialog a user opens from the document window:
 // Return presses OK from every control, a focused Cancel or other button
 // included, except in a text area, where it types a line break and the
-// dialog stays open; Escape cancels where the dialog can be cancelled.
+// dialog stays open, and on the Deviation editor's Cancel and Reset, where
+// it does nothing; Escape cancels where the dialog can be cancelled.
 #include "document/AnalysisDocument.h"
 #include "window/HandelseFonster.h"
 
@@ -10,6 +11,7 @@
 #include "SampleDialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QtTest>
@@ -18,8 +20,9 @@ using namespace orlev;
 
 namespace {
 
-// How the key left the dialog.
-enum class Outcome { OK, Cancelled, LineBreak };
+// How the key left the dialog: OK, cancelled, or open (with a line break
+// typed, or with nothing done at all).
+enum class Outcome { OK, Cancelled, LineBreak, Nothing };
 
 // What pressing a key on a control of a shown dialog did.
 struct KeyResult {
@@ -110,8 +113,9 @@ private slots:
         row("event", "PushButton2", esc, Outcome::Cancelled);
         row("event", "namnField", esc, Outcome::Cancelled);
 
-        row("deviation", "CancelButton", ret, Outcome::OK);
-        row("deviation", "ResetButton", ret, Outcome::OK);
+        row("deviation", "CancelButton", ret, Outcome::Nothing);
+        row("deviation", "CancelButton", Qt::Key_Enter, Outcome::Nothing);
+        row("deviation", "ResetButton", ret, Outcome::Nothing);
         row("deviation", "namnField1", ret, Outcome::OK);
         row("deviation", "fUtfallField", ret, Outcome::OK);
         row("deviation", "linesizeField1", ret, Outcome::OK);
@@ -160,10 +164,32 @@ private slots:
             return pressKey(shown, control, key, pressed);
         }));
         QVERIFY2(pressed.focused, qPrintable(control));
-        QCOMPARE(pressed.stayedOpen, outcome == Outcome::LineBreak);
+        QCOMPARE(pressed.stayedOpen, outcome == Outcome::LineBreak || outcome == Outcome::Nothing);
         QCOMPARE(pressed.lineBreaksTyped, outcome == Outcome::LineBreak ? 1 : 0);
         QCOMPARE(pressed.result, outcome == Outcome::OK ? int(QDialog::Accepted)
                                                         : int(QDialog::Rejected));
+    }
+
+    // The Deviation editor opened as a user does, its title changed, Cancel
+    // focused and Return pressed: the editor stays open, and leaving it with
+    // Escape stores nothing.
+    void returnOnTheDeviationsCancelStoresNothing()
+    {
+        QUORObjekt* deviation = test::sampleElementFor(window->document(), "deviation");
+        QVERIFY(deviation);
+        const QString titleBefore = deviation->namn;
+        KeyResult pressed;
+        QVERIFY(test::runDialogOf(*window, *platform, "deviation", [&](QDialog& shown) {
+            auto* title = shown.findChild<QLineEdit*>(QStringLiteral("namnField"));
+            if (title)
+                title->setText(titleBefore + QStringLiteral(" changed"));
+            return pressKey(shown, QStringLiteral("CancelButton"), Qt::Key_Return, pressed);
+        }));
+        QVERIFY(pressed.focused);
+        QVERIFY(pressed.stayedOpen);
+        QCOMPARE(pressed.result, int(QDialog::Rejected));
+        QCOMPARE(deviation->namn, titleBefore);
+        QVERIFY(!window->document().isChanged());
     }
 };
 
