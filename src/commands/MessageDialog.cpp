@@ -1,5 +1,6 @@
 #include "commands/MessageDialog.h"
 
+#include "commands/WrappingLabel.h"
 #include "platform/Platform.h"
 #include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
@@ -31,7 +32,7 @@ QPushButton* makeButton(const QString& caption, QWidget* parent)
 
 dialogFonster::dialogFonster(QWidget* parent)
     : QDialog(parent)
-    , statement_(new QLabel(this))
+    , statement_(new WrappingLabel(this))
     , okButton_(makeButton(QString(), this))
     , avbrytButton_(makeButton(QString(), this))
     , nejButton_(makeButton(QString(), this))
@@ -39,9 +40,8 @@ dialogFonster::dialogFonster(QWidget* parent)
     setCaptions(DynStrings::strOK(), DynStrings::strCancel(), DynStrings::strNej());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    // Messages are shown as they are: element titles may contain "<" or "&".
-    statement_->setTextFormat(Qt::PlainText);
-    statement_->setWordWrap(true);
+    // Messages are shown as they are (element titles may contain "<" or
+    // "&"), wrapped inside a word too long for a line, so their end shows.
     statement_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statement_->setFixedWidth(kMessageWidth);
     statement_->setMinimumHeight(kMessageHeight);

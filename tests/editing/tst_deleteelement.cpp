@@ -28,6 +28,21 @@ namespace {
 //   H3: two text boxes, a deviation, a barrier, two causes;
 //   H4: nothing;
 //   H5: two text boxes, the second untitled.
+// How much darker than its background (its top left pixel) an image is,
+// summed over its pixels: the ink of the text drawn on it.
+qint64 inkIn(const QImage& image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const int background = grey.pixelColor(0, 0).value();
+    qint64 ink = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ink += std::max(0, background - int(line[x]));
+    }
+    return ink;
+}
+
 void buildStatementDocument(AnalysisDocument& doc)
 {
     test::addNumberedEvents(doc, 5);
@@ -169,6 +184,44 @@ private slots:
         QCOMPARE(doc().valtElement(), selected);
         QVERIFY(selected->markeratElement);
         QCOMPARE(window->huvudtabellen()->selectedRow(), row);
+    }
+
+    // A title without blanks wider than the question: the whole statement,
+    // its "…" and final "." included, is drawn inside the question. The
+    // label's ink is compared with the same text drawn on one line in a label
+    // wide enough for it: a statement cut at the edge leaves ink out.
+    void statementWithoutBlanksShowsWhole()
+    {
+        show(&buildStatementDocument);
+        test::elementById(doc(), "H1-B")->namn = QString(91, QLatin1Char('7'));
+        select("H1-B");
+        QString statement;
+        QImage shown;
+        QFont font;
+        platform->queueDialog([&](QDialog& dialog) {
+            auto& question = dynamic_cast<dialogFonster&>(dialog);
+            question.show();
+            if (QTest::qWaitForWindowExposed(&question)) {
+                statement = question.statement()->text();
+                font = question.statement()->font();
+                shown = question.statement()->grab().toImage();
+            }
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(test::triggerCommand(*window, "EditClear"));
+        QVERIFY(statement.endsWith(QString(QChar(0x2026)) + QLatin1Char('.')));
+        QVERIFY(!shown.isNull());
+
+        QLabel oneLine(statement);
+        oneLine.setFont(font);
+        oneLine.setTextFormat(Qt::PlainText);
+        oneLine.resize(oneLine.sizeHint() + QSize(20, 0));
+        QVERIFY(oneLine.width() > shown.width());
+        const qint64 expected = inkIn(oneLine.grab().toImage());
+        QVERIFY(expected > 0);
+        const qint64 drawn = inkIn(shown);
+        QVERIFY2(drawn * 100 >= expected * 97,
+                 qPrintable(QStringLiteral("ink %1 of %2").arg(drawn).arg(expected)));
     }
 
     // Another language's short forms name the element in the question as
