@@ -1,8 +1,7 @@
 #include "core/BuildDate.h"
 
-#ifndef ORLEV_BUILD_TIMESTAMP
-#define ORLEV_BUILD_TIMESTAMP "2026-01-01T00:00:00Z"
-#endif
+// Written by the build's configure step (the moment it ran).
+#include "BuildTimestamp.h"
 
 namespace orlev {
 
