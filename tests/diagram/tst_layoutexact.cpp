@@ -207,6 +207,29 @@ Builder everyKind(Variant v)
     };
 }
 
+// Where the layout puts everyKind's boxes: across, the same for both
+// spacings tried (e1 is pushed to the same place); down, the grid spacing
+// from the box each hangs on: e0's deviation below its bottom (31), e1's
+// cause above its top (-5) and its bar below its bottom (36). The new row's
+// top and e3's x are worked out where the rows are listed.
+Boxes everyKindLaidOut(int grid, int secondRowTop, int e3Left)
+{
+    const int barTop = 36 + grid;
+    const int labelTop = barTop + 40 + 5; // half the 10-pixel font below the bar
+    return {{"e0", {0, 0, 101, 31}},
+            {"e0 dev", {57, 31 + grid, 50, 21}},
+            {"e0 dev2", {5, 31 + grid, 40, 33}},
+            {"e0 text0", {90, 40, 60, 20}},
+            {"e1", {173, -5, 100, 41}},
+            {"e1 c0", {113, -5 - grid - 30, 220, 30}},
+            {"e1 bar", {217, barTop, 12, 40}},
+            {"e1 label", {211, labelTop, 24, 13}},
+            {"e1 stored label", {211, labelTop, 24, 13}},
+            {"e2", {0, secondRowTop, 100, 30}},
+            {"e2 c0", {0, secondRowTop - grid - 30, 100, 30}},
+            {"e3", {e3Left, secondRowTop, 100, 50}}};
+}
+
 // A small deterministic sequence, so every run builds the same analyses.
 class Sequence {
 public:
@@ -471,22 +494,11 @@ void TestLayoutExact::placesEveryBoxByTheRules_data()
     // the text box (which ends at the deviation's 107), so e1 is pushed
     // right by 107 - 101 + 6 = 12. Its bar is centred on it, grid below it;
     // the label "Alarm" (24 x 13) centred on it, half the font size (5)
-    // below the bar. e2 starts a row: its cause ends up 30 + grid above it,
-    // and its top Distans below the row above, whose lowest point is the
-    // label's bottom (the second pass finds the row as the first one left
-    // it). e3 follows e2 at its top.
-    const Boxes everyKindBoxes{{"e0", {0, 0, 101, 31}},
-                               {"e0 dev", {57, 51, 50, 21}},
-                               {"e0 dev2", {5, 51, 40, 33}},
-                               {"e0 text0", {90, 40, 60, 20}},
-                               {"e1", {173, -5, 100, 41}},
-                               {"e1 c0", {113, -55, 220, 30}},
-                               {"e1 bar", {217, 56, 12, 40}},
-                               {"e1 label", {211, 101, 24, 13}},
-                               {"e1 stored label", {211, 101, 24, 13}},
-                               {"e2", {0, 114 + 60 + 50, 100, 30}},
-                               {"e2 c0", {0, 114 + 60, 100, 30}},
-                               {"e3", {160, 224, 100, 50}}};
+    // below the bar. e2 starts a row: the row's top, e2's cause, stands
+    // Distans below the lowest point of the row above, the label's bottom at
+    // 114 (the second pass finds the row as the first one left it), and e2
+    // 30 + grid below that. e3 follows e2 at its top, 100 + Distans along.
+    const Boxes everyKindBoxes = everyKindLaidOut(20, 114 + 60 + 30 + 20, 100 + 60);
     // Least corner (0, -55) at e1's cause; greatest (333, 274): e1's cause
     // right, e3's bottom.
     const QPoint shift(60, 75);
@@ -511,18 +523,7 @@ void TestLayoutExact::placesEveryBoxByTheRules_data()
     crowded.grid = 3;
     QTest::newRow("every kind, small spacing")
         << everyKind(crowded)
-        << Boxes{{"e0", {0, 0, 101, 31}},
-                 {"e0 dev", {57, 34, 50, 21}},
-                 {"e0 dev2", {5, 34, 40, 33}},
-                 {"e0 text0", {90, 40, 60, 20}},
-                 {"e1", {173, -5, 100, 41}},
-                 {"e1 c0", {113, -38, 220, 30}},
-                 {"e1 bar", {217, 39, 12, 40}},
-                 {"e1 label", {211, 84, 24, 13}},
-                 {"e1 stored label", {211, 84, 24, 13}},
-                 {"e2", {0, 137, 100, 30}},
-                 {"e2 c0", {0, 104, 100, 30}},
-                 {"e3", {107, 137, 100, 50}}}
+        << everyKindLaidOut(3, 97 + 7 + 30 + 3, 100 + 7)
         << QPoint(7, 41) << QPoint(333 + 7, 187 + 41);
 }
 
