@@ -8,6 +8,8 @@
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 
+#include "FileSizeLimit.h"
+#include "ReadOnlyFolder.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 #include "WorkerGate.h"
@@ -89,9 +91,11 @@ void TestAutosaveWriting::fileAfterABurstHoldsTheStateShown()
 
 void TestAutosaveWriting::failedWriteIsToldOnce_data()
 {
-    QTest::addColumn<bool>("folderInPlace"); // else the Documents folder is read-only
-    QTest::newRow("a folder took the file's place") << true;
-    QTest::newRow("the Documents folder became read-only") << false;
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a folder took the file's place") << "folder in place";
+    QTest::newRow("the Documents folder became read-only") << "read-only";
+    // The new content is larger than the room left: the write stops part-way.
+    QTest::newRow("the disk filled up") << "disk full";
 }
 
 // Several changes fail to reach the disk: the user hears of it once, with the
@@ -99,41 +103,48 @@ void TestAutosaveWriting::failedWriteIsToldOnce_data()
 // is told again. The message comes through the UI thread's event loop.
 void TestAutosaveWriting::failedWriteIsToldOnce()
 {
-    QFETCH(bool, folderInPlace);
+    QFETCH(QString, cause);
+    const bool folderInPlace = cause == QLatin1String("folder in place");
     auto doc = test::newWindowDocument();
     test::recordAChange(*doc);
     const QString path = doc->autosparfil;
     const QByteArray lastWritten = test::autosavedBytes(*doc);
-    QFile::Permissions folderPermissions = QFile::permissions(platform_->documentsFolder());
+    const QStringList filesWritten = QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden);
+    std::optional<test::ReadOnlyFolder> readOnly;
+    std::optional<test::FileSizeLimit> diskFull;
     const auto breakWriting = [&] {
         if (folderInPlace)
             return QFile::remove(path) && QDir().mkdir(path);
-        return QFile::setPermissions(platform_->documentsFolder(),
-                                     QFile::ReadOwner | QFile::ExeOwner);
+        if (cause == QLatin1String("read-only"))
+            return readOnly.emplace(platform_->documentsFolder()).active();
+        return diskFull.emplace(static_cast<rlim_t>(lastWritten.size())).active();
     };
     const auto mendWriting = [&] {
-        if (folderInPlace)
-            return QDir().rmdir(path);
-        return QFile::setPermissions(platform_->documentsFolder(), folderPermissions);
+        readOnly.reset();
+        diskFull.reset();
+        return !folderInPlace || QDir().rmdir(path);
     };
-    QVERIFY(breakWriting());
-    if (!folderInPlace && QFile(QDir(platform_->documentsFolder()).filePath("probe")).open(QIODevice::WriteOnly)) {
+    if (!breakWriting()) {
         mendWriting();
-        QSKIP("this user may write into a read-only folder");
+        QSKIP("writing cannot be stopped here");
     }
     for (int i = 0; i < 3; ++i)
         test::recordAChange(*doc);
     test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance());
+    QVERIFY(mendWriting());
     QCOMPARE(platform_->messages.size(), 1);
     const QStringList lines = platform_->messages.first().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), DynStrings::strErrorAutosave());
     QCOMPARE(lines.at(1), path);
     QVERIFY(!lines.at(2).isEmpty());
-    if (!folderInPlace) // the file keeps the last state that was written whole
+    if (cause == QLatin1String("disk full"))
+        QCOMPARE(lines.at(2), test::FileSizeLimit::systemReason());
+    if (!folderInPlace) { // the file keeps the last state that was written whole, nothing beside it
         QCOMPARE(test::fileBytes(path), lastWritten);
+        QCOMPARE(QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden), filesWritten);
+    }
 
-    QVERIFY(mendWriting());
     test::recordAChange(*doc);
     QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), doc->undoState(doc->undoPoint()));
     QCOMPARE(platform_->messages.size(), 1);
@@ -142,8 +153,8 @@ void TestAutosaveWriting::failedWriteIsToldOnce()
     test::recordAChange(*doc);
     test::recordAChange(*doc);
     test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance());
-    QCOMPARE(platform_->messages.size(), 2);
     QVERIFY(mendWriting());
+    QCOMPARE(platform_->messages.size(), 2);
 }
 
 // A document that ends before its write's outcome arrives is not touched by it.

@@ -9,6 +9,7 @@
 #include "storage/UndoHistory.h"
 
 #include "FileSizeLimit.h"
+#include "ReadOnlyFolder.h"
 #include "SampleAnalysis.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
@@ -20,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -388,8 +391,6 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
 {
     QFETCH(QString, cause);
     const bool readOnly = cause == QLatin1String("read-only");
-    if (readOnly && ::geteuid() == 0)
-        QSKIP("a read-only folder does not stop the superuser");
     const QString folder = dir_->filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkpath(folder));
     QString name = QStringLiteral("doc.quoh");
@@ -407,13 +408,15 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
     auto doc = test::newWindowDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Opened);
     const QString title = doc->title;
-    if (readOnly)
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     doc->Handelserna[0]->namn = QStringLiteral("changed");
     UndoSaveState(*doc);
-    const bool saved = mFileSave(*doc);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ExeOwner);
+    bool saved = true;
+    {
+        std::optional<test::ReadOnlyFolder> unwritable;
+        if (readOnly && !unwritable.emplace(folder).active())
+            QSKIP("a folder cannot be made read-only here");
+        saved = mFileSave(*doc);
+    }
     QVERIFY(!saved);
     QVERIFY(platform_->saveFileProposals.isEmpty()); // no dialog: the file was known
     QCOMPARE(platform_->messages.size(), 1);

@@ -1,22 +1,26 @@
 // Undo and Redo of a title edit typed into the table after the user changed
 // what a state's head records: the zoom, a column's width, the Preferences.
-// Each state shown writes what a full reading of its recorded text gives,
-// and the events the steps did not change stay the very same objects: the
-// state is shown by taking its head and rebuilding only what differs.
+// Each state the steps come back to saves the very bytes that Save As wrote
+// when the document first stood in that state (the column widths aside,
+// which stay as the window has them), and the events the steps did not
+// change stay the very same objects.
 #include "CommandWindow.h"
 #include "TableSamples.h"
 
+#include "TestSupport.h"
+
 #include "editing/DocumentSession.h"
 #include "prefs/wiHPrefs.h"
-#include "storage/DocumentXml.h"
-#include "storage/StateRestore.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTableHandlers.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace orlev;
@@ -54,26 +58,49 @@ class UndoAfterSettingsTest : public test::WindowTestCase {
         }
     }
 
-    // The text a full reading of the state shown gives, as Undo shows it:
-    // over the settings the window has, with the column widths it has now.
-    QByteArray fullReadingOfShownState()
+    // Saves the document through Save As into a new file and returns the
+    // bytes written; the file stays as the record of that moment.
+    QByteArray saveAs()
     {
-        AnalysisDocument read;
-        read.setHead(doc().head());
-        read.HKolumnNamn.clear();
-        read.HKolumnAktiv.clear();
-        read.HKolumnRitas.clear();
-        const ChunkedText& recorded = doc().history.state(doc().undoPoint());
-        if (DokFromXML(read, QString::fromUtf8(recorded.text())) != ReadOutcome::Read)
+        const QString path = dir.filePath(QStringLiteral("saved-%1.quoh").arg(++saves));
+        platform->queueSaveFile(path);
+        if (!test::triggerCommand(*window, "FileSaveAs"))
             return {};
-        // The reader links no event forward; the state may.
-        std::vector<Handelse*> events;
-        for (const auto& event : read.Handelserna)
-            events.push_back(event.get());
-        linkLikeState(events, recorded);
-        read.DokumentParametrar.setText(SettingKey::kolumnVidder, doc().DokumentParametrar.kolumnVidder());
-        return documentXmlText(read);
+        return test::fileBytes(path);
     }
+
+    // What was saved when the document first stood at each undo point: a
+    // change of zoom or of the Preferences after it is not the recorded state.
+    void recordSaved(QMap<int, QByteArray>& saved)
+    {
+        const QByteArray bytes = saveAs();
+        QVERIFY(!bytes.isEmpty());
+        if (!saved.contains(doc().undoPoint()))
+            saved.insert(doc().undoPoint(), bytes);
+    }
+
+    // The column widths a saved document holds.
+    static QString columnWidths(const QByteArray& saved)
+    {
+        QDomDocument xml;
+        if (!xml.setContent(saved))
+            return {};
+        return xml.documentElement().elementsByTagName(SettingKey::kolumnVidder).at(0).toElement().text();
+    }
+
+    // The saved bytes `recorded` with the column widths that `now` holds: the
+    // widths belong to the window as it is, not to a recorded state.
+    static QByteArray withColumnWidthsOf(const QByteArray& recorded, const QByteArray& now)
+    {
+        const auto element = [](const QString& widths) {
+            return QStringLiteral("<%1>%2</%1>").arg(SettingKey::kolumnVidder, widths).toUtf8();
+        };
+        QByteArray out = recorded;
+        return out.replace(element(columnWidths(recorded)), element(columnWidths(now)));
+    }
+
+    QTemporaryDir dir;
+    int saves = 0;
 
 private slots:
     void init()
@@ -103,17 +130,24 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(QString, steps);
+        QMap<int, QByteArray> saved;
+        recordSaved(saved);
         changeSetting(setting);
+        recordSaved(saved);
         typeTitle(*doc().Handelserna.front(), QStringLiteral("Pump started late"));
+        recordSaved(saved);
         // The events the title edit did not touch.
         const Handelse* second = doc().Handelserna.at(1).get();
         const Handelse* third = doc().Handelserna.at(2).get();
         const double zoomAfterEdit = doc().DokumentParametrar.real(SettingKey::bildSkala);
+        const QString widths = columnWidths(saved.last());
+        QVERIFY(!widths.isEmpty());
         for (const QChar step : steps) {
             QVERIFY(test::triggerCommand(*window, step == 'u' ? "EditUndo" : "EditRedo"));
-            const QByteArray expected = fullReadingOfShownState();
-            QVERIFY(!expected.isEmpty());
-            QCOMPARE(documentXmlText(doc()), expected);
+            QVERIFY2(saved.contains(doc().undoPoint()), "a step went past the states saved");
+            const QByteArray now = saveAs();
+            QCOMPARE(now, withColumnWidthsOf(saved.value(doc().undoPoint()), now));
+            QCOMPARE(columnWidths(now), widths);
             QCOMPARE(doc().Handelserna.at(1).get(), second);
             QCOMPARE(doc().Handelserna.at(2).get(), third);
         }
