@@ -49,8 +49,6 @@ public:
     // Styles the finished text: the bold lines, then font and size over all.
     void FormatText();
 
-    const StyledText& stiladeTexten() const { return text_; }
-
 private:
     StyledText text_;
     QList<int> startPos;
