@@ -62,6 +62,20 @@ void bringToFrontWithItsDialog(QWidget& window)
         waiting->activateWindow();
 }
 
+// The window that keeps the program running until the user answers it: one
+// whose own close waits for its save question, or one with a modal dialog
+// open over it (a window-modal dialog leaves the other windows, and Quit,
+// taking commands meanwhile).
+QWidget* windowWaitingForAnswer()
+{
+    if (QWidget* closing = WindowClosing::windowInItsClose())
+        return closing;
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog)
+        return nullptr;
+    return dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
+}
+
 LopTextFonster* newestReport()
 {
     const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
@@ -295,9 +309,9 @@ bool App::_FileQuit_Action()
     // The windows are looked up again after every answer: one opened while a
     // question waited is asked as well.
     for (;;) {
-        // A window whose close waits for the user keeps the program running
-        // until that question is answered: it comes to the front instead.
-        if (QWidget* asking = WindowClosing::windowInItsClose()) {
+        // A question not yet answered keeps the program running: its window
+        // comes to the front instead.
+        if (QWidget* asking = windowWaitingForAnswer()) {
             bringToFrontWithItsDialog(*asking);
             Platform::instance().beep();
             return true;

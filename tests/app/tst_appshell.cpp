@@ -124,6 +124,7 @@ private slots:
     void quitAsksAWindowOpenedWhileItWaits();
     void quitWaitsForAnOpenQuestion_data();
     void quitWaitsForAnOpenQuestion();
+    void quitWaitsForAnOpenDialog();
     void closingTheLastDocumentWindowQuits();
 
     void toolbarButtonsDoWhatTheirTwinsDo();
@@ -813,6 +814,34 @@ void TestAppShell::quitWaitsForAnOpenQuestion()
     QCOMPARE(platform_->dialogsRun.size(), 2);
     QCOMPARE(platform_->beeps, 1);
     QCoreApplication::processEvents();
+}
+
+// The preferences dialog, modal to its window only, is open while the user
+// gives Quit in another window: Quit beeps and every window stays.
+void TestAppShell::quitWaitsForAnOpenDialog()
+{
+    QPointer<HandelseFonster> withDialog = newWindow();
+    QPointer<HandelseFonster> other = newWindow();
+    bool otherOpenAfterQuit = false;
+    bool dialogWindowOpenAfterQuit = false;
+    platform_->queueDialog([&](QDialog& dialog) {
+        // Shown as running it does: modal to its window, which it blocks.
+        dialog.show();
+        QApplication::setActiveWindow(other);
+        QTest::keyClick(other, Qt::Key_Q, Qt::ControlModifier);
+        otherOpenAfterQuit = other && other->isVisible();
+        dialogWindowOpenAfterQuit = withDialog && withDialog->isVisible();
+        dialog.hide();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(windowMenus(*withDialog)->dispatch(QStringLiteral("Preferences")));
+    flushDeletes();
+    QCOMPARE(platform_->dialogsRun, QStringList{QStringLiteral("orlev::wiHPrefs")});
+    QVERIFY(otherOpenAfterQuit);
+    QVERIFY(dialogWindowOpenAfterQuit);
+    QCOMPARE(platform_->beeps, 1);
+    QVERIFY(other && other->isVisible());
+    QVERIFY(withDialog && withDialog->isVisible());
 }
 
 void TestAppShell::closingTheLastDocumentWindowQuits()
