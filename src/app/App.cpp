@@ -16,8 +16,10 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "window/LopTextFonster.h"
+#include "window/WindowClosing.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,12 +38,52 @@ App*& currentApp()
 
 namespace {
 
-void bringToFront(HandelseFonster& window)
+void bringToFront(QWidget& window)
 {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// The window comes to the front with the dialog that waits over it, which
+// then takes the keys.
+void bringToFrontWithItsDialog(QWidget& window)
+{
+    bringToFront(window);
+    QWidget* waiting = nullptr;
+    for (QDialog* dialog : window.findChildren<QDialog*>()) {
+        if (dialog->isVisible()) {
+            dialog->raise();
+            waiting = dialog;
+        }
+    }
+    if (waiting)
+        waiting->activateWindow();
+}
+
+// The window that keeps the program running until the user answers it: one
+// whose own close waits for its save question, or one with a modal dialog
+// open over it (a window-modal dialog leaves the other windows, and Quit,
+// taking commands meanwhile).
+QWidget* windowWaitingForAnswer()
+{
+    if (QWidget* closing = WindowClosing::windowInItsClose())
+        return closing;
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog)
+        return nullptr;
+    return dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
+}
+
+LopTextFonster* newestReport()
+{
+    const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
+    for (auto it = reports.crbegin(); it != reports.crend(); ++it) {
+        if (*it && (*it)->isVisible())
+            return *it;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -264,14 +306,25 @@ bool App::_FileQuit_Action()
 {
     // Newest window first, each with the quitting question; a Cancel stops.
     // The report windows, made from documents, come before the documents.
-    const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
-    for (auto it = reports.crbegin(); it != reports.crend(); ++it) {
-        if (*it && !(*it)->closeForQuit())
+    // The windows are looked up again after every answer: one opened while a
+    // question waited is asked as well.
+    for (;;) {
+        // A question not yet answered keeps the program running: its window
+        // comes to the front instead.
+        if (QWidget* asking = windowWaitingForAnswer()) {
+            bringToFrontWithItsDialog(*asking);
+            Platform::instance().beep();
             return true;
-    }
-    const QList<HandelseFonster*> documents = documentWindows();
-    for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
-        if (!(*it)->closeForQuit())
+        }
+        if (LopTextFonster* report = newestReport()) {
+            if (!report->closeForQuit())
+                return true;
+            continue;
+        }
+        const QList<HandelseFonster*> documents = documentWindows();
+        if (documents.isEmpty())
+            break;
+        if (!documents.last()->closeForQuit())
             return true;
     }
     QApplication::closeAllWindows();

@@ -66,6 +66,10 @@ public:
     bool _FileOpen_Action();
     bool _AboutApp_Action();
     bool _FileImport_Action();
+    // Quit: every report and document window is closed with the quitting
+    // question, newest first; a Cancel stops. While a window's own close
+    // waits for its question to be answered, or a modal dialog is open over
+    // a window, Quit beeps and brings that window to the front instead.
     bool _FileQuit_Action();
     // The open dialog on the document type; the chosen file opens in a new window.
     void mFileOpen();

@@ -196,18 +196,11 @@ bool HandelseFonster::confirmWarning(const QString& statement)
            == dialogFonster::kOK;
 }
 
-bool HandelseFonster::closeForQuit()
-{
-    quitting_ = true;
-    const bool closed = close();
-    quitting_ = false;
-    return closed;
-}
-
 void HandelseFonster::closeEvent(QCloseEvent* event)
 {
+    const auto running = closing_.running();
     bool keepOpen = true;
-    session_->runGuarded([&] { keepOpen = Event_CancelClose(quitting_); });
+    session_->runGuarded([&] { keepOpen = Event_CancelClose(closing_.quitting()); });
     if (keepOpen) {
         event->ignore();
         return;

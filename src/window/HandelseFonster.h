@@ -2,6 +2,7 @@
 
 #include "diagram/PictureView.h"
 #include "window/ViewGeometry.h"
+#include "window/WindowClosing.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -77,7 +78,7 @@ public:
     // ---- Life cycle ------------------------------------------------------
     // Asks the window to close as part of quitting (the quitting question).
     // Returns whether it closed.
-    bool closeForQuit();
+    bool closeForQuit() { return closing_.closeForQuit(); }
 
     // ---- Document operations (thin entry points) --------------------------
     // Opens a document file into this (new) window. When nothing of the file
@@ -222,7 +223,7 @@ private:
     ViewMode viewMode_ = ViewMode::Single;
     int eastWest_ = 0;
     int northSouth_ = 0;
-    bool quitting_ = false;
+    WindowClosing closing_{*this};
 };
 
 } // namespace orlev

@@ -142,24 +142,17 @@ bool LopTextFonster::_FileClose_Action()
     return true;
 }
 
-bool LopTextFonster::closeForQuit()
-{
-    quitting_ = true;
-    const bool closed = close();
-    quitting_ = false;
-    return closed;
-}
-
 bool LopTextFonster::keepOpenOnClose()
 {
     // Typing undone back to the saved text leaves the document unmodified.
     if (!textYta_->document()->isModified())
         return false;
-    return dialogFonster::keepOpenAfterAskingToSave(this, quitting_, [this] { return saveAsRtf(); });
+    return dialogFonster::keepOpenAfterAskingToSave(this, closing_.quitting(), [this] { return saveAsRtf(); });
 }
 
 void LopTextFonster::closeEvent(QCloseEvent* event)
 {
+    const auto running = closing_.running();
     bool keepOpen = true;
     runCatching([&] { keepOpen = keepOpenOnClose(); },
                 [this](const QString& text) { Platform::instance().showMessage(this, text); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/WindowClosing.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -46,7 +48,7 @@ public:
     bool _FileClose_Action();
     // Closes the window as part of quitting (the quitting question when the
     // text has unsaved edits). Returns whether it closed.
-    bool closeForQuit();
+    bool closeForQuit() { return closing_.closeForQuit(); }
 
     // The RTF of the text area's current contents.
     QByteArray rtfData() const;
@@ -66,7 +68,7 @@ private:
     void AddMenuHandlers(HMenuBar& menus);
 
     QTextEdit* textYta_ = nullptr;
-    bool quitting_ = false;
+    WindowClosing closing_{*this};
 };
 
 } // namespace orlev

@@ -51,6 +51,10 @@ void closeEverything()
         for (HandelseFonster* window : app->documentWindows())
             window->document().setChanged(false);
     }
+    for (const QPointer<LopTextFonster>& report : LopTextFonster::openWindows()) {
+        if (report)
+            report->TextYta()->document()->setModified(false);
+    }
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible())
             widget->close();
@@ -116,6 +120,11 @@ private slots:
 
     void quitAsksEachWindowAndStopsOnCancel();
     void quitAsksAboutAnEditedReport();
+    void quitAnswersEachWindowInTurn();
+    void quitAsksAWindowOpenedWhileItWaits();
+    void quitWaitsForAnOpenQuestion_data();
+    void quitWaitsForAnOpenQuestion();
+    void quitWaitsForAnOpenDialog();
     void closingTheLastDocumentWindowQuits();
 
     void toolbarButtonsDoWhatTheirTwinsDo();
@@ -124,6 +133,8 @@ private slots:
 
 private:
     HandelseFonster* newWindow();
+    // A new window whose document holds a change not yet saved.
+    HandelseFonster* newChangedWindow();
 
     std::unique_ptr<ScriptedPlatform> platform_;
     std::unique_ptr<App> app_;
@@ -147,6 +158,14 @@ HandelseFonster* TestAppShell::newWindow()
 {
     HandelseFonster* window = app_->Event_NewDocument();
     QApplication::setActiveWindow(window);
+    return window;
+}
+
+HandelseFonster* TestAppShell::newChangedWindow()
+{
+    HandelseFonster* window = newWindow();
+    test::addAnEvent(window->document());
+    window->session().apply(ChangeKind::Restructured, [] { return true; });
     return window;
 }
 
@@ -654,6 +673,175 @@ void TestAppShell::quitAsksAboutAnEditedReport()
     QCOMPARE(platform_->dialogsRun.size(), 2);
     QCOMPARE(platform_->unansweredRequests, 0);
     QCoreApplication::processEvents();
+}
+
+// Three changed windows, asked newest first: Save writes the newest and
+// closes it, Don't Save closes the next, Cancel keeps the oldest and its
+// work and ends the quit.
+void TestAppShell::quitAnswersEachWindowInTurn()
+{
+    QTemporaryDir folder;
+    const QString savedPath = folder.filePath(QStringLiteral("saved.quoh"));
+    QPointer<HandelseFonster> oldest = newChangedWindow();
+    QPointer<HandelseFonster> middle = newChangedWindow();
+    QPointer<HandelseFonster> newest = newChangedWindow();
+    QList<test::Question> seen(3);
+    test::answerQuestionWith(*platform_, QDialog::Accepted, &seen[0]);
+    platform_->queueSaveFile(savedPath);
+    test::answerQuestionWith(*platform_, dialogFonster::kNoResultCode, &seen[1]);
+    test::answerQuestionWith(*platform_, QDialog::Rejected, &seen[2]);
+    QVERIFY(windowMenus(*oldest)->dispatch(QStringLiteral("FileQuit")));
+    flushDeletes();
+    for (const test::Question& question : seen)
+        QCOMPARE(question.statement, QStringLiteral("Do you want to save changes before quitting?"));
+    QVERIFY(QFile::exists(savedPath));
+    QVERIFY(newest.isNull());
+    QVERIFY(middle.isNull());
+    QVERIFY(oldest && oldest->isVisible());
+    QVERIFY(oldest->document().isChanged());
+
+    test::answerQuestionWith(*platform_, dialogFonster::kNoResultCode);
+    QVERIFY(windowMenus(*oldest)->dispatch(QStringLiteral("FileQuit")));
+    flushDeletes();
+    QVERIFY(oldest.isNull());
+    QCOMPARE(platform_->unansweredRequests, 0);
+    QCoreApplication::processEvents();
+}
+
+// A window opened and changed while a quitting question waited is asked the
+// quitting question too before the program ends.
+void TestAppShell::quitAsksAWindowOpenedWhileItWaits()
+{
+    QPointer<HandelseFonster> first = newChangedWindow();
+    QPointer<HandelseFonster> opened;
+    platform_->queueDialog([&](QDialog&) {
+        opened = newChangedWindow();
+        return int(dialogFonster::kNoResultCode);
+    });
+    test::Question second;
+    test::answerQuestionWith(*platform_, QDialog::Rejected, &second);
+    QVERIFY(windowMenus(*first)->dispatch(QStringLiteral("FileQuit")));
+    flushDeletes();
+    QVERIFY(first.isNull());
+    QVERIFY(opened && opened->isVisible());
+    QVERIFY(opened->document().isChanged());
+    QCOMPARE(second.statement, QStringLiteral("Do you want to save changes before quitting?"));
+    QCOMPARE(platform_->unansweredRequests, 0);
+}
+
+// A window's save question waits while the user gives Quit in another
+// window: Quit beeps and leaves every window open, and the waiting question
+// is still the one to answer. Cancel there keeps the work; a later Quit
+// asks again as usual.
+void TestAppShell::quitWaitsForAnOpenQuestion_data()
+{
+    QTest::addColumn<bool>("report");   // the question is a report window's (else a document's)
+    QTest::addColumn<bool>("quitting"); // it was opened by Quit (else by Close)
+    QTest::newRow("document, Close") << false << false;
+    QTest::newRow("document, Quit") << false << true;
+    QTest::newRow("report, Close") << true << false;
+    QTest::newRow("report, Quit") << true << true;
+}
+
+void TestAppShell::quitWaitsForAnOpenQuestion()
+{
+    QFETCH(bool, report);
+    QFETCH(bool, quitting);
+    const QString typed = QStringLiteral("typed");
+
+    // `asking` gets the question; Quit comes from `other` meanwhile. Quit
+    // asks the newest window first, so a document asked by Quit is the newer.
+    QPointer<HandelseFonster> document;
+    QPointer<QWidget> asking;
+    QPointer<HandelseFonster> other = newWindow();
+    if (report) {
+        QVERIFY(windowMenus(*other)->dispatch(QStringLiteral("FileExporteraText")));
+        QCOMPARE(LopTextFonster::openWindows().size(), 1);
+        LopTextFonster* reportWindow = LopTextFonster::openWindows().first();
+        QTest::keyClicks(reportWindow->TextYta(), typed);
+        asking = reportWindow;
+    } else {
+        document = newChangedWindow();
+        asking = document;
+    }
+    // The work the question is about is still there.
+    auto workKept = [&] {
+        if (report)
+            return asking && qobject_cast<LopTextFonster*>(asking)->TextYta()->toPlainText().endsWith(typed);
+        return document && document->document().isChanged();
+    };
+
+    auto pressIn = [](QWidget* window, Qt::Key key) {
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, key, Qt::ControlModifier);
+    };
+    test::Question waiting;
+    bool otherOpenAfterQuit = false;
+    bool askingOpenAfterQuit = false;
+    int beepsAfterQuit = 0;
+    int questionsAfterQuit = 0;
+    platform_->queueDialog([&](QDialog& dialog) {
+        waiting.statement = static_cast<dialogFonster&>(dialog).statement()->text();
+        // A window that closed is hidden at once; the test deletes nothing
+        // while the command that opened the question still runs.
+        pressIn(other, Qt::Key_Q);
+        otherOpenAfterQuit = other && other->isVisible();
+        askingOpenAfterQuit = asking && asking->isVisible();
+        beepsAfterQuit = platform_->beeps;
+        questionsAfterQuit = platform_->dialogsRun.size();
+        return int(QDialog::Rejected);
+    });
+    pressIn(quitting ? other.data() : asking.data(), quitting ? Qt::Key_Q : Qt::Key_W);
+    flushDeletes();
+
+    QCOMPARE(waiting.statement, quitting ? QStringLiteral("Do you want to save changes before quitting?")
+                                         : QStringLiteral("Do you want to save changes before closing?"));
+    QVERIFY(otherOpenAfterQuit);
+    QVERIFY(askingOpenAfterQuit);
+    QCOMPARE(beepsAfterQuit, 1);
+    QCOMPARE(questionsAfterQuit, 1);
+    QVERIFY(other && other->isVisible());
+    QVERIFY(asking && asking->isVisible());
+    QVERIFY(workKept());
+    QCOMPARE(platform_->unansweredRequests, 0);
+
+    // Nothing waits any more: Quit asks, Don't Save lets everything go.
+    test::answerQuestionWith(*platform_, dialogFonster::kNoResultCode);
+    pressIn(other, Qt::Key_Q);
+    flushDeletes();
+    QVERIFY(asking.isNull());
+    QVERIFY(other.isNull());
+    QCOMPARE(platform_->dialogsRun.size(), 2);
+    QCOMPARE(platform_->beeps, 1);
+    QCoreApplication::processEvents();
+}
+
+// The preferences dialog, modal to its window only, is open while the user
+// gives Quit in another window: Quit beeps and every window stays.
+void TestAppShell::quitWaitsForAnOpenDialog()
+{
+    QPointer<HandelseFonster> withDialog = newWindow();
+    QPointer<HandelseFonster> other = newWindow();
+    bool otherOpenAfterQuit = false;
+    bool dialogWindowOpenAfterQuit = false;
+    platform_->queueDialog([&](QDialog& dialog) {
+        // Shown as running it does: modal to its window, which it blocks.
+        dialog.show();
+        QApplication::setActiveWindow(other);
+        QTest::keyClick(other, Qt::Key_Q, Qt::ControlModifier);
+        otherOpenAfterQuit = other && other->isVisible();
+        dialogWindowOpenAfterQuit = withDialog && withDialog->isVisible();
+        dialog.hide();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(windowMenus(*withDialog)->dispatch(QStringLiteral("Preferences")));
+    flushDeletes();
+    QCOMPARE(platform_->dialogsRun, QStringList{QStringLiteral("orlev::wiHPrefs")});
+    QVERIFY(otherOpenAfterQuit);
+    QVERIFY(dialogWindowOpenAfterQuit);
+    QCOMPARE(platform_->beeps, 1);
+    QVERIFY(other && other->isVisible());
+    QVERIFY(withDialog && withDialog->isVisible());
 }
 
 void TestAppShell::closingTheLastDocumentWindowQuits()
