@@ -409,6 +409,9 @@ private slots:
 
         const auto openDescribed = [](HandelseFonster& w) {
             test::showAnalysis(w, &buildDescribedDocument);
+            // As a document read from its file: every box shows the fields
+            // of the document and is sized for them.
+            w.session().apply(ChangeKind::Restyled, [] { return true; });
         };
         const auto preferences = [this](HandelseFonster& w, const QString& kind, int field, bool on) {
             platform->queueDialog([=](QDialog& dialog) {
