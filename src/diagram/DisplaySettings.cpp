@@ -51,6 +51,24 @@ void addMissingFlags(Handelse& event, const AnalysisDocument& document)
     event.kolumnNamn = document.HKolumnNamn;
 }
 
+// The document's flags into `event` and everything it carries.
+void setFlagsOfEvent(const AnalysisDocument& document, Handelse& event, bool topAligned)
+{
+    addMissingFlags(event, document);
+    copyFlags(event, document.HKolumnRitas, static_cast<int>(event.dennaKolumnRitas.size()));
+    for (const auto& cause : event.Orsaker) {
+        copyFlags(*cause, document.OKolumnRitas, 5);
+        cause->SetChildrenRitaPara();
+    }
+    if (event.HarBarriar())
+        copyFlags(*event.Barriaren, document.BKolumnRitas, 5);
+    for (const auto& text : event.Fritexter)
+        copyFlags(*text, document.TKolumnRitas, 5);
+    if (event.HarAvvikelse())
+        copyFlags(*event.Avvikelsen, document.AKolumnRitas, 7);
+    event.toppjustering = topAligned;
+}
+
 } // namespace
 
 void SetAllRitaPara(AnalysisDocument& document)
@@ -61,23 +79,14 @@ void SetAllRitaPara(AnalysisDocument& document)
     // Preferences change sets the flags of every element of the analysis.
     const auto& events = document.Handelserna;
     forEachRangeInParallel(events.size(), kEventsPerThread, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            Handelse& event = *events[i];
-            addMissingFlags(event, document);
-            copyFlags(event, document.HKolumnRitas, static_cast<int>(event.dennaKolumnRitas.size()));
-            for (const auto& cause : event.Orsaker) {
-                copyFlags(*cause, document.OKolumnRitas, 5);
-                cause->SetChildrenRitaPara();
-            }
-            if (event.HarBarriar())
-                copyFlags(*event.Barriaren, document.BKolumnRitas, 5);
-            for (const auto& text : event.Fritexter)
-                copyFlags(*text, document.TKolumnRitas, 5);
-            if (event.HarAvvikelse())
-                copyFlags(*event.Avvikelsen, document.AKolumnRitas, 7);
-            event.toppjustering = topAligned;
-        }
+        for (size_t i = begin; i < end; ++i)
+            setFlagsOfEvent(document, *events[i], topAligned);
     });
+}
+
+void SetRitaParaOf(const AnalysisDocument& document, Handelse& event)
+{
+    setFlagsOfEvent(document, event, document.DokumentParametrar.toppJusteradeH());
 }
 
 } // namespace orlev

@@ -6,6 +6,7 @@ namespace orlev {
 
 class AnalysisDocument;
 class DocumentSettings;
+class Handelse;
 
 // The kinds the picture shows, from the settings "visaAvvikelser",
 // "visaBarriarer", "visaOrsaker" and "visaTextrutor".
@@ -19,5 +20,10 @@ DrawOptions shownKinds(const DocumentSettings& settings);
 // up by; no column value is added. Lists shorter than expected are copied
 // as far as they go. Sizes, lays out and draws nothing.
 void SetAllRitaPara(AnalysisDocument& document);
+
+// The same for one event and everything it carries: an element that comes
+// into the document from elsewhere (a paste, perhaps from another window)
+// brings the flags of the document it was copied in.
+void SetRitaParaOf(const AnalysisDocument& document, Handelse& event);
 
 } // namespace orlev

@@ -56,27 +56,47 @@ void fitHeight(QUORObjekt& element)
     element.fastVidd = fixedWidth;
 }
 
-// Every element whose box shows text: events, causes at every depth,
-// deviations and text boxes (a barrier's bar has a fixed size).
+// `cause` and its sub-causes at every depth.
 template <typename Visit>
-void forEachTextBox(AnalysisDocument& document, Visit visit)
+void forEachCauseBox(Orsak& cause, Visit visit)
 {
-    std::vector<Orsak*> causes;
-    for (const auto& event : document.Handelserna) {
-        visit(static_cast<QUORObjekt&>(*event));
-        for (const auto& cause : event->Orsaker)
-            causes.push_back(cause.get());
-        while (!causes.empty()) {
-            Orsak* cause = causes.back();
-            causes.pop_back();
-            visit(static_cast<QUORObjekt&>(*cause));
-            for (const auto& sub : cause->Orsaker)
-                causes.push_back(sub.get());
-        }
-        if (event->HarAvvikelse())
-            visit(static_cast<QUORObjekt&>(*event->Avvikelsen));
-        for (const auto& text : event->Fritexter)
+    std::vector<Orsak*> causes{&cause};
+    while (!causes.empty()) {
+        Orsak* next = causes.back();
+        causes.pop_back();
+        visit(static_cast<QUORObjekt&>(*next));
+        for (const auto& sub : next->Orsaker)
+            causes.push_back(sub.get());
+    }
+}
+
+// Every box of `element` that shows text: the element, and what it carries
+// (an event's causes at every depth, deviation and text boxes; a cause's
+// sub-causes). A barrier's bar has a fixed size.
+template <typename Visit>
+void forEachTextBoxOf(QUORObjekt& element, Visit visit)
+{
+    switch (element.kind()) {
+    case ElementKind::Event: {
+        auto& event = static_cast<Handelse&>(element);
+        visit(element);
+        for (const auto& cause : event.Orsaker)
+            forEachCauseBox(*cause, visit);
+        if (event.HarAvvikelse())
+            visit(static_cast<QUORObjekt&>(*event.Avvikelsen));
+        for (const auto& text : event.Fritexter)
             visit(static_cast<QUORObjekt&>(*text));
+        return;
+    }
+    case ElementKind::Cause:
+        forEachCauseBox(static_cast<Orsak&>(element), visit);
+        return;
+    case ElementKind::Deviation:
+    case ElementKind::TextBox:
+        visit(element);
+        return;
+    case ElementKind::Barrier:
+        return;
     }
 }
 
@@ -97,7 +117,13 @@ void sizeOnThreads(const std::vector<QUORObjekt*>& boxes, Size size)
 
 void FitHeightsToText(AnalysisDocument& document)
 {
-    forEachTextBox(document, fitHeight);
+    for (const auto& event : document.Handelserna)
+        forEachTextBoxOf(*event, fitHeight);
+}
+
+void FitHeightsToText(QUORObjekt& element)
+{
+    forEachTextBoxOf(element, fitHeight);
 }
 
 void RenumberAndFitHeights(AnalysisDocument& document)

@@ -3,6 +3,7 @@
 namespace orlev {
 
 class AnalysisDocument;
+class QUORObjekt;
 
 // Gives every element of the document the size its text needs: each event,
 // its cause trees, deviation, barrier and text boxes (several boxes at once:
@@ -16,6 +17,10 @@ void JusteraAllasStorlek(AnalysisDocument& document);
 // are set, so no box is shorter than the text drawn in it, whatever the
 // stored heights. Bars keep their sizes.
 void FitHeightsToText(AnalysisDocument& document);
+// The same for `element` and everything it carries, by the same rule: an
+// element pasted in is sized for the fields the document shows as a reading
+// of the saved file would size it.
+void FitHeightsToText(QUORObjekt& element);
 
 // Renumbers the document (AnalysisDocument::RenumberAll) and fits the height
 // of each box whose shown text changed with its identifier, as

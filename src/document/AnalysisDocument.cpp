@@ -77,6 +77,17 @@ AnalysisDocument::Head AnalysisDocument::head() const
             AKolumnRitas, BKolumnRitas, OKolumnRitas, TKolumnRitas};
 }
 
+bool AnalysisDocument::Head::operator==(const Head& other) const
+{
+    return settings == other.settings && eventColumnNames == other.eventColumnNames
+           && eventColumnsShown == other.eventColumnsShown
+           && eventColumnsDrawn == other.eventColumnsDrawn
+           && deviationFieldsDrawn == other.deviationFieldsDrawn
+           && barrierFieldsDrawn == other.barrierFieldsDrawn
+           && causeFieldsDrawn == other.causeFieldsDrawn
+           && textBoxFieldsDrawn == other.textBoxFieldsDrawn;
+}
+
 void AnalysisDocument::setHead(const Head& head)
 {
     DokumentParametrar = head.settings;

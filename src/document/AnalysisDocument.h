@@ -137,6 +137,9 @@ public:
         QList<bool> barrierFieldsDrawn;
         QList<bool> causeFieldsDrawn;
         QList<bool> textBoxFieldsDrawn;
+
+        bool operator==(const Head& other) const;
+        bool operator!=(const Head& other) const { return !(*this == other); }
     };
     Head head() const;
     void setHead(const Head& head);

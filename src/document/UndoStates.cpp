@@ -39,6 +39,7 @@ bool UndoStates::redo()
 void UndoStates::restart()
 {
     states_.clear();
+    columnWidthsAside.clear();
     point_ = -1;
     clean_ = -1;
     emit changed();

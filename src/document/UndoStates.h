@@ -45,6 +45,11 @@ public:
     // The document's text as last written or shown, whose chunks the next
     // writing reuses for what did not change. Not part of the history.
     WrittenText lastWritten;
+    // The widths of the table's columns as the user last had them, longer
+    // than the widths of the state shown when an Undo or Redo took columns
+    // away: a step that brings them back brings their widths back too. Not
+    // part of the history; empty until a step is taken.
+    QString columnWidthsAside;
 
 signals:
     void changed();

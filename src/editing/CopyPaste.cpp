@@ -2,7 +2,9 @@
 // belongs to the application, so these work between document windows.
 #include "editing/ElementCommands.h"
 
+#include "diagram/DisplaySettings.h"
 #include "diagram/PictureExport.h"
+#include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementClipboard.h"
 #include "editing/EventPlacement.h"
@@ -39,6 +41,16 @@ std::unique_ptr<T> cloneCopied()
     return std::unique_ptr<T>(static_cast<T*>(cloneCopiedElement().release()));
 }
 
+// The pasted element shows the fields this document's preferences choose,
+// not those of the document it was copied in, and is sized for them as it
+// comes in: Undo, Redo and a reading of the saved file then show it as the
+// paste did.
+void fitToDocument(const AnalysisDocument& document, Handelse& event, QUORObjekt& pasted)
+{
+    SetRitaParaOf(document, event);
+    FitHeightsToText(pasted);
+}
+
 // A copied event goes where the placement dialog says: First, Last, or
 // Before / After the event that carries the selection.
 void pasteEvent(const CommandContext& context, Handelse* target)
@@ -49,7 +61,9 @@ void pasteEvent(const CommandContext& context, Handelse* target)
     const int index =
         insertionIndex(place, follow, static_cast<int>(document.Handelserna.size()));
     // The tail's renumbering links it and its layout places it with all it carries.
-    document.Handelserna.insert(document.Handelserna.begin() + index, cloneCopied<Handelse>());
+    auto event = cloneCopied<Handelse>();
+    fitToDocument(document, *event, *event);
+    document.Handelserna.insert(document.Handelserna.begin() + index, std::move(event));
 }
 
 // The message that refuses pasting an element of `kind` with `selected`
@@ -88,22 +102,27 @@ void pasteAttachment(AnalysisDocument& document, ElementKind kind, Handelse& tar
     case ElementKind::Deviation:
         // Replaces any deviation the event had.
         target.SetAvvikelse(cloneCopied<Avvikelse>());
+        fitToDocument(document, target, *target.Avvikelsen);
         target.Avvikelsen->PlaceraMig(gridSize);
         return;
     case ElementKind::Barrier:
         target.SetBarriar(cloneCopied<Barriar>());
+        fitToDocument(document, target, *target.Barriaren);
         target.Barriaren->PlaceraMig(gridSize);
         return;
     case ElementKind::Cause: {
         auto cause = cloneCopied<Orsak>();
         Orsak* added = cause.get();
         owner->AddOrsak(std::move(cause));
+        fitToDocument(document, target, *added);
         added->PlaceraMig(gridSize);
         return;
     }
     case ElementKind::TextBox: {
         const int index = target.AddFritext(cloneCopied<Fritext>());
-        target.Fritexter[static_cast<size_t>(index)]->PlaceraMig(gridSize);
+        Fritext& added = *target.Fritexter[static_cast<size_t>(index)];
+        fitToDocument(document, target, added);
+        added.PlaceraMig(gridSize);
         return;
     }
     }

@@ -1,6 +1,7 @@
 #include "storage/UndoHistory.h"
 
 #include "document/AnalysisDocument.h"
+#include "document/TableColumnWidths.h"
 #include "model/Handelse.h"
 #include "model/TranslatedIdentifiers.h"
 #include "platform/Platform.h"
@@ -43,20 +44,31 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::ve
 // so a state that differs in nothing else is still shown by rebuilding only
 // the events that changed; the kept widths are back when the step ends,
 // before the views are told of it, so the table never shows the state's,
-// and after a step that failed.
+// and after a step that failed. They follow the columns of the state shown:
+// the widths of columns the step took away are set aside for a step that
+// brings those columns back, so a save stores no width for a column the
+// analysis no longer has.
 class ColumnWidthsKept {
 public:
     explicit ColumnWidthsKept(AnalysisDocument& doc)
-        : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder())
+        : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder()),
+          columns_(TableColumnWidths::columnCount(doc))
     {
     }
-    ~ColumnWidthsKept() { doc_.DokumentParametrar.setText(SettingKey::kolumnVidder, widths_); }
+    ~ColumnWidthsKept()
+    {
+        doc_.DokumentParametrar.setText(
+            SettingKey::kolumnVidder,
+            TableColumnWidths::widthsThroughStep(widths_, doc_.history.columnWidthsAside, columns_,
+                                                 TableColumnWidths::columnCount(doc_)));
+    }
     ColumnWidthsKept(const ColumnWidthsKept&) = delete;
     ColumnWidthsKept& operator=(const ColumnWidthsKept&) = delete;
 
 private:
     AnalysisDocument& doc_;
     const QString widths_;
+    const int columns_;
 };
 
 // Shows `target` by taking its head (settings and columns) and rebuilding
@@ -93,7 +105,7 @@ bool restoreHeadAndChangedEvents(AnalysisDocument& doc, const ChunkedText& targe
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
-// it again; the column widths stay as they are. When memory runs out on the
+// it again, and its width with it; the other column widths stay as they are. When memory runs out on the
 // way the document stays as it was, the user is told, and the result is false.
 bool showCurrentState(AnalysisDocument& doc)
 {

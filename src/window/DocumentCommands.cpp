@@ -107,15 +107,19 @@ void print(HandelseFonster& window)
 }
 
 // After OK the preferences' settings reach the elements, the table and the
-// picture, and one undo state is recorded.
+// picture, and one undo state is recorded when they changed anything.
 void preferences(HandelseFonster& window)
 {
     const int columnsBefore = window.huvudtabellen()->columnCount();
     // The field flags go into every element, and every box is sized for
     // the fields it now shows.
     window.session().apply(ChangeKind::Restyled, [&] {
+        const AnalysisDocument::Head before = window.document().head();
         if (!wiHPrefs::DoPrefs(window.document(), &window))
             return false; // Cancel: the document is as it was
+        // OK with nothing changed is no step: no undo state, no changed mark.
+        if (window.document().head() == before)
+            return false;
         window.eventTable().showSelectionHeadings();
         // Columns the table gained start at the default width.
         window.eventTable().startAtDefaultWidth(columnsBefore);

@@ -29,7 +29,9 @@ class chpListbox;
 // them and the next undo state records them; the drag itself is no step of
 // its own. Entries for positions beyond the table's columns (a column
 // switched off, a longer list read from a file) stay for when those columns
-// come back, and a column without an entry shows the default width.
+// come back, and a column without an entry shows the default width. An Undo
+// or Redo that takes columns away keeps their widths aside instead, for the
+// step that brings them back (UndoHistory).
 class EventTable : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "core/BarrierTypes.h"
 #include "document/AnalysisDocument.h"
+#include "document/TableColumnWidths.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Handelse.h"
@@ -39,12 +40,12 @@ QString attachedIndent() { return QStringLiteral("   "); }
 
 int CheckKolumnAntal(const AnalysisDocument& doc)
 {
-    return static_cast<int>(std::count(doc.HKolumnAktiv.cbegin(), doc.HKolumnAktiv.cend(), true));
+    return TableColumnWidths::activeColumns(doc);
 }
 
 int columnCount(const AnalysisDocument& doc)
 {
-    return std::max(minimumColumns, CheckKolumnAntal(doc));
+    return TableColumnWidths::columnCount(doc);
 }
 
 QList<int> shownValueColumns(const AnalysisDocument& doc)
@@ -94,7 +95,7 @@ QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
 
 int defaultWidth(int column)
 {
-    return column == 0 ? identifierWidth : columnWidth;
+    return TableColumnWidths::defaultWidth(column);
 }
 
 QString defaultWidthsText(const AnalysisDocument& doc)

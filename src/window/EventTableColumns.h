@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/TableColumnWidths.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,9 +19,9 @@ class QUORObjekt;
 namespace EventTableColumns {
 
 // The table never has fewer columns than this.
-constexpr int minimumColumns = 5;
-constexpr int identifierWidth = 80;
-constexpr int columnWidth = 180;
+constexpr int minimumColumns = TableColumnWidths::kMinimumColumns;
+constexpr int identifierWidth = TableColumnWidths::kIdentifierWidth;
+constexpr int columnWidth = TableColumnWidths::kColumnWidth;
 
 // The heading of a column that has no field to edit: a single blank.
 QString blankHeading();

@@ -11,6 +11,8 @@
 #include "window/HandelseFonsterCommands.h"
 #include "window/HandelseToolbar.h"
 #include "window/chpListbox.h"
+#include "prefs/EventColumnList.h"
+#include "prefs/wiHPrefs.h"
 
 #include "EditorScripts.h"
 #include "CommandWindow.h"
@@ -18,7 +20,12 @@
 #include "ModelBuilders.h"
 #include "ScriptedPlatform.h"
 
+#include <QCheckBox>
+#include <QDomDocument>
+#include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace orlev;
@@ -54,6 +61,101 @@ std::unique_ptr<QUORObjekt> pastedElement(const QString& letter)
     return element;
 }
 
+// A description long enough to take lines of its own in any box.
+const QString kDescribed = QStringLiteral("Described in words that take a line or two of their own");
+
+// H1: a cause; H2: a cause with a sub-cause, a deviation, a barrier "Guard"
+// and a text box; H3: nothing. Every element has the description above.
+void buildDescribedDocument(AnalysisDocument& doc)
+{
+    test::addNumberedEvents(doc, 3);
+    test::addCause(*doc.Handelserna[0], "Old cause");
+    Handelse& h2 = *doc.Handelserna[1];
+    test::addCause(test::addCause(h2, "Worn seal"), "No plan");
+    test::addDeviation(h2).namn = "Pressure fell";
+    test::addBarrier(h2, "Guard");
+    test::addTextBox(h2, "Note");
+    doc.RenumberAll();
+    test::forEachElement(doc, [](QUORObjekt& e) { e.beskrivning = kDescribed; });
+}
+
+// Ticks or unticks one field of the Preferences: "H" a row of the event
+// column list, "A", "B", "O", "T" a field box of that kind.
+void setPrefsField(wiHPrefs& prefs, const QString& kind, int field, bool on)
+{
+    if (kind == QLatin1String("H")) {
+        EventColumnList::setDrawn(*prefs.hKolumnLista, field, on);
+        return;
+    }
+    QCheckBox* const* boxes = kind == QLatin1String("A")   ? prefs.ACheckBox
+                              : kind == QLatin1String("B") ? prefs.BCheckBox
+                              : kind == QLatin1String("O") ? prefs.OCheckBox
+                                                           : prefs.TCheckBox;
+    boxes[field]->setChecked(on);
+}
+
+// What a box shows and takes: its text, height, top and label height.
+struct BoxMeasure {
+    QString text;
+    int h = 0;
+    int y = 0;
+    int labelHeight = 0;
+    bool operator==(const BoxMeasure& o) const
+    {
+        return text == o.text && h == o.h && y == o.y && labelHeight == o.labelHeight;
+    }
+};
+
+char* toString(const BoxMeasure& m)
+{
+    return QTest::toString(QStringLiteral("\"%1\" h %2 y %3 label %4")
+                               .arg(m.text).arg(m.h).arg(m.y).arg(m.labelHeight));
+}
+
+// Each of `ids` as the document shows it now.
+QList<BoxMeasure> measuresOf(const AnalysisDocument& doc, const QStringList& ids)
+{
+    QList<BoxMeasure> measures;
+    for (const QString& id : ids) {
+        const QUORObjekt* e = test::elementById(doc, id);
+        if (!e)
+            return {};
+        measures.append({e->GetRutText(), e->h, e->Ypos, e->textensYtaH});
+    }
+    return measures;
+}
+
+// The records of `ids` in the file at `path` as it was written, the box
+// text left out: height, top and label height.
+QList<BoxMeasure> storedMeasuresOf(const QString& path, const QStringList& ids)
+{
+    QFile file(path);
+    QDomDocument xml;
+    if (!file.open(QIODevice::ReadOnly) || !xml.setContent(&file))
+        return {};
+    QList<BoxMeasure> measures;
+    for (const QString& id : ids) {
+        for (QDomElement r = xml.documentElement().firstChildElement(); !r.isNull();
+             r = r.nextSiblingElement()) {
+            if (r.attribute("idnr") != id)
+                continue;
+            const auto number = [&r](const char* tag) {
+                return r.firstChildElement(QString::fromLatin1(tag)).text().toInt();
+            };
+            measures.append({QString(), number("h"), number("ypos"), number("textensYtaH")});
+        }
+    }
+    return measures;
+}
+
+// The same without the box text, to compare with a stored record.
+QList<BoxMeasure> withoutText(QList<BoxMeasure> measures)
+{
+    for (BoxMeasure& m : measures)
+        m.text.clear();
+    return measures;
+}
+
 // Extent (500, 300) whatever the document holds; drawn as the screen draws.
 DiagramPainter fixedExtent(int right, int bottom)
 {
@@ -73,6 +175,7 @@ class CopyPasteTest : public QObject {
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
     QPointer<HandelseFonster> second;
+    QPointer<HandelseFonster> reopened;
 
     AnalysisDocument& doc() { return window->document(); }
 
@@ -96,6 +199,7 @@ private slots:
     void cleanup()
     {
         test::discardWindow(second);
+        test::discardWindow(reopened);
         test::closeCommandWindow(platform, window);
         releaseCopiedElement();
     }
@@ -269,6 +373,96 @@ private slots:
         QCOMPARE(pasted->namn, QStringLiteral("Real outcome"));
         QCOMPARE(pasted->namn2, QStringLiteral("Expected outcome"));
         QCOMPARE(pasted->parent, doc().Handelserna[2].get());
+    }
+
+    // A pasted element shows the fields the document it comes into shows,
+    // sized for them as the paste shows it: Undo, a save and a reading of
+    // the file give that very box back.
+    void pastedElementTakesTheDocumentsFields_data()
+    {
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("selected");    // where it is pasted (empty: an event, Last)
+        QTest::addColumn<QStringList>("pasted");  // the pasted boxes
+        QTest::addColumn<QString>("kind");        // the field the target document hides
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("hidden");      // text that field shows
+        QTest::addColumn<bool>("otherWindow");    // pasted into another window's document
+        const QStringList causes{"H1-O2", "H1-O2.1"};
+        QTest::newRow("cause with a sub-cause") << "H2-O1" << "H1" << causes << "O" << 2 << kDescribed << false;
+        QTest::newRow("event") << "H2" << "" << QStringList{"H4"} << "H" << 2 << kDescribed << false;
+        QTest::newRow("deviation") << "H2-A" << "H3" << QStringList{"H3-A"} << "A" << 5 << kDescribed << false;
+        QTest::newRow("barrier identifier") << "H2-B" << "H3" << QStringList{"H3-B"} << "B" << 0 << "-B: " << false;
+        QTest::newRow("text box") << "H2-T1" << "H3" << QStringList{"H3-T1"} << "T" << 2 << kDescribed << false;
+        QTest::newRow("cause into another window") << "H2-O1" << "H1" << causes << "O" << 2 << kDescribed << true;
+        QTest::newRow("barrier into another window")
+            << "H2-B" << "H3" << QStringList{"H3-B"} << "B" << 0 << "-B: " << true;
+    }
+    void pastedElementTakesTheDocumentsFields()
+    {
+        QFETCH(QString, copied);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, pasted);
+        QFETCH(QString, kind);
+        QFETCH(int, field);
+        QFETCH(QString, hidden);
+        QFETCH(bool, otherWindow);
+
+        const auto openDescribed = [](HandelseFonster& w) {
+            test::showAnalysis(w, &buildDescribedDocument);
+            // As a document read from its file: every box shows the fields
+            // of the document and is sized for them.
+            w.session().apply(ChangeKind::Restyled, [] { return true; });
+        };
+        const auto preferences = [this](HandelseFonster& w, const QString& kind, int field, bool on) {
+            platform->queueDialog([=](QDialog& dialog) {
+                auto& prefs = dynamic_cast<wiHPrefs&>(dialog);
+                setPrefsField(prefs, kind, field, on);
+                prefs.OKKnapp->click();
+                return dialog.result();
+            });
+            QVERIFY(test::triggerCommand(w, "Preferences"));
+        };
+        // Copied where the field shows.
+        openDescribed(*window);
+        preferences(*window, kind, field, true);
+        select(copied);
+        QVERIFY(test::elementById(doc(), copied)->GetRutText().contains(hidden));
+        QVERIFY(test::triggerCommand(*window, "EditCopy"));
+
+        // Pasted where it does not.
+        HandelseFonster* target = window;
+        if (otherWindow) {
+            second = test::showCommandWindow();
+            target = second;
+            openDescribed(*target);
+        }
+        preferences(*target, kind, field, false);
+        target->session().select(selected.isEmpty() ? nullptr : test::elementById(target->document(), selected));
+        if (selected.isEmpty())
+            test::queuePlacement(*platform);
+        QVERIFY(test::triggerCommand(*target, "EditPaste"));
+        const QList<BoxMeasure> shown = measuresOf(target->document(), pasted);
+        QCOMPARE(shown.size(), pasted.size());
+        for (const BoxMeasure& box : shown)
+            QVERIFY2(!box.text.contains(hidden), qPrintable(box.text));
+
+        QVERIFY(test::triggerCommand(*target, "AnalysdelGles"));
+        QVERIFY(test::triggerCommand(*target, "EditUndo"));
+        QCOMPARE(measuresOf(target->document(), pasted), shown);
+        QVERIFY(test::triggerCommand(*target, "EditRedo"));
+        QVERIFY(test::triggerCommand(*target, "EditUndo"));
+        QCOMPARE(measuresOf(target->document(), pasted), shown);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath("pasted.quoh");
+        platform->queueSaveFile(path);
+        QVERIFY(test::triggerCommand(*target, "FileSaveAs"));
+        QCOMPARE(storedMeasuresOf(path, pasted), withoutText(shown));
+
+        reopened = test::showCommandWindow();
+        reopened->ReadFile(path);
+        QCOMPARE(measuresOf(reopened->document(), pasted), shown);
+        QVERIFY(platform->messages.isEmpty());
     }
 
     // ---- Copy with nothing selected ------------------------------------------------

@@ -9,12 +9,46 @@
 #include "storage/DocumentXml.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace orlev;
+
+namespace {
+
+// What a saved file holds of the event table: the columns switched on and
+// the column widths, read from the file's own text.
+struct SavedColumns {
+    int active = -1;
+    QStringList widths;
+};
+
+SavedColumns savedColumns(const QString& path)
+{
+    QFile file(path);
+    QDomDocument saved;
+    if (!file.open(QIODevice::ReadOnly) || !saved.setContent(&file))
+        return {};
+    const QDomElement preferences = saved.documentElement().firstChildElement("preferences");
+    SavedColumns columns;
+    columns.active = 0;
+    for (QDomElement a = preferences.firstChildElement("HKolumnAktiv").firstChildElement(); !a.isNull();
+         a = a.nextSiblingElement())
+        columns.active += a.text() == QLatin1String("True") ? 1 : 0;
+    for (const QString& entry : preferences.firstChildElement("DokumentParametrar")
+                                    .firstChildElement("kolumnVidder")
+                                    .text()
+                                    .split(QLatin1Char(',')))
+        columns.widths << entry.trimmed();
+    return columns;
+}
+
+} // namespace
 
 class PreferencesCommandTest : public test::WindowTestCase {
     Q_OBJECT
@@ -77,8 +111,8 @@ private slots:
     }
 
     // A column the preferences switch on starts at the default width beside
-    // a width the user dragged; Undo takes the column away and Redo brings it
-    // back, and neither changes a width.
+    // a width the user dragged; Undo takes the column away with its width and
+    // Redo brings both back, and neither changes another width.
     void widthsStayAsColumnsComeAndGo()
     {
         table().horizontalHeader()->resizeSection(2, 260); // what a drag of its edge does
@@ -96,10 +130,91 @@ private slots:
         QVERIFY(test::triggerCommand(*window, "EditUndo"));
         QCOMPARE(table().columnCount(), 8);
         QCOMPARE(table().columnWidthsText(), eight);
-        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), nine);
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), eight);
         QVERIFY(test::triggerCommand(*window, "EditRedo"));
         QCOMPARE(table().columnWidthsText(), nine);
         QCOMPARE(doc().DokumentParametrar.kolumnVidder(), nine);
+    }
+
+    // The new column "Cost" is widened by a drag of its edge, then the steps
+    // (g More Space, u Undo, r Redo) run: the document holds a width for each column the
+    // state shown has and none besides, the saved file too, and Preferences
+    // OK with nothing changed afterwards is no step at all.
+    void widthsFollowTheColumnsShown_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("widths"); // kept and saved
+        const QString eight = QStringLiteral("80, 180, 180, 180, 180, 180, 180, 180");
+        const QString widened = eight + QStringLiteral(", 250");
+        QTest::newRow("undone") << "u" << eight;
+        QTest::newRow("undone and redone") << "ur" << widened;
+        QTest::newRow("undone, redone, undone") << "uru" << eight;
+        QTest::newRow("more space undone") << "gu" << widened;
+        QTest::newRow("undone past more space") << "guu" << eight;
+        QTest::newRow("undone past more space and redone") << "guurr" << widened;
+    }
+    void widthsFollowTheColumnsShown()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, widths);
+        queuePrefs([](wiHPrefs& w) {
+            w.kolumnNamn->setText(QStringLiteral("Cost"));
+            w.addButton->click();
+        }, true);
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
+        QCOMPARE(table().columnCount(), 9);
+        table().horizontalHeader()->resizeSection(8, 250); // what a drag of its edge does
+        for (const QChar step : steps) {
+            const char* command = step == 'g' ? "AnalysdelGles" : step == 'u' ? "EditUndo" : "EditRedo";
+            QVERIFY(test::triggerCommand(*window, command));
+        }
+        const int columns = test::tableHeadings(table()).size();
+        QCOMPARE(columns, widths.count(',') + 1);
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), widths);
+        QCOMPARE(table().columnWidthsText(), widths);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("widths.quoh"));
+        platform->queueSaveFile(path);
+        QVERIFY(test::triggerCommand(*window, "FileSaveAs"));
+        QVERIFY(!doc().isChanged());
+        const SavedColumns saved = savedColumns(path);
+        QCOMPARE(saved.active, columns);
+        QCOMPARE(saved.widths, widths.split(QStringLiteral(", ")));
+
+        const int states = doc().undoStateCount();
+        const int point = doc().undoPoint();
+        queuePrefs([](wiHPrefs&) {}, true);
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
+        QCOMPARE(platform->dialogsRun.size(), 2);
+        QCOMPARE(doc().undoStateCount(), states);
+        QCOMPARE(doc().undoPoint(), point);
+        QVERIFY(!doc().isChanged());
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), widths);
+    }
+
+    // OK with nothing changed in the window is no step, whatever the table's
+    // widths did before (a drag records no step of its own).
+    void okWithNothingChangedIsNoStep_data()
+    {
+        QTest::addColumn<int>("dragged"); // column widened first; -1: none
+        QTest::newRow("as opened") << -1;
+        QTest::newRow("after a drag") << 2;
+    }
+    void okWithNothingChangedIsNoStep()
+    {
+        QFETCH(int, dragged);
+        doc().setChanged(false);
+        if (dragged >= 0)
+            table().horizontalHeader()->resizeSection(dragged, 260);
+        const int states = doc().undoStateCount();
+        const QByteArray before = documentXmlText(doc());
+        queuePrefs([](wiHPrefs&) {}, true);
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
+        QCOMPARE(platform->dialogsRun.size(), 1);
+        QCOMPARE(doc().undoStateCount(), states);
+        QVERIFY(!doc().isChanged());
+        QCOMPARE(documentXmlText(doc()), before);
     }
 
     // Cancel after changes in the window: the same document, no undo state,
