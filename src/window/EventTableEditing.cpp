@@ -81,7 +81,7 @@ void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QSt
 {
     // No renumbering: an edit changes no identifier.
     session_.apply(ChangeKind::CellEdited,
-                            [&] { return SetElementData(row, column, text); });
+                   [&] { return SetElementData(row, column, text); });
 }
 
 bool EventTableHandlers::SetElementData(int, int column, const QString& text)

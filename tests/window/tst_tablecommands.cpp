@@ -30,6 +30,8 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 using namespace orlev;
 
@@ -224,6 +226,25 @@ private slots:
         QVERIFY(window->commands().action("EditUndo")->isEnabled());
         clickToolbarButton("UndoItem");
         QCOMPARE(eventTitles(), (QStringList{"Pump started", "Valve stuck"}));
+    }
+
+    // A commit that fails is told, and the command does not run on the
+    // document put back after it.
+    void aFailedCommitStopsTheCommand()
+    {
+        typeIntoCell("E1", 1, "Pump halted");
+        const std::function<void()> tell = doc().hooks.stateChanged;
+        bool failNext = true;
+        doc().hooks.stateChanged = [&failNext, tell] {
+            if (std::exchange(failNext, false))
+                throw std::runtime_error("The disk is on fire.");
+            tell();
+        };
+        clickToolbarButton("CutItem");
+        QTRY_VERIFY(!editing());
+        QVERIFY(!failNext);
+        QCOMPARE(platform->messages, QStringList{"The disk is on fire."});
+        QCOMPARE(doc().Handelserna.size(), size_t(2));
     }
 
     // Escape still throws the typed text away; a command afterwards commits nothing.
