@@ -129,26 +129,49 @@ bool CommandActions::isCommandAvailable(const QString& name) const
 
 bool CommandActions::dispatch(const QString& name)
 {
-    const Handler* found = findHandler(name);
-    if (!found)
+    if (!findHandler(name))
         return false;
+    // The handler may close the window and with it these actions.
+    const QPointer<CommandActions> alive(this);
+    bool ended = false;
+    const bool editEnded = endEditBefore(name, ended);
+    if (!alive)
+        return false;
+    // The commit moves the focus out of the editor, and its change may leave
+    // the command with nothing to do.
+    const Handler* found = editEnded ? findHandler(name) : nullptr;
+    if (!found || (ended && !isCommandAvailable(name))) {
+        refresh();
+        return false;
+    }
     // Copy the handler: it may close the window and with it these actions.
     const Handler handler = *found;
-    const QPointer<CommandActions> guard(this);
     bool handled = false;
-    const auto work = [&] { handled = handler(); };
-    if (guard_) {
-        // Copied too: the handler may close the window and with it this.
-        const Guard run = guard_;
-        run(work);
-    } else {
-        runCatching(work, [this](const QString& text) {
-            Platform::instance().showMessage(owner_, text);
-        });
-    }
-    if (guard)
+    runGuarded([&] { handled = handler(); });
+    if (alive)
         refresh();
     return handled;
+}
+
+bool CommandActions::runGuarded(const std::function<void()>& work)
+{
+    if (guard_) {
+        // Copied: the work may close the window and with it this.
+        const Guard run = guard_;
+        return run(work);
+    }
+    return runCatching(work, [owner = owner_](const QString& text) {
+        Platform::instance().showMessage(owner, text);
+    });
+}
+
+bool CommandActions::endEditBefore(const QString& name, bool& ended)
+{
+    const Command* command = findCommand(name);
+    if (!editEnder_ || (command && command->worksOnOpenEdit))
+        return true;
+    const EditEnder ender = editEnder_;
+    return runGuarded([&] { ended = ender(); });
 }
 
 void CommandActions::runInContext(QWidget* control, const std::function<void()>& work)
@@ -164,6 +187,7 @@ void CommandActions::runInContext(QWidget* control, const std::function<void()>&
 void CommandActions::detach()
 {
     guard_ = nullptr;
+    editEnder_ = nullptr;
     windowCommands_.clear();
     controlBindings_.clear();
     context_ = nullptr;

@@ -60,6 +60,16 @@ public:
     using Guard = std::function<bool(const std::function<void()>& work)>;
     void setGuard(Guard guard) { guard_ = std::move(guard); }
 
+    // Ends an edit in progress in one of the window's controls (an open
+    // in-place editor), committing its text as a change of its own; true when
+    // there was one. It runs, guarded, before every command that does not work
+    // on that editor's text (Command::worksOnOpenEdit), so the command sees
+    // what was typed. When the commit fails the command does not run; when
+    // the commit leaves the command unavailable it does not run either, as
+    // its disabled entry would not.
+    using EditEnder = std::function<bool()>;
+    void setEditEnder(EditEnder ender) { editEnder_ = std::move(ender); }
+
     // Runs `work` (showing a context menu of `control`) with the commands
     // resolved as if `control` had the focus.
     void runInContext(QWidget* control, const std::function<void()>& work);
@@ -90,6 +100,12 @@ private:
     };
 
     const Command* findCommand(const QString& name) const;
+    // Runs `work` through the guard (or, without one, telling the user of a
+    // failure); false when it failed.
+    bool runGuarded(const std::function<void()>& work);
+    // Ends an open edit before the command `name`; false when that failed.
+    // `ended` tells whether there was one.
+    bool endEditBefore(const QString& name, bool& ended);
     const Handler* findHandler(const QString& name) const;
     QWidget* contextWidget() const;
     void buildActions();
@@ -102,6 +118,7 @@ private:
     QList<QAction*> actions_;
     std::function<void(QAction*, const QString&)> textShower_;
     Guard guard_;
+    EditEnder editEnder_;
 };
 
 } // namespace orlev

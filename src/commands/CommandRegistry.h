@@ -24,6 +24,10 @@ struct Command {
     Test checked;
     // Empty: the entry keeps the text of the command table.
     std::function<QString()> text;
+    // False: an edit in progress (an open in-place editor of the window) is
+    // ended before the handler runs, its text committed as a change of its
+    // own. True for a command that works on that editor's text instead.
+    bool worksOnOpenEdit = false;
 };
 
 // Commands by name, in the order they were first defined.

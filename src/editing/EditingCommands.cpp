@@ -120,6 +120,7 @@ void defineEditingCommands(CommandRegistry& commands, const EditingCommandHost& 
             mEditPaste(host.context());
         return true;
     };
+    paste.worksOnOpenEdit = true;
     commands.define(std::move(paste));
 }
 

@@ -9,7 +9,6 @@
 #include "strings/DynStrings.h"
 #include "window/EventTableColumns.h"
 #include "window/EventTableDelegate.h"
-#include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
 #include <QCursor>
@@ -42,7 +41,7 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     // focus, and an open editor that loses the focus closes. The outcome is
     // the same: an open editor holding the chosen type, or its own text.
     QString chosenType;
-    if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(window_.document().valtElement()))
+    if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(session_.document().valtElement()))
         chosenType = chooseBarrierType();
     listbox.editCell(row, column);
     QLineEdit* editor = delegate_->openEditor();
@@ -60,6 +59,14 @@ void EventTableHandlers::PasteITabellen()
         editor->setText(text);
 }
 
+bool EventTableHandlers::commitOpenCellEdit()
+{
+    if (!table().isEditingCell())
+        return false;
+    table().endCellEdit();
+    return true;
+}
+
 QString EventTableHandlers::chooseBarrierType()
 {
     QMenu menu(QStringLiteral("Barriärtyp"));
@@ -73,13 +80,13 @@ QString EventTableHandlers::chooseBarrierType()
 void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QString& text)
 {
     // No renumbering: an edit changes no identifier.
-    window_.session().apply(ChangeKind::CellEdited,
-                            [&] { return SetElementData(row, column, text); });
+    session_.apply(ChangeKind::CellEdited,
+                   [&] { return SetElementData(row, column, text); });
 }
 
 bool EventTableHandlers::SetElementData(int, int column, const QString& text)
 {
-    AnalysisDocument& document = window_.document();
+    AnalysisDocument& document = session_.document();
     QUORObjekt* element = document.valtElement();
     if (!element)
         return false;

@@ -1,4 +1,4 @@
-// The event table's painting, keys, double-click, context menu and Copy.
+// The event table's painting, keys, double-click and context menu.
 #include "window/EventTableHandlers.h"
 
 #include "commands/CommandActions.h"
@@ -8,9 +8,9 @@
 #include "window/EventTableDelegate.h"
 #include "window/EventTablePainting.h"
 #include "editing/DocumentSession.h"
-#include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,56 +20,52 @@
 
 namespace orlev {
 
-EventTableHandlers* EventTableHandlers::install(HandelseFonster& window)
+EventTableHandlers* EventTableHandlers::install(const EventTableParts& parts, QObject* owner)
 {
-    return new EventTableHandlers(window);
+    return new EventTableHandlers(parts, owner);
 }
 
-EventTableHandlers::EventTableHandlers(HandelseFonster& window)
-    : QObject(&window), window_(window)
+EventTableHandlers::EventTableHandlers(const EventTableParts& parts, QObject* owner)
+    : QObject(owner), session_(parts.session), table_(parts.table), commands_(parts.commands)
 {
-    chpListbox& listbox = table();
     auto colours = [this] {
-        const DocumentSettings& settings = window_.document().DokumentParametrar;
+        const DocumentSettings& settings = session_.document().DokumentParametrar;
         return EventTablePainting::Colours{settings.tabellRandLight(), settings.tabellRandDark()};
     };
     auto commit = [this](int row, int column, const QString& text) {
         huvudtabellen_CellAction(row, column, text);
     };
     delegate_ = new EventTableDelegate(colours, commit, this);
-    listbox.setItemDelegate(delegate_);
+    table_.setItemDelegate(delegate_);
     // The rules replace the grid.
-    listbox.setShowGrid(false);
-    listbox.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&listbox, &QWidget::customContextMenuRequested, this,
+    table_.setShowGrid(false);
+    table_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&table_, &QWidget::customContextMenuRequested, this,
             &EventTableHandlers::showContextMenu);
-    connect(&listbox, &chpListbox::cellClicked, this, [this](int row, int column) {
-        window_.session().runGuarded([&] { huvudtabellen_CellClick(row, column); });
+    connect(&table_, &chpListbox::cellClicked, this, [this](int row, int column) {
+        session_.runGuarded([&] { huvudtabellen_CellClick(row, column); });
     });
-    listbox.installEventFilter(this);
-    listbox.viewport()->installEventFilter(this);
-    // While the table has the focus (or its context menu is open), Copy,
-    // Paste and Clear act on its selected element.
-    CommandActions& commands = window_.commands();
-    commands.bindForControl(&listbox, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
-    commands.bindForControl(&listbox, QStringLiteral("EditPaste"),
-                            [this] { return window_._EditPaste_Action(); });
-    commands.bindForControl(&listbox, QStringLiteral("EditClear"), [this] {
-        window_.RaderaValtElement();
-        return true;
-    });
+    table_.installEventFilter(this);
+    table_.viewport()->installEventFilter(this);
+    // A command given while a cell is being edited reads the document: the
+    // typed text goes in first, into the row it was typed in.
+    commands_.setEditEnder([this] { return commitOpenCellEdit(); });
     huvudtabellen_Open();
-}
-
-chpListbox& EventTableHandlers::table() const
-{
-    return *window_.huvudtabellen();
 }
 
 void EventTableHandlers::huvudtabellen_Open()
 {
     table().verticalHeader()->setMinimumSectionSize(1);
     table().verticalHeader()->setDefaultSectionSize(EventTablePainting::kRowHeight);
+}
+
+void EventTableHandlers::runCommand(const QString& name)
+{
+    // The keys reach the table while it has the focus, so the action's state
+    // is the one its menu item shows now.
+    QAction* action = commands_.action(name);
+    if (action && action->isEnabled())
+        action->trigger();
 }
 
 bool EventTableHandlers::huvudtabellen_KeyDown(int key)
@@ -79,10 +75,11 @@ bool EventTableHandlers::huvudtabellen_KeyDown(int key)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete: // the keyboard's delete key, as on the picture
-        window_.RaderaValtElement();
+        runCommand(QStringLiteral("EditClear"));
         return true;
     case Qt::Key_Return:
-        window_.RedigeraElement(window_.document().valtElement());
+    case Qt::Key_Enter:
+        runCommand(QStringLiteral("ElementRedigeraElement"));
         return true;
     default:
         return false;
@@ -91,35 +88,25 @@ bool EventTableHandlers::huvudtabellen_KeyDown(int key)
 
 bool EventTableHandlers::huvudtabellen_ConstructContextualMenu(QMenu& menu)
 {
-    const CommandActions& commands = window_.commands();
-    menu.addAction(commands.action(QStringLiteral("EditCopy")));
+    menu.addAction(commands_.action(QStringLiteral("EditCopy")));
     if (!Platform::instance().clipboardText().isEmpty())
-        menu.addAction(commands.action(QStringLiteral("EditPaste")));
+        menu.addAction(commands_.action(QStringLiteral("EditPaste")));
     menu.addSeparator();
-    menu.addAction(commands.action(QStringLiteral("EditClear")));
+    menu.addAction(commands_.action(QStringLiteral("EditClear")));
     return true;
 }
 
 void EventTableHandlers::huvudtabellen_DoubleClick()
 {
-    if (QUORObjekt* selected = window_.document().valtElement())
-        window_.RedigeraElement(selected);
-    else
-        Platform::instance().beep();
-}
-
-bool EventTableHandlers::_EditCopy_Action()
-{
-    window_.KopieraValtElement();
-    return true;
+    runCommand(QStringLiteral("ElementRedigeraElement"));
 }
 
 void EventTableHandlers::showContextMenu(const QPoint& position)
 {
     // The entries are the window's command actions: choosing one runs its
     // command for the table.
-    window_.session().runGuarded([&] {
-        window_.commands().runInContext(&table(), [&] {
+    session_.runGuarded([&] {
+        commands_.runInContext(&table(), [&] {
             QMenu menu;
             if (!huvudtabellen_ConstructContextualMenu(menu))
                 return;
@@ -143,7 +130,7 @@ void EventTableHandlers::paintEmptyRowPlaces()
     int last = listbox.columnAt(viewport->width() - 1);
     if (last < 0)
         last = listbox.columnCount() - 1;
-    const DocumentSettings& settings = window_.document().DokumentParametrar;
+    const DocumentSettings& settings = session_.document().DokumentParametrar;
     const EventTablePainting::Colours colours{settings.tabellRandLight(), settings.tabellRandDark()};
     QPainter painter(viewport);
     for (int row = rows; top < viewport->height(); ++row, top += EventTablePainting::kRowHeight) {
@@ -169,7 +156,7 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Paint)
             paintEmptyRowPlaces(); // the table then paints its rows over it
         else if (event->type() == QEvent::MouseButtonDblClick)
-            window_.session().runGuarded([&] { huvudtabellen_DoubleClick(); });
+            session_.runGuarded([&] { huvudtabellen_DoubleClick(); });
         return false;
     }
     if (watched != &listbox || event->type() != QEvent::KeyPress)
@@ -181,7 +168,7 @@ bool EventTableHandlers::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     bool handled = false;
-    window_.session().runGuarded([&] {
+    session_.runGuarded([&] {
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             handled = huvudtabellen_KeyDown(key->key());
     });

@@ -9,23 +9,37 @@ class QPaintEvent;
 
 namespace orlev {
 
+class CommandActions;
+class DocumentSession;
 class EventTableDelegate;
-class HandelseFonster;
 class chpListbox;
+
+// The parts of a document window the event table's handlers work with.
+struct EventTableParts {
+    DocumentSession& session;
+    chpListbox& table;
+    CommandActions& commands;
+};
 
 // The event table's handlers: in-place cell editing (a click on an editable
 // cell opens an editor; a committed text is written into the selected
 // element, which is re-sized, laid out, shown and recorded as one undo step),
-// the barrier-type pop-up, the striped painting, the keys Backspace and
-// Return, the double-click, the context menu and Copy.
+// the barrier-type pop-up, the striped painting, the keys, the double-click
+// and the context menu. The keys, the double-click and the context menu run
+// the window's shared command actions, as its menus do.
+//
+// Every command of the window first ends a cell edit in progress, as Return
+// does, so the typed text is in the document (as a step of its own) before
+// the command reads it; Paste, which fills the open cell, is the exception.
 //
 // One instance per document window, made by install(); it installs its
 // delegate and event filters on the window's table.
 class EventTableHandlers : public QObject {
     Q_OBJECT
 public:
-    // Makes the handlers of `window` (owned by the window) and sets up its table.
-    static EventTableHandlers* install(HandelseFonster& window);
+    // Makes the handlers of the window's table (owned by `owner`, the window)
+    // and sets up the table.
+    static EventTableHandlers* install(const EventTableParts& parts, QObject* owner);
 
     // ---- Cell editing ------------------------------------------------------
     // A click on a cell after its row was selected: opens the editor on an
@@ -47,20 +61,22 @@ public:
     // open cell editor; the edit is committed when the editor closes.
     // Nothing happens without an open editor.
     void PasteITabellen();
+    // Ends a cell edit in progress, committing its text as Return does;
+    // true when there was one.
+    bool commitOpenCellEdit();
 
     // ---- Table events ------------------------------------------------------
     // Sets the table's row height.
     void huvudtabellen_Open();
-    // Backspace deletes and Return edits the selected element; true when the
-    // key was handled. Keys are handled only while a row is selected.
+    // Backspace and Delete run Clear, Return and Enter run Edit Part; true
+    // when the key was handled. Keys are handled only while a row is
+    // selected; a key whose command is disabled does nothing.
     bool huvudtabellen_KeyDown(int key);
     // Fills the context menu with the window's command actions: Copy, Paste
     // (only with text on the clipboard), a separator, Clear.
     bool huvudtabellen_ConstructContextualMenu(QMenu& menu);
-    // Opens the editor of the selected element; beeps with none.
+    // Runs Edit Part: the editor of the selected element; a beep with none.
     void huvudtabellen_DoubleClick();
-    // The Copy command while the table has the focus (bound to its action).
-    bool _EditCopy_Action();
 
     EventTableDelegate* delegate() const { return delegate_; }
 
@@ -68,15 +84,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit EventTableHandlers(HandelseFonster& window);
-    chpListbox& table() const;
+    EventTableHandlers(const EventTableParts& parts, QObject* owner);
+    chpListbox& table() const { return table_; }
+    // Triggers the window's shared action of the command `name`, as its menu
+    // item does; nothing while it is disabled.
+    void runCommand(const QString& name);
     void showContextMenu(const QPoint& position);
     // Pops up the three barrier types; the chosen name, or empty when dismissed.
     QString chooseBarrierType();
     // Paints the stripes and rules of the empty row places below the last row.
     void paintEmptyRowPlaces();
 
-    HandelseFonster& window_;
+    DocumentSession& session_;
+    chpListbox& table_;
+    CommandActions& commands_;
     EventTableDelegate* delegate_ = nullptr;
 };
 

@@ -99,7 +99,7 @@ void HandelseFonster::_CreateControls0()
     huvudtabellen_ = new chpListbox(area);
     huvudtabellen_->setObjectName(QStringLiteral("huvudtabellen"));
     huvudtabellen_->setGeometry(0, 0, 800, 600);
-    tableHandlers_ = EventTableHandlers::install(*this);
+    tableHandlers_ = EventTableHandlers::install({*session_, *huvudtabellen_, *commands_}, this);
 
     huvudbilden_ = new PictureView(area);
     huvudbilden_->setDocument(document_.get());

@@ -118,15 +118,16 @@ public:
     // What the element commands (editing/) get from this window: the
     // document, the window for their dialogs, the change tail.
     CommandContext commandContext();
-    // Entry points the table's keys and menu use; the commands themselves
-    // are defined in editing/EditingCommands.
+    // Entry points under their documented names; the commands themselves
+    // are defined in editing/EditingCommands, and the table's keys and menus
+    // run them through the shared actions.
     void RaderaValtElement();
     void RedigeraElement(QUORObjekt* element);
     void KopieraValtElement();
     // The clipboard's text into the table's open cell editor; nothing
     // without one.
     void PasteITabellen();
-    // The window's Paste command, for the table's binding of it.
+    // The window's Paste command.
     bool _EditPaste_Action();
 
     // ---- View modes --------------------------------------------------------
