@@ -14,7 +14,6 @@
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
-#include "window/HandelseFonsterCommands.h"
 #include "window/LopTextFonster.h"
 #include "window/WindowClosing.h"
 

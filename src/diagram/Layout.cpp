@@ -2,7 +2,6 @@
 
 #include "diagram/LayoutPrefetch.h"
 
-#include "core/Rounding.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"

@@ -6,7 +6,6 @@
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
-#include "storage/UndoHistory.h"
 
 namespace orlev {
 

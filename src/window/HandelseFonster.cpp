@@ -2,14 +2,10 @@
 
 #include "commands/CommandActions.h"
 #include "commands/MessageDialog.h"
-#include "diagram/DisplaySettings.h"
-#include "diagram/Layout.h"
 #include "diagram/PictureView.h"
-#include "diagram/Sizing.h"
 #include "editing/PictureGestures.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
-#include "platform/Platform.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 #include "window/EventTable.h"
@@ -21,7 +17,6 @@
 #include "window/chpListbox.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QScrollBar>
 

@@ -1,18 +1,14 @@
-// The document window's thin entry points to the document, storage and
-// diagram operations, and the tail every change runs.
+// The document window's thin entry points to reading and writing its file,
+// the printer set-up, closing, and refilling its table and picture; each
+// hands the work to the session or the part that does it.
 #include "window/HandelseFonster.h"
 
-#include "diagram/DisplaySettings.h"
-#include "diagram/Layout.h"
-#include "diagram/Sizing.h"
 #include "diagram/PictureView.h"
 #include "diagram/PrintSetup.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
-#include "storage/DocumentXml.h"
-#include "storage/UndoHistory.h"
 #include "window/EventTable.h"
 
 #include <QScrollBar>
