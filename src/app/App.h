@@ -39,8 +39,6 @@ public:
     // window, shown, with the file read into it. Nullptr when nothing of the
     // file could be opened: the user was told, and its window closed again.
     HandelseFonster* Event_OpenDocument(const QString& path);
-    void NewDocument() { Event_NewDocument(); }
-    void OpenDocument(const QString& path) { Event_OpenDocument(path); }
 
     // Reopens every autosave file left in the Documents folder by a window
     // that never closed; returns the windows it opened, brought to the front.
@@ -62,15 +60,15 @@ public:
     QList<HandelseFonster*> documentWindows() const;
 
     // Menu handlers (true: handled).
-    bool _FileNew_Action();
-    bool _FileOpen_Action();
-    bool _AboutApp_Action();
-    bool _FileImport_Action();
+    bool FileNew_Action();
+    bool FileOpen_Action();
+    bool AboutApp_Action();
+    bool FileImport_Action();
     // Quit: every report and document window is closed with the quitting
     // question, newest first; a Cancel stops. While a window's own close
     // waits for its question to be answered, or a modal dialog is open over
     // a window, Quit beeps and brings that window to the front instead.
-    bool _FileQuit_Action();
+    bool FileQuit_Action();
     // The open dialog on the document type; the chosen file opens in a new window.
     void mFileOpen();
 

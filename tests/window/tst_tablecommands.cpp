@@ -109,7 +109,7 @@ private slots:
     {
         test::openCommandWindow(platform, window);
         QVERIFY(QTest::qWaitForWindowActive(window));
-        window->_ViewHelSkarm_Action(); // the table alone
+        window->ViewHelSkarm_Action(); // the table alone
         test::showAnalysis(*window, [](AnalysisDocument& d) { test::fillSampleAnalysis(d); });
         QVERIFY(window->WriteToFile(savedPath()));
         doc().dokumentfil = savedPath();
