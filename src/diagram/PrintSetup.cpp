@@ -58,24 +58,23 @@ void reportPrintFailure(QWidget* parent, const QPrinter& printer, const QString&
     OutputFiles::reportFailure(parent, DynStrings::strErrorOutputPrint(), destinationOf(printer), reason);
 }
 
-// The paper a print uses becomes the page setup once the print is out; a
-// print that fails (or throws) puts back the page setup it found, so the
-// document is as it was before the failed command.
-class PrintedSetup {
+// Puts back `before`, the page setup a print command found, unless the
+// print got out: a print that fails (or throws) leaves the document as it
+// was before the command, a page setup asked for on the way included.
+class SetupKeptIfPrinted {
 public:
-    PrintedSetup(AnalysisDocument& document, const QPrinter& printer)
+    SetupKeptIfPrinted(AnalysisDocument& document, const QString& before)
         : document_(document)
-        , before_(storedSetup(document))
+        , before_(before)
     {
-        storeSetup(document, printer);
     }
-    ~PrintedSetup()
+    ~SetupKeptIfPrinted()
     {
         if (!kept_)
             document_.DokumentParametrar.setText(SettingKey::utskriftsInstallning, before_);
     }
-    PrintedSetup(const PrintedSetup&) = delete;
-    PrintedSetup& operator=(const PrintedSetup&) = delete;
+    SetupKeptIfPrinted(const SetupKeptIfPrinted&) = delete;
+    SetupKeptIfPrinted& operator=(const SetupKeptIfPrinted&) = delete;
 
     void keep() { kept_ = true; }
 
@@ -212,11 +211,13 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
 void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
 {
     QPrinter printer(QPrinter::HighResolution);
+    const QString setupBefore = storedSetup(document);
     if (!preparePrinter(parent, document, printer))
         return;
     if (!Platform::instance().runPrintDialog(parent, printer))
         return;
     const PrintingScope printing;
+    SetupKeptIfPrinted setup(document, setupBefore);
 
     // Copies are printed here, page by page; the print system must not
     // multiply them again.
@@ -230,14 +231,14 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     }
     // The paper chosen in the print dialog is what gets printed: it becomes
     // the page setup, so the page grid and the exported parts match it.
-    PrintedSetup printedSetup(document, printer);
+    storeSetup(document, printer);
 
     const OutputStateGuard paperState(document, OutputStateGuard::Selection::Hide);
     painter.fitAndMeasure(document);
     const QList<QPoint> order =
         printOrder(document.ytterstaPunkten[0], document.ytterstaPunkten[1], page, copies);
     if (order.isEmpty()) {
-        printedSetup.keep();
+        setup.keep();
         return;
     }
     const PrintJob job{document, painter, page, order};
@@ -248,7 +249,7 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
         reportPrintFailure(parent, printer, reason);
         return;
     }
-    printedSetup.keep();
+    setup.keep();
 }
 
 void VisaPrintSettings(QWidget* parent, const AnalysisDocument& document)

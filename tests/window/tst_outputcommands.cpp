@@ -185,25 +185,30 @@ void TestOutputCommands::menuCommandsReachTheOutput()
 void TestOutputCommands::aPrintThatIsNotWrittenKeepsThePageSetup_data()
 {
     QTest::addColumn<QString>("destination"); // "@" stands for the test's folder
+    QTest::addColumn<bool>("setUpFirst");     // Page Setup… before Print…, or none stored
     QTest::addColumn<bool>("printed");
-    QTest::newRow("a device that is always full") << "/dev/full" << false;
-    QTest::newRow("a folder that is a regular file") << "@/plain.txt/print.pdf" << false;
-    QTest::newRow("a writable file") << "@/print.pdf" << true;
+    QTest::newRow("a device that is always full") << "/dev/full" << true << false;
+    QTest::newRow("a folder that is a regular file") << "@/plain.txt/print.pdf" << true << false;
+    QTest::newRow("full device, page setup asked for by Print") << "/dev/full" << false << false;
+    QTest::newRow("a writable file") << "@/print.pdf" << true << true;
+    QTest::newRow("a writable file, page setup asked for by Print") << "@/print.pdf" << false << true;
 }
 
 // Print… with other paper chosen in the print dialog: the paper becomes the
 // page setup only when the print was written; otherwise the user hears why
-// and the document is as it was, as a saved file shows.
+// and the document is as it was before Print…, as a saved file shows.
 void TestOutputCommands::aPrintThatIsNotWrittenKeepsThePageSetup()
 {
     QFETCH(QString, destination);
+    QFETCH(bool, setUpFirst);
     QFETCH(bool, printed);
     destination.replace(QLatin1Char('@'), dir_->path());
     QVERIFY(test::writeFileBytes(dir_->filePath("plain.txt"), "plain text"));
     platform_->queuePageSetup(orlev::test::choosePage(QSizeF(400, 300)));
-    QVERIFY(run("FilePageSetup"));
+    if (setUpFirst)
+        QVERIFY(run("FilePageSetup"));
     const QString before = savedPageSetup(*window_);
-    QVERIFY(before.contains(QStringLiteral("400")));
+    QCOMPARE(before, setUpFirst ? orlev::test::storedPage(QSizeF(400, 300)) : QStringLiteral("nil"));
     const QString titleBefore = window_->windowTitle();
 
     platform_->queuePrint([destination](QPrinter& printer) {
@@ -212,13 +217,13 @@ void TestOutputCommands::aPrintThatIsNotWrittenKeepsThePageSetup()
     });
     QVERIFY(run("FilePrint"));
 
+    QCOMPARE(platform_->pageSetupDialogs, 1);
     QVERIFY(!window_->document().isChanged());
     QCOMPARE(window_->windowTitle(), titleBefore);
     if (printed) {
         QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
         QVERIFY(test::fileBytes(destination).startsWith("%PDF"));
-        QCOMPARE(window_->document().DokumentParametrar.utskriftsInstallning(),
-                 orlev::test::storedPage(QSizeF(200, 100)));
+        QCOMPARE(savedPageSetup(*window_), orlev::test::storedPage(QSizeF(200, 100)));
         return;
     }
     QCOMPARE(platform_->messages.size(), 1);
@@ -227,8 +232,6 @@ void TestOutputCommands::aPrintThatIsNotWrittenKeepsThePageSetup()
     QCOMPARE(lines.value(1), destination);
     QVERIFY2(!lines.value(2).isEmpty(), "the message says why");
     QCOMPARE(savedPageSetup(*window_), before);
-    QCOMPARE(window_->document().DokumentParametrar.utskriftsInstallning(),
-             orlev::test::storedPage(QSizeF(400, 300)));
     QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists() && !QFileInfo(QStringLiteral("/dev/full")).isFile());
 }
 
