@@ -2,19 +2,16 @@
 // other command does: the user hears that memory ran out, the document is as
 // it was before the command, and every other window lives on.
 #include "app/App.h"
-#include "commands/HMenuBar.h"
 #include "core/ParallelRanges.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
 #include "prefs/wiHPrefs.h"
 #include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
-#include "window/HandelseFonsterCommands.h"
 #include "AppTestCase.h"
 #include "CommandWindow.h"
 #include "TestSupport.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -27,18 +24,6 @@ using namespace orlev;
 namespace {
 
 constexpr int kEvents = 400; // enough for every pass to share its work among threads
-
-// Runs a window command through its menu item, as a click on it does.
-bool runCommand(HandelseFonster& window, const char* name)
-{
-    HMenuBar* menus = windowMenus(window);
-    menus->refresh();
-    QAction* item = menus->item(QString::fromLatin1(name));
-    if (!item || !item->isEnabled())
-        return false;
-    item->trigger();
-    return true;
-}
 
 // The next preferences window switches the identifier on in every box (so
 // every box is measured again) and is closed with OK.
@@ -114,10 +99,10 @@ void TestWorkerFailures::outOfMemoryOnAWorkerFailsTheCommand()
             const QString path = folder_->filePath(QStringLiteral("many rows.txt"));
             QVERIFY(test::writeFileBytes(path, rows.toUtf8()));
             platform_->queueOpenFile(path);
-            QVERIFY(runCommand(*other, "FileImport"));
+            QVERIFY(test::triggerCommand(*other, "FileImport"));
         } else {
             queueIdentifiersShown(*platform_);
-            QVERIFY(runCommand(*analysis, "Preferences"));
+            QVERIFY(test::triggerCommand(*analysis, "Preferences"));
         }
         QVERIFY(outOfMemory.failed());
     }
@@ -136,9 +121,9 @@ void TestWorkerFailures::outOfMemoryOnAWorkerFailsTheCommand()
     // Both windows still work: the same change goes through now.
     platform_->messages.clear();
     queueIdentifiersShown(*platform_);
-    QVERIFY(runCommand(*analysis, "Preferences"));
+    QVERIFY(test::triggerCommand(*analysis, "Preferences"));
     queueIdentifiersShown(*platform_);
-    QVERIFY(runCommand(*other, "Preferences"));
+    QVERIFY(test::triggerCommand(*other, "Preferences"));
     QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
     QVERIFY(analysis->document().isChanged() && other->document().isChanged());
     QVERIFY(test::documentText(*analysis) != analysisBefore);
