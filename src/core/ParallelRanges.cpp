@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
+#include <utility>
 
 namespace orlev {
 
@@ -16,6 +17,12 @@ namespace {
 constexpr std::size_t kMostParts = 8;
 
 thread_local bool onRangeWorker = false;
+
+std::function<void(std::size_t)>& rangeStartHook()
+{
+    static std::function<void(std::size_t)> hook;
+    return hook;
+}
 
 // Never destroyed: its threads wait for work until the program ends, and
 // nothing they hold needs tearing down.
@@ -37,6 +44,85 @@ std::size_t partsFor(std::size_t count, std::size_t smallestRange)
     return std::min(cores, count / std::max<std::size_t>(1, smallestRange));
 }
 
+// One call's ranges, shared by the calling thread and the tasks handed to
+// the workers. A task may start only after the call has returned (the pool
+// was busy) or never (its thread could not be started), so the tasks hold
+// this by a shared pointer and touch the work only for a range they took
+// while the call still waited for it.
+class Ranges {
+public:
+    Ranges(std::size_t count, std::size_t parts, const std::function<void(std::size_t, std::size_t)>& work)
+        : count_(count), parts_(parts), work_(&work)
+    {
+    }
+
+    // Runs ranges not yet taken until none is left.
+    void runWhatIsLeft()
+    {
+        std::size_t part = 0;
+        while (take(part))
+            run(part);
+    }
+
+    // Runs the first range, which no one else takes.
+    void runFirst()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            ++running_;
+        }
+        run(0);
+    }
+
+    // Waits until every range has been taken and has ended; then throws the
+    // first failure, if any.
+    void finish()
+    {
+        runWhatIsLeft();
+        std::unique_lock<std::mutex> lock(guard_);
+        ended_.wait(lock, [this] { return running_ == 0; });
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    bool take(std::size_t& part)
+    {
+        const std::lock_guard<std::mutex> lock(guard_);
+        if (next_ >= parts_)
+            return false;
+        part = next_++;
+        ++running_;
+        return true;
+    }
+
+    void run(std::size_t part)
+    {
+        std::exception_ptr failure;
+        try {
+            if (part > 0 && rangeStartHook())
+                rangeStartHook()(part);
+            (*work_)(count_ * part / parts_, count_ * (part + 1) / parts_);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(guard_);
+        if (failure && !failure_)
+            failure_ = std::move(failure);
+        if (--running_ == 0)
+            ended_.notify_all();
+    }
+
+    const std::size_t count_;
+    const std::size_t parts_;
+    const std::function<void(std::size_t, std::size_t)>* const work_;
+    std::mutex guard_;
+    std::condition_variable ended_;
+    std::size_t next_ = 1; // the first range is the caller's
+    std::size_t running_ = 0;
+    std::exception_ptr failure_;
+};
+
 } // namespace
 
 void forEachRangeInParallel(std::size_t count, std::size_t smallestRange,
@@ -47,45 +133,24 @@ void forEachRangeInParallel(std::size_t count, std::size_t smallestRange,
         work(0, count);
         return;
     }
-    std::vector<std::exception_ptr> failures(parts);
-    std::mutex guard;
-    std::condition_variable allDone;
-    std::size_t running = parts - 1;
-    const auto runPart = [&](std::size_t part) {
-        try {
-            work(count * part / parts, count * (part + 1) / parts);
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    };
-    std::size_t started = 1;
+    const auto ranges = std::make_shared<Ranges>(count, parts, work);
     try {
-        for (; started < parts; ++started) {
-            rangeWorkers().start([&, part = started] {
+        for (std::size_t task = 1; task < parts; ++task) {
+            rangeWorkers().start([ranges] {
                 onRangeWorker = true;
-                runPart(part);
-                const std::lock_guard<std::mutex> lock(guard);
-                if (--running == 0)
-                    allDone.notify_one();
+                ranges->runWhatIsLeft();
             });
         }
     } catch (...) {
-        // No room for a task: what was not handed over runs here.
-        for (std::size_t part = started; part < parts; ++part) {
-            runPart(part);
-            const std::lock_guard<std::mutex> lock(guard);
-            --running;
-        }
+        // No room for another task: the ranges not handed over are run here.
     }
-    runPart(0);
-    {
-        std::unique_lock<std::mutex> lock(guard);
-        allDone.wait(lock, [&] { return running == 0; });
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    ranges->runFirst();
+    ranges->finish();
+}
+
+void setRangeStartHookForTesting(std::function<void(std::size_t range)> hook)
+{
+    rangeStartHook() = std::move(hook);
 }
 
 } // namespace orlev

@@ -6,10 +6,13 @@
 #include "diagram/PageSetupText.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/SaveFileCommit.h"
 #include "strings/DynStrings.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cmath>
@@ -50,10 +53,36 @@ QString destinationOf(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
 }
 
-void reportPrintFailure(QWidget* parent, const QPrinter& printer)
+void reportPrintFailure(QWidget* parent, const QPrinter& printer, const QString& reason = QString())
 {
-    OutputFiles::reportFailure(parent, DynStrings::strErrorOutputPrint(), destinationOf(printer), QString());
+    OutputFiles::reportFailure(parent, DynStrings::strErrorOutputPrint(), destinationOf(printer), reason);
 }
+
+// Puts back `before`, the page setup a print command found, unless the
+// print got out: a print that fails (or throws) leaves the document as it
+// was before the command, a page setup asked for on the way included.
+class SetupKeptIfPrinted {
+public:
+    SetupKeptIfPrinted(AnalysisDocument& document, const QString& before)
+        : document_(document)
+        , before_(before)
+    {
+    }
+    ~SetupKeptIfPrinted()
+    {
+        if (!kept_)
+            document_.DokumentParametrar.setText(SettingKey::utskriftsInstallning, before_);
+    }
+    SetupKeptIfPrinted(const SetupKeptIfPrinted&) = delete;
+    SetupKeptIfPrinted& operator=(const SetupKeptIfPrinted&) = delete;
+
+    void keep() { kept_ = true; }
+
+private:
+    AnalysisDocument& document_;
+    const QString before_;
+    bool kept_ = false;
+};
 
 // Saves the painter's state and restores it when it goes out of scope.
 class PainterState {
@@ -70,6 +99,63 @@ private:
 int pagesAcross(int extent, int page)
 {
     return int(std::ceil(double(extent) / double(page)));
+}
+
+// What one print draws: the pages of `order`, each `page` points large.
+struct PrintJob {
+    const AnalysisDocument& document;
+    const DiagramPainter& painter;
+    QSize page;
+    const QList<QPoint>& order;
+};
+
+// Draws the job's pages on `device`, `unit` device pixels a point. False
+// when the device could not be drawn on.
+bool drawPages(const PrintJob& job, QPagedPaintDevice& device, double unit)
+{
+    QPainter g;
+    if (!g.begin(&device))
+        return false;
+    bool first = true;
+    for (const QPoint& pageIndex : job.order) {
+        if (!first && !device.newPage()) {
+            g.end();
+            return false;
+        }
+        first = false;
+        printPage(g, job.document, job.painter,
+                  QPoint(pageIndex.x() * job.page.width(), pageIndex.y() * job.page.height()), job.page,
+                  unit);
+    }
+    return g.end();
+}
+
+bool printOn(const PrintJob& job, QPrinter& printer)
+{
+    return drawPages(job, printer, printer.resolution() / kPointsPerInch)
+        && printer.printerState() != QPrinter::Error;
+}
+
+// A PDF is drawn in memory and written as one block of bytes through the
+// safe file writer: the printer's own PDF output does not tell when its file
+// could not be written (a full disk leaves a cut-off or empty file behind
+// and "succeeds"), and a failed print must not spoil a file of that name.
+bool printPdf(const PrintJob& job, const QPrinter& printer, QString& reason)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        if (!drawPages(job, writer, writer.resolution() / kPointsPerInch))
+            return false;
+    }
+    return writeBytesSafely(printer.outputFileName(), pdf, &reason);
 }
 
 } // namespace
@@ -125,11 +211,13 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
 void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
 {
     QPrinter printer(QPrinter::HighResolution);
+    const QString setupBefore = storedSetup(document);
     if (!preparePrinter(parent, document, printer))
         return;
     if (!Platform::instance().runPrintDialog(parent, printer))
         return;
     const PrintingScope printing;
+    SetupKeptIfPrinted setup(document, setupBefore);
 
     // Copies are printed here, page by page; the print system must not
     // multiply them again.
@@ -149,28 +237,19 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     painter.fitAndMeasure(document);
     const QList<QPoint> order =
         printOrder(document.ytterstaPunkten[0], document.ytterstaPunkten[1], page, copies);
-    if (order.isEmpty())
-        return;
-
-    QPainter g;
-    if (!g.begin(&printer)) {
-        reportPrintFailure(parent, printer);
+    if (order.isEmpty()) {
+        setup.keep();
         return;
     }
-    const double unit = printer.resolution() / kPointsPerInch;
-    bool first = true;
-    for (const QPoint& pageIndex : order) {
-        if (!first && !printer.newPage()) {
-            g.end();
-            reportPrintFailure(parent, printer);
-            return;
-        }
-        first = false;
-        printPage(g, document, painter, QPoint(pageIndex.x() * page.width(), pageIndex.y() * page.height()),
-                  page, unit);
+    const PrintJob job{document, painter, page, order};
+    QString reason;
+    const bool printed = printer.outputFormat() == QPrinter::PdfFormat ? printPdf(job, printer, reason)
+                                                                        : printOn(job, printer);
+    if (!printed) {
+        reportPrintFailure(parent, printer, reason);
+        return;
     }
-    if (!g.end() || printer.printerState() == QPrinter::Error)
-        reportPrintFailure(parent, printer);
+    setup.keep();
 }
 
 void VisaPrintSettings(QWidget* parent, const AnalysisDocument& document)

@@ -51,7 +51,9 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
 // page setup, as Page Setup… does) and prints the diagram page by page, each page as often as the user
 // asked for copies (the printer itself is set to one copy). The selection
 // mark and the page grid are off on paper and restored on every path.
-// A print that fails is reported. PrintingScope is active from the
+// A print that fails is reported, and the stored page setup is then as the
+// command found it (a PDF that could not be written whole is a failure too:
+// an existing file of that name is kept). PrintingScope is active from the
 // confirmed print dialog to the end of the job, however it ends.
 void mFilePrint(QWidget* parent, AnalysisDocument& document,
                 const DiagramPainter& painter = DiagramPainter::standard());

@@ -1,5 +1,8 @@
 #include "storage/SaveFileCommit.h"
 
+#include "strings/DynStrings.h"
+
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace orlev {
@@ -41,6 +44,15 @@ bool flushAll(QSaveFile& file)
 
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason)
 {
+    // The temporary file would be renamed over whatever has the name: a
+    // device or a pipe (where a user with the rights to the folder asked for
+    // one) would be replaced by a regular file, and nothing written to it.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        if (reason)
+            *reason = DynStrings::strErrorNotAFile();
+        return false;
+    }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && flushAll(file) && file.commit())
         return true;

@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include <atomic>
+#include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace orlev;
@@ -16,8 +18,44 @@ class TestParallelRanges : public QObject {
 private slots:
     void everyIndexOnce_data();
     void everyIndexOnce();
+    void failureReachesTheCaller_data();
     void failureReachesTheCaller();
+    void aFailingRangeStartIsThrownOnTheCaller();
 };
+
+namespace {
+
+int partsOfEightThousand()
+{
+    return std::max(1, std::min(8, static_cast<int>(std::thread::hardware_concurrency())));
+}
+
+void throwKind(const QString& kind)
+{
+    if (kind == QLatin1String("out of memory"))
+        throw std::bad_alloc();
+    if (kind == QLatin1String("runtime error"))
+        throw std::runtime_error("last range failed");
+    throw 7; // not a standard exception
+}
+
+// True when `run` throws an exception of `kind`.
+template <typename Run>
+bool throwsKind(const QString& kind, Run run)
+{
+    try {
+        run();
+    } catch (const std::bad_alloc&) {
+        return kind == QLatin1String("out of memory");
+    } catch (const std::runtime_error&) {
+        return kind == QLatin1String("runtime error");
+    } catch (int) {
+        return kind == QLatin1String("something else");
+    }
+    return false;
+}
+
+} // namespace
 
 void TestParallelRanges::everyIndexOnce_data()
 {
@@ -55,23 +93,59 @@ void TestParallelRanges::everyIndexOnce()
         QVERIFY(ranges.load() <= std::max(1, count / smallestRange));
 }
 
+void TestParallelRanges::failureReachesTheCaller_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("runtime error") << "runtime error";
+    QTest::newRow("out of memory") << "out of memory";
+    QTest::newRow("not a standard exception") << "something else";
+}
+
 void TestParallelRanges::failureReachesTheCaller()
 {
+    QFETCH(QString, kind);
     std::atomic<int> ended{0};
-    bool thrown = false;
-    try {
+    std::atomic<int> inside{0};
+    const bool thrown = throwsKind(kind, [&] {
         forEachRangeInParallel(8000, 10, [&](size_t begin, size_t end) {
-            if (begin <= 7999 && 7999 < end)
-                throw std::runtime_error("last range failed");
+            ++inside;
+            if (begin <= 7999 && 7999 < end) {
+                --inside;
+                throwKind(kind);
+            }
             ++ended;
+            --inside;
         });
-    } catch (const std::runtime_error&) {
-        thrown = true;
-    }
+    });
     QVERIFY(thrown);
     // Every other range ran to its end before the failure came out.
-    const int parts = std::max(1, std::min(8, static_cast<int>(std::thread::hardware_concurrency())));
+    QCOMPARE(ended.load(), partsOfEightThousand() - 1);
+    QCOMPARE(inside.load(), 0);
+}
+
+// A range handed to the workers fails as it starts, as memory running out
+// there does: the caller gets that failure after the other ranges ended.
+void TestParallelRanges::aFailingRangeStartIsThrownOnTheCaller()
+{
+    const int parts = partsOfEightThousand();
+    if (parts < 2)
+        QSKIP("one core: no range is handed over");
+    std::atomic<int> ended{0};
+    setRangeStartHookForTesting([](size_t range) {
+        if (range == 1)
+            throw std::bad_alloc();
+    });
+    const bool thrown = throwsKind(QStringLiteral("out of memory"), [&] {
+        forEachRangeInParallel(8000, 10, [&](size_t, size_t) { ++ended; });
+    });
+    setRangeStartHookForTesting({});
+    QVERIFY(thrown);
     QCOMPARE(ended.load(), parts - 1);
+
+    // The next call runs every range again.
+    ended = 0;
+    forEachRangeInParallel(8000, 10, [&](size_t, size_t) { ++ended; });
+    QCOMPARE(ended.load(), parts);
 }
 
 QTEST_GUILESS_MAIN(TestParallelRanges)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace orlev;
 
@@ -23,6 +24,7 @@ private slots:
     void aFullDiskSaysWhy();
     void aFullFileSystemSaysSo();
     void anUnwritableFolderSaysWhy();
+    void aPipeIsNotReplaced();
 };
 
 void TestSaveFileCommit::writesAndReplaces()
@@ -102,6 +104,23 @@ void TestSaveFileCommit::anUnwritableFolderSaysWhy()
     QString reason;
     QVERIFY(!writeBytesSafely(dir.filePath("no such folder/out.txt"), "x", &reason));
     QVERIFY2(!reason.isEmpty() && reason != QLatin1String("Unknown error"), qPrintable(reason));
+}
+
+// A name that belongs to a pipe (or a device) is not renamed over: the pipe
+// stays, nothing else is left in its folder, and the user hears why.
+void TestSaveFileCommit::aPipeIsNotReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pipe");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QString reason;
+    QVERIFY(!writeBytesSafely(path, "x", &reason));
+    QCOMPARE(reason, QStringLiteral("It is a folder, device, pipe or socket, not a document file."));
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
+    QVERIFY(S_ISFIFO(after.st_mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"pipe"});
 }
 
 QTEST_GUILESS_MAIN(TestSaveFileCommit)

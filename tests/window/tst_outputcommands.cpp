@@ -11,8 +11,10 @@
 #include "CommandWindow.h"
 #include "ModelBuilders.h"
 #include "OutputTestSupport.h"
+#include "TestSupport.h"
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
@@ -64,6 +66,15 @@ QList<PrintedWord> pdfWords(const QString& path)
     return words;
 }
 
+// The page setup as a saved file of the window's document holds it.
+QString savedPageSetup(const HandelseFonster& window)
+{
+    QDomDocument saved;
+    if (!saved.setContent(orlev::test::documentText(window)))
+        return QStringLiteral("(not read back)");
+    return saved.elementsByTagName(QStringLiteral("utskriftsInstallning")).item(0).toElement().text();
+}
+
 } // namespace
 
 class TestOutputCommands : public QObject {
@@ -75,6 +86,8 @@ private slots:
     void printedTextKeepsEveryLetter_data();
     void printedTextKeepsEveryLetter();
     void printedLinesStayInTheirBoxes();
+    void aPrintThatIsNotWrittenKeepsThePageSetup_data();
+    void aPrintThatIsNotWrittenKeepsThePageSetup();
 
 private:
     // Prints the window's analysis through Print… into a PDF of one page as
@@ -167,6 +180,59 @@ void TestOutputCommands::menuCommandsReachTheOutput()
 
     QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
     QVERIFY(!document.isChanged());
+}
+
+void TestOutputCommands::aPrintThatIsNotWrittenKeepsThePageSetup_data()
+{
+    QTest::addColumn<QString>("destination"); // "@" stands for the test's folder
+    QTest::addColumn<bool>("setUpFirst");     // Page Setup… before Print…, or none stored
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("a device that is always full") << "/dev/full" << true << false;
+    QTest::newRow("a folder that is a regular file") << "@/plain.txt/print.pdf" << true << false;
+    QTest::newRow("full device, page setup asked for by Print") << "/dev/full" << false << false;
+    QTest::newRow("a writable file") << "@/print.pdf" << true << true;
+    QTest::newRow("a writable file, page setup asked for by Print") << "@/print.pdf" << false << true;
+}
+
+// Print… with other paper chosen in the print dialog: the paper becomes the
+// page setup only when the print was written; otherwise the user hears why
+// and the document is as it was before Print…, as a saved file shows.
+void TestOutputCommands::aPrintThatIsNotWrittenKeepsThePageSetup()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, setUpFirst);
+    QFETCH(bool, printed);
+    destination.replace(QLatin1Char('@'), dir_->path());
+    QVERIFY(test::writeFileBytes(dir_->filePath("plain.txt"), "plain text"));
+    platform_->queuePageSetup(orlev::test::choosePage(QSizeF(400, 300)));
+    if (setUpFirst)
+        QVERIFY(run("FilePageSetup"));
+    const QString before = savedPageSetup(*window_);
+    QCOMPARE(before, setUpFirst ? orlev::test::storedPage(QSizeF(400, 300)) : QStringLiteral("nil"));
+    const QString titleBefore = window_->windowTitle();
+
+    platform_->queuePrint([destination](QPrinter& printer) {
+        return orlev::test::printToPdf(destination)(printer)
+            && printer.setPageLayout(orlev::test::pageOf(QSizeF(200, 100)));
+    });
+    QVERIFY(run("FilePrint"));
+
+    QCOMPARE(platform_->pageSetupDialogs, 1);
+    QVERIFY(!window_->document().isChanged());
+    QCOMPARE(window_->windowTitle(), titleBefore);
+    if (printed) {
+        QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+        QVERIFY(test::fileBytes(destination).startsWith("%PDF"));
+        QCOMPARE(savedPageSetup(*window_), orlev::test::storedPage(QSizeF(200, 100)));
+        return;
+    }
+    QCOMPARE(platform_->messages.size(), 1);
+    const QStringList lines = platform_->messages.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("The document could not be printed:"));
+    QCOMPARE(lines.value(1), destination);
+    QVERIFY2(!lines.value(2).isEmpty(), "the message says why");
+    QCOMPARE(savedPageSetup(*window_), before);
+    QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists() && !QFileInfo(QStringLiteral("/dev/full")).isFile());
 }
 
 QString TestOutputCommands::printToPdf(QSizeF page)
