@@ -40,7 +40,9 @@ int measureTextHeight(const QString& text, const QString& family, int size, bool
     if (lines.endsWith(QLatin1Char('\n')))
         lines.chop(1);
     const QFont font = TextMetrics::documentFont(family, size, bold);
-    return measuredSize(std::ceil(TextMetrics::textHeight(lines, font, wrapWidth)));
+    // No box is taller than the largest size: lines below it are not counted.
+    return measuredSize(
+        std::ceil(TextMetrics::textHeight(lines, font, wrapWidth, ValueRanges::kSize.high)));
 }
 
 int measuredSize(double size)
