@@ -420,12 +420,20 @@ bool TextReader::run()
         }
     }
     if (xml_.hasError()) {
+        qint64 line = xml_.lineNumber();
+        qint64 column = xml_.columnNumber();
+        if (xml_.error() == QXmlStreamReader::CustomError && crowdedTag_) {
+            // Where the crowded tag begins, which no token has reached.
+            const QStringView before = QStringView(source_).left(*crowdedTag_);
+            line = before.count(QLatin1Char('\n')) + 1;
+            column = before.size() - before.lastIndexOf(QLatin1Char('\n'));
+        }
         errorMessage = QStringLiteral("%1 (line %2, column %3)")
                            .arg(xml_.errorString())
-                           .arg(xml_.lineNumber())
-                           .arg(xml_.columnNumber());
+                           .arg(line)
+                           .arg(column);
         errorCode = static_cast<int>(xml_.error());
-        errorLine = xml_.lineNumber();
+        errorLine = line;
         return false;
     }
     if (!s_.recognised)

@@ -180,26 +180,30 @@ void TestLargeDocuments::crowdedTagIsRefused_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("events"); // complete records before the tag, kept
+    QTest::addColumn<int>("line");   // where the tag begins
     const QString document = oneEventDocument();
     const QString root = QStringLiteral("<root>");
     QVERIFY(document.contains(root));
+    const auto lineOf = [&](const QString& tag) {
+        return int(document.left(document.indexOf(tag)).count(QLatin1Char('\n'))) + 1;
+    };
     // Each attribute checked against every earlier one, as a general XML
     // reader does, these take minutes.
     QTest::newRow("root start tag, 400,000 attributes")
         << QString(document).replace(root, QStringLiteral("<root") + attributes(QStringLiteral("a"), 400000) + QLatin1Char('>'))
-        << 0;
+        << 0 << lineOf(root);
     QTest::newRow("cause after a complete event, 300,000 attributes")
         << QString(document).replace(QStringLiteral("<orsak "), QStringLiteral("<orsak") + attributes(QStringLiteral("b"), 300000) + QLatin1Char(' '))
-        << 1;
+        << 1 << lineOf(QStringLiteral("<orsak "));
     QTest::newRow("root with 300,000 defaults of a document type")
         << QString(document).replace(root, QStringLiteral("<!DOCTYPE root [<!ATTLIST root")
                                                + attributes(QStringLiteral("d"), 300000, QStringLiteral(" %1%2 CDATA \"v\""))
                                                + QStringLiteral(">]>") + root)
-        << 0;
+        << 0 << lineOf(root);
     QTest::newRow("256 attributes and a mark in a value, read")
         << QString(document).replace(root, QStringLiteral("<root") + attributes(QStringLiteral("a"), 255)
                                                + QStringLiteral(" z=\"=>=\">"))
-        << -1;
+        << -1 << 0;
 }
 
 // Opened in the window, a document whose tag gives its element more
@@ -210,6 +214,7 @@ void TestLargeDocuments::crowdedTagIsRefused()
 {
     QFETCH(QString, text);
     QFETCH(int, events);
+    QFETCH(int, line);
     const QString path = folder_.filePath(QStringLiteral("crowded.quoh"));
     const QByteArray bytes = text.toUtf8();
     QVERIFY(test::writeFileBytes(path, bytes));
@@ -227,6 +232,9 @@ void TestLargeDocuments::crowdedTagIsRefused()
     QCOMPARE(outcome, events > 0 ? OpenOutcome::Salvaged : OpenOutcome::Unreadable);
     QVERIFY(platform_->messages.size() >= 2);
     QVERIFY(platform_->messages.at(0).endsWith(DynStrings::strErrorFix()));
+    // The line named is the crowded tag's.
+    QVERIFY2(platform_->messages.at(0).contains(QStringLiteral("(line %1,").arg(line)),
+             qPrintable(platform_->messages.at(0)));
     if (events > 0)
         QVERIFY(platform_->messages.last().contains(DynStrings::strErrorSalvage1()));
     QCOMPARE(int(doc.Handelserna.size()), events);
