@@ -160,7 +160,7 @@ void AboutFonster::AddMenuHandlers()
         keys = keySequencesFor(*entry);
     keys << QKeySequence(Qt::Key_Escape);
     close->setShortcuts(keys);
-    connect(close, &QAction::triggered, this, &AboutFonster::_FileClose_Action);
+    connect(close, &QAction::triggered, this, &AboutFonster::FileClose_Action);
     addAction(close);
 }
 
@@ -227,7 +227,7 @@ void AboutFonster::Countdowner_Action()
     close();
 }
 
-bool AboutFonster::_FileClose_Action()
+bool AboutFonster::FileClose_Action()
 {
     close();
     return true;

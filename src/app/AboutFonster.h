@@ -51,7 +51,7 @@ public:
     void SupportLabel1_MouseUp();
     void logoRuta_MouseUp();
     void Countdowner_Action();
-    bool _FileClose_Action();
+    bool FileClose_Action();
 
 private:
     AboutFonster();

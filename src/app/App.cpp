@@ -60,11 +60,11 @@ App::App() : writer_(std::make_unique<ApplicationWriter>())
 {
     currentApp() = this;
     CommandRegistry& commands = applicationCommands();
-    commands.bind(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
-    commands.bind(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
-    commands.bind(QStringLiteral("AboutApp"), [this] { return _AboutApp_Action(); });
-    commands.bind(QStringLiteral("FileImport"), [this] { return _FileImport_Action(); });
-    commands.bind(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    commands.bind(QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
+    commands.bind(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
+    commands.bind(QStringLiteral("AboutApp"), [this] { return AboutApp_Action(); });
+    commands.bind(QStringLiteral("FileImport"), [this] { return FileImport_Action(); });
+    commands.bind(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
 }
 
 App::~App()
@@ -221,13 +221,13 @@ bool App::openAtStart(const QStringList& files)
     return !documentWindows().isEmpty();
 }
 
-bool App::_FileNew_Action()
+bool App::FileNew_Action()
 {
     NewDocument();
     return true;
 }
 
-bool App::_FileOpen_Action()
+bool App::FileOpen_Action()
 {
     mFileOpen();
     return true;
@@ -242,13 +242,13 @@ void App::mFileOpen()
         OpenDocument(path);
 }
 
-bool App::_AboutApp_Action()
+bool App::AboutApp_Action()
 {
     AboutFonster::AboutFonsterInstance()->bringToFront();
     return true;
 }
 
-bool App::_FileImport_Action()
+bool App::FileImport_Action()
 {
     const QString path = Platform::instance().chooseOpenFile(
         QApplication::activeWindow(), DynStrings::strMenuFileImport(), QString(),
@@ -260,7 +260,7 @@ bool App::_FileImport_Action()
     return true;
 }
 
-bool App::_FileQuit_Action()
+bool App::FileQuit_Action()
 {
     // Newest window first, each with the quitting question; a Cancel stops.
     // The report windows, made from documents, come before the documents.

@@ -62,11 +62,11 @@ public:
     QList<HandelseFonster*> documentWindows() const;
 
     // Menu handlers (true: handled).
-    bool _FileNew_Action();
-    bool _FileOpen_Action();
-    bool _AboutApp_Action();
-    bool _FileImport_Action();
-    bool _FileQuit_Action();
+    bool FileNew_Action();
+    bool FileOpen_Action();
+    bool AboutApp_Action();
+    bool FileImport_Action();
+    bool FileQuit_Action();
     // The open dialog on the document type; the chosen file opens in a new window.
     void mFileOpen();
 

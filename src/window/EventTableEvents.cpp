@@ -51,9 +51,9 @@ EventTableHandlers::EventTableHandlers(HandelseFonster& window)
     // While the table has the focus (or its context menu is open), Copy,
     // Paste and Clear act on its selected element.
     CommandActions& commands = window_.commands();
-    commands.bindForControl(&listbox, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
+    commands.bindForControl(&listbox, QStringLiteral("EditCopy"), [this] { return EditCopy_Action(); });
     commands.bindForControl(&listbox, QStringLiteral("EditPaste"),
-                            [this] { return window_._EditPaste_Action(); });
+                            [this] { return window_.EditPaste_Action(); });
     commands.bindForControl(&listbox, QStringLiteral("EditClear"), [this] {
         window_.RaderaValtElement();
         return true;
@@ -108,7 +108,7 @@ void EventTableHandlers::huvudtabellen_DoubleClick()
         Platform::instance().beep();
 }
 
-bool EventTableHandlers::_EditCopy_Action()
+bool EventTableHandlers::EditCopy_Action()
 {
     window_.KopieraValtElement();
     return true;

@@ -60,7 +60,7 @@ public:
     // Opens the editor of the selected element; beeps with none.
     void huvudtabellen_DoubleClick();
     // The Copy command while the table has the focus (bound to its action).
-    bool _EditCopy_Action();
+    bool EditCopy_Action();
 
     EventTableDelegate* delegate() const { return delegate_; }
 

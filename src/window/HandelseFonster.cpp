@@ -40,7 +40,7 @@ HandelseFonster::HandelseFonster(Chrome chrome, QWidget* parent)
     AddMenuHandlers(*commands_);
     connect(this, &HandelseFonster::documentStateChanged, commands_, &CommandActions::refresh);
     connect(this, &HandelseFonster::viewHelSkarmTextChanged, commands_, &CommandActions::refresh);
-    _CreateControls0();
+    CreateControls0();
     document_->messageParent = this;
     connect(session_, &DocumentSession::stateChanged, this, [this] {
         updateTitle();
@@ -89,7 +89,7 @@ void HandelseFonster::Layout()
 }
 
 // The controls, in creation and tab order.
-void HandelseFonster::_CreateControls0()
+void HandelseFonster::CreateControls0()
 {
     auto* area = new ViewArea(this);
     viewArea_ = area;

@@ -126,7 +126,7 @@ public:
     // without one.
     void PasteITabellen();
     // The window's Paste command, for the table's binding of it.
-    bool _EditPaste_Action();
+    bool EditPaste_Action();
 
     // ---- View modes --------------------------------------------------------
     void SetVy(int mode);
@@ -138,14 +138,14 @@ public:
     void eastwestAdjuster_MouseDrag(QPoint pointer);
     void northsouthAdjuster_MouseDrag(QPoint pointer);
 
-    bool _ViewHelSkarm_Action();
-    bool _ViewVSplit_Action();
-    bool _ViewHSplit_Action();
-    bool _ViewShowA_Action();
-    bool _ViewShowB_Action();
-    bool _ViewShowO_Action();
-    bool _ViewShowT_Action();
-    bool _ViewVisautskriftsyta_Action();
+    bool ViewHelSkarm_Action();
+    bool ViewVSplit_Action();
+    bool ViewHSplit_Action();
+    bool ViewShowA_Action();
+    bool ViewShowB_Action();
+    bool ViewShowO_Action();
+    bool ViewShowT_Action();
+    bool ViewVisautskriftsyta_Action();
 
     // The text the "ViewHelSkarm" item shows in every window: "Show Table"
     // until a window has shown its table, "Hide Table" after.
@@ -158,9 +158,9 @@ public:
     // The scroll ranges for the extent the document holds, as the change
     // tail just measured it.
     void applyScrollRanges();
-    bool _ViewZoomain_Action();
-    bool _ViewZoomut_Action();
-    bool _ViewVerkligStorlek_Action();
+    bool ViewZoomain_Action();
+    bool ViewZoomut_Action();
+    bool ViewVerkligStorlek_Action();
     // The zoom the picture uses: the setting "bildSkala", made usable.
     double zoom() const;
     // Asks the picture to repaint with the current zoom and scroll origin.
@@ -194,7 +194,7 @@ private:
     // output and preferences commands (window/DocumentCommands).
     void AddMenuHandlers(CommandActions& commands);
     void Layout();
-    void _CreateControls0();
+    void CreateControls0();
     void Event_Open();
     void applyViewGeometry();
     void updateTitle();

@@ -25,17 +25,17 @@ struct Binding {
 
 // The view commands, which arrange and zoom this window's own controls.
 const Binding kViewBindings[] = {
-    {"ViewHelSkarm", &HandelseFonster::_ViewHelSkarm_Action},
-    {"ViewVSplit", &HandelseFonster::_ViewVSplit_Action},
-    {"ViewHSplit", &HandelseFonster::_ViewHSplit_Action},
-    {"ViewZoomain", &HandelseFonster::_ViewZoomain_Action},
-    {"ViewZoomut", &HandelseFonster::_ViewZoomut_Action},
-    {"ViewVerkligStorlek", &HandelseFonster::_ViewVerkligStorlek_Action},
-    {"ViewVisautskriftsyta", &HandelseFonster::_ViewVisautskriftsyta_Action},
-    {"ViewShowA", &HandelseFonster::_ViewShowA_Action},
-    {"ViewShowB", &HandelseFonster::_ViewShowB_Action},
-    {"ViewShowO", &HandelseFonster::_ViewShowO_Action},
-    {"ViewShowT", &HandelseFonster::_ViewShowT_Action},
+    {"ViewHelSkarm", &HandelseFonster::ViewHelSkarm_Action},
+    {"ViewVSplit", &HandelseFonster::ViewVSplit_Action},
+    {"ViewHSplit", &HandelseFonster::ViewHSplit_Action},
+    {"ViewZoomain", &HandelseFonster::ViewZoomain_Action},
+    {"ViewZoomut", &HandelseFonster::ViewZoomut_Action},
+    {"ViewVerkligStorlek", &HandelseFonster::ViewVerkligStorlek_Action},
+    {"ViewVisautskriftsyta", &HandelseFonster::ViewVisautskriftsyta_Action},
+    {"ViewShowA", &HandelseFonster::ViewShowA_Action},
+    {"ViewShowB", &HandelseFonster::ViewShowB_Action},
+    {"ViewShowO", &HandelseFonster::ViewShowO_Action},
+    {"ViewShowT", &HandelseFonster::ViewShowT_Action},
 };
 
 using SettingTest = bool (DocumentSettings::*)() const;

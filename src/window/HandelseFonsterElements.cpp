@@ -36,7 +36,7 @@ void HandelseFonster::PasteITabellen()
     tableHandlers_->PasteITabellen();
 }
 
-bool HandelseFonster::_EditPaste_Action()
+bool HandelseFonster::EditPaste_Action()
 {
     // The window's own Paste (not a control's binding of it).
     return commands().windowCommands().find(QStringLiteral("EditPaste"))->handler();

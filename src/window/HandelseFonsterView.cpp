@@ -101,7 +101,7 @@ void HandelseFonster::northsouthAdjuster_MouseDrag(QPoint pointer)
     SetVy(3);
 }
 
-bool HandelseFonster::_ViewHelSkarm_Action()
+bool HandelseFonster::ViewHelSkarm_Action()
 {
     visaTabell = !visaTabell;
     SetVy(1);
@@ -115,13 +115,13 @@ QString HandelseFonster::viewHelSkarmText()
     return helSkarmText();
 }
 
-bool HandelseFonster::_ViewVSplit_Action()
+bool HandelseFonster::ViewVSplit_Action()
 {
     SetVy(2);
     return true;
 }
 
-bool HandelseFonster::_ViewHSplit_Action()
+bool HandelseFonster::ViewHSplit_Action()
 {
     SetVy(3);
     return true;
@@ -135,12 +135,12 @@ bool HandelseFonster::toggleDisplayFlag(const QString& key)
     return true;
 }
 
-bool HandelseFonster::_ViewShowA_Action() { return toggleDisplayFlag(SettingKey::visaAvvikelser); }
-bool HandelseFonster::_ViewShowB_Action() { return toggleDisplayFlag(SettingKey::visaBarriarer); }
-bool HandelseFonster::_ViewShowO_Action() { return toggleDisplayFlag(SettingKey::visaOrsaker); }
-bool HandelseFonster::_ViewShowT_Action() { return toggleDisplayFlag(SettingKey::visaTextrutor); }
+bool HandelseFonster::ViewShowA_Action() { return toggleDisplayFlag(SettingKey::visaAvvikelser); }
+bool HandelseFonster::ViewShowB_Action() { return toggleDisplayFlag(SettingKey::visaBarriarer); }
+bool HandelseFonster::ViewShowO_Action() { return toggleDisplayFlag(SettingKey::visaOrsaker); }
+bool HandelseFonster::ViewShowT_Action() { return toggleDisplayFlag(SettingKey::visaTextrutor); }
 
-bool HandelseFonster::_ViewVisautskriftsyta_Action()
+bool HandelseFonster::ViewVisautskriftsyta_Action()
 {
     DocumentSettings& settings = document_->DokumentParametrar;
     const bool shown = !settings.visaUtskriftsYta();
@@ -190,19 +190,19 @@ void HandelseFonster::applyZoomStep(const ZoomStep& step)
     SetScrollValues();
 }
 
-bool HandelseFonster::_ViewZoomain_Action()
+bool HandelseFonster::ViewZoomain_Action()
 {
     applyZoomStep(zoomInStep(zoom()));
     return true;
 }
 
-bool HandelseFonster::_ViewZoomut_Action()
+bool HandelseFonster::ViewZoomut_Action()
 {
     applyZoomStep(zoomOutStep(zoom()));
     return true;
 }
 
-bool HandelseFonster::_ViewVerkligStorlek_Action()
+bool HandelseFonster::ViewVerkligStorlek_Action()
 {
     applyZoomStep({Zoom::actualSize, false});
     return true;

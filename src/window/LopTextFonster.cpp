@@ -72,8 +72,8 @@ LopTextFonster::LopTextFonster(QWidget* parent)
 
 void LopTextFonster::AddMenuHandlers(HMenuBar& menus)
 {
-    menus.windowCommands().bind(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
-    menus.windowCommands().bind(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    menus.windowCommands().bind(QStringLiteral("FileSave"), [this] { return FileSave_Action(); });
+    menus.windowCommands().bind(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
     // Undo and Redo stay unbound: the document windows' entries would act
     // on nothing here. The text area keeps its own undo on its keys.
 }
@@ -117,7 +117,7 @@ QByteArray LopTextFonster::rtfData() const
     return RtfWriter::write(RtfWriter::paragraphsOf(*textYta_->document()));
 }
 
-bool LopTextFonster::_FileSave_Action()
+bool LopTextFonster::FileSave_Action()
 {
     saveAsRtf();
     return true;
@@ -136,7 +136,7 @@ bool LopTextFonster::saveAsRtf()
     return true;
 }
 
-bool LopTextFonster::_FileClose_Action()
+bool LopTextFonster::FileClose_Action()
 {
     close();
     return true;

@@ -41,9 +41,9 @@ public:
     // File > Save: asks for a file and writes the text area's text as RTF.
     // Cancel writes nothing; a failed write tells the user why. Returns true
     // (the command is handled).
-    bool _FileSave_Action();
+    bool FileSave_Action();
     // File > Close: closes the window; with unsaved edits it asks first.
-    bool _FileClose_Action();
+    bool FileClose_Action();
     // Closes the window as part of quitting (the quitting question when the
     // text has unsaved edits). Returns whether it closed.
     bool closeForQuit();

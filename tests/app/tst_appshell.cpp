@@ -249,11 +249,11 @@ void TestAppShell::newWindowHasMenusAndToolbar()
 void TestAppShell::openCancelledOpensNothing()
 {
     platform_->queueOpenFile(QString());
-    QVERIFY(app_->_FileOpen_Action());
+    QVERIFY(app_->FileOpen_Action());
     QCOMPARE(platform_->openFileCaptions.size(), 1);
     QVERIFY(app_->documentWindows().isEmpty());
     platform_->queueOpenFile(QString());
-    QVERIFY(app_->_FileImport_Action());
+    QVERIFY(app_->FileImport_Action());
     QVERIFY(app_->documentWindows().isEmpty());
 }
 
@@ -263,7 +263,7 @@ void TestAppShell::importAcceptsAnyFile()
     const QString path = folder.filePath(QStringLiteral("pump events.dat"));
     QVERIFY(test::writeFileBytes(path, "Pump;Leaks\nValve;Stuck\n"));
     platform_->queueOpenFile(path);
-    QVERIFY(app_->_FileImport_Action());
+    QVERIFY(app_->FileImport_Action());
     QCOMPARE(app_->documentWindows().size(), 1);
     const AnalysisDocument& document = app_->documentWindows().first()->document();
     QCOMPARE(int(document.Handelserna.size()), 2);
@@ -611,14 +611,14 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
     test::addAnEvent(second->document());
     second->session().apply(ChangeKind::Restructured, [] { return true; });
     platform_->queueDialogResult(0); // Cancel in the save question
-    QVERIFY(app_->_FileQuit_Action());
+    QVERIFY(app_->FileQuit_Action());
     flushDeletes();
     QVERIFY(first && first->isVisible());
     QVERIFY(second && second->isVisible());
     QCOMPARE(platform_->dialogsRun.size(), 1);
 
     second->document().setChanged(false);
-    QVERIFY(app_->_FileQuit_Action());
+    QVERIFY(app_->FileQuit_Action());
     flushDeletes();
     QVERIFY(first.isNull());
     QVERIFY(second.isNull());

@@ -90,7 +90,7 @@ void TestAutosaveLifetime::noAutosaveFileIsLeftBehind()
             platform_->queueDialogResult(saving ? int(QDialog::Accepted) : dialogFonster::kNoResultCode);
             if (saving)
                 platform_->queueSaveFile(savedFile);
-            QVERIFY(app_->_FileQuit_Action());
+            QVERIFY(app_->FileQuit_Action());
             QVERIFY(app_->documentWindows().isEmpty());
         } else {
             platform_->queueDialogResult(dialogFonster::kNoResultCode);

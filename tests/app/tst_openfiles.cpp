@@ -68,11 +68,11 @@ bool TestOpenFiles::open(const QString& route, const QString& path)
 {
     if (route == QLatin1String("dialog")) {
         platform_->queueOpenFile(path);
-        return app_->_FileOpen_Action();
+        return app_->FileOpen_Action();
     }
     if (route == QLatin1String("import")) {
         platform_->queueOpenFile(path);
-        return app_->_FileImport_Action();
+        return app_->FileImport_Action();
     }
     if (route == QLatin1String("request")) {
         app_->openRequested({path});

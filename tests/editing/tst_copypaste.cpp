@@ -386,7 +386,7 @@ private slots:
     void toolbarPasteIntoAnOpenCell()
     {
         test::showAnalysis(*window, &buildPasteDocument);
-        window->_ViewHelSkarm_Action(); // the table
+        window->ViewHelSkarm_Action(); // the table
         QCoreApplication::processEvents();
         setCopiedElement(*pastedElement("T"));
         select("H1");

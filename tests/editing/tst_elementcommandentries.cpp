@@ -59,7 +59,7 @@ class ElementCommandEntriesTest : public QObject {
             window->huvudbilden()->setFocus();
             QTest::keySequence(window->huvudbilden(), QKeySequence(what));
         } else if (how == QLatin1String("table")) {
-            window->_ViewHelSkarm_Action();
+            window->ViewHelSkarm_Action();
             QCoreApplication::processEvents();
             window->FyllTabellen();
             if (what.startsWith(QLatin1String("key "))) {

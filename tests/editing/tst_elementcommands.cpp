@@ -300,7 +300,7 @@ private slots:
     void returnInTheTableOpensTheEditor()
     {
         fillEvents(*window, 2);
-        window->_ViewHelSkarm_Action(); // the table
+        window->ViewHelSkarm_Action(); // the table
         QCoreApplication::processEvents();
         window->session().select(doc().Handelserna[1].get());
         window->FyllTabellen();

@@ -225,7 +225,7 @@ private slots:
     void headingPressNeverSorts()
     {
         openSample();
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         window->show();
         const QStringList before = test::tableIdentifiers(table());
         QHeaderView* header = table().horizontalHeader();

@@ -158,7 +158,7 @@ void TestLopTextFonster::savesTheTextAreaAsRtf()
 
     const QString path = dir_.filePath(QStringLiteral("report.rtf"));
     platform_->queueSaveFile(path);
-    QVERIFY(window._FileSave_Action());
+    QVERIFY(window.FileSave_Action());
     QCOMPARE(platform_->saveFileProposals.size(), 1);
     QVERIFY(platform_->saveFileProposals.first().endsWith(QStringLiteral("TestSaveRTF.rtf")));
     QVERIFY(platform_->saveFileFilters.first().contains(QStringLiteral("*.rtf")));
@@ -179,7 +179,7 @@ void TestLopTextFonster::cancelWritesNothing()
     window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
     const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
     platform_->queueSaveFile(QString());
-    QVERIFY(window._FileSave_Action());
+    QVERIFY(window.FileSave_Action());
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
     QVERIFY(!QFile::exists(platform_->saveFileProposals.first()));
     QVERIFY(platform_->messages.isEmpty());
@@ -193,10 +193,10 @@ void TestLopTextFonster::savingAgainReplacesTheFile()
     window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
     const QString path = dir_.filePath(QStringLiteral("twice.rtf"));
     platform_->queueSaveFile(path);
-    window._FileSave_Action();
+    window.FileSave_Action();
     window.TextYta()->setPlainText(QStringLiteral("second"));
     platform_->queueSaveFile(path);
-    window._FileSave_Action();
+    window.FileSave_Action();
     QCOMPARE(orlev::test::readRtf(test::fileBytes(path)).text, QStringLiteral("second"));
 }
 
@@ -206,7 +206,7 @@ void TestLopTextFonster::aFailedWriteIsReported()
     window.ShowThisText(sampleReport(), QStringLiteral("Analysis"));
     const QString path = dir_.filePath(QStringLiteral("missing/folder/report.rtf"));
     platform_->queueSaveFile(path);
-    QVERIFY(window._FileSave_Action());
+    QVERIFY(window.FileSave_Action());
     QCOMPARE(platform_->messages.size(), 1);
     QVERIFY(platform_->messages.first().contains(QStringLiteral("report.rtf")));
     QVERIFY(!QFile::exists(path));

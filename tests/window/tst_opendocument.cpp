@@ -74,12 +74,12 @@ private slots:
     void scrollValueComesDownWithMaximum()
     {
         for (int i = 0; i < 7; ++i)
-            window->_ViewZoomain_Action();
+            window->ViewZoomain_Action();
         QScrollBar* across = window->hScroll();
         QVERIFY(across->maximum() > 0);
         across->setValue(across->maximum());
         const int before = across->value();
-        window->_ViewZoomut_Action();
+        window->ViewZoomut_Action();
         QVERIFY(across->maximum() < before);
         QCOMPARE(across->value(), across->maximum());
     }
@@ -87,7 +87,7 @@ private slots:
     void pictureFollowsScrollValues()
     {
         for (int i = 0; i < 5; ++i)
-            window->_ViewZoomain_Action();
+            window->ViewZoomain_Action();
         window->hScroll()->setValue(17);
         window->vScroll()->setValue(std::min(5, window->vScroll()->maximum()));
         QCOMPARE(window->huvudbilden()->origin(), QPoint(17, window->vScroll()->value()));

@@ -126,7 +126,7 @@ private:
         platform = scripted;
         platform->installAsCurrent();
         window = new HandelseFonster;
-        window->_ViewHelSkarm_Action(); // the table alone
+        window->ViewHelSkarm_Action(); // the table alone
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         test::fillSampleAnalysis(doc());

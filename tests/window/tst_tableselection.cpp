@@ -84,7 +84,7 @@ private slots:
 
     void clickOnRowSelectsItsElement()
     {
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const int r = test::identifierRow(table(), "   E2-C1");
@@ -162,7 +162,7 @@ private slots:
 
     void switchingViewsEndsCellEditKeepingText()
     {
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
         table().setSelectedRow(0);
@@ -213,7 +213,7 @@ private slots:
         window->FyllTabellen();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        window->_ViewHelSkarm_Action(); // the table alone, with the focus
+        window->ViewHelSkarm_Action(); // the table alone, with the focus
         QCOMPARE(QApplication::focusWidget(), &table());
         const int row = identifier.isEmpty() ? -1 : test::identifierRow(table(), identifier);
         if (row >= 0) {
@@ -222,7 +222,7 @@ private slots:
                 table().model()->index(row, table().columnCount() - 1), QItemSelectionModel::NoUpdate);
         }
         QUORObjekt* const selected = doc().valtElement();
-        window->_ViewHelSkarm_Action(); // the picture alone: the table loses the focus
+        window->ViewHelSkarm_Action(); // the picture alone: the table loses the focus
         QCOMPARE(QApplication::focusWidget(), window->huvudbilden());
         QCOMPARE(table().selectedRow(), row);
         QCOMPARE(doc().valtElement(), selected);

@@ -51,7 +51,7 @@ class ViewModesTest : public test::WindowTestCase {
     {
         if (mode == 1) {
             if (window->visaTabell != tableAlone)
-                window->_ViewHelSkarm_Action();
+                window->ViewHelSkarm_Action();
             window->SetVy(1);
         } else {
             window->SetVy(mode);
@@ -145,7 +145,7 @@ private slots:
         window->northsouthAdjuster_MouseDrag(QPoint(10, 440)); // mode 3, n = 440 (H - 150 = 450)
         QCOMPARE(window->northSouthPosition(), 440);
         window->eastwestAdjuster_MouseDrag(QPoint(640, 10));   // mode 2, e = 640
-        window->_ViewHelSkarm_Action();                         // the picture alone
+        window->ViewHelSkarm_Action();                         // the picture alone
         QCOMPARE(window->currentViewMode(), ViewMode::Single);
         resizeContent(640, 480);
         QCOMPARE(window->currentViewMode(), ViewMode::Single);
@@ -191,19 +191,19 @@ private slots:
     void showTableAlternates()
     {
         QSignalSpy texts(window, &HandelseFonster::viewHelSkarmTextChanged);
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         QVERIFY(!window->huvudtabellen()->isHidden());
         QVERIFY(window->huvudbilden()->isHidden());
         QCOMPARE(HandelseFonster::viewHelSkarmText(), QStringLiteral("Hide Table"));
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         QVERIFY(window->huvudtabellen()->isHidden());
         QCOMPARE(HandelseFonster::viewHelSkarmText(), QStringLiteral("Show Table"));
         QCOMPARE(texts.count(), 2);
 
         // From a split view "Show Table" leads to the picture alone.
-        window->_ViewVSplit_Action();
+        window->ViewVSplit_Action();
         QVERIFY(window->visaTabell);
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         QCOMPARE(window->currentViewMode(), ViewMode::Single);
         QVERIFY(window->huvudtabellen()->isHidden());
         QVERIFY(!window->huvudbilden()->isHidden());
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         window->SetVy(1);
         QCOMPARE(QApplication::focusWidget(), window->huvudbilden());
-        window->_ViewHSplit_Action();
+        window->ViewHSplit_Action();
         QCOMPARE(QApplication::focusWidget(), window->huvudtabellen());
     }
 
@@ -232,10 +232,10 @@ private slots:
     {
         QFETCH(QString, key);
         const std::map<QString, bool (HandelseFonster::*)()> commands{
-            {SettingKey::visaAvvikelser, &HandelseFonster::_ViewShowA_Action},
-            {SettingKey::visaBarriarer, &HandelseFonster::_ViewShowB_Action},
-            {SettingKey::visaOrsaker, &HandelseFonster::_ViewShowO_Action},
-            {SettingKey::visaTextrutor, &HandelseFonster::_ViewShowT_Action}};
+            {SettingKey::visaAvvikelser, &HandelseFonster::ViewShowA_Action},
+            {SettingKey::visaBarriarer, &HandelseFonster::ViewShowB_Action},
+            {SettingKey::visaOrsaker, &HandelseFonster::ViewShowO_Action},
+            {SettingKey::visaTextrutor, &HandelseFonster::ViewShowT_Action}};
         DocumentSettings& settings = window->document().DokumentParametrar;
         const auto command = commands.at(key);
         const int states = window->document().undoStateCount();
@@ -251,18 +251,18 @@ private slots:
     void printableAreaAsksForPageSetupOnlyWhenNoneStored()
     {
         DocumentSettings& settings = window->document().DokumentParametrar;
-        QVERIFY(window->_ViewVisautskriftsyta_Action()); // on, no setup: asks; cancelled
+        QVERIFY(window->ViewVisautskriftsyta_Action()); // on, no setup: asks; cancelled
         QCOMPARE(platform->pageSetupDialogs, 1);
         QVERIFY(settings.visaUtskriftsYta());
         QCOMPARE(settings.utskriftsInstallning(), QStringLiteral("nil"));
-        window->_ViewVisautskriftsyta_Action(); // off: never asks
+        window->ViewVisautskriftsyta_Action(); // off: never asks
         QCOMPARE(platform->pageSetupDialogs, 1);
         platform->queuePageSetup([](QPrinter&) { return true; });
-        window->_ViewVisautskriftsyta_Action(); // on again: asks, and the setup is kept
+        window->ViewVisautskriftsyta_Action(); // on again: asks, and the setup is kept
         QCOMPARE(platform->pageSetupDialogs, 2);
         QVERIFY(settings.utskriftsInstallning() != QStringLiteral("nil"));
-        window->_ViewVisautskriftsyta_Action();
-        window->_ViewVisautskriftsyta_Action(); // a stored setup: no question
+        window->ViewVisautskriftsyta_Action();
+        window->ViewVisautskriftsyta_Action(); // a stored setup: no question
         QCOMPARE(platform->pageSetupDialogs, 2);
         QVERIFY(!window->document().isChanged());
     }

@@ -78,7 +78,7 @@ private slots:
     {
         test::fillSampleAnalysis(doc());
         window->FyllTabellen();
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         QVERIFY(QTest::qWaitForWindowActive(window));
         UndoSaveState(window->document());
         doc().setChanged(false);

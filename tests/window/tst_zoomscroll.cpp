@@ -32,12 +32,12 @@ private slots:
         const QList<double> expected{1.5625, 1.953125, 2.44140625, 3.0517578125, 3.814697265625,
                                      4.76837158203125};
         for (double value : expected) {
-            QVERIFY(window->_ViewZoomain_Action());
+            QVERIFY(window->ViewZoomain_Action());
             QCOMPARE(storedZoom(), value);
             QCOMPARE(platform->beeps, 0);
         }
         for (int limitHit = 1; limitHit <= 3; ++limitHit) {
-            window->_ViewZoomain_Action();
+            window->ViewZoomain_Action();
             QCOMPARE(storedZoom(), 5.96046447753906);
             QCOMPARE(platform->beeps, limitHit);
         }
@@ -47,27 +47,27 @@ private slots:
     {
         const QList<double> expected{1.0, 0.8, 0.6400000000000001, 0.5120000000000001};
         for (double value : expected) {
-            QVERIFY(window->_ViewZoomut_Action());
+            QVERIFY(window->ViewZoomut_Action());
             QCOMPARE(storedZoom(), value); // exact doubles, compared bit for bit below
             QVERIFY(storedZoom() == value);
             QCOMPARE(platform->beeps, 0);
         }
         for (int limitHit = 1; limitHit <= 2; ++limitHit) {
-            window->_ViewZoomut_Action();
+            window->ViewZoomut_Action();
             QVERIFY(storedZoom() == 0.512);
             QCOMPARE(platform->beeps, limitHit);
         }
         // Four steps in from the smallest lead back to exactly actual size.
         for (int step = 0; step < 4; ++step)
-            window->_ViewZoomain_Action();
+            window->ViewZoomain_Action();
         QVERIFY(storedZoom() == 1.25);
     }
 
     void actualSizeNeverBeeps()
     {
-        window->_ViewZoomain_Action();
-        window->_ViewZoomain_Action();
-        QVERIFY(window->_ViewVerkligStorlek_Action());
+        window->ViewZoomain_Action();
+        window->ViewZoomain_Action();
+        QVERIFY(window->ViewVerkligStorlek_Action());
         QVERIFY(storedZoom() == 1.25);
         QCOMPARE(platform->beeps, 0);
     }
@@ -75,8 +75,8 @@ private slots:
     void zoomDoesNotChangeDocument()
     {
         const int states = window->document().undoStateCount();
-        window->_ViewZoomain_Action();
-        window->_ViewZoomut_Action();
+        window->ViewZoomain_Action();
+        window->ViewZoomut_Action();
         QVERIFY(!window->document().isChanged());
         QCOMPARE(window->document().undoStateCount(), states);
     }
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(window->zoom(), 1.25);
         window->SetScrollValues();
         QCOMPARE(window->hScroll()->pageStep(), 627);
-        window->_ViewZoomain_Action();
+        window->ViewZoomain_Action();
         QCOMPARE(storedZoom(), 1.5625);
     }
 
@@ -112,16 +112,16 @@ private slots:
         QCOMPARE(window->hScroll()->pageStep(), 627); // Round(784 / 1.25)
         QCOMPARE(window->vScroll()->pageStep(), 467); // Round(584 / 1.25)
         for (int i = 0; i < 7; ++i)
-            window->_ViewZoomain_Action();
+            window->ViewZoomain_Action();
         QCOMPARE(window->hScroll()->pageStep(), 132); // Round(784 / 5.96...)
         QCOMPARE(window->vScroll()->pageStep(), 98);
     }
 
     void tableOnlyViewStillUsesPictureSize()
     {
-        window->_ViewHelSkarm_Action();
+        window->ViewHelSkarm_Action();
         QVERIFY(window->huvudbilden()->isHidden());
-        window->_ViewZoomut_Action();
+        window->ViewZoomut_Action();
         QCOMPARE(window->hScroll()->pageStep(), 784);
         QCOMPARE(window->vScroll()->pageStep(), 584);
     }
