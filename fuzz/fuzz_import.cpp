@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the semicolon import as the content of an import
 // file. The import may make anything of them, but never crash or trip a
-// sanitizer, always tell the user what it imports, and leave a document
-// that writes out to a text that reads back cleanly. The rows read from the
+// sanitizer, always tell the user what it imports (or, for a table that
+// Export Table wrote, that it refuses it and imports nothing), and leave a
+// document that writes out to a text that reads back cleanly. The rows read from the
 // bytes, written as a table export, must import again cell for cell.
 
 #include "FuzzSupport.h"
@@ -11,6 +12,7 @@
 #include "storage/Import.h"
 #include "storage/ImportText.h"
 #include "storage/TableExport.h"
+#include "storage/TableExportLayout.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -98,6 +100,13 @@ void requireExportImportsBack(const std::uint8_t* data, std::size_t size)
         fuzz::fail("an exported table did not import again cell for cell");
 }
 
+bool isTableExport(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                     static_cast<qsizetype>(size));
+    return TableExportLayout::isTableExport(ImportText::rows(ImportText::decode(bytes)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -108,10 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeInput(data, size);
     scripted.messages.clear();
     AnalysisDocument doc;
-    if (!Import::importFile(doc, inputPath(), nullptr))
-        fuzz::fail("the import did not read its file");
+    const bool imported = Import::importFile(doc, inputPath(), nullptr);
     if (scripted.messages.isEmpty())
-        fuzz::fail("the import did not tell what it imports");
+        fuzz::fail("the import did not tell what it imports or why it refuses");
+    if (!imported) {
+        // The one refusal of a readable file: a table export, which holds a
+        // row per element rather than per event.
+        if (!isTableExport(data, size))
+            fuzz::fail("the import did not read its file");
+        if (!doc.Handelserna.empty())
+            fuzz::fail("a refused table export left events in the document");
+    }
     fuzz::requireReadsBack(doc);
     requireExportImportsBack(data, size);
     return 0;

@@ -30,7 +30,9 @@ for seed in $seeds; do cp "$seed" "$corpus/"; done
 # Allocation stacks of five frames keep the allocator fast; run a crash input
 # through the target again for full stacks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# Any undefined behaviour, a real converted beyond an integer's range
+# included, stops the run and keeps its input.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Workers started by -jobs write their logs (fuzz-<n>.log) into the working
 # folder: one per target, so two targets can run side by side.
 mkdir -p "$build/logs/$target"

@@ -1,5 +1,7 @@
 #include "core/TextMetrics.h"
 
+#include "core/ValueRanges.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
@@ -55,9 +57,13 @@ int firstWindow(const QFont& font, double wrapWidth)
     return static_cast<int>(std::clamp(16 * perLine, 256.0, 8192.0));
 }
 
+// Breaks the paragraph of `length` characters at `start` into `lines`,
+// until they hold `mostLines` (the lines wanted end there).
 void breakParagraph(const QString& text, int start, int length, const QFont& font,
-                    double wrapWidth, QList<Line>& lines)
+                    double wrapWidth, qsizetype mostLines, QList<Line>& lines)
 {
+    if (lines.size() >= mostLines)
+        return;
     if (length == 0) {
         lines.append({start, 0});
         return;
@@ -87,6 +93,8 @@ void breakParagraph(const QString& text, int start, int length, const QFont& fon
         for (int i = 0; i < kept; ++i) {
             const QTextLine line = layout.lineAt(i);
             lines.append({start + done + line.textStart(), line.textLength(), rightToLeft});
+            if (lines.size() >= mostLines)
+                return;
         }
         if (last)
             break;
@@ -94,7 +102,7 @@ void breakParagraph(const QString& text, int start, int length, const QFont& fon
     }
 }
 
-LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
+LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth, qsizetype most)
 {
     LaidOutText result{normalisedLineEnds(text), {}};
     const QString& normalised = result.text;
@@ -103,11 +111,11 @@ LaidOutText layOut(const QString& text, const QFont& font, double wrapWidth)
         const int end = normalised.indexOf(QLatin1Char('\n'), start);
         const int length = (end < 0 ? normalised.size() : end) - start;
         if (wrapWidth > 0)
-            breakParagraph(normalised, start, length, font, wrapWidth, result.lines);
+            breakParagraph(normalised, start, length, font, wrapWidth, most, result.lines);
         else
             result.lines.append(
                 {start, length, QStringView(normalised).mid(start, length).isRightToLeft()});
-        if (end < 0)
+        if (end < 0 || result.lines.size() >= most)
             break;
         start = end + 1;
     }
@@ -158,6 +166,19 @@ int fontNumber(const QFont& font)
     return factsOf(font).number;
 }
 
+constexpr qsizetype kAllLines = std::numeric_limits<qsizetype>::max();
+
+// The lines of the font that start above `mostHeight`, and one more, so
+// the lines counted reach below it; all lines without a bound.
+qsizetype mostLines(const QFont& font, double mostHeight)
+{
+    if (!(mostHeight < kUnbounded))
+        return kAllLines;
+    const double height = factsOf(font).lineHeight;
+    const double fit = height > 0 ? std::max(mostHeight, 0.0) / height : mostHeight;
+    return static_cast<qsizetype>(std::min(fit, 1e15)) + 2;
+}
+
 // What measuring and wrapping computed, kept while the text, the font and
 // the width stay the same, bounded in entries and in characters held. A
 // look-up marks its entry as used and touches nothing else; when the cache
@@ -173,20 +194,21 @@ public:
     }
 
     struct Key {
-        Key(QString keyText, int keyFont, double keyWidth)
-            : text(std::move(keyText)), font(keyFont), wrapWidth(keyWidth),
-              hash(qHashMulti(0, text, font, wrapWidth))
+        Key(QString keyText, int keyFont, double keyWidth, qsizetype keyLines = kAllLines)
+            : text(std::move(keyText)), font(keyFont), wrapWidth(keyWidth), mostLines(keyLines),
+              hash(qHashMulti(0, text, font, wrapWidth, mostLines))
         {
         }
         QString text;
         int font = 0;
         double wrapWidth = 0;
+        qsizetype mostLines = kAllLines; // the lines wanted, when not all
         // Of the fields above: probing past another entry compares no text.
         size_t hash = 0;
         bool operator==(const Key& other) const
         {
             return hash == other.hash && wrapWidth == other.wrapWidth && font == other.font
-                && text == other.text;
+                && mostLines == other.mostLines && text == other.text;
         }
     };
 
@@ -324,13 +346,16 @@ RecentResults<LaidOutText>& recentLayouts()
     return recent;
 }
 
-const LaidOutText& laidOut(const QString& text, const QFont& font, double wrapWidth)
+// The lines of `text`, no more than `most` of them.
+const LaidOutText& laidOut(const QString& text, const QFont& font, double wrapWidth,
+                           qsizetype most = kAllLines)
 {
     RecentResults<LaidOutText>& recent = recentLayouts();
-    const RecentResults<LaidOutText>::Key key{text, fontNumber(font), wrapWidth > 0 ? wrapWidth : 0};
+    const RecentResults<LaidOutText>::Key key{text, fontNumber(font), wrapWidth > 0 ? wrapWidth : 0,
+                                              most};
     if (const LaidOutText* known = recent.find(key))
         return *known;
-    LaidOutText result = layOut(text, font, wrapWidth);
+    LaidOutText result = layOut(text, font, wrapWidth, most);
     const qsizetype characters = text.size() + result.text.size() + 2 * result.lines.size();
     return recent.insert(key, std::move(result), characters);
 }
@@ -366,7 +391,8 @@ private:
             return 1;
         return known(paragraph, [&](const QString& text) {
             QList<Line> lines;
-            breakParagraph(text, 0, static_cast<int>(text.size()), font_, wrapWidth_, lines);
+            breakParagraph(text, 0, static_cast<int>(text.size()), font_, wrapWidth_, kAllLines,
+                           lines);
             return lines.size();
         });
     }
@@ -414,19 +440,21 @@ bool onDrawingThread()
     return !application || QThread::currentThread() == application->thread();
 }
 
-qsizetype lineCount(const QString& text, const QFont& font, double wrapWidth)
+qsizetype lineCount(const QString& text, const QFont& font, double wrapWidth, double mostHeight)
 {
     const QString normalised = normalisedLineEnds(text);
     if (!(wrapWidth > 0))
         return normalised.count(QLatin1Char('\n')) + 1;
+    const qsizetype most = mostLines(font, mostHeight);
     // A long text (whose drawing would lay it out again), and a single
     // paragraph measured where the picture is drawn, are laid out whole and
     // kept for drawing. Threads that share the sizing of many boxes keep
     // only the counts, which every thread can look up.
     if (normalised.size() > kWholeLayoutSize
         || (!normalised.contains(QLatin1Char('\n')) && onDrawingThread()))
-        return laidOut(text, font, wrapWidth).lines.size();
-    return LineCounts(font, wrapWidth).ofText(normalised);
+        return laidOut(text, font, wrapWidth, most).lines.size();
+    // A short text: counted whole, it still costs little.
+    return std::min(most, LineCounts(font, wrapWidth).ofText(normalised));
 }
 
 // Lays `layout` out as one line of `width` with its top at `y`.
@@ -485,6 +513,32 @@ void drawWithoutLigatures(QPainter& painter, const QTextLayout& measured, const 
     painter.restore();
 }
 
+// The width of one line. A long line is measured a part at a time: shaped
+// whole, it would hold the glyphs of every character at once. The parts end
+// after a blank where one is near, so they measure as they stand in the
+// line, and measuring stops once the line is wider than any box can be.
+double lineWidth(const QFontMetricsF& metrics, const QString& line)
+{
+    constexpr qsizetype kPart = 16384;
+    if (line.size() <= kPart)
+        return metrics.horizontalAdvance(line);
+    double width = 0;
+    qsizetype done = 0;
+    while (done < line.size() && width <= ValueRanges::kSize.high) {
+        qsizetype cut = std::min(kPart, line.size() - done);
+        if (done + cut < line.size()) {
+            const qsizetype blank = QStringView(line).mid(done, cut).lastIndexOf(QLatin1Char(' '));
+            if (blank >= cut * 3 / 4)
+                cut = blank + 1;
+            else if (line.at(done + cut - 1).isHighSurrogate())
+                --cut;
+        }
+        width += metrics.horizontalAdvance(line.mid(done, cut));
+        done += cut;
+    }
+    return width;
+}
+
 } // namespace
 
 QFont documentFont(const QString& family, int size, bool bold)
@@ -514,7 +568,7 @@ double textWidth(const QString& text, const QFont& font)
         const QFontMetricsF metrics(font);
         double widest = 0;
         for (const QString& line : normalisedLineEnds(text).split(QLatin1Char('\n')))
-            widest = std::max(widest, metrics.horizontalAdvance(line));
+            widest = std::max(widest, lineWidth(metrics, line));
         return widest;
     });
 }
@@ -529,17 +583,30 @@ QStringList wrappedLines(const QString& text, const QFont& font, double wrapWidt
     return lines;
 }
 
-double textHeight(const QString& text, const QFont& font, double wrapWidth)
+QString partThatCanShow(const QString& text, double width)
 {
-    return lineCount(text, font, wrapWidth) * lineHeight(font);
+    constexpr double kCharactersPerPixel = 4;
+    constexpr qsizetype kAtLeast = 256;
+    const double room = std::clamp(width, 0.0, double(ValueRanges::kSize.high)) * kCharactersPerPixel;
+    qsizetype shown = std::max(kAtLeast, static_cast<qsizetype>(room));
+    if (text.size() <= shown)
+        return text;
+    if (text.at(shown - 1).isHighSurrogate())
+        --shown; // a character is not split from its second half
+    return text.left(shown);
+}
+
+double textHeight(const QString& text, const QFont& font, double wrapWidth, double mostHeight)
+{
+    return lineCount(text, font, wrapWidth, mostHeight) * lineHeight(font);
 }
 
 void drawText(QPainter& painter, const QString& text, const QFont& font,
-              double left, double top, double wrapWidth, double scale)
+              double left, double top, double wrapWidth, double scale, double mostHeight)
 {
     if (scale <= 0)
         return;
-    const LaidOutText& laid = laidOut(text, font, wrapWidth);
+    const LaidOutText& laid = laidOut(text, font, wrapWidth, mostLines(font, mostHeight));
     if (laid.lines.isEmpty())
         return;
     painter.save();

@@ -83,8 +83,8 @@ void widthPreview(const Preview& p, QUORObjekt& element, int dx)
     if (fitted && label)
         height = text.isEmpty() ? 0 : textHeightAt(text, family, size, false, newWidth);
     else if (fitted)
-        height = textHeightAt(text, family, size, true, newWidth - QUORObjekt::kTextMargin)
-                 + QUORObjekt::kTextMargin;
+        height = boxSide(textHeightAt(text, family, size, true, newWidth - QUORObjekt::kTextMargin),
+                         QUORObjekt::kTextMargin);
     p.outline(x, y, newWidth, height);
 }
 

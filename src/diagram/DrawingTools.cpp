@@ -2,6 +2,7 @@
 
 #include "core/Rounding.h"
 #include "core/TextMetrics.h"
+#include "core/ValueRanges.h"
 #include "model/BoxText.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,10 @@ namespace orlev {
 namespace drawing {
 
 namespace {
+
+// No box is taller than the largest size: the lines of its text below that
+// never show, and are neither laid out nor drawn.
+constexpr double kTallest = ValueRanges::kSize.high;
 
 QPen solidPen(const QColor& colour, int width)
 {
@@ -172,7 +177,7 @@ void drawBoxText(QPainter& painter, const BoxText& boxText, int x, int y, double
 
     if (!boxText.boldFirstLine) {
         TextMetrics::drawText(painter, boxTextToLines(boxText.text), plain, left,
-                              topFor(plain, baseline), wrapWidth, scale);
+                              topFor(plain, baseline), wrapWidth, scale, kTallest);
         painter.setPen(savedPen);
         return;
     }
@@ -181,11 +186,12 @@ void drawBoxText(QPainter& painter, const BoxText& boxText, int x, int y, double
     const QString rest = cut < 0 ? QString() : boxText.text.mid(cut + BoxTextSeparator.size());
     const QFont bold = TextMetrics::documentFont(boxText.fontFamily, fontSize, true);
     // An empty first line still takes its line, as it did when the box was measured.
-    TextMetrics::drawText(painter, first, bold, left, topFor(bold, baseline), wrapWidth, scale);
-    const double firstHeight = TextMetrics::textHeight(first, bold, wrapWidth) * scale;
+    TextMetrics::drawText(painter, first, bold, left, topFor(bold, baseline), wrapWidth, scale,
+                          kTallest);
+    const double firstHeight = TextMetrics::textHeight(first, bold, wrapWidth, kTallest) * scale;
     if (!rest.isEmpty())
         TextMetrics::drawText(painter, boxTextToLines(rest), plain, left,
-                              topFor(plain, baseline + firstHeight), wrapWidth, scale);
+                              topFor(plain, baseline + firstHeight), wrapWidth, scale, kTallest);
     painter.setPen(savedPen);
 }
 

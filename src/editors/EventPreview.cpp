@@ -55,8 +55,9 @@ void paint(QPainter& g, const Sample& sample)
     g.setFont(font);
     g.setPen(rgbOf(sample.textColor));
     const QString line = QFontMetricsF(font).elidedText(
-        QString(sample.title).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight,
-        kTextWidth);
+        TextMetrics::partThatCanShow(sample.title, kTextWidth).replace(QLatin1Char('\n'),
+                                                                     QLatin1Char(' ')),
+        Qt::ElideRight, kTextWidth);
     g.drawText(QPointF(kTextLeft, static_cast<int>(shownSize + kBaselineBelowSize)), line);
 }
 

@@ -207,9 +207,9 @@ void Avvikelse::JusteraMinStorlek()
         w2 = minMaxVidd;
     if (autoHojd) {
         const BoxAppearance& look = boxAppearance(kExpectedOutcomeBox);
-        h2 = measuredHeight2_.of(boxTextToLines(GetRutText2()), look.rutFont, look.fontSize,
-                                 w2 - kTextMargin)
-            + kTextMargin;
+        h2 = boxSide(measuredHeight2_.of(boxTextToLines(GetRutText2()), look.rutFont,
+                                         look.fontSize, w2 - kTextMargin),
+                     kTextMargin);
     }
 }
 

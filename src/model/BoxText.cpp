@@ -1,6 +1,7 @@
 #include "model/BoxText.h"
 
 #include "core/TextMetrics.h"
+#include "core/ValueRanges.h"
 
 #include <QStringList>
 
@@ -39,7 +40,19 @@ int measureTextHeight(const QString& text, const QString& family, int size, bool
     if (lines.endsWith(QLatin1Char('\n')))
         lines.chop(1);
     const QFont font = TextMetrics::documentFont(family, size, bold);
-    return static_cast<int>(std::ceil(TextMetrics::textHeight(lines, font, wrapWidth)));
+    // No box is taller than the largest size: lines below it are not counted.
+    return measuredSize(
+        std::ceil(TextMetrics::textHeight(lines, font, wrapWidth, ValueRanges::kSize.high)));
+}
+
+int measuredSize(double size)
+{
+    return static_cast<int>(ValueRanges::clamp(size, ValueRanges::kSize, 0));
+}
+
+int boxSide(int textSide, int margin)
+{
+    return ValueRanges::clamp(static_cast<long long>(textSide) + margin, ValueRanges::kSize);
 }
 
 int MeasuredHeight::of(const QString& text, const QString& family, int size, int wrapWidth)
@@ -61,7 +74,9 @@ int MeasuredHeight::of(const QString& text, const QString& family, int size, int
 
 double measureTextWidth(const QString& text, const QString& family, int size, bool bold)
 {
-    return TextMetrics::textWidth(text, TextMetrics::documentFont(family, size, bold));
+    return ValueRanges::clamp(
+        TextMetrics::textWidth(text, TextMetrics::documentFont(family, size, bold)),
+        ValueRanges::kSize, 0);
 }
 
 } // namespace orlev

@@ -24,10 +24,17 @@ int identifierNumber(const QString& piece);
 // Text measuring for box sizing, in whole document units. The font is
 // `family` at `size` document units, bold or plain. A line end at the very
 // end of the text closes its last line and adds no empty line; heights
-// are rounded up to whole units.
+// are rounded up to whole units. A text however long measures within the
+// range of sizes (ValueRanges::kSize), so what sizing stores from it fits
+// an integer and reads back from a saved file as it was.
 int measureTextHeight(const QString& text, const QString& family, int size, bool bold,
                       int wrapWidth);
 double measureTextWidth(const QString& text, const QString& family, int size, bool bold);
+// A measured size in whole units, moved into the range of sizes.
+int measuredSize(double size);
+// A box's side from its text's measured side and the margin around it,
+// within the range of sizes.
+int boxSide(int textSide, int margin);
 
 // A box's text height as measureTextHeight gives it (bold), kept with the
 // box together with what it was measured from: a pass that sizes every box

@@ -98,7 +98,7 @@ void Fritext::JusteraMinStorlek()
     const QString text = boxTextToLines(GetRutText());
     if (fastVidd)
         w = truncateTowardZero(measureTextWidth(text, rutFont, fontSize, true));
-    h = measuredHeight_.of(text, rutFont, fontSize, w - kTextMargin) + kTextMargin;
+    h = boxSide(measuredHeight_.of(text, rutFont, fontSize, w - kTextMargin), kTextMargin);
 }
 
 std::unique_ptr<Fritext> Fritext::Clone() const

@@ -177,7 +177,7 @@ void QUORObjekt::SizeBoxToText(const QString& boxText)
     if (fastVidd)
         w = minMaxVidd;
     if (autoHojd)
-        h = measuredHeight_.of(text, rutFont, fontSize, w - kTextMargin) + kTextMargin;
+        h = boxSide(measuredHeight_.of(text, rutFont, fontSize, w - kTextMargin), kTextMargin);
 }
 
 void QUORObjekt::JusteraMinStorlek()
@@ -187,8 +187,8 @@ void QUORObjekt::JusteraMinStorlek()
 
 int QUORObjekt::GetBoxHeight(int width) const
 {
-    return measureTextHeight(boxTextToLines(GetRutText()), rutFont, fontSize, true, width)
-        + kTextMargin;
+    return boxSide(measureTextHeight(boxTextToLines(GetRutText()), rutFont, fontSize, true, width),
+                   kTextMargin);
 }
 
 void QUORObjekt::ResetMinStorlek()

@@ -13,6 +13,7 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "platform/Platform.h"
+#include "storage/CrowdedTags.h"
 #include "storage/DocumentXml.h"
 #include "storage/RecordFields.h"
 #include "core/WrittenForms.h"
@@ -305,7 +306,7 @@ struct Staging {
 class TextReader {
 public:
     TextReader(const QString& text, Staging& staging)
-        : xml_(text), s_(staging)
+        : xml_(text), s_(staging), source_(text), crowdedTag_(firstCrowdedTag(text))
     {
     }
 
@@ -321,6 +322,7 @@ private:
     enum class Kind { Skip, Event, Cause, Barrier, Deviation, TextBox };
     enum class PrefBlock { None, Settings, Array };
 
+    bool atCrowdedTag() const;
     void startElement();
     void endElement();
     void startRootChild(QStringView name);
@@ -346,6 +348,10 @@ private:
 
     QXmlStreamReader xml_;
     Staging& s_;
+    // Where a tag with more attributes than any document gives begins:
+    // reading stops before it, as at a break in the text.
+    QString source_;
+    std::optional<qsizetype> crowdedTag_;
     int depth_ = 0;
     bool stopped_ = false;    // a sibling-product document: read nothing further
     bool reportUnknown_ = true;
@@ -381,6 +387,11 @@ private:
 bool TextReader::run()
 {
     while (!xml_.atEnd()) {
+        if (atCrowdedTag()) {
+            xml_.raiseError(QStringLiteral("More than %1 attributes in one tag")
+                                .arg(kMostAttributesOfATag));
+            break;
+        }
         switch (xml_.readNext()) {
         case QXmlStreamReader::StartElement:
             ++depth_;
@@ -409,16 +420,38 @@ bool TextReader::run()
         }
     }
     if (xml_.hasError()) {
+        qint64 line = xml_.lineNumber();
+        qint64 column = xml_.columnNumber();
+        if (xml_.error() == QXmlStreamReader::CustomError && crowdedTag_) {
+            // Where the crowded tag begins, which no token has reached.
+            const QStringView before = QStringView(source_).left(*crowdedTag_);
+            line = before.count(QLatin1Char('\n')) + 1;
+            column = before.size() - before.lastIndexOf(QLatin1Char('\n'));
+        }
         errorMessage = QStringLiteral("%1 (line %2, column %3)")
                            .arg(xml_.errorString())
-                           .arg(xml_.lineNumber())
-                           .arg(xml_.columnNumber());
+                           .arg(line)
+                           .arg(column);
         errorCode = static_cast<int>(xml_.error());
-        errorLine = xml_.lineNumber();
+        errorLine = line;
         return false;
     }
     if (!s_.recognised)
         s_.notADocument = true; // a root holding nothing a document holds
+    return true;
+}
+
+// True when the next token would be the crowded tag: the text up to it
+// is read, or only blanks are left before it (which need no token of their
+// own).
+bool TextReader::atCrowdedTag() const
+{
+    if (!crowdedTag_)
+        return false;
+    for (qsizetype i = xml_.characterOffset(); i < *crowdedTag_; ++i) {
+        if (!source_.at(i).isSpace())
+            return false;
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "window/EventTableDelegate.h"
 
+#include "core/TextMetrics.h"
+
 #include <QLineEdit>
 #include <QPainter>
 
@@ -34,6 +36,13 @@ void EventTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         EventTablePainting::drawRules(onto, option.rect, eventRow, colours);
         onto.restore();
     });
+}
+
+void EventTableDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = TextMetrics::partThatCanShow(option->text, option->rect.width());
 }
 
 QWidget* EventTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -48,6 +48,11 @@ public:
     // Forgets the pictures of the cells painted, so each is painted afresh.
     void forgetCellPictures() { pictures_.clear(); }
 
+protected:
+    // A cell's text as the view lays it out: only the start that the cell
+    // can show, so a cell holding a very long text costs what it shows.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     ColoursSource colours_;
     CommitHandler commit_;

@@ -1,11 +1,22 @@
 // Generated documents far larger than any analysis: reading stays linear in
-// the size of the text and memory follows what the text holds.
+// the size of the text and memory follows what the text holds. Hostile ones
+// (a tag of hundreds of thousands of attributes, a text of megabytes) open
+// in the window at once, or are refused as a broken text is.
+#include "CommandWindow.h"
 #include "diagram/DisplaySettings.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
+#include "model/Orsak.h"
+#include "ModelBuilders.h"
 #include "ScriptedPlatform.h"
+#include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
+#include "strings/DynStrings.h"
+#include "TestSupport.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orlev;
@@ -17,9 +28,14 @@ private slots:
     void manyKeysReadInOrder_data();
     void manyKeysReadInOrder();
     void eventsKeepOnlyTheirValues();
+    void crowdedTagIsRefused_data();
+    void crowdedTagIsRefused();
+    void hugeTextOpensShowsAndSaves_data();
+    void hugeTextOpensShowsAndSaves();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
+    QTemporaryDir folder_;
 };
 
 void TestLargeDocuments::init()
@@ -118,6 +134,175 @@ void TestLargeDocuments::eventsKeepOnlyTheirValues()
     QCOMPARE(last.Kolumner.value(original.HKolumnNamn.at(8 + (events - 1) * 3 % (columns - 8))),
              QStringLiteral("value %1").arg(events - 1));
     QCOMPARE(documentXmlText(doc), written);
+}
+
+namespace {
+
+// A document of one event with one cause, as the program writes it.
+QString oneEventDocument()
+{
+    AnalysisDocument doc;
+    auto event = std::make_unique<Handelse>(QStringLiteral("First event"));
+    test::addCause(*event, QStringLiteral("A cause"));
+    doc.AddHandelse(std::move(event), -1);
+    doc.RenumberAll();
+    return QString::fromUtf8(documentXmlText(doc));
+}
+
+// ` name0="v" name1="v" ...`, `count` of them.
+QString attributes(const QString& name, int count, const QString& format = QStringLiteral(" %1%2=\"v\""))
+{
+    QString list;
+    list.reserve(count * (name.size() + 12));
+    for (int i = 0; i < count; ++i)
+        list += format.arg(name).arg(i);
+    return list;
+}
+
+// About `size` characters of words, with blanks and now and then a line end.
+QString longText(qsizetype size)
+{
+    static const QString words[] = {QStringLiteral("pump"), QStringLiteral("valve"),
+                                    QStringLiteral("stopped"), QStringLiteral("operator"),
+                                    QStringLiteral("alarm"), QStringLiteral("night\n")};
+    QString text;
+    text.reserve(size + 16);
+    for (int i = 0; text.size() < size; ++i) {
+        text += words[(i * 7) % 6];
+        text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+} // namespace
+
+void TestLargeDocuments::crowdedTagIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("events"); // complete records before the tag, kept
+    QTest::addColumn<int>("line");   // where the tag begins
+    const QString document = oneEventDocument();
+    const QString root = QStringLiteral("<root>");
+    QVERIFY(document.contains(root));
+    const auto lineOf = [&](const QString& tag) {
+        return int(document.left(document.indexOf(tag)).count(QLatin1Char('\n'))) + 1;
+    };
+    // Each attribute checked against every earlier one, as a general XML
+    // reader does, these take minutes.
+    QTest::newRow("root start tag, 400,000 attributes")
+        << QString(document).replace(root, QStringLiteral("<root") + attributes(QStringLiteral("a"), 400000) + QLatin1Char('>'))
+        << 0 << lineOf(root);
+    QTest::newRow("cause after a complete event, 300,000 attributes")
+        << QString(document).replace(QStringLiteral("<orsak "), QStringLiteral("<orsak") + attributes(QStringLiteral("b"), 300000) + QLatin1Char(' '))
+        << 1 << lineOf(QStringLiteral("<orsak "));
+    QTest::newRow("root with 300,000 defaults of a document type")
+        << QString(document).replace(root, QStringLiteral("<!DOCTYPE root [<!ATTLIST root")
+                                               + attributes(QStringLiteral("d"), 300000, QStringLiteral(" %1%2 CDATA \"v\""))
+                                               + QStringLiteral(">]>") + root)
+        << 0 << lineOf(root);
+    QTest::newRow("256 attributes and a mark in a value, read")
+        << QString(document).replace(root, QStringLiteral("<root") + attributes(QStringLiteral("a"), 255)
+                                               + QStringLiteral(" z=\"=>=\">"))
+        << -1 << 0;
+}
+
+// Opened in the window, a document whose tag gives its element more
+// attributes than any document holds is read up to that tag, as a text
+// broken there: the reader's usual messages, what came before it kept, the
+// file not taken as the document's file and left as it was.
+void TestLargeDocuments::crowdedTagIsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(int, events);
+    QFETCH(int, line);
+    const QString path = folder_.filePath(QStringLiteral("crowded.quoh"));
+    const QByteArray bytes = text.toUtf8();
+    QVERIFY(test::writeFileBytes(path, bytes));
+    text.clear();
+    HandelseFonster window;
+    const OpenOutcome outcome = window.ReadFile(path);
+    AnalysisDocument& doc = window.document();
+    if (events < 0) {
+        // Within the bound: read as any document.
+        QCOMPARE(outcome, OpenOutcome::Opened);
+        QVERIFY(platform_->messages.isEmpty());
+        QCOMPARE(int(doc.Handelserna.size()), 1);
+        return;
+    }
+    QCOMPARE(outcome, events > 0 ? OpenOutcome::Salvaged : OpenOutcome::Unreadable);
+    QVERIFY(platform_->messages.size() >= 2);
+    QVERIFY(platform_->messages.at(0).endsWith(DynStrings::strErrorFix()));
+    // The line named is the crowded tag's.
+    QVERIFY2(platform_->messages.at(0).contains(QStringLiteral("(line %1,").arg(line)),
+             qPrintable(platform_->messages.at(0)));
+    if (events > 0)
+        QVERIFY(platform_->messages.last().contains(DynStrings::strErrorSalvage1()));
+    QCOMPARE(int(doc.Handelserna.size()), events);
+    if (events > 0)
+        QVERIFY(doc.Handelserna.at(0)->Orsaker.empty()); // the crowded cause is left out
+    QVERIFY(doc.dokumentfil.isEmpty());
+    QCOMPARE(test::fileBytes(path), bytes);
+}
+
+void TestLargeDocuments::hugeTextOpensShowsAndSaves_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::newRow("ten million characters in each place") << 10'000'000;
+}
+
+// A text of millions of characters in each place of a document that shows
+// one (an event's title, description and column, a cause's title): opened
+// in the window, shown in the picture and the table, its rows selected in
+// turn (each repaints them) and saved with Save As. Laying the whole text
+// out for a box or a table cell at each repaint costs seconds per text,
+// together past the test's time limit; measuring and drawing only what a
+// box or a cell can show takes a moment. The saved file holds every text.
+void TestLargeDocuments::hugeTextOpensShowsAndSaves()
+{
+    QFETCH(int, characters);
+    const QString description = longText(characters);
+    const QString title = QString(description).remove(QLatin1Char('\n')); // a title is one line
+    AnalysisDocument original;
+    auto event = std::make_unique<Handelse>(QStringLiteral("Event"));
+    Orsak& cause = test::addCause(*event, QStringLiteral("Cause"));
+    event->namn = title;
+    event->beskrivning = description;
+    event->Kolumner.setValue(original.HKolumnNamn.at(1), description);
+    cause.namn = title;
+    original.AddHandelse(std::move(event), -1);
+    original.RenumberAll();
+    original.DokumentParametrar.setText(QStringLiteral("visaOrsaker"), QStringLiteral("True"));
+    for (qsizetype i = 0; i < original.HKolumnRitas.size(); ++i)
+        original.HKolumnRitas[i] = true;
+    const QString path = folder_.filePath(QStringLiteral("long.quoh"));
+    QVERIFY(test::writeFileBytes(path, documentXmlText(original)));
+
+    HandelseFonster window;
+    window.resize(1200, 900);
+    window.show();
+    QCOMPARE(window.ReadFile(path), OpenOutcome::Opened);
+    QVERIFY(platform_->messages.isEmpty());
+    QVERIFY(!window.grab().isNull());
+    QVERIFY(test::triggerCommand(window, "ViewHelSkarm"));
+    QVERIFY(!window.grab().isNull());
+    chpListbox& table = *window.huvudtabellen();
+    QVERIFY(table.rowCount() >= 2);
+    for (int row : {0, 1, 0, 1, 0, 1, 0, 1}) {
+        table.setSelectedRow(row);
+        QVERIFY(!window.grab().isNull());
+    }
+    const QString saved = folder_.filePath(QStringLiteral("long-saved.quoh"));
+    platform_->queueSaveFile(saved);
+    QVERIFY(test::triggerCommand(window, "FileSaveAs"));
+    QVERIFY(platform_->messages.isEmpty());
+
+    AnalysisDocument again;
+    QCOMPARE(DokFromXML(again, QString::fromUtf8(test::fileBytes(saved))), ReadOutcome::Read);
+    const Handelse& read = *again.Handelserna.at(0);
+    QVERIFY(read.namn == title);
+    QVERIFY(read.beskrivning == description);
+    QVERIFY(read.Kolumner.value(again.HKolumnNamn.at(1)) == description);
+    QVERIFY(read.Orsaker.at(0)->namn == title);
 }
 
 QTEST_MAIN(TestLargeDocuments)

@@ -21,6 +21,7 @@
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 #include "TestSupport.h"
+#include "ModelBuilders.h"
 
 #include <QImage>
 
@@ -144,6 +145,81 @@ private slots:
         QCOMPARE(DokFromXML(third, QString::fromUtf8(written)), ReadOutcome::Read);
         third.RenumberAll();
         QCOMPARE(documentXmlText(third), written);
+    }
+
+    void measuredSizesStayInRange_data()
+    {
+        QTest::addColumn<ElementKind>("kind");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("characters"); // on each line
+        // At the largest font a line is over a thousand units high and,
+        // for a text box sized to its text, a character over 500 wide.
+        QTest::newRow("cause whose title wraps to many lines") << ElementKind::Cause << 1'800'000 << 1;
+        QTest::newRow("text box of many lines") << ElementKind::TextBox << 1'800'000 << 1;
+        QTest::newRow("text box of one long line") << ElementKind::TextBox << 1 << 4'500'000;
+    }
+
+    // A box's text measured at the largest font would be far beyond the
+    // integer range: its measured size stays within the range of sizes, and
+    // the document saved with Save As reads back without a message.
+    void measuredSizesStayInRange()
+    {
+        QFETCH(ElementKind, kind);
+        QFETCH(int, lines);
+        QFETCH(int, characters);
+        QString text;
+        text.reserve(lines * (characters + 1));
+        for (int i = 0; i < lines; ++i) {
+            if (i > 0)
+                text += QLatin1Char('\n');
+            text += QString(characters, QLatin1Char('W'));
+        }
+        AnalysisDocument original;
+        auto event = std::make_unique<Handelse>(QStringLiteral("Event"));
+        QUORObjekt* element = nullptr;
+        if (kind == ElementKind::Cause) {
+            element = &test::addCause(*event, text);
+        } else {
+            element = &test::addTextBox(*event, text);
+            static_cast<Fritext*>(element)->fastVidd = true;
+        }
+        element->fontSize = ValueRanges::kFontSize.high;
+        original.AddHandelse(std::move(event), -1);
+        original.RenumberAll();
+        const QString path = folder_.filePath(QStringLiteral("tall.quoh"));
+        QVERIFY(test::writeFileBytes(path, documentXmlText(original)));
+        const qsizetype textSize = element->namn.size() + element->beskrivning.size();
+        text.clear();
+
+        window->show();
+        window->ReadFile(path);
+        QVERIFY(platform->messages.isEmpty());
+        const auto inRange = [](const QUORObjekt& box) {
+            return box.w >= 0 && box.w <= ValueRanges::kSize.high && box.h > 0
+                && box.h <= ValueRanges::kSize.high;
+        };
+        const Handelse& shown = *doc().Handelserna.at(0);
+        const QUORObjekt& box = kind == ElementKind::Cause
+                                    ? static_cast<const QUORObjekt&>(*shown.Orsaker.at(0))
+                                    : *shown.Fritexter.at(0);
+        QVERIFY(inRange(box));
+        QVERIFY(!window->grab().isNull());
+
+        const QString saved = folder_.filePath(QStringLiteral("tall-saved.quoh"));
+        platform->queueSaveFile(saved);
+        QVERIFY(test::triggerCommand(*window, "FileSaveAs"));
+        QVERIFY(platform->messages.isEmpty());
+        AnalysisDocument again;
+        QCOMPARE(DokFromXML(again, QString::fromUtf8(test::fileBytes(saved))), ReadOutcome::Read);
+        const Handelse& read = *again.Handelserna.at(0);
+        const QUORObjekt& readBox = kind == ElementKind::Cause
+                                        ? static_cast<const QUORObjekt&>(*read.Orsaker.at(0))
+                                        : *read.Fritexter.at(0);
+        QCOMPARE(readBox.h, box.h);
+        QCOMPARE(readBox.w, box.w);
+        QCOMPARE(readBox.namn.size(), box.namn.size());
+        QCOMPARE(readBox.beskrivning.size(), box.beskrivning.size());
+        QCOMPARE(readBox.namn.size() + readBox.beskrivning.size(), textSize);
     }
 
     void wideTableCostsWhatIsShown_data()
