@@ -198,6 +198,13 @@ void recordState(AnalysisDocument& doc, bool autosave)
             doc.messageParent, DynStrings::strErrorUndo1()
                                    + QString::number(doc.undoStateCount() - 1)
                                    + DynStrings::strErrorUndo2() + QLatin1Char('\n'));
+        // The change stays in the document though no state holds it: marked
+        // changed, the window asks to save it before it closes, as the
+        // message tells the user to.
+        if (autosave) {
+            doc.setChanged(true);
+            doc.notifyStateChanged();
+        }
     }
 }
 

@@ -310,8 +310,9 @@ void TestUndoHistory::noDocumentsFolder()
 }
 
 // Memory runs out while a state is recorded: the user is told how many
-// states there are, the history and the autosave file stay as they were and
-// the call does not mark the document changed.
+// states there are, the history and the autosave file stay as they were, and
+// the document, which holds a change no state holds, is marked changed, so
+// closing its window asks to save it.
 void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
 {
     auto doc = test::newWindowDocument();
@@ -332,7 +333,7 @@ void TestUndoHistory::outOfMemoryIsToldAndLeavesTheHistory()
              QStringList{QStringLiteral("Too many Undos (2). Please save the document.\n")});
     QCOMPARE(doc->undoStateCount(), 3);
     QCOMPARE(doc->undoPoint(), 2);
-    QVERIFY(!doc->isChanged());
+    QVERIFY(doc->isChanged());
     QCOMPARE(test::autosavedBytes(*doc), autosaved);
     // With memory again, the next change is recorded as usual.
     doc->Handelserna[0]->beskrivning.clear();
