@@ -72,7 +72,7 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
         return OpenOutcome::NoFile;
     }
     QString notAFile;
-    if (!isReadableKind(path, notAFile)) {
+    if (!isRegularFileKind(path, notAFile)) {
         OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notAFile);
         return OpenOutcome::FileError;
     }

@@ -125,7 +125,7 @@ QString decode(const QByteArray& bytes)
 bool readFile(const QString& path, QString& text, QString& error)
 {
     text.clear();
-    if (!isReadableKind(path, error))
+    if (!isRegularFileKind(path, error))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -6,7 +6,7 @@
 
 namespace orlev {
 
-bool isReadableKind(const QString& path, QString& reason)
+bool isRegularFileKind(const QString& path, QString& reason)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {

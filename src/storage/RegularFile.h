@@ -4,11 +4,13 @@
 
 namespace orlev {
 
-// Opening a pipe would wait for a writer and reading a device need not end:
-// only what the file system calls a regular file (or a link to one) is read.
-// False, with the reason for the user in `reason`, for a folder, pipe,
-// socket or device; true for a regular file and for a name that does not
-// exist (opening it then gives the system's own reason).
-bool isReadableKind(const QString& path, QString& reason);
+// Opening a pipe would wait for a writer and reading a device need not end;
+// writing renames a temporary file over the name, which would replace a
+// device or pipe with a regular file. So only what the file system calls a
+// regular file (or a link to one) is read or written. False, with the
+// reason for the user in `reason`, for a folder, pipe, socket or device;
+// true for a regular file and for a name that does not exist (opening or
+// writing it then gives the system's own reason).
+bool isRegularFileKind(const QString& path, QString& reason);
 
 } // namespace orlev

@@ -1,8 +1,7 @@
 #include "storage/SaveFileCommit.h"
 
-#include "strings/DynStrings.h"
+#include "storage/RegularFile.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace orlev {
@@ -44,13 +43,10 @@ bool flushAll(QSaveFile& file)
 
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    // The temporary file would be renamed over whatever has the name: a
-    // device or a pipe (where a user with the rights to the folder asked for
-    // one) would be replaced by a regular file, and nothing written to it.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
+    QString notAFile;
+    if (!isRegularFileKind(path, notAFile)) {
         if (reason)
-            *reason = DynStrings::strErrorNotAFile();
+            *reason = notAFile;
         return false;
     }
     QSaveFile file(path);

@@ -9,8 +9,8 @@ namespace orlev {
 // renamed into place only once every byte is written and flushed. On failure
 // the temporary file is dropped, the file on disk stays as it was, and
 // `reason` (when given) says why in the system's words ("No space left on
-// device", "Permission denied", ...). A name that belongs to a device, pipe
-// or socket is left alone and refused.
+// device", "Permission denied", ...). A name that belongs to a folder, device,
+// pipe or socket is left alone and refused (isRegularFileKind).
 //
 // QSaveFile::commit() alone is not enough: it flushes its buffer while
 // closing but does not look at the outcome, so a disk that fills up (or a
