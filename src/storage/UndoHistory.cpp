@@ -105,8 +105,9 @@ bool restoreHeadAndChangedEvents(AnalysisDocument& doc, const ChunkedText& targe
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
-// it again, and its width with it; the other column widths stay as they are. When memory runs out on the
-// way the document stays as it was, the user is told, and the result is false.
+// it again, and its width with it; the other column widths stay as they
+// are. When memory runs out on the way the document stays as it was, the
+// user is told, and the result is false.
 bool showCurrentState(AnalysisDocument& doc)
 {
     const QStringList names = doc.HKolumnNamn;

@@ -1,6 +1,7 @@
 #include "window/EventTable.h"
 
 #include "document/AnalysisDocument.h"
+#include "document/TableColumnWidths.h"
 #include "editing/DocumentSession.h"
 #include "model/QUORObjekt.h"
 #include "window/EventTableColumns.h"
@@ -44,7 +45,7 @@ void EventTable::SetKolumnNamnen(const QString& kindLetter)
         // without touching the stored widths: the refill that follows shows
         // them again.
         const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
-        table_.setColumnCount(EventTableColumns::columnCount(document_));
+        table_.setColumnCount(TableColumnWidths::columnCount(document_));
     }
     table_.setHeadings(EventTableColumns::headingsFor(document_, kindLetter));
 }
@@ -75,7 +76,7 @@ void EventTable::startAtDefaultWidth(int firstColumn)
     {
         const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
         for (int column = std::max(firstColumn, 0); column < table_.columnCount(); ++column)
-            table_.setColumnWidth(column, EventTableColumns::defaultWidth(column));
+            table_.setColumnWidth(column, TableColumnWidths::defaultWidth(column));
     }
     storeShownWidths();
 }
@@ -86,7 +87,7 @@ void EventTable::showStoredWidths()
     widths.resize(table_.columnCount());
     for (int column = 0; column < widths.size(); ++column) {
         if (widths.at(column) <= 0)
-            widths[column] = EventTableColumns::defaultWidth(column);
+            widths[column] = TableColumnWidths::defaultWidth(column);
     }
     const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
     table_.setColumnWidths(widths);

@@ -43,11 +43,6 @@ int CheckKolumnAntal(const AnalysisDocument& doc)
     return TableColumnWidths::activeColumns(doc);
 }
 
-int columnCount(const AnalysisDocument& doc)
-{
-    return TableColumnWidths::columnCount(doc);
-}
-
 QList<int> shownValueColumns(const AnalysisDocument& doc)
 {
     const int last = static_cast<int>(doc.HKolumnNamn.size()) - 1;
@@ -87,22 +82,17 @@ QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
         for (int j : shownValueColumns(doc))
             headings.append(eventHeading(doc, j));
     }
-    const int count = columnCount(doc);
+    const int count = TableColumnWidths::columnCount(doc);
     while (headings.size() < count)
         headings.append(blankHeading());
     return headings;
 }
 
-int defaultWidth(int column)
-{
-    return TableColumnWidths::defaultWidth(column);
-}
-
 QString defaultWidthsText(const AnalysisDocument& doc)
 {
-    QString widths = QString::number(defaultWidth(0));
-    for (int column = 1; column < columnCount(doc); ++column)
-        widths += QStringLiteral(", ") + QString::number(defaultWidth(column));
+    QString widths = QString::number(TableColumnWidths::defaultWidth(0));
+    for (int column = 1; column < TableColumnWidths::columnCount(doc); ++column)
+        widths += QStringLiteral(", ") + QString::number(TableColumnWidths::defaultWidth(column));
     return widths;
 }
 

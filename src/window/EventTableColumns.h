@@ -1,7 +1,5 @@
 #pragma once
 
-#include "document/TableColumnWidths.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,14 +12,10 @@ class Orsak;
 class QUORObjekt;
 
 // The event table's column model: what each column of a row shows for each
-// kind of element, the headings per kind, the column count and the default
-// widths. Showing, editing and export all go through this one model.
+// kind of element and the headings per kind (the column count and the
+// default widths are TableColumnWidths'). Showing, editing and export all go
+// through this one model.
 namespace EventTableColumns {
-
-// The table never has fewer columns than this.
-constexpr int minimumColumns = TableColumnWidths::kMinimumColumns;
-constexpr int identifierWidth = TableColumnWidths::kIdentifierWidth;
-constexpr int columnWidth = TableColumnWidths::kColumnWidth;
 
 // The heading of a column that has no field to edit: a single blank.
 QString blankHeading();
@@ -30,8 +24,6 @@ QString attachedIndent();
 
 // The number of event columns switched on, user columns included.
 int CheckKolumnAntal(const AnalysisDocument& doc);
-// The table's column count: CheckKolumnAntal, but at least minimumColumns.
-int columnCount(const AnalysisDocument& doc);
 
 // Indices into HKolumnNamn of the event columns shown after the description,
 // in table order: user columns (index 8 on) first when "extraKolumnerSist"
@@ -43,9 +35,6 @@ QList<int> shownValueColumns(const AnalysisDocument& doc);
 // column count. A deviation's seven headings may exceed the count.
 QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter);
 
-// The default width of column `column`: 80 for the identifier, 180 for
-// every further column.
-int defaultWidth(int column);
 // The default column-width text for the table's columns, separated by ", ".
 QString defaultWidthsText(const AnalysisDocument& doc);
 

@@ -2,6 +2,7 @@
 #include "window/HandelseFonster.h"
 
 #include "document/AnalysisDocument.h"
+#include "document/TableColumnWidths.h"
 #include "editing/DocumentSession.h"
 #include "storage/Import.h"
 #include "storage/TableExport.h"
@@ -38,7 +39,7 @@ bool HandelseFonster::ExporteraTabell(const QString& path)
     // the document one at a time, whether the table is shown or not.
     const AnalysisDocument& doc = document();
     const QStringList headings =
-        EventTableColumns::headingsFor(doc, QStringLiteral("H")).mid(0, EventTableColumns::columnCount(doc));
+        EventTableColumns::headingsFor(doc, QStringLiteral("H")).mid(0, TableColumnWidths::columnCount(doc));
     const EventTableRows::RowReader reader(doc);
     std::vector<EventTableRows::RowSource> rows;
     EventTableRows::sources(doc, rows);
