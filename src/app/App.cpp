@@ -63,8 +63,8 @@ void bringToFrontWithItsDialog(QWidget& window)
 
 // The window that keeps the program running until the user answers it: one
 // whose own close waits for its save question, or one with a modal dialog
-// open over it (a window-modal dialog leaves the other windows, and Quit,
-// taking commands meanwhile).
+// open over it. Every such dialog holds back the other windows' input, but
+// Quit may still come from outside them (a request from the desktop).
 QWidget* windowWaitingForAnswer()
 {
     if (QWidget* closing = WindowClosing::windowInItsClose())

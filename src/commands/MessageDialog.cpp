@@ -93,7 +93,10 @@ int dialogFonster::DoDialog(QWidget* parent, const QString& title, const QString
     confirmed = kCancel;
     if (parent && !parentWidget())
         setParent(parent, windowFlags());
-    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Every window waits for the answer, not only the parent: a question
+    // opened in another window meanwhile would run inside this one's event
+    // loop, and this answer would act only once that one was answered.
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(title);
     statement_->setText(message);
     setCaptions(okCaption, cancelCaption, noCaption);

@@ -6,6 +6,7 @@
 #include "diagram/PageSetupText.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/OpenDocumentFiles.h"
 #include "storage/SaveFileCommit.h"
 #include "strings/DynStrings.h"
 
@@ -142,6 +143,10 @@ bool printOn(const PrintJob& job, QPrinter& printer)
 // and "succeeds"), and a failed print must not spoil a file of that name.
 bool printPdf(const PrintJob& job, const QPrinter& printer, QString& reason)
 {
+    if (OpenDocumentFiles::holderOtherThan(printer.outputFileName(), nullptr)) {
+        reason = DynStrings::strErrorOpenDocumentFile();
+        return false;
+    }
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);

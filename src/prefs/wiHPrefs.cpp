@@ -147,8 +147,9 @@ wiHPrefs::wiHPrefs(QWidget* parent)
 bool wiHPrefs::DoPrefs(AnalysisDocument& document, QWidget* parent)
 {
     wiHPrefs window(parent);
-    if (parent)
-        window.setWindowModality(Qt::WindowModal);
+    // Modal for the whole application, as every question and editor is: no
+    // other window starts a command while these settings wait.
+    window.setWindowModality(Qt::ApplicationModal);
     window.myWindow = &document;
     window.SetupPrefs();
     return Platform::instance().runDialog(window) == QDialog::Accepted;

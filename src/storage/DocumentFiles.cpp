@@ -163,7 +163,7 @@ bool WriteToFile(AnalysisDocument& doc, const QString& path)
         WaitCursor wait;
         // Written as the undo states are, so only changed events are written again.
         doc.history.lastWritten = writeDocumentChunks(doc, doc.history.lastWritten);
-        if (!OutputFiles::writeBytes(doc.messageParent, path, doc.history.lastWritten.joined()))
+        if (!OutputFiles::writeBytes(doc.messageParent, path, doc.history.lastWritten.joined(), &doc))
             return false;
     } catch (const std::bad_alloc&) {
         Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());

@@ -1,6 +1,7 @@
 #include "storage/OutputFiles.h"
 
 #include "platform/Platform.h"
+#include "storage/OpenDocumentFiles.h"
 #include "storage/SaveFileCommit.h"
 #include "strings/DynStrings.h"
 
@@ -36,8 +37,11 @@ void reportFailure(QWidget* parent, const QString& heading, const QString& what,
     Platform::instance().showMessage(parent, text);
 }
 
-bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes)
+bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes,
+                const AnalysisDocument* ownDocument)
 {
+    if (!OpenDocumentFiles::mayWrite(parent, path, ownDocument))
+        return false;
     QString reason;
     const bool written = writeBytesSafely(path, bytes, &reason);
     return reportedUnlessWritten(parent, path, written, reason);

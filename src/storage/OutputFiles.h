@@ -8,12 +8,17 @@ class QWidget;
 
 namespace orlev {
 
+class AnalysisDocument;
+
 // Writing the output files through QSaveFile (a temporary file renamed into
 // place), so a failed write leaves an existing file of that name intact.
 // Each returns false after telling the user why, through the platform seam.
 namespace OutputFiles {
 
-bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes);
+// A file that an open window shows as its document is refused, unless it
+// is `ownDocument`'s own (its Save).
+bool writeBytes(QWidget* parent, const QString& path, const QByteArray& bytes,
+                const AnalysisDocument* ownDocument = nullptr);
 // JPEG at quality 100 or PNG at the encoder's default settings.
 bool writePicture(QWidget* parent, const QString& path, const QImage& picture, bool asJpeg);
 

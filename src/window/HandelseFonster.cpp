@@ -6,6 +6,7 @@
 #include "editing/PictureGestures.h"
 #include "document/AnalysisDocument.h"
 #include "editing/DocumentSession.h"
+#include "storage/OpenDocumentFiles.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 #include "window/EventTable.h"
@@ -37,6 +38,7 @@ HandelseFonster::HandelseFonster(Chrome chrome, QWidget* parent)
     connect(this, &HandelseFonster::viewHelSkarmTextChanged, commands_, &CommandActions::refresh);
     CreateControls0();
     document_->messageParent = this;
+    OpenDocumentFiles::hold(*document_);
     connect(session_, &DocumentSession::stateChanged, this, [this] {
         updateTitle();
         emit documentStateChanged();
@@ -61,6 +63,7 @@ HandelseFonster::~HandelseFonster()
     // The controls go before the document they show, and tell this window
     // nothing on their way out; the commands ask nothing of it any more.
     commands_->detach();
+    OpenDocumentFiles::release(*document_);
     delete eventTable_;
     eventTable_ = nullptr;
     document_->hooks = {};

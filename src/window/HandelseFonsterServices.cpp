@@ -9,6 +9,7 @@
 #include "editing/DocumentSession.h"
 #include "storage/Autosave.h"
 #include "storage/DocumentFiles.h"
+#include "storage/OpenDocumentFiles.h"
 #include "window/EventTable.h"
 
 #include <QScrollBar>
@@ -50,6 +51,7 @@ void HandelseFonster::SetupPrinterSetup()
 void HandelseFonster::Event_Close()
 {
     Autosave::discard(*document_);
+    OpenDocumentFiles::release(*document_);
 }
 
 void HandelseFonster::FyllTabellen()

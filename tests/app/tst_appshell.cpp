@@ -824,11 +824,15 @@ void TestAppShell::quitWaitsForAnOpenDialog()
     QPointer<HandelseFonster> other = newWindow();
     bool otherOpenAfterQuit = false;
     bool dialogWindowOpenAfterQuit = false;
+    int beepsAfterKeys = -1;
     platform_->queueDialog([&](QDialog& dialog) {
-        // Shown as running it does: modal to its window, which it blocks.
+        // Shown as running it does: modal, so the other window's keys are
+        // held back; a Quit that comes from elsewhere still waits for it.
         dialog.show();
         QApplication::setActiveWindow(other);
         QTest::keyClick(other, Qt::Key_Q, Qt::ControlModifier);
+        beepsAfterKeys = platform_->beeps;
+        app_->FileQuit_Action();
         otherOpenAfterQuit = other && other->isVisible();
         dialogWindowOpenAfterQuit = withDialog && withDialog->isVisible();
         dialog.hide();
@@ -839,6 +843,7 @@ void TestAppShell::quitWaitsForAnOpenDialog()
     QCOMPARE(platform_->dialogsRun, QStringList{QStringLiteral("orlev::wiHPrefs")});
     QVERIFY(otherOpenAfterQuit);
     QVERIFY(dialogWindowOpenAfterQuit);
+    QCOMPARE(beepsAfterKeys, 0);
     QCOMPARE(platform_->beeps, 1);
     QVERIFY(other && other->isVisible());
     QVERIFY(withDialog && withDialog->isVisible());

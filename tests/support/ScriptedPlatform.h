@@ -31,6 +31,8 @@ public:
     void queueDialog(DialogScript script);
     // The next runDialog returns `resultCode` without touching the dialog.
     void queueDialogResult(int resultCode);
+    // Forgets the dialog answers no dialog took.
+    void dropQueuedDialogs() { dialogScripts_.clear(); }
     void queueOpenFile(const QString& path);   // empty text = Cancel
     void queueSaveFile(const QString& path);   // empty text = Cancel
     void queueColour(const QColor& colour);    // invalid colour = Cancel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orlev {
+
+class AnalysisDocument;
+
+// The documents open in windows, and the files they were read from or
+// saved to. Such a file is written only as its own document: a Save As,
+// an export, a print or a report written over it from elsewhere would
+// leave its window showing work that is no longer on disk, and that
+// window's next Save would in turn throw away what was written there.
+namespace OpenDocumentFiles {
+
+// `document` is shown in a window from now on, until it is released.
+void hold(const AnalysisDocument& document);
+void release(const AnalysisDocument& document);
+
+// The open document, other than `writer` (nullptr: any), whose file `path`
+// names; another spelling of the path or a link to the file counts.
+const AnalysisDocument* holderOtherThan(const QString& path, const AnalysisDocument* writer);
+
+// False, after telling the user why, when `path` is the file of an open
+// document other than `writer`; then nothing may be written to it.
+bool mayWrite(QWidget* parent, const QString& path, const AnalysisDocument* writer = nullptr);
+
+} // namespace OpenDocumentFiles
+} // namespace orlev

@@ -1,0 +1,193 @@
+// The file an open window shows as its document is written only by that
+// window's own Save. Save As, Save of an untitled document, the exports,
+// a print to a PDF file and a report's Save aimed at it from elsewhere are
+// refused with a message that says so, and nothing is written.
+#include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
+#include "strings/DynStrings.h"
+#include "window/HandelseFonster.h"
+#include "window/LopTextFonster.h"
+
+#include "AppTestCase.h"
+#include "CommandWindow.h"
+#include "OutputTestSupport.h"
+#include "QuestionAnswers.h"
+#include "SampleAnalysis.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace orlev;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+class TestOpenWindowFiles : public test::AppTestCase {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { stopApp(); }
+
+    void anotherWindowsFileIsNotWritten_data();
+    void anotherWindowsFileIsNotWritten();
+    void aFileNoWindowShowsIsWritten_data();
+    void aFileNoWindowShowsIsWritten();
+
+private:
+    QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+    // A window with a document saved as `name`; `build` fills it first.
+    HandelseFonster* savedWindow(const QString& name, bool withEvents);
+    // Runs `route` from `window` with the save chooser answering `target`.
+    void writeFrom(HandelseFonster& window, const QString& route, const QString& target);
+
+    QPointer<HandelseFonster> complete_;
+    QPointer<HandelseFonster> noEvents_;
+};
+
+void TestOpenWindowFiles::init()
+{
+    startApp();
+    complete_ = savedWindow(QStringLiteral("complete.quoh"), true);
+    noEvents_ = savedWindow(QStringLiteral("no-events.quoh"), false);
+    QVERIFY(complete_ && noEvents_);
+    // Work not yet saved in the window that aims at the other's file.
+    noEvents_->document().Handelserna.push_back(std::make_unique<Handelse>(QStringLiteral("NoEvTitle")));
+    noEvents_->session().apply(ChangeKind::Restructured, [] { return true; });
+    QVERIFY(noEvents_->document().isChanged());
+}
+
+HandelseFonster* TestOpenWindowFiles::savedWindow(const QString& name, bool withEvents)
+{
+    HandelseFonster* window = app_->Event_NewDocument();
+    if (withEvents)
+        test::showAnalysis(*window, [](AnalysisDocument& d) { test::buildSampleAnalysis(d); });
+    platform_->queueSaveFile(path(name));
+    if (!test::triggerCommand(*window, "FileSaveAs") || window->document().dokumentfil != path(name))
+        return nullptr;
+    return window;
+}
+
+void TestOpenWindowFiles::writeFrom(HandelseFonster& window, const QString& route, const QString& target)
+{
+    if (route == QLatin1String("report")) {
+        QVERIFY(test::triggerCommand(window, "FileExporteraText"));
+        QPointer<LopTextFonster> report = LopTextFonster::openWindows().constLast();
+        QVERIFY(report);
+        platform_->queueSaveFile(target);
+        QVERIFY(report->FileSave_Action());
+        report->TextYta()->document()->setModified(false);
+        report->close();
+        return;
+    }
+    if (route == QLatin1String("FilePrint")) {
+        platform_->queuePageSetup(test::choosePage(QSizeF(400, 300)));
+        platform_->queuePrint(test::printToPdf(target));
+    } else {
+        platform_->queueSaveFile(target);
+    }
+    QVERIFY(test::triggerCommand(window, route.toLatin1().constData()));
+}
+
+void TestOpenWindowFiles::anotherWindowsFileIsNotWritten_data()
+{
+    QTest::addColumn<QString>("route");
+    // The window that writes: "other" (with unsaved work), "untitled" (a
+    // new window with no file yet), "own" (the window whose file it is).
+    QTest::addColumn<QString>("writerKind");
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("Save As") << "FileSaveAs" << "other" << false;
+    QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "other" << true;
+    QTest::newRow("Save of an untitled document") << "FileSave" << "untitled" << false;
+    QTest::newRow("Export Table") << "FileExporteraTabell" << "other" << false;
+    QTest::newRow("Export Table over its own document") << "FileExporteraTabell" << "own" << false;
+    QTest::newRow("Export Picture") << "FileExporteraBild" << "other" << false;
+    QTest::newRow("Print to a PDF file") << "FilePrint" << "other" << false;
+    QTest::newRow("the report's Save") << "report" << "other" << false;
+}
+
+void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, writerKind);
+    QFETCH(bool, throughALink);
+    const QString completeFile = path(QStringLiteral("complete.quoh"));
+    const QByteArray onDisk = bytesOf(completeFile);
+    QString target = completeFile;
+    if (throughALink) {
+        target = path(QStringLiteral("link.quoh"));
+        QVERIFY(QFile::link(completeFile, target));
+    }
+    QPointer<HandelseFonster> writer = writerKind == QLatin1String("own") ? complete_.data() : noEvents_.data();
+    if (writerKind == QLatin1String("untitled")) {
+        writer = app_->Event_NewDocument();
+        test::recordAChange(writer->document());
+    }
+    const QString writerText = test::documentText(*writer);
+    const QString writerFile = writer->document().dokumentfil;
+    const QString writerTitle = writer->windowTitle();
+
+    writeFrom(*writer, route, target);
+
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messages.first().contains(QDir::toNativeSeparators(target)));
+    QVERIFY(platform_->messages.first().endsWith(DynStrings::strErrorOpenDocumentFile()));
+    // Nothing written; both windows hold what they held.
+    QCOMPARE(bytesOf(completeFile), onDisk);
+    QVERIFY(writer);
+    QCOMPARE(test::documentText(*writer), writerText);
+    QCOMPARE(writer->document().dokumentfil, writerFile);
+    QCOMPARE(writer->windowTitle(), writerTitle);
+    QCOMPARE(writer->document().isChanged(), writerKind != QLatin1String("own"));
+    QVERIFY(!complete_->document().isChanged());
+    // The window whose file it is saves it as before.
+    complete_->session().apply(ChangeKind::Restructured, [this] {
+        complete_->document().Handelserna.front()->namn = QStringLiteral("Changed here");
+        return true;
+    });
+    QVERIFY(test::triggerCommand(*complete_, "FileSave"));
+    QVERIFY(bytesOf(completeFile).contains("Changed here"));
+    QVERIFY(!bytesOf(completeFile).contains("NoEvTitle"));
+}
+
+void TestOpenWindowFiles::aFileNoWindowShowsIsWritten_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("ownFile"); // else the file of a window now closed
+    QTest::newRow("Save As onto its own file") << "FileSaveAs" << true;
+    QTest::newRow("Save As, the other window closed") << "FileSaveAs" << false;
+    QTest::newRow("Export Table, the other window closed") << "FileExporteraTabell" << false;
+}
+
+void TestOpenWindowFiles::aFileNoWindowShowsIsWritten()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, ownFile);
+    QString target = path(QStringLiteral("no-events.quoh"));
+    if (!ownFile) {
+        target = path(QStringLiteral("complete.quoh"));
+        complete_->close();
+        QVERIFY(!complete_ || !complete_->isVisible());
+    }
+    const QByteArray before = bytesOf(target);
+    writeFrom(*noEvents_, route, target);
+    QCOMPARE(platform_->messages, QStringList());
+    QVERIFY(bytesOf(target) != before);
+    if (route == QLatin1String("FileSaveAs")) {
+        QVERIFY(bytesOf(target).contains("NoEvTitle"));
+        QCOMPARE(noEvents_->document().dokumentfil, target);
+        QVERIFY(!noEvents_->document().isChanged());
+    }
+}
+
+QTEST_MAIN(TestOpenWindowFiles)
+#include "tst_openwindowfiles.moc"
