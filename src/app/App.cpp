@@ -4,6 +4,7 @@
 #include "app/AutosaveRecovery.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTable.h"
+#include "commands/WindowFront.h"
 #include "core/FileTypes.h"
 #include "core/ProgramVersion.h"
 #include "diagram/PrintingScope.h"
@@ -36,14 +37,6 @@ App*& currentApp()
 } // namespace
 
 namespace {
-
-void bringToFront(QWidget& window)
-{
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
 
 // The window comes to the front with the dialog that waits over it, which
 // then takes the keys.

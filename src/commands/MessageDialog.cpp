@@ -1,5 +1,6 @@
 #include "commands/MessageDialog.h"
 
+#include "commands/WindowFront.h"
 #include "commands/WrappingLabel.h"
 #include "platform/Platform.h"
 #include "strings/AccessKeys.h"
@@ -132,6 +133,10 @@ int dialogFonster::ask(QWidget* parent, const QString& title, const QString& mes
 bool dialogFonster::keepOpenAfterAskingToSave(QWidget* parent, bool quitting, const std::function<bool()>& save)
 {
     using namespace DynStrings;
+    // The window the question is about comes to the front first: Quit asks
+    // one window after another, and each answer belongs to the window seen.
+    if (parent)
+        bringToFront(*parent->window());
     const int answer =
         ask(parent, strVarning(), quitting ? strSparaQuit() : strSparaClose(), strJa(), strCancel(), strNej());
     if (answer == kNo)

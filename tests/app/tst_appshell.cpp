@@ -122,6 +122,7 @@ private slots:
     void quitAsksAboutAnEditedReport();
     void quitAnswersEachWindowInTurn();
     void quitAsksAWindowOpenedWhileItWaits();
+    void quitAsksEachWindowInFront();
     void quitWaitsForAnOpenQuestion_data();
     void quitWaitsForAnOpenQuestion();
     void quitWaitsForAnOpenDialog();
@@ -706,6 +707,53 @@ void TestAppShell::quitAnswersEachWindowInTurn()
     QVERIFY(oldest.isNull());
     QCOMPARE(platform_->unansweredRequests, 0);
     QCoreApplication::processEvents();
+}
+
+// Each window Quit asks about comes to the front, and its question stands
+// over it: a document, a report behind a newer window, and that newer window.
+void TestAppShell::quitAsksEachWindowInFront()
+{
+    QPointer<HandelseFonster> document = newChangedWindow();
+    // Apart, and each within the offscreen screen (800 x 600), which a
+    // question is kept inside.
+    document->setGeometry(0, 0, 640, 480);
+    QVERIFY(windowMenus(*document)->dispatch(QStringLiteral("FileExporteraText")));
+    QPointer<LopTextFonster> report = LopTextFonster::openWindows().constLast();
+    QTest::keyClicks(report->TextYta(), QStringLiteral("typed"));
+    report->setGeometry(300, 250, 480, 330);
+    QPointer<HandelseFonster> untitled = newChangedWindow();
+    untitled->setGeometry(150, 100, 640, 480);
+    QVERIFY(QTest::qWaitForWindowActive(untitled));
+    // Compared as addresses only: the windows are gone when they are compared.
+    const QList<QWidget*> inTurn{report.data(), untitled.data(), document.data()};
+
+    // Each question as it shows: whose window is active, and how far its
+    // centre lies from that window's centre.
+    QList<QWidget*> asked;
+    QList<bool> active;
+    QList<int> offCentre;
+    for (int i = 0; i < 3; ++i) {
+        platform_->queueDialog([&](QDialog& dialog) {
+            QWidget* asking = dialog.parentWidget()->window();
+            (void)QTest::qWaitFor([asking] { return QApplication::activeWindow() == asking; }, 1000);
+            asked << asking;
+            active << (QApplication::activeWindow() == asking);
+            dialog.show();
+            offCentre << (dialog.frameGeometry().center() - asking->frameGeometry().center()).manhattanLength();
+            dialog.hide();
+            return int(dialogFonster::kNoResultCode);
+        });
+    }
+    QApplication::setActiveWindow(untitled);
+    QTest::keyClick(untitled->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    flushDeletes();
+
+    // The report first, then the documents, newest first.
+    QCOMPARE(asked.size(), 3);
+    QVERIFY(asked == inTurn);
+    QCOMPARE(active, QList<bool>({true, true, true}));
+    for (int distance : offCentre)
+        QVERIFY2(distance < 40, qPrintable(QString::number(distance)));
 }
 
 // A window opened and changed while a quitting question waited is asked the
