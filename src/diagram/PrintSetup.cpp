@@ -1,6 +1,7 @@
 #include "diagram/PrintSetup.h"
 
 #include "diagram/PrintingScope.h"
+#include "core/FreshThread.h"
 #include "storage/OutputFiles.h"
 #include "diagram/OutputStateGuard.h"
 #include "diagram/PageSetupText.h"
@@ -248,8 +249,19 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     }
     const PrintJob job{document, painter, page, order};
     QString reason;
-    const bool printed = printer.outputFormat() == QPrinter::PdfFormat ? printPdf(job, printer, reason)
-                                                                        : printOn(job, printer);
+    bool printed = false;
+    // Drawn (and a PDF written) on a thread of its own. A PDF, and the
+    // print system is handed one too, embeds its fonts and asks each for its
+    // glyphs unscaled. A colour emoji font holds only pictures of one size:
+    // asked for that, its face is left without a size, while each font
+    // engine of it believes its own size still holds, and from then on the
+    // emoji draw as nothing at every scale not drawn before (the screen after
+    // a zoom, pictures, the clipboard). Qt keeps faces and engines per
+    // thread: the print's end with its thread, and the screen's stay whole.
+    runOnFreshThread([&] {
+        printed = printer.outputFormat() == QPrinter::PdfFormat ? printPdf(job, printer, reason)
+                                                                 : printOn(job, printer);
+    });
     if (!printed) {
         reportPrintFailure(parent, printer, reason);
         return;

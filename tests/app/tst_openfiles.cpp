@@ -14,8 +14,10 @@
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,14 @@
 using namespace orlev;
 
 namespace {
+
+// `text` in `encoding`, behind its byte-order mark when `marked`.
+QByteArray encoded(const QString& text, QStringConverter::Encoding encoding, bool marked)
+{
+    QStringEncoder encoder(encoding, marked ? QStringConverter::Flag::WriteBom
+                                            : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
 
 QStringList eventTitles(const AnalysisDocument& document)
 {
@@ -57,6 +67,8 @@ private slots:
     void exportedTableIsNotImported();
     void importLayoutStillImports_data();
     void importLayoutStillImports();
+    void importReadsTheEncodingItsMarkNames_data();
+    void importReadsTheEncodingItsMarkNames();
 
 private:
     // Opens `path` the way `route` says; false when the route is unknown.
@@ -299,6 +311,58 @@ void TestOpenFiles::importLayoutStillImports()
     QVERIFY(document.isChanged());
     QCOMPARE(platform_->messages.size(), 1);
     QVERIFY(platform_->messages.first().contains(DynStrings::strDiaImport1()));
+}
+
+void TestOpenFiles::importReadsTheEncodingItsMarkNames_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("titles");
+    // Characters from beyond Latin-1, one beyond the 16-bit range, and line
+    // ends of both kinds.
+    const QString text = QString::fromUtf8("Title one;Första raden\r\nTitle två \u03a9 \U0001F319;Andra\n");
+    const QStringList titles{QStringLiteral("Title one"), QString::fromUtf8("Title två \u03a9 \U0001F319")};
+    const struct {
+        const char* name;
+        QStringConverter::Encoding encoding;
+    } marked[] = {{"UTF-16 LE", QStringConverter::Utf16LE},
+                  {"UTF-16 BE", QStringConverter::Utf16BE},
+                  {"UTF-32 LE", QStringConverter::Utf32LE},
+                  {"UTF-32 BE", QStringConverter::Utf32BE},
+                  {"UTF-8", QStringConverter::Utf8}};
+    for (const auto& form : marked)
+        QTest::addRow("%s with its mark", form.name) << encoded(text, form.encoding, true) << titles;
+    QTest::newRow("UTF-8 without a mark") << encoded(text, QStringConverter::Utf8, false) << titles;
+    QTest::newRow("Latin-1") << QByteArray("Brand i f\xf6rr\xe5" "det;R\xf6k\n")
+                             << QStringList{QString::fromUtf8("Brand i förrådet")};
+    // Without a mark no other form is guessed: the bytes of UTF-16 that are
+    // not valid UTF-8 (the omega's) read as Latin-1, as they always did.
+    QTest::newRow("UTF-16 LE without a mark")
+        << encoded(QString::fromUtf8("Pump \u03a9;Leaks"), QStringConverter::Utf16LE, false)
+        << QStringList{QString::fromUtf8("Pump \u00a9")};
+    // A file cut off inside its last character: the text before the cut
+    // still reads in the form the mark names.
+    QTest::newRow("UTF-16 LE with its mark, cut off")
+        << encoded(QStringLiteral("Pump;Leaks"), QStringConverter::Utf16LE, true).chopped(1)
+        << QStringList{QStringLiteral("Pump")};
+}
+
+// File > Import… reads a file in the encoding its byte-order mark names,
+// and a file without one as UTF-8, or as Latin-1 when it is not UTF-8: the
+// titles come out as written, with no row the mark or the encoding made up.
+void TestOpenFiles::importReadsTheEncodingItsMarkNames()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, titles);
+    const QString path = folder_->filePath(QStringLiteral("events.txt"));
+    QVERIFY(test::writeFileBytes(path, content));
+    HandelseFonster* window = app_->Event_NewDocument();
+    platform_->queueOpenFile(path);
+    windowMenus(*window)->item(QStringLiteral("FileImport"))->trigger();
+
+    QCOMPARE(app_->documentWindows().size(), 2);
+    const AnalysisDocument& document = app_->documentWindows().last()->document();
+    QCOMPARE(eventTitles(document), titles);
+    QVERIFY(document.isChanged());
 }
 
 QTEST_MAIN(TestOpenFiles)

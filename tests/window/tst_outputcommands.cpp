@@ -1,5 +1,6 @@
 // The output commands as the document window's menu reaches them.
 #include "commands/HMenuBar.h"
+#include "diagram/PictureView.h"
 #include "window/LopTextFonster.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QPointer>
 #include <QProcess>
@@ -66,6 +68,22 @@ QList<PrintedWord> pdfWords(const QString& path)
     return words;
 }
 
+// The pixels of `picture` in the colour emoji's yellows and greens, which
+// nothing else of a plain analysis is drawn in: black text and frames, a
+// white fill, the page grid's blue.
+int emojiPixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            if (colour.green() - colour.blue() > 80)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // The page setup as a saved file of the window's document holds it.
 QString savedPageSetup(const HandelseFonster& window)
 {
@@ -88,6 +106,8 @@ private slots:
     void printedLinesStayInTheirBoxes();
     void aPrintThatIsNotWrittenKeepsThePageSetup_data();
     void aPrintThatIsNotWrittenKeepsThePageSetup();
+    void colourEmojiOutlastAPrint_data();
+    void colourEmojiOutlastAPrint();
 
 private:
     // Prints the window's analysis through Print… into a PDF of one page as
@@ -318,6 +338,63 @@ void TestOutputCommands::printedLinesStayInTheirBoxes()
             printedRuns[owner - events.cbegin()] += word.text;
     }
     QCOMPARE(printedRuns, QStringList(kBoxes, run));
+}
+
+void TestOutputCommands::colourEmojiOutlastAPrint_data()
+{
+    QTest::addColumn<QString>("output");
+    // Each row its own font size: the emoji are drawn there for the first
+    // time, whatever the rows before drew.
+    QTest::addColumn<int>("fontSize");
+    QTest::newRow("the screen") << "screen" << 11;
+    QTest::newRow("Export Picture") << "FileExporteraBild" << 13;
+    QTest::newRow("Copy Window") << "EditKopieraFonsterBild" << 15;
+    QTest::newRow("Copy, nothing selected") << "EditCopy" << 17;
+}
+
+// A title with colour emoji keeps them on the screen, in pictures and on the
+// clipboard at a zoom first drawn after a print: the print draws the same
+// emoji into its PDF, and that must not spoil how they are drawn later.
+void TestOutputCommands::colourEmojiOutlastAPrint()
+{
+    QFETCH(QString, output);
+    QFETCH(int, fontSize);
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji")))
+        QSKIP("no colour emoji font (fonts-noto-color-emoji) is installed");
+    test::showAnalysis(*window_, [fontSize](AnalysisDocument& document) {
+        auto event = std::make_unique<Handelse>(QString::fromUtf8("Night \U0001F319 done \u2705"), nullptr);
+        event->fontSize = fontSize;
+        document.AddHandelse(std::move(event), -1);
+        document.RenumberAll();
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    const QString pdf = printToPdf(QSizeF(600, 400));
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY(test::fileBytes(pdf).startsWith("%PDF"));
+    // The print still holds the characters the emoji font gives the title.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QVERIFY2(pdfText(pdf).contains(QString::fromUtf8("\u2705")), qPrintable(pdfText(pdf)));
+    QVERIFY(run("ViewZoomain"));
+
+    QImage picture;
+    if (output == QLatin1String("screen")) {
+        picture = window_->huvudbilden()->grab().toImage();
+    } else if (output == QLatin1String("FileExporteraBild")) {
+        const QString path = dir_->filePath(QStringLiteral("whole.png"));
+        platform_->queueSaveFile(path);
+        QVERIFY(run("FileExporteraBild"));
+        picture = QImage(path);
+    } else {
+        QVERIFY(run(qPrintable(output)));
+        picture = platform_->clipboardPicture;
+    }
+    QVERIFY(!picture.isNull());
+    // Both emoji, each covering at least a square a third of the font size
+    // a side: every output here is drawn at zoom 1 or larger.
+    const int least = 2 * fontSize * fontSize / 9;
+    QVERIFY2(emojiPixels(picture) >= least,
+             qPrintable(QStringLiteral("%1 emoji pixels, at least %2").arg(emojiPixels(picture)).arg(least)));
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
 }
 
 QTEST_MAIN(TestOutputCommands)
