@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include <utility>
 
@@ -178,6 +181,39 @@ void chpListbox::endCellEdit()
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void chpListbox::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // Selecting a row makes the cell at the left edge current, and a click
+    // makes the clicked cell current: bringing either fully into sight
+    // would move the columns under the pointer between a press and its
+    // release, so the click would open another cell or none.
+    if (sideways_) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    const int position = bar->value();
+    QTableView::scrollTo(index, hint);
+    bar->setValue(position);
+}
+
+void chpListbox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const QScopedValueRollback<bool> along(sideways_, true);
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

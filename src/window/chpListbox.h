@@ -59,6 +59,11 @@ public:
     // Ends an in-place edit in progress, committing its text; nothing happens
     // when no cell is being edited.
     void endCellEdit();
+    // Bringing a cell into sight moves the table up or down only: rows are
+    // selected whole, so the columns stay where the user scrolled them,
+    // whichever row is selected and however. Only a move along the row
+    // (Left, Right, Home, End) moves it sideways.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     // The selected row changed: by a click, by the keyboard or by the program.
@@ -70,11 +75,14 @@ signals:
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     EventTableModel* rows_ = nullptr;
     bool quiet_ = false;
     int toldRow_ = -1;
+    // A scroll may move the table sideways (see scrollTo).
+    bool sideways_ = false;
 };
 
 } // namespace orlev

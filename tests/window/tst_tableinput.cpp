@@ -1,0 +1,296 @@
+// The event table under the pointer and the keyboard, driven as a user
+// drives it: the table scrolled sideways with the wheel, clicks on the cells
+// of rows not yet selected and typing into the in-place editor; what was
+// typed is read back from the file saved.
+#include "CommandTableTestCase.h"
+#include "TableSamples.h"
+
+#include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
+#include "storage/DocumentXml.h"
+#include "window/EventTable.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include "CommandWindow.h"
+#include "ScriptedPlatform.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace orlev;
+
+namespace {
+
+// The name of the column the user added; the table shows it last.
+const QString kTag = QStringLiteral("Tag");
+
+} // namespace
+
+class TableInputTest;
+// Something a user does to the table.
+using Gesture = std::function<void(TableInputTest&)>;
+Q_DECLARE_METATYPE(Gesture)
+
+class TableInputTest : public test::CommandTableTestCase {
+    Q_OBJECT
+
+public:
+    QScrollBar& sideways() { return *table().horizontalScrollBar(); }
+
+    int rowOf(const QString& identifier) { return test::identifierRow(table(), identifier); }
+
+    // The column the open editor stands over, or -1 with none open.
+    int editedColumn()
+    {
+        if (!editing())
+            return -1;
+        return table().columnAt(editor()->geometry().center().x());
+    }
+
+    // Turns the wheel sideways over the table, one notch at a time, towards
+    // the right for positive notches.
+    void wheelSideways(int notches)
+    {
+        QWidget* viewport = table().viewport();
+        const QPoint at = viewport->rect().center();
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(notches > 0 ? -120 : 120, 0),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+    }
+
+    // The table scrolls sideways by pixels, as some styles have it, or by
+    // whole columns.
+    void scrollBy(bool pixels)
+    {
+        table().setHorizontalScrollMode(pixels ? QAbstractItemView::ScrollPerPixel
+                                               : QAbstractItemView::ScrollPerItem);
+    }
+
+    // The last column with a part in sight.
+    int lastVisibleColumn() { return table().columnAt(table().viewport()->width() - 1); }
+
+    // Clicks the cell, selects its text and types `text` over it.
+    void typeIntoCell(const QString& identifier, int column, const QString& text)
+    {
+        clickCell(rowOf(identifier), column);
+        QVERIFY(editing());
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor(), text);
+    }
+
+    // Lets a click's delayed work run: a view brings the clicked cell into
+    // sight once no second click can make it a double-click.
+    void letTheClickSettle() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
+
+    // Saves the document through Save As and reads the file back.
+    std::unique_ptr<AnalysisDocument> saveAndReadBack()
+    {
+        const QString path = folder.filePath(QStringLiteral("saved.quoh"));
+        platform->queueSaveFile(path);
+        if (!test::triggerCommand(*window, "FileSaveAs"))
+            return nullptr;
+        auto saved = std::make_unique<AnalysisDocument>();
+        if (DokFromXML(*saved, QString::fromUtf8(test::fileBytes(path))) != ReadOutcome::Read)
+            return nullptr;
+        return saved;
+    }
+
+private slots:
+    // A short double-click time, so waiting out a click's delayed work is short.
+    void initTestCase() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(100); }
+
+    // A window 700 wide showing the table alone, holding the sample analysis
+    // and a column the user added, shown after the standard ones: nine
+    // columns, wider together than the table.
+    void init()
+    {
+        test::openCommandWindow(platform, window);
+        window->resize(700, 600);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->ViewHelSkarm_Action(); // the table alone
+        test::showAnalysis(*window, [](AnalysisDocument& d) {
+            d.HKolumnNamn << kTag;
+            d.HKolumnAktiv << true;
+            d.HKolumnRitas << true;
+            d.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, true);
+            test::fillSampleAnalysis(d);
+        });
+        QCOMPARE(table().columnCount(), 9);
+        QCOMPARE(table().heading(8), kTag);
+        QVERIFY(sideways().maximum() > 0);
+    }
+
+    void cleanup() { test::closeCommandWindow(platform, window); }
+
+    // ---- The sideways position ---------------------------------------------
+
+    // Whatever selects a row, the columns stay where the user scrolled them.
+    void selectingARowKeepsTheSidewaysPosition_data()
+    {
+        QTest::addColumn<bool>("perPixel");   // as some styles scroll, else by columns
+        QTest::addColumn<bool>("fullyRight"); // else part way
+        QTest::addColumn<QString>("selectedFirst"); // empty: no row
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<QString>("selectedAfter");
+
+        const Gesture clickLastVisible = [](TableInputTest& t) {
+            t.clickCell(t.rowOf("E1"), t.lastVisibleColumn());
+        };
+        const Gesture clickBarrier = [](TableInputTest& t) {
+            t.clickCell(t.rowOf("   E2-B"), t.lastVisibleColumn());
+        };
+        const Gesture down = [](TableInputTest& t) {
+            t.table().setFocus();
+            QTest::keyClick(&t.table(), Qt::Key_Down);
+        };
+        const Gesture editThenReturn = [](TableInputTest& t) {
+            t.typeIntoCell("E1", t.lastVisibleColumn(), "T-17");
+            t.pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!t.editing());
+        };
+        const Gesture editThenUndo = [](TableInputTest& t) {
+            t.typeIntoCell("E1", t.lastVisibleColumn(), "T-17");
+            t.pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!t.editing());
+            QVERIFY(test::triggerCommand(*t.window, "EditUndo"));
+        };
+        for (const bool perPixel : {false, true}) {
+            for (const bool fullyRight : {true, false}) {
+                const QByteArray where = QByteArray(perPixel ? "by pixels" : "by columns") + ", " +
+                                         (fullyRight ? "fully right" : "part way");
+                const auto row = [&](const char* what, const char* selectedFirst, const Gesture& gesture,
+                                     const char* selectedAfter) {
+                    QTest::addRow("%s, %s", where.constData(), what)
+                        << perPixel << fullyRight << QString(selectedFirst) << gesture << QString(selectedAfter);
+                };
+                row("click on a row not selected", "E2", clickLastVisible, "E1");
+                row("click on the selected row", "E1", clickLastVisible, "E1");
+                row("click with no row selected", "", clickLastVisible, "E1");
+                row("click on a row of another kind", "E1", clickBarrier, "   E2-B");
+                row("Down key", "E1", down, "E2");
+                row("Return after an edit", "E2", editThenReturn, "E1");
+                // Undo takes the edited element away: no row is selected.
+                row("Undo of an edit", "E2", editThenUndo, "");
+            }
+        }
+    }
+
+    void selectingARowKeepsTheSidewaysPosition()
+    {
+        QFETCH(bool, perPixel);
+        QFETCH(bool, fullyRight);
+        QFETCH(QString, selectedFirst);
+        QFETCH(Gesture, gesture);
+        QFETCH(QString, selectedAfter);
+
+        scrollBy(perPixel);
+        if (!selectedFirst.isEmpty())
+            clickCell(rowOf(selectedFirst), 0);
+        else
+            window->session().select(nullptr);
+        wheelSideways(fullyRight ? 100 : 1);
+        const int position = sideways().value();
+        QVERIFY(position > 0);
+        if (fullyRight)
+            QCOMPARE(position, sideways().maximum());
+        else
+            QVERIFY(position < sideways().maximum());
+
+        gesture(*this);
+        QCOMPARE(sideways().value(), position);
+        letTheClickSettle();
+        QCOMPARE(sideways().value(), position);
+        QCOMPARE(table().selectedRow(), selectedAfter.isEmpty() ? -1 : rowOf(selectedAfter));
+    }
+
+    // The cell a click opens is the one that was under the pointer, and what
+    // is typed into it is saved in its field.
+    void typedTextLandsInTheClickedCell_data()
+    {
+        QTest::addColumn<bool>("perPixel");
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<QString>("heading");
+        for (const bool perPixel : {false, true}) {
+            const char* how = perPixel ? "by pixels" : "by columns";
+            QTest::addRow("%s, fully right, the added column", how) << perPixel << 100 << kTag;
+            QTest::addRow("%s, part way", how) << perPixel << 1 << QString();
+        }
+    }
+
+    void typedTextLandsInTheClickedCell()
+    {
+        QFETCH(bool, perPixel);
+        QFETCH(int, notches);
+        QFETCH(QString, heading);
+        scrollBy(perPixel);
+        clickCell(rowOf("E2"), 0);
+        wheelSideways(notches);
+        const int column = lastVisibleColumn();
+        if (!heading.isEmpty())
+            QCOMPARE(table().heading(column), heading);
+        const QString key = table().heading(column);
+
+        typeIntoCell("E1", column, "T-17");
+        QCOMPARE(editedColumn(), column);
+        letTheClickSettle();
+        QCOMPARE(editedColumn(), column);
+        pressOnEditor(Qt::Key_Return);
+        QTRY_VERIFY(!editing());
+
+        const auto saved = saveAndReadBack();
+        QVERIFY(saved);
+        const Handelse& first = *saved->Handelserna.at(0);
+        QCOMPARE(first.Kolumner.value(key), QString("T-17"));
+        // Nothing else of the event took the text.
+        QCOMPARE(first.namn, QString("Pump started"));
+        for (int other = 3; other < saved->HKolumnNamn.size(); ++other)
+            if (saved->HKolumnNamn.at(other) != key)
+                QVERIFY(first.Kolumner.value(saved->HKolumnNamn.at(other)) != QLatin1String("T-17"));
+    }
+
+    // The table's own keys still work with no editor open: Up and Down move
+    // the selection and keep the columns where they are; End, a move along
+    // the row, brings its last column into sight.
+    void theTablesKeysStillWork_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::addColumn<int>("shownColumn"); // -1: the table does not move sideways
+        QTest::newRow("Down") << int(Qt::Key_Down) << "   E2-T1" << -1;
+        QTest::newRow("Up") << int(Qt::Key_Up) << "E1" << -1;
+        QTest::newRow("End") << int(Qt::Key_End) << "E2" << 8;
+    }
+
+    void theTablesKeysStillWork()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, selectedAfter);
+        QFETCH(int, shownColumn);
+        clickCell(rowOf("E2"), 0);
+        const int position = sideways().value();
+        QTest::keyClick(&table(), Qt::Key(key));
+        QCOMPARE(table().selectedRow(), rowOf(selectedAfter));
+        QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(rowOf(selectedAfter)));
+        QCOMPARE(platform->beeps, 0);
+        if (shownColumn < 0) {
+            QCOMPARE(sideways().value(), position);
+        } else {
+            const QRect cell = table().visualRect(table().model()->index(rowOf(selectedAfter), shownColumn));
+            QVERIFY(table().viewport()->rect().contains(cell));
+        }
+    }
+};
+
+QTEST_MAIN(TableInputTest)
+#include "tst_tableinput.moc"
