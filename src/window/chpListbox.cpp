@@ -165,9 +165,21 @@ void chpListbox::editCell(int row, int column)
 
 void chpListbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab and Shift+Tab: the view's own move to the next cell would start
+    // from its current cell, which a refill by the commit has put back at
+    // the start of the row, and could open the cell just committed again
+    // (still editable until the editor is gone). It is told instead.
+    int step = 0;
+    if (hint == QAbstractItemDelegate::EditNextItem)
+        step = 1;
+    else if (hint == QAbstractItemDelegate::EditPreviousItem)
+        step = -1;
+    const int column = rows_->editableCell().column();
     // The commit may refill the table; no cell stays editable.
-    QTableView::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, step != 0 ? QAbstractItemDelegate::NoHint : hint);
     rows_->setEditableCell(QModelIndex());
+    if (step != 0 && column >= 0)
+        emit cellEditTabbed(column, step);
 }
 
 void chpListbox::endCellEdit()
@@ -181,6 +193,15 @@ void chpListbox::endCellEdit()
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void chpListbox::showCell(int row, int column)
+{
+    const QModelIndex cell = rows_->index(row, column);
+    if (!cell.isValid())
+        return;
+    const QScopedValueRollback<bool> along(sideways_, true);
+    scrollTo(cell);
 }
 
 void chpListbox::scrollTo(const QModelIndex& index, ScrollHint hint)

@@ -59,10 +59,13 @@ public:
     // Ends an in-place edit in progress, committing its text; nothing happens
     // when no cell is being edited.
     void endCellEdit();
+    // Scrolls the table so the cell is in sight, sideways too.
+    void showCell(int row, int column);
+
     // Bringing a cell into sight moves the table up or down only: rows are
     // selected whole, so the columns stay where the user scrolled them,
     // whichever row is selected and however. Only a move along the row
-    // (Left, Right, Home, End) moves it sideways.
+    // (Left, Right, Home, End) and showCell move it sideways.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
@@ -71,6 +74,10 @@ signals:
     void selectedRowChanged();
     // A cell was clicked.
     void cellClicked(int row, int column);
+    // Tab (step 1) or Shift+Tab (step -1) ended the in-place edit of a cell
+    // in `column`, its text committed. The table opens no other cell itself:
+    // the commit may have filled it again.
+    void cellEditTabbed(int column, int step);
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

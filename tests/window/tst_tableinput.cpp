@@ -1,7 +1,7 @@
 // The event table under the pointer and the keyboard, driven as a user
 // drives it: the table scrolled sideways with the wheel, clicks on the cells
-// of rows not yet selected and typing into the in-place editor; what was
-// typed is read back from the file saved.
+// of rows not yet selected, typing into the in-place editor, and Tab and
+// Shift+Tab out of it; what was typed is read back from the file saved.
 #include "CommandTableTestCase.h"
 #include "TableSamples.h"
 
@@ -32,6 +32,39 @@ namespace {
 
 // The name of the column the user added; the table shows it last.
 const QString kTag = QStringLiteral("Tag");
+
+// A field of an element of a saved document, named as the element classes
+// name it; an event column value is "Kolumner:" followed by its key.
+QString savedField(const QUORObjekt& element, const QString& field)
+{
+    if (field == QLatin1String("namn"))
+        return element.namn;
+    if (field == QLatin1String("beskrivning"))
+        return element.beskrivning;
+    if (field == QLatin1String("faktor"))
+        return static_cast<const Orsak&>(element).faktor;
+    if (field.startsWith(QLatin1String("Kolumner:")))
+        return static_cast<const Handelse&>(element).Kolumner.value(field.mid(9));
+    return QStringLiteral("<no such field>");
+}
+
+// The element with the stored identifier `id` in `doc`, or none.
+const QUORObjekt* elementWithId(const AnalysisDocument& doc, const QString& id)
+{
+    for (const auto& event : doc.Handelserna) {
+        if (event->IDNRStr == id)
+            return event.get();
+        if (event->Barriaren && event->Barriaren->IDNRStr == id)
+            return event->Barriaren.get();
+        for (const auto& text : event->Fritexter)
+            if (text->IDNRStr == id)
+                return text.get();
+        for (const auto& cause : event->Orsaker)
+            if (cause->IDNRStr == id)
+                return cause.get();
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -257,6 +290,100 @@ private slots:
         for (int other = 3; other < saved->HKolumnNamn.size(); ++other)
             if (saved->HKolumnNamn.at(other) != key)
                 QVERIFY(first.Kolumner.value(saved->HKolumnNamn.at(other)) != QLatin1String("T-17"));
+    }
+
+    // ---- Tab and Shift+Tab out of a cell editor -----------------------------
+
+    // Tab commits the cell and opens the next editable cell of the row (Shift+Tab
+    // the one before), whether the text changed or not; the text typed next
+    // goes into that cell or, with none to open, nowhere.
+    void tabMovesAlongTheRow_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("id");        // the element's stored identifier
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("first");     // typed into the clicked cell; empty: left as it was
+        QTest::addColumn<bool>("back");         // Shift+Tab
+        QTest::addColumn<int>("nextColumn");    // the cell opened, -1 for none
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<int>("steps");         // undo steps recorded
+
+        const QStringList titleAndText{"namn", "beskrivning"};
+        QTest::newRow("event title") << "E1" << "H1" << 1 << "T-new" << false << 2 << titleAndText
+                                     << QStringList{"T-new", "D-new"} << 2;
+        QTest::newRow("barrier title") << "   E2-B" << "H2-B" << 1 << "T-new" << false << 2 << titleAndText
+                                       << QStringList{"T-new", "D-new"} << 2;
+        QTest::newRow("cause title") << "   E2-C1" << "H2-O1" << 1 << "T-new" << false << 2
+                                     << QStringList{"namn", "beskrivning", "faktor"}
+                                     << QStringList{"T-new", "D-new", "Equipment"} << 2;
+        QTest::newRow("title unchanged") << "E1" << "H1" << 1 << "" << false << 2 << titleAndText
+                                         << QStringList{"Pump started", "D-new"} << 1;
+        QTest::newRow("cause description, Shift+Tab")
+            << "   E2-C1" << "H2-O1" << 2 << "T-new" << true << 1 << titleAndText
+            << QStringList{"D-new", "T-new"} << 2;
+        QTest::newRow("event title, Shift+Tab: nothing before")
+            << "E1" << "H1" << 1 << "T-new" << true << -1 << titleAndText
+            << QStringList{"T-new", "Operator pressed start"} << 1;
+        QTest::newRow("text box text: nothing after")
+            << "   E2-T1" << "H2-T1" << 2 << "T-new" << false << -1 << titleAndText
+            << QStringList{"", "T-new"} << 1;
+        QTest::newRow("event, Shift+Tab to a column out of sight")
+            << "E1" << "H1" << 6 << "T-new" << true << 5
+            << QStringList{"Kolumner:Where did it happen?", "Kolumner:When did it happen?"}
+            << QStringList{"T-new", "D-new"} << 2;
+        QTest::newRow("the added column at the end: nothing after")
+            << "E1" << "H1" << 8 << "T-new" << false << -1
+            << QStringList{"namn", "Kolumner:" + kTag} << QStringList{"Pump started", "T-new"} << 1;
+    }
+
+    void tabMovesAlongTheRow()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, id);
+        QFETCH(int, column);
+        QFETCH(QString, first);
+        QFETCH(bool, back);
+        QFETCH(int, nextColumn);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, saved);
+        QFETCH(int, steps);
+
+        const int statesBefore = doc().undoStateCount();
+        const int row = rowOf(identifier);
+        clickCell(row, 0);
+        if (column >= lastVisibleColumn())
+            wheelSideways(100);
+        clickCell(row, column);
+        QVERIFY(editing());
+        if (!first.isEmpty()) {
+            QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor(), first);
+        }
+        pressOnEditor(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+
+        QCOMPARE(editedColumn(), nextColumn);
+        QCOMPARE(table().selectedRow(), row);
+        if (nextColumn >= 0) {
+            QVERIFY(table().viewport()->rect().contains(editor()->geometry()));
+            // The text typed replaces the cell's text.
+            QTest::keyClicks(editor(), "D-new");
+            pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!editing());
+        } else {
+            QTest::keyClicks(&table(), "D-new");
+        }
+        QCOMPARE(table().selectedRow(), row);
+        QCOMPARE(doc().undoStateCount(), statesBefore + steps);
+
+        const auto file = saveAndReadBack();
+        QVERIFY(file);
+        const QUORObjekt* element = elementWithId(*file, id);
+        QVERIFY(element);
+        QStringList values;
+        for (const QString& field : fields)
+            values << savedField(*element, field);
+        QCOMPARE(values, saved);
     }
 
     // The table's own keys still work with no editor open: Up and Down move
