@@ -1,6 +1,7 @@
 #include "window/chpListbox.h"
 
 #include "core/ValueRanges.h"
+#include "platform/Platform.h"
 #include "window/EventTableModel.h"
 
 #include <QApplication>
@@ -220,8 +221,14 @@ void chpListbox::scrollTo(const QModelIndex& index, ScrollHint hint)
     bar->setValue(position);
 }
 
+void chpListbox::keyboardSearch(const QString&)
+{
+    Platform::instance().beep();
+}
+
 void chpListbox::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -231,6 +238,15 @@ void chpListbox::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
+    case Qt::Key_Space:
+        // A blank is typed text too: the view would select the current
+        // cell's row with it, even with no row selected.
+        if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            keyboardSearch(event->text());
+            event->accept();
+            return;
+        }
+        break;
     default:
         break;
     }

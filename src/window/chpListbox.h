@@ -67,6 +67,9 @@ public:
     // whichever row is selected and however. Only a move along the row
     // (Left, Right, Home, End) and showCell move it sideways.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The table has no search by typing: text typed while no cell editor is
+    // open selects nothing and changes nothing; it beeps.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // The selected row changed: by a click, by the keyboard or by the program.

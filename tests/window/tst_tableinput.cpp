@@ -1,7 +1,8 @@
 // The event table under the pointer and the keyboard, driven as a user
 // drives it: the table scrolled sideways with the wheel, clicks on the cells
-// of rows not yet selected, typing into the in-place editor, and Tab and
-// Shift+Tab out of it; what was typed is read back from the file saved.
+// of rows not yet selected, typing into the in-place editor, Tab and
+// Shift+Tab out of it, and keys typed while no editor is open; what was typed
+// is read back from the file saved.
 #include "CommandTableTestCase.h"
 #include "TableSamples.h"
 
@@ -384,6 +385,71 @@ private slots:
         for (const QString& field : fields)
             values << savedField(*element, field);
         QCOMPARE(values, saved);
+    }
+
+    // ---- Keys typed with no cell editor open --------------------------------
+
+    // Letters and blanks typed into the table with no editor open move no
+    // selection and change no element; Return then edits the element that
+    // was selected before.
+    void typingWithNoEditorChangesNothing_data()
+    {
+        QTest::addColumn<Gesture>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected"); // empty: no row
+        QTest::addColumn<QString>("editorOnReturn"); // empty: none
+
+        const auto committed = Gesture([](TableInputTest& t) {
+            t.typeIntoCell("E1", 1, "Pump halted");
+            t.pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!t.editing());
+        });
+        const auto rowClicked = Gesture([](TableInputTest& t) { t.clickCell(t.rowOf("E1"), 0); });
+        // The row selected first, so the title cell stays the current one.
+        const auto escaped = Gesture([](TableInputTest& t) {
+            t.clickCell(t.rowOf("E1"), 0);
+            t.typeIntoCell("E1", 1, "Pump halted");
+            t.pressOnEditor(Qt::Key_Escape);
+            QTRY_VERIFY(!t.editing());
+        });
+        const auto noRow = Gesture([](TableInputTest& t) {
+            t.clickCell(t.rowOf("   E2-T2"), 0);
+            t.window->session().select(nullptr);
+        });
+        const QString eventEditor = QStringLiteral("orlev::EditHandelseFonster");
+        QTest::newRow("after a commit") << committed << "E2" << "E1" << eventEditor;
+        QTest::newRow("row clicked") << rowClicked << "E2" << "E1" << eventEditor;
+        QTest::newRow("after Escape, a title") << escaped << "Valve" << "E1" << eventEditor;
+        QTest::newRow("no row, an identifier") << noRow << "E2" << "" << "";
+        QTest::newRow("no row, a blank") << noRow << " " << "" << "";
+    }
+
+    void typingWithNoEditorChangesNothing()
+    {
+        QFETCH(Gesture, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QFETCH(QString, editorOnReturn);
+
+        before(*this);
+        table().setFocus();
+        QVERIFY(!editing());
+        const QUORObjekt* selectedElement = doc().valtElement();
+        const QString documentBefore = test::documentText(*window);
+        const int statesBefore = doc().undoStateCount();
+
+        QTest::keyClicks(&table(), typed);
+        QCOMPARE(table().selectedRow(), selected.isEmpty() ? -1 : rowOf(selected));
+        QCOMPARE(doc().valtElement(), selectedElement);
+        QCOMPARE(test::documentText(*window), documentBefore);
+        QCOMPARE(doc().undoStateCount(), statesBefore);
+        QVERIFY(!editing());
+        QCOMPARE(platform->beeps, int(typed.size()));
+
+        // Return edits the element selected all along.
+        QTest::keyClick(&table(), Qt::Key_Return);
+        QCOMPARE(platform->dialogsRun, editorOnReturn.isEmpty() ? QStringList() : QStringList{editorOnReturn});
+        QCOMPARE(test::documentText(*window), documentBefore);
     }
 
     // The table's own keys still work with no editor open: Up and Down move
