@@ -24,9 +24,15 @@ constexpr int kBarrierTypeColumn = 3;
 
 } // namespace
 
+bool EventTableHandlers::isEditableColumn(int column) const
+{
+    return column > 0 && column < table().columnCount() &&
+           table().heading(column) != EventTableColumns::blankHeading();
+}
+
 bool EventTableHandlers::huvudtabellen_CellClick(int row, int column)
 {
-    if (column == 0 || table().heading(column) == EventTableColumns::blankHeading())
+    if (!isEditableColumn(column))
         return false;
     RedigeraDennaCell(row, column);
     return true;
@@ -47,6 +53,22 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     QLineEdit* editor = delegate_->openEditor();
     if (editor && !chosenType.isEmpty())
         editor->setText(chosenType);
+}
+
+void EventTableHandlers::editNeighbourCell(int column, int step)
+{
+    // The commit selected the edited element's row again, or no row when it
+    // failed and the document went back.
+    const int row = table().selectedRow();
+    if (row < 0 || step == 0)
+        return;
+    for (int next = column + step; next > 0 && next < table().columnCount(); next += step) {
+        if (isEditableColumn(next)) {
+            table().showCell(row, next);
+            RedigeraDennaCell(row, next);
+            return;
+        }
+    }
 }
 
 void EventTableHandlers::PasteITabellen()

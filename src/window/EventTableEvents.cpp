@@ -45,6 +45,9 @@ EventTableHandlers::EventTableHandlers(const EventTableParts& parts, QObject* ow
     connect(&table_, &chpListbox::cellClicked, this, [this](int row, int column) {
         session_.runGuarded([&] { huvudtabellen_CellClick(row, column); });
     });
+    connect(&table_, &chpListbox::cellEditTabbed, this, [this](int column, int step) {
+        session_.runGuarded([&] { editNeighbourCell(column, step); });
+    });
     table_.installEventFilter(this);
     table_.viewport()->installEventFilter(this);
     // A command given while a cell is being edited reads the document: the

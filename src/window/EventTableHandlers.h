@@ -23,7 +23,9 @@ struct EventTableParts {
 
 // The event table's handlers: in-place cell editing (a click on an editable
 // cell opens an editor; a committed text is written into the selected
-// element, which is re-sized, laid out, shown and recorded as one undo step),
+// element, which is re-sized, laid out, shown and recorded as one undo step;
+// Tab and Shift+Tab commit and go on to the row's next or previous editable
+// cell),
 // the barrier-type pop-up, the striped painting, the keys, the double-click
 // and the context menu. The keys, the double-click and the context menu run
 // the window's shared command actions, as its menus do.
@@ -49,6 +51,10 @@ public:
     // Makes the cell editable and opens the in-place editor on it; on a
     // barrier's type column also pops up the barrier types.
     void RedigeraDennaCell(int row, int column);
+    // After Tab (step 1) or Shift+Tab (step -1) committed the cell in
+    // `column` of the selected row: opens the next (previous) editable cell
+    // of that row, brought into sight, or nothing when there is none.
+    void editNeighbourCell(int column, int step);
     // A committed edit: writes the text, fits the element's size, lays out,
     // refills the table, sets the scroll values and records one undo state.
     void huvudtabellen_CellAction(int row, int column, const QString& text);
@@ -86,6 +92,9 @@ protected:
 private:
     EventTableHandlers(const EventTableParts& parts, QObject* owner);
     chpListbox& table() const { return table_; }
+    // A cell of `column` can be edited: not the identifier, and not under a
+    // blank heading.
+    bool isEditableColumn(int column) const;
     // Triggers the window's shared action of the command `name`, as its menu
     // item does; nothing while it is disabled.
     void runCommand(const QString& name);

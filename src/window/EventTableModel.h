@@ -60,6 +60,7 @@ public:
     // The one cell that is editable, while its in-place editor is open; an
     // invalid index for none.
     void setEditableCell(const QModelIndex& cell) { editable_ = cell; }
+    QModelIndex editableCell() const { return editable_; }
 
 private:
     std::vector<EventTableRows::RowRecord> rows_;

@@ -1,12 +1,16 @@
 #include "window/chpListbox.h"
 
 #include "core/ValueRanges.h"
+#include "platform/Platform.h"
 #include "window/EventTableModel.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include <utility>
 
@@ -162,9 +166,21 @@ void chpListbox::editCell(int row, int column)
 
 void chpListbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab and Shift+Tab: the view's own move to the next cell would start
+    // from its current cell, which a refill by the commit has put back at
+    // the start of the row, and could open the cell just committed again
+    // (still editable until the editor is gone). It is told instead.
+    int step = 0;
+    if (hint == QAbstractItemDelegate::EditNextItem)
+        step = 1;
+    else if (hint == QAbstractItemDelegate::EditPreviousItem)
+        step = -1;
+    const int column = rows_->editableCell().column();
     // The commit may refill the table; no cell stays editable.
-    QTableView::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, step != 0 ? QAbstractItemDelegate::NoHint : hint);
     rows_->setEditableCell(QModelIndex());
+    if (step != 0 && column >= 0)
+        emit cellEditTabbed(column, step);
 }
 
 void chpListbox::endCellEdit()
@@ -178,6 +194,63 @@ void chpListbox::endCellEdit()
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void chpListbox::showCell(int row, int column)
+{
+    const QModelIndex cell = rows_->index(row, column);
+    if (!cell.isValid())
+        return;
+    const QScopedValueRollback<bool> along(sideways_, true);
+    scrollTo(cell);
+}
+
+void chpListbox::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // Selecting a row makes the cell at the left edge current, and a click
+    // makes the clicked cell current: bringing either fully into sight
+    // would move the columns under the pointer between a press and its
+    // release, so the click would open another cell or none.
+    if (sideways_) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    const int position = bar->value();
+    QTableView::scrollTo(index, hint);
+    bar->setValue(position);
+}
+
+void chpListbox::keyboardSearch(const QString&)
+{
+    Platform::instance().beep();
+}
+
+void chpListbox::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const QScopedValueRollback<bool> along(sideways_, true);
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    case Qt::Key_Space:
+        // A blank is typed text too: the view would select the current
+        // cell's row with it, even with no row selected.
+        if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            keyboardSearch(event->text());
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

@@ -59,6 +59,17 @@ public:
     // Ends an in-place edit in progress, committing its text; nothing happens
     // when no cell is being edited.
     void endCellEdit();
+    // Scrolls the table so the cell is in sight, sideways too.
+    void showCell(int row, int column);
+
+    // Bringing a cell into sight moves the table up or down only: rows are
+    // selected whole, so the columns stay where the user scrolled them,
+    // whichever row is selected and however. Only a move along the row
+    // (Left, Right, Home, End) and showCell move it sideways.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The table has no search by typing: text typed while no cell editor is
+    // open selects nothing and changes nothing; it beeps.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // The selected row changed: by a click, by the keyboard or by the program.
@@ -66,15 +77,22 @@ signals:
     void selectedRowChanged();
     // A cell was clicked.
     void cellClicked(int row, int column);
+    // Tab (step 1) or Shift+Tab (step -1) ended the in-place edit of a cell
+    // in `column`, its text committed. The table opens no other cell itself:
+    // the commit may have filled it again.
+    void cellEditTabbed(int column, int step);
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     EventTableModel* rows_ = nullptr;
     bool quiet_ = false;
     int toldRow_ = -1;
+    // A scroll may move the table sideways (see scrollTo).
+    bool sideways_ = false;
 };
 
 } // namespace orlev

@@ -2,6 +2,7 @@
 // being edited, and the table's own keys, driven as a user drives them (a
 // click into the cell, typed keys, then a shortcut, a toolbar button, a menu
 // item, a key or a double-click on the table).
+#include "CommandTableTestCase.h"
 #include "TableSamples.h"
 
 #include "commands/CommandActions.h"
@@ -40,18 +41,10 @@ class TableCommandsTest;
 using Gesture = std::function<void(TableCommandsTest&)>;
 Q_DECLARE_METATYPE(Gesture)
 
-class TableCommandsTest : public QObject {
+class TableCommandsTest : public test::CommandTableTestCase {
     Q_OBJECT
 
 public:
-    std::unique_ptr<ScriptedPlatform> platform;
-    QPointer<HandelseFonster> window;
-    QTemporaryDir folder;
-
-    chpListbox& table() { return *window->huvudtabellen(); }
-    AnalysisDocument& doc() { return window->document(); }
-    QLineEdit* editor() { return window->tableHandlers()->delegate()->openEditor(); }
-    bool editing() { return editor() && editor()->isVisible(); }
     QString savedPath() { return folder.filePath(QStringLiteral("plan.quoh")); }
 
     QStringList eventTitles()
@@ -76,12 +69,6 @@ public:
         QCOMPARE(editor()->text(), text);
     }
 
-    void clickCell(int row, int column)
-    {
-        const QRect cell = table().visualRect(table().model()->index(row, column));
-        QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
     void clickToolbarButton(const char* item)
     {
         auto* toolbar = window->findChild<HandelseToolbar*>();
@@ -96,12 +83,6 @@ public:
         QAction* item = windowMenus(*window)->item(QString::fromLatin1(name));
         QVERIFY(item && item->isEnabled());
         item->trigger();
-    }
-
-    void pressOnEditor(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QVERIFY(QApplication::focusWidget() == editor());
-        QTest::keyClick(editor(), key, modifiers);
     }
 
 private slots:

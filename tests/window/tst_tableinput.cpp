@@ -1,0 +1,489 @@
+// The event table under the pointer and the keyboard, driven as a user
+// drives it: the table scrolled sideways with the wheel, clicks on the cells
+// of rows not yet selected, typing into the in-place editor, Tab and
+// Shift+Tab out of it, and keys typed while no editor is open; what was typed
+// is read back from the file saved.
+#include "CommandTableTestCase.h"
+#include "TableSamples.h"
+
+#include "document/AnalysisDocument.h"
+#include "editing/DocumentSession.h"
+#include "storage/DocumentXml.h"
+#include "window/EventTable.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include "CommandWindow.h"
+#include "ScriptedPlatform.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace orlev;
+
+namespace {
+
+// The name of the column the user added; the table shows it last.
+const QString kTag = QStringLiteral("Tag");
+
+// A field of an element of a saved document, named as the element classes
+// name it; an event column value is "Kolumner:" followed by its key.
+QString savedField(const QUORObjekt& element, const QString& field)
+{
+    if (field == QLatin1String("namn"))
+        return element.namn;
+    if (field == QLatin1String("beskrivning"))
+        return element.beskrivning;
+    if (field == QLatin1String("faktor"))
+        return static_cast<const Orsak&>(element).faktor;
+    if (field.startsWith(QLatin1String("Kolumner:")))
+        return static_cast<const Handelse&>(element).Kolumner.value(field.mid(9));
+    return QStringLiteral("<no such field>");
+}
+
+// The element with the stored identifier `id` in `doc`, or none.
+const QUORObjekt* elementWithId(const AnalysisDocument& doc, const QString& id)
+{
+    for (const auto& event : doc.Handelserna) {
+        if (event->IDNRStr == id)
+            return event.get();
+        if (event->Barriaren && event->Barriaren->IDNRStr == id)
+            return event->Barriaren.get();
+        for (const auto& text : event->Fritexter)
+            if (text->IDNRStr == id)
+                return text.get();
+        for (const auto& cause : event->Orsaker)
+            if (cause->IDNRStr == id)
+                return cause.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TableInputTest;
+// Something a user does to the table.
+using Gesture = std::function<void(TableInputTest&)>;
+Q_DECLARE_METATYPE(Gesture)
+
+class TableInputTest : public test::CommandTableTestCase {
+    Q_OBJECT
+
+public:
+    QScrollBar& sideways() { return *table().horizontalScrollBar(); }
+
+    int rowOf(const QString& identifier) { return test::identifierRow(table(), identifier); }
+
+    // The column the open editor stands over, or -1 with none open.
+    int editedColumn()
+    {
+        if (!editing())
+            return -1;
+        return table().columnAt(editor()->geometry().center().x());
+    }
+
+    // Turns the wheel sideways over the table, one notch at a time, towards
+    // the right for positive notches.
+    void wheelSideways(int notches)
+    {
+        QWidget* viewport = table().viewport();
+        const QPoint at = viewport->rect().center();
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(notches > 0 ? -120 : 120, 0),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+    }
+
+    // The table scrolls sideways by pixels, as some styles have it, or by
+    // whole columns.
+    void scrollBy(bool pixels)
+    {
+        table().setHorizontalScrollMode(pixels ? QAbstractItemView::ScrollPerPixel
+                                               : QAbstractItemView::ScrollPerItem);
+    }
+
+    // The last column with a part in sight.
+    int lastVisibleColumn() { return table().columnAt(table().viewport()->width() - 1); }
+
+    // Clicks the cell, selects its text and types `text` over it.
+    void typeIntoCell(const QString& identifier, int column, const QString& text)
+    {
+        clickCell(rowOf(identifier), column);
+        QVERIFY(editing());
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor(), text);
+    }
+
+    // Lets a click's delayed work run: a view brings the clicked cell into
+    // sight once no second click can make it a double-click.
+    void letTheClickSettle() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
+
+    // Saves the document through Save As and reads the file back.
+    std::unique_ptr<AnalysisDocument> saveAndReadBack()
+    {
+        const QString path = folder.filePath(QStringLiteral("saved.quoh"));
+        platform->queueSaveFile(path);
+        if (!test::triggerCommand(*window, "FileSaveAs"))
+            return nullptr;
+        auto saved = std::make_unique<AnalysisDocument>();
+        if (DokFromXML(*saved, QString::fromUtf8(test::fileBytes(path))) != ReadOutcome::Read)
+            return nullptr;
+        return saved;
+    }
+
+private slots:
+    // A short double-click time, so waiting out a click's delayed work is short.
+    void initTestCase() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(100); }
+
+    // A window 700 wide showing the table alone, holding the sample analysis
+    // and a column the user added, shown after the standard ones: nine
+    // columns, wider together than the table.
+    void init()
+    {
+        test::openCommandWindow(platform, window);
+        window->resize(700, 600);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->ViewHelSkarm_Action(); // the table alone
+        test::showAnalysis(*window, [](AnalysisDocument& d) {
+            d.HKolumnNamn << kTag;
+            d.HKolumnAktiv << true;
+            d.HKolumnRitas << true;
+            d.DokumentParametrar.setBool(SettingKey::extraKolumnerSist, true);
+            test::fillSampleAnalysis(d);
+        });
+        QCOMPARE(table().columnCount(), 9);
+        QCOMPARE(table().heading(8), kTag);
+        QVERIFY(sideways().maximum() > 0);
+    }
+
+    void cleanup() { test::closeCommandWindow(platform, window); }
+
+    // ---- The sideways position ---------------------------------------------
+
+    // Whatever selects a row, the columns stay where the user scrolled them.
+    void selectingARowKeepsTheSidewaysPosition_data()
+    {
+        QTest::addColumn<bool>("perPixel");   // as some styles scroll, else by columns
+        QTest::addColumn<bool>("fullyRight"); // else part way
+        QTest::addColumn<QString>("selectedFirst"); // empty: no row
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<QString>("selectedAfter");
+
+        const Gesture clickLastVisible = [](TableInputTest& t) {
+            t.clickCell(t.rowOf("E1"), t.lastVisibleColumn());
+        };
+        const Gesture clickBarrier = [](TableInputTest& t) {
+            t.clickCell(t.rowOf("   E2-B"), t.lastVisibleColumn());
+        };
+        const Gesture down = [](TableInputTest& t) {
+            t.table().setFocus();
+            QTest::keyClick(&t.table(), Qt::Key_Down);
+        };
+        const Gesture editThenReturn = [](TableInputTest& t) {
+            t.typeIntoCell("E1", t.lastVisibleColumn(), "T-17");
+            t.pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!t.editing());
+        };
+        const Gesture editThenUndo = [](TableInputTest& t) {
+            t.typeIntoCell("E1", t.lastVisibleColumn(), "T-17");
+            t.pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!t.editing());
+            QVERIFY(test::triggerCommand(*t.window, "EditUndo"));
+        };
+        for (const bool perPixel : {false, true}) {
+            for (const bool fullyRight : {true, false}) {
+                const QByteArray where = QByteArray(perPixel ? "by pixels" : "by columns") + ", " +
+                                         (fullyRight ? "fully right" : "part way");
+                const auto row = [&](const char* what, const char* selectedFirst, const Gesture& gesture,
+                                     const char* selectedAfter) {
+                    QTest::addRow("%s, %s", where.constData(), what)
+                        << perPixel << fullyRight << QString(selectedFirst) << gesture << QString(selectedAfter);
+                };
+                row("click on a row not selected", "E2", clickLastVisible, "E1");
+                row("click on the selected row", "E1", clickLastVisible, "E1");
+                row("click with no row selected", "", clickLastVisible, "E1");
+                row("click on a row of another kind", "E1", clickBarrier, "   E2-B");
+                row("Down key", "E1", down, "E2");
+                row("Return after an edit", "E2", editThenReturn, "E1");
+                // Undo takes the edited element away: no row is selected.
+                row("Undo of an edit", "E2", editThenUndo, "");
+            }
+        }
+    }
+
+    void selectingARowKeepsTheSidewaysPosition()
+    {
+        QFETCH(bool, perPixel);
+        QFETCH(bool, fullyRight);
+        QFETCH(QString, selectedFirst);
+        QFETCH(Gesture, gesture);
+        QFETCH(QString, selectedAfter);
+
+        scrollBy(perPixel);
+        if (!selectedFirst.isEmpty())
+            clickCell(rowOf(selectedFirst), 0);
+        else
+            window->session().select(nullptr);
+        wheelSideways(fullyRight ? 100 : 1);
+        const int position = sideways().value();
+        QVERIFY(position > 0);
+        if (fullyRight)
+            QCOMPARE(position, sideways().maximum());
+        else
+            QVERIFY(position < sideways().maximum());
+
+        gesture(*this);
+        QCOMPARE(sideways().value(), position);
+        letTheClickSettle();
+        QCOMPARE(sideways().value(), position);
+        QCOMPARE(table().selectedRow(), selectedAfter.isEmpty() ? -1 : rowOf(selectedAfter));
+    }
+
+    // The cell a click opens is the one that was under the pointer, and what
+    // is typed into it is saved in its field.
+    void typedTextLandsInTheClickedCell_data()
+    {
+        QTest::addColumn<bool>("perPixel");
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<QString>("heading");
+        for (const bool perPixel : {false, true}) {
+            const char* how = perPixel ? "by pixels" : "by columns";
+            QTest::addRow("%s, fully right, the added column", how) << perPixel << 100 << kTag;
+            QTest::addRow("%s, part way", how) << perPixel << 1 << QString();
+        }
+    }
+
+    void typedTextLandsInTheClickedCell()
+    {
+        QFETCH(bool, perPixel);
+        QFETCH(int, notches);
+        QFETCH(QString, heading);
+        scrollBy(perPixel);
+        clickCell(rowOf("E2"), 0);
+        wheelSideways(notches);
+        const int column = lastVisibleColumn();
+        if (!heading.isEmpty())
+            QCOMPARE(table().heading(column), heading);
+        const QString key = table().heading(column);
+
+        typeIntoCell("E1", column, "T-17");
+        QCOMPARE(editedColumn(), column);
+        letTheClickSettle();
+        QCOMPARE(editedColumn(), column);
+        pressOnEditor(Qt::Key_Return);
+        QTRY_VERIFY(!editing());
+
+        const auto saved = saveAndReadBack();
+        QVERIFY(saved);
+        const Handelse& first = *saved->Handelserna.at(0);
+        QCOMPARE(first.Kolumner.value(key), QString("T-17"));
+        // Nothing else of the event took the text.
+        QCOMPARE(first.namn, QString("Pump started"));
+        for (int other = 3; other < saved->HKolumnNamn.size(); ++other)
+            if (saved->HKolumnNamn.at(other) != key)
+                QVERIFY(first.Kolumner.value(saved->HKolumnNamn.at(other)) != QLatin1String("T-17"));
+    }
+
+    // ---- Tab and Shift+Tab out of a cell editor -----------------------------
+
+    // Tab commits the cell and opens the next editable cell of the row (Shift+Tab
+    // the one before), whether the text changed or not; the text typed next
+    // goes into that cell or, with none to open, nowhere.
+    void tabMovesAlongTheRow_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("id");        // the element's stored identifier
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("first");     // typed into the clicked cell; empty: left as it was
+        QTest::addColumn<bool>("back");         // Shift+Tab
+        QTest::addColumn<int>("nextColumn");    // the cell opened, -1 for none
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<int>("steps");         // undo steps recorded
+
+        const QStringList titleAndText{"namn", "beskrivning"};
+        QTest::newRow("event title") << "E1" << "H1" << 1 << "T-new" << false << 2 << titleAndText
+                                     << QStringList{"T-new", "D-new"} << 2;
+        QTest::newRow("barrier title") << "   E2-B" << "H2-B" << 1 << "T-new" << false << 2 << titleAndText
+                                       << QStringList{"T-new", "D-new"} << 2;
+        QTest::newRow("cause title") << "   E2-C1" << "H2-O1" << 1 << "T-new" << false << 2
+                                     << QStringList{"namn", "beskrivning", "faktor"}
+                                     << QStringList{"T-new", "D-new", "Equipment"} << 2;
+        QTest::newRow("title unchanged") << "E1" << "H1" << 1 << "" << false << 2 << titleAndText
+                                         << QStringList{"Pump started", "D-new"} << 1;
+        QTest::newRow("cause description, Shift+Tab")
+            << "   E2-C1" << "H2-O1" << 2 << "T-new" << true << 1 << titleAndText
+            << QStringList{"D-new", "T-new"} << 2;
+        QTest::newRow("event title, Shift+Tab: nothing before")
+            << "E1" << "H1" << 1 << "T-new" << true << -1 << titleAndText
+            << QStringList{"T-new", "Operator pressed start"} << 1;
+        QTest::newRow("text box text: nothing after")
+            << "   E2-T1" << "H2-T1" << 2 << "T-new" << false << -1 << titleAndText
+            << QStringList{"", "T-new"} << 1;
+        QTest::newRow("event, Shift+Tab to a column out of sight")
+            << "E1" << "H1" << 6 << "T-new" << true << 5
+            << QStringList{"Kolumner:Where did it happen?", "Kolumner:When did it happen?"}
+            << QStringList{"T-new", "D-new"} << 2;
+        QTest::newRow("the added column at the end: nothing after")
+            << "E1" << "H1" << 8 << "T-new" << false << -1
+            << QStringList{"namn", "Kolumner:" + kTag} << QStringList{"Pump started", "T-new"} << 1;
+    }
+
+    void tabMovesAlongTheRow()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, id);
+        QFETCH(int, column);
+        QFETCH(QString, first);
+        QFETCH(bool, back);
+        QFETCH(int, nextColumn);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, saved);
+        QFETCH(int, steps);
+
+        const int statesBefore = doc().undoStateCount();
+        const int row = rowOf(identifier);
+        clickCell(row, 0);
+        if (column >= lastVisibleColumn())
+            wheelSideways(100);
+        clickCell(row, column);
+        QVERIFY(editing());
+        if (!first.isEmpty()) {
+            QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor(), first);
+        }
+        pressOnEditor(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+
+        QCOMPARE(editedColumn(), nextColumn);
+        QCOMPARE(table().selectedRow(), row);
+        if (nextColumn >= 0) {
+            QVERIFY(table().viewport()->rect().contains(editor()->geometry()));
+            // The text typed replaces the cell's text.
+            QTest::keyClicks(editor(), "D-new");
+            pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!editing());
+        } else {
+            QTest::keyClicks(&table(), "D-new");
+        }
+        QCOMPARE(table().selectedRow(), row);
+        QCOMPARE(doc().undoStateCount(), statesBefore + steps);
+
+        const auto file = saveAndReadBack();
+        QVERIFY(file);
+        const QUORObjekt* element = elementWithId(*file, id);
+        QVERIFY(element);
+        QStringList values;
+        for (const QString& field : fields)
+            values << savedField(*element, field);
+        QCOMPARE(values, saved);
+    }
+
+    // ---- Keys typed with no cell editor open --------------------------------
+
+    // Letters and blanks typed into the table with no editor open move no
+    // selection and change no element; Return then edits the element that
+    // was selected before.
+    void typingWithNoEditorChangesNothing_data()
+    {
+        QTest::addColumn<Gesture>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected"); // empty: no row
+        QTest::addColumn<QString>("editorOnReturn"); // empty: none
+
+        const auto committed = Gesture([](TableInputTest& t) {
+            t.typeIntoCell("E1", 1, "Pump halted");
+            t.pressOnEditor(Qt::Key_Return);
+            QTRY_VERIFY(!t.editing());
+        });
+        const auto rowClicked = Gesture([](TableInputTest& t) { t.clickCell(t.rowOf("E1"), 0); });
+        // The row selected first, so the title cell stays the current one.
+        const auto escaped = Gesture([](TableInputTest& t) {
+            t.clickCell(t.rowOf("E1"), 0);
+            t.typeIntoCell("E1", 1, "Pump halted");
+            t.pressOnEditor(Qt::Key_Escape);
+            QTRY_VERIFY(!t.editing());
+        });
+        const auto noRow = Gesture([](TableInputTest& t) {
+            t.clickCell(t.rowOf("   E2-T2"), 0);
+            t.window->session().select(nullptr);
+        });
+        const QString eventEditor = QStringLiteral("orlev::EditHandelseFonster");
+        QTest::newRow("after a commit") << committed << "E2" << "E1" << eventEditor;
+        QTest::newRow("row clicked") << rowClicked << "E2" << "E1" << eventEditor;
+        QTest::newRow("after Escape, a title") << escaped << "Valve" << "E1" << eventEditor;
+        QTest::newRow("no row, an identifier") << noRow << "E2" << "" << "";
+        QTest::newRow("no row, a blank") << noRow << " " << "" << "";
+    }
+
+    void typingWithNoEditorChangesNothing()
+    {
+        QFETCH(Gesture, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QFETCH(QString, editorOnReturn);
+
+        before(*this);
+        table().setFocus();
+        QVERIFY(!editing());
+        const QUORObjekt* selectedElement = doc().valtElement();
+        const QString documentBefore = test::documentText(*window);
+        const int statesBefore = doc().undoStateCount();
+
+        QTest::keyClicks(&table(), typed);
+        QCOMPARE(table().selectedRow(), selected.isEmpty() ? -1 : rowOf(selected));
+        QCOMPARE(doc().valtElement(), selectedElement);
+        QCOMPARE(test::documentText(*window), documentBefore);
+        QCOMPARE(doc().undoStateCount(), statesBefore);
+        QVERIFY(!editing());
+        QCOMPARE(platform->beeps, int(typed.size()));
+
+        // Return edits the element selected all along.
+        QTest::keyClick(&table(), Qt::Key_Return);
+        QCOMPARE(platform->dialogsRun, editorOnReturn.isEmpty() ? QStringList() : QStringList{editorOnReturn});
+        QCOMPARE(test::documentText(*window), documentBefore);
+    }
+
+    // The table's own keys still work with no editor open: Up and Down move
+    // the selection and keep the columns where they are; End, a move along
+    // the row, brings its last column into sight.
+    void theTablesKeysStillWork_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::addColumn<int>("shownColumn"); // -1: the table does not move sideways
+        QTest::newRow("Down") << int(Qt::Key_Down) << "   E2-T1" << -1;
+        QTest::newRow("Up") << int(Qt::Key_Up) << "E1" << -1;
+        QTest::newRow("End") << int(Qt::Key_End) << "E2" << 8;
+    }
+
+    void theTablesKeysStillWork()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, selectedAfter);
+        QFETCH(int, shownColumn);
+        clickCell(rowOf("E2"), 0);
+        const int position = sideways().value();
+        QTest::keyClick(&table(), Qt::Key(key));
+        QCOMPARE(table().selectedRow(), rowOf(selectedAfter));
+        QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(rowOf(selectedAfter)));
+        QCOMPARE(platform->beeps, 0);
+        if (shownColumn < 0) {
+            QCOMPARE(sideways().value(), position);
+        } else {
+            const QRect cell = table().visualRect(table().model()->index(rowOf(selectedAfter), shownColumn));
+            QVERIFY(table().viewport()->rect().contains(cell));
+        }
+    }
+};
+
+QTEST_MAIN(TableInputTest)
+#include "tst_tableinput.moc"
