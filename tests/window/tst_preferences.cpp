@@ -235,14 +235,12 @@ private slots:
     // gave it the added columns `added`, unticked the rows `hidden` of the
     // column list and set "Added Columns Shown Last" to `addedLast`, and
     // with the widths `beyond` past its columns when the document was read
-    // from a file that holds them. Then one
-    // Preferences change: "add" adds the column Cost, whose edge is then
-    // dragged to 159 px; "untick N" and "tick N" the active box of row N;
-    // "last" switches "Added Columns Shown Last". Every column keeps its
-    // width wherever it now stands. Undo saves the very file saved before
-    // the change and Redo the very file saved after it, twice over; the file
-    // holds the widths of the columns shown first, and a later OK with
-    // nothing changed is no step.
+    // from a file that holds them. Then one Preferences change: "add" adds
+    // the column Cost, whose edge is then dragged to 159 px; "untick N" and
+    // "tick N" the active box of row N; "last" switches "Added Columns Shown
+    // Last". Every column keeps its width wherever it now stands. Undo saves
+    // the very file saved before the change and Redo the very file saved
+    // after it, twice over, and a later OK with nothing changed is no step.
     void widthsFollowTheirColumns_data()
     {
         QTest::addColumn<bool>("addedLast");
@@ -298,6 +296,7 @@ private slots:
             QVERIFY(text.contains(element(widths)));
             QVERIFY(test::writeFileBytes(path, text.replace(element(widths), element(widths + ", " + beyond))));
             QCOMPARE(window->ReadFile(path), OpenOutcome::Opened);
+            QVERIFY(doc().DokumentParametrar.kolumnVidder().endsWith(", " + beyond));
         }
         QHeaderView& header = *table().horizontalHeader();
         for (int column = 0; column < table().columnCount(); ++column)
@@ -343,6 +342,32 @@ private slots:
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
         QCOMPARE(saveAs(folder), savedAfter);
+    }
+
+    // A column switched off and on again in Preferences comes back at the
+    // width it had, and the other columns keep theirs.
+    void hiddenColumnComesBackAtItsWidth_data()
+    {
+        QTest::addColumn<int>("row"); // of the column list
+        QTest::newRow("fixed column") << 4;
+        QTest::newRow("added column") << 8;
+    }
+    void hiddenColumnComesBackAtItsWidth()
+    {
+        QFETCH(int, row);
+        applyPrefs([](wiHPrefs& w) {
+            w.extraKSistCheckBox->setChecked(false);
+            w.kolumnNamn->setText(QStringLiteral("Shift"));
+            w.addButton->click();
+        });
+        QHeaderView& header = *table().horizontalHeader();
+        for (int column = 0; column < table().columnCount(); ++column)
+            header.resizeSection(column, 70 + 13 * column); // what a drag of its edge does
+        const QMap<QString, int> before = widthsByHeading();
+        for (const Qt::CheckState active : {Qt::Unchecked, Qt::Checked})
+            applyPrefs([&](wiHPrefs& w) { w.hKolumnLista->item(row, 0)->setCheckState(active); });
+        QCOMPARE(widthsByHeading(), before);
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), table().columnWidthsText());
     }
 
     // OK with nothing changed in the window is no step, whatever the table's
