@@ -135,7 +135,10 @@ QString widthsFollowing(const QString& widths, const ColumnKeys& before, const C
     for (qsizetype position = 0; position < placed.size(); ++position)
         result.append(placed.at(position).value_or(QString::number(defaultWidth(int(position)))));
     aside = known;
-    return result.join(QStringLiteral(", "));
+    // The list keeps the separator it was written with, so a step there and
+    // back gives the very text again.
+    const bool spaced = widths.contains(QLatin1String(", ")) || !widths.contains(QLatin1Char(','));
+    return result.join(spaced ? QStringLiteral(", ") : QStringLiteral(","));
 }
 
 WidthsFollowColumns::WidthsFollowColumns(AnalysisDocument& doc)

@@ -344,6 +344,47 @@ private slots:
         QCOMPARE(saveAs(folder), savedAfter);
     }
 
+    // A document read from a file that stores its widths its own way (no
+    // blank after each comma, entries past its columns): a Preferences
+    // change undone gives the very list the file stores back, and redone the
+    // very list the change made.
+    void undoneChangeGivesTheStoredListBack_data()
+    {
+        QTest::addColumn<int>("row"); // of the column list, whose box is switched; -1: add Cost
+        QTest::newRow("column added") << -1;
+        QTest::newRow("column hidden") << 4;
+        QTest::newRow("column shown") << 3;
+    }
+    void undoneChangeGivesTheStoredListBack()
+    {
+        QFETCH(int, row);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("stored.quoh"));
+        QVERIFY(test::writeFileBytes(path, test::dataAsCurrentVersion("documents/complete.quoh")));
+        QCOMPARE(window->ReadFile(path), OpenOutcome::Opened);
+        const QString stored = doc().DokumentParametrar.kolumnVidder();
+        QCOMPARE(stored, QStringLiteral("40,120,200,80,80,80,80,80,60,60"));
+        const QByteArray savedBefore = saveAs(folder);
+        applyPrefs([row](wiHPrefs& w) {
+            if (row < 0) {
+                w.kolumnNamn->setText(QStringLiteral("Cost"));
+                w.addButton->click();
+            } else {
+                QTableWidgetItem& active = *w.hKolumnLista->item(row, 0);
+                active.setCheckState(active.checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            }
+        });
+        const QString changed = doc().DokumentParametrar.kolumnVidder();
+        QVERIFY(changed != stored);
+        const QByteArray savedAfter = saveAs(folder);
+        QVERIFY(test::triggerCommand(*window, "EditUndo"));
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), stored);
+        QCOMPARE(saveAs(folder), savedBefore);
+        QVERIFY(test::triggerCommand(*window, "EditRedo"));
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), changed);
+        QCOMPARE(saveAs(folder), savedAfter);
+    }
+
     // A column switched off and on again in Preferences comes back at the
     // width it had, and the other columns keep theirs.
     void hiddenColumnComesBackAtItsWidth_data()
