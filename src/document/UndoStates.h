@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/TableColumnWidths.h"
 #include "document/TextChunks.h"
 
 #include <QObject>
@@ -45,11 +46,10 @@ public:
     // The document's text as last written or shown, whose chunks the next
     // writing reuses for what did not change. Not part of the history.
     WrittenText lastWritten;
-    // The widths of the table's columns as the user last had them, longer
-    // than the widths of the state shown when an Undo or Redo took columns
-    // away: a step that brings them back brings their widths back too. Not
-    // part of the history; empty until a step is taken.
-    QString columnWidthsAside;
+    // The widths of the table's columns that an Undo, a Redo or the
+    // Preferences took away, by column: a step that brings a column back
+    // brings its width back too. Not part of the history.
+    TableColumnWidths::WidthsAside columnWidthsAside;
 
 signals:
     void changed();

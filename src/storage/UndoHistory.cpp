@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace orlev {
 
@@ -36,40 +37,6 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::ve
     }
     Autosave::write(doc, text);
 }
-
-// The table's column widths are how the user laid the table out, not a step
-// of the work: Undo and Redo keep the widths there are now, whatever widths a
-// state was recorded with (earlier states hold the widths from before a
-// drag). For the step the document takes the state's head, widths and all,
-// so a state that differs in nothing else is still shown by rebuilding only
-// the events that changed; the kept widths are back when the step ends,
-// before the views are told of it, so the table never shows the state's,
-// and after a step that failed. They follow the columns of the state shown:
-// the widths of columns the step took away are set aside for a step that
-// brings those columns back, so a save stores no width for a column the
-// analysis no longer has.
-class ColumnWidthsKept {
-public:
-    explicit ColumnWidthsKept(AnalysisDocument& doc)
-        : doc_(doc), widths_(doc.DokumentParametrar.kolumnVidder()),
-          columns_(TableColumnWidths::columnCount(doc))
-    {
-    }
-    ~ColumnWidthsKept()
-    {
-        doc_.DokumentParametrar.setText(
-            SettingKey::kolumnVidder,
-            TableColumnWidths::widthsThroughStep(widths_, doc_.history.columnWidthsAside, columns_,
-                                                 TableColumnWidths::columnCount(doc_)));
-    }
-    ColumnWidthsKept(const ColumnWidthsKept&) = delete;
-    ColumnWidthsKept& operator=(const ColumnWidthsKept&) = delete;
-
-private:
-    AnalysisDocument& doc_;
-    const QString widths_;
-    const int columns_;
-};
 
 // Shows `target` by taking its head (settings and columns) and rebuilding
 // only the events that differ from it: a zoom step, a dragged column or a
@@ -105,18 +72,29 @@ bool restoreHeadAndChangedEvents(AnalysisDocument& doc, const ChunkedText& targe
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
-// it again, and its width with it; the other column widths stay as they
-// are. When memory runs out on the way the document stays as it was, the
-// user is told, and the result is false.
+// it again. When memory runs out on the way the document stays as it was,
+// the user is told, and the result is false.
+//
+// The table's column widths are how the user laid the table out, not a step
+// of the work: Undo and Redo keep the widths there are now, whatever widths
+// a state was recorded with (earlier states hold the widths from before a
+// drag), each with its column wherever the state places it. For the step
+// the document takes the state's head, widths and all, so a state that
+// differs in nothing else is still shown by rebuilding only the events that
+// changed; the kept widths are back when the step ends, before the views
+// are told of it, so the table never shows the state's, and after a step
+// that failed.
 bool showCurrentState(AnalysisDocument& doc)
 {
     const QStringList names = doc.HKolumnNamn;
     const QList<bool> shown = doc.HKolumnAktiv;
     const QList<bool> drawn = doc.HKolumnRitas;
     bool readerTold = false;
+    // Ends after the columns are put back when the step fails.
+    std::optional<TableColumnWidths::WidthsFollowColumns> widths;
     try {
         const ChunkedText& target = doc.history.state(doc.undoPoint());
-        const ColumnWidthsKept widths(doc);
+        widths.emplace(doc);
         if (restoreHeadAndChangedEvents(doc, target))
             return true;
         WrittenText text = writtenTextOf(target, doc.history.lastWritten);

@@ -7,6 +7,7 @@
 #include "diagram/PrintSetup.h"
 #include "diagram/RunningTextReport.h"
 #include "document/AnalysisDocument.h"
+#include "document/TableColumnWidths.h"
 #include "editing/DocumentSession.h"
 #include "platform/Platform.h"
 #include "prefs/wiHPrefs.h"
@@ -15,7 +16,6 @@
 #include "window/EventTable.h"
 #include "window/HandelseFonster.h"
 #include "window/LopTextFonster.h"
-#include "window/chpListbox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,19 +110,19 @@ void print(HandelseFonster& window)
 // picture, and one undo state is recorded when they changed anything.
 void preferences(HandelseFonster& window)
 {
-    const int columnsBefore = window.huvudtabellen()->columnCount();
     // The field flags go into every element, and every box is sized for
     // the fields it now shows.
     window.session().apply(ChangeKind::Restyled, [&] {
         const AnalysisDocument::Head before = window.document().head();
+        // Each column's width goes with it to where it now stands; a column
+        // switched on takes the width it had, or the default width.
+        const TableColumnWidths::WidthsFollowColumns widths(window.document());
         if (!wiHPrefs::DoPrefs(window.document(), &window))
             return false; // Cancel: the document is as it was
         // OK with nothing changed is no step: no undo state, no changed mark.
         if (window.document().head() == before)
             return false;
         window.eventTable().showSelectionHeadings();
-        // Columns the table gained start at the default width.
-        window.eventTable().startAtDefaultWidth(columnsBefore);
         return true;
     });
 }

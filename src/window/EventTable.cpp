@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 
-#include <algorithm>
 #include <utility>
 
 namespace orlev {
@@ -67,18 +66,6 @@ void EventTable::InitKolumnVidder()
                                          EventTableColumns::defaultWidthsText(document_));
     showSelectionHeadings();
     showStoredWidths();
-}
-
-void EventTable::startAtDefaultWidth(int firstColumn)
-{
-    if (firstColumn >= table_.columnCount())
-        return;
-    {
-        const QScopedValueRollback<bool> fromSettings(settingWidths_, true);
-        for (int column = std::max(firstColumn, 0); column < table_.columnCount(); ++column)
-            table_.setColumnWidth(column, TableColumnWidths::defaultWidth(column));
-    }
-    storeShownWidths();
 }
 
 void EventTable::showStoredWidths()

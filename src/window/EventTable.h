@@ -27,11 +27,12 @@ class chpListbox;
 // headings describe; the table only shows them. A column edge the user drags
 // writes the new widths there at once, so a save right after the drag keeps
 // them and the next undo state records them; the drag itself is no step of
-// its own. Entries for positions beyond the table's columns (a column
-// switched off, a longer list read from a file) stay for when those columns
-// come back, and a column without an entry shows the default width. An Undo
-// or Redo that takes columns away keeps their widths aside instead, for the
-// step that brings them back (UndoHistory).
+// its own. Entries for positions beyond the table's columns (a longer list
+// read from a file) stay, and a column without an entry shows the default
+// width. Each width belongs to its column: Preferences, Undo and Redo that
+// switch columns on and off or move them take the widths along, and keep
+// those of the columns they take away for when they come back
+// (TableColumnWidths::WidthsFollowColumns).
 class EventTable : public QObject {
     Q_OBJECT
 public:
@@ -49,9 +50,6 @@ public:
     int CheckKolumnAntal() const;
     // The default column widths, into the document's settings and the table.
     void InitKolumnVidder();
-    // Columns from `firstColumn` on start at the default width, in the table
-    // and in the document's settings (columns the preferences switched on).
-    void startAtDefaultWidth(int firstColumn);
 
     // ---- Rows ------------------------------------------------------------------
     // Refills the table now, shown or not, and selects the selected element's row.

@@ -15,11 +15,6 @@ namespace EventTableColumns {
 
 namespace {
 
-bool isActive(const AnalysisDocument& doc, int index)
-{
-    return index >= 0 && index < doc.HKolumnAktiv.size() && doc.HKolumnAktiv.at(index);
-}
-
 QString eventHeading(const AnalysisDocument& doc, int index)
 {
     return index < doc.HKolumnNamn.size() ? doc.HKolumnNamn.at(index) : QString();
@@ -45,23 +40,7 @@ int CheckKolumnAntal(const AnalysisDocument& doc)
 
 QList<int> shownValueColumns(const AnalysisDocument& doc)
 {
-    const int last = static_cast<int>(doc.HKolumnNamn.size()) - 1;
-    const int firstUser = AnalysisDocument::kStandardEventColumns;
-    QList<int> order;
-    if (doc.DokumentParametrar.extraKolumnerSist()) {
-        for (int j = 3; j <= last; ++j)
-            order.append(j);
-    } else {
-        for (int j = firstUser; j <= last; ++j)
-            order.append(j);
-        for (int j = 3; j < firstUser && j <= last; ++j)
-            order.append(j);
-    }
-    QList<int> shown;
-    for (int j : order)
-        if (isActive(doc, j))
-            shown.append(j);
-    return shown;
+    return TableColumnWidths::shownValueColumns(doc);
 }
 
 QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
@@ -77,7 +56,7 @@ QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
         headings = doc.HKolumnNamn.mid(0, 3);
     } else {
         for (int j = 0; j < 3; ++j)
-            if (isActive(doc, j))
+            if (TableColumnWidths::isShown(doc, j))
                 headings.append(eventHeading(doc, j));
         for (int j : shownValueColumns(doc))
             headings.append(eventHeading(doc, j));

@@ -26,8 +26,7 @@ QString attachedIndent();
 int CheckKolumnAntal(const AnalysisDocument& doc);
 
 // Indices into HKolumnNamn of the event columns shown after the description,
-// in table order: user columns (index 8 on) first when "extraKolumnerSist"
-// is off, else after the five standard columns.
+// in table order (TableColumnWidths::shownValueColumns).
 QList<int> shownValueColumns(const AnalysisDocument& doc);
 
 // The headings for rows of kind `kindLetter` ("H", "A", "B", "O", "T"; any

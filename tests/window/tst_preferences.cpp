@@ -6,14 +6,18 @@
 #include "TableSamples.h"
 
 #include "prefs/wiHPrefs.h"
+#include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
+#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QDomDocument>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +67,39 @@ class PreferencesCommandTest : public test::WindowTestCase {
             return dialog.result();
         });
     }
+
+    // One Preferences window: `change` in it, then OK.
+    void applyPrefs(std::function<void(wiHPrefs&)> change)
+    {
+        queuePrefs(std::move(change), true);
+        QVERIFY(test::triggerCommand(*window, "Preferences"));
+    }
+
+    // The width of each column the table shows, by its heading; a column
+    // headed by a blank is named by its place.
+    QMap<QString, int> widthsByHeading()
+    {
+        QMap<QString, int> widths;
+        for (int column = 0; column < table().columnCount(); ++column) {
+            QString heading = table().heading(column);
+            if (heading.trimmed().isEmpty())
+                heading = QStringLiteral("blank %1").arg(column);
+            widths.insert(heading, table().columnWidth(column));
+        }
+        return widths;
+    }
+
+    // Saves through Save As into a new file of `folder`; the bytes written.
+    QByteArray saveAs(const QTemporaryDir& folder)
+    {
+        const QString path = folder.filePath(QStringLiteral("saved-%1.quoh").arg(++saves_));
+        platform->queueSaveFile(path);
+        if (!test::triggerCommand(*window, "FileSaveAs"))
+            return {};
+        return test::fileBytes(path);
+    }
+
+    int saves_ = 0;
 
     Handelse& firstEvent() { return *doc().Handelserna.at(0); }
     Orsak& firstCause() { return *doc().Handelserna.at(1)->Orsaker.at(0); }
@@ -191,6 +228,187 @@ private slots:
         QCOMPARE(doc().undoPoint(), point);
         QVERIFY(!doc().isChanged());
         QCOMPARE(doc().DokumentParametrar.kolumnVidder(), widths);
+    }
+
+    // A width belongs to its column wherever the column stands. The table
+    // starts with a width of its own for every column, after Preferences
+    // gave it the added columns `added`, unticked the rows `hidden` of the
+    // column list and set "Added Columns Shown Last" to `addedLast`, and
+    // with the widths `beyond` past its columns when the document was read
+    // from a file that holds them. Then one Preferences change: "add" adds
+    // the column Cost, whose edge is then dragged to 159 px; "untick N" and
+    // "tick N" the active box of row N; "last" switches "Added Columns Shown
+    // Last". Every column keeps its width wherever it now stands. Undo saves
+    // the very file saved before the change and Redo the very file saved
+    // after it, twice over, and a later OK with nothing changed is no step.
+    void widthsFollowTheirColumns_data()
+    {
+        QTest::addColumn<bool>("addedLast");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("beyond");
+        const QStringList none;
+        const QStringList shift{"Shift"};
+        const QStringList two{"Shift", "Budget"};
+        QTest::newRow("added before the fixed ones") << false << none << QList<int>() << "add" << "";
+        QTest::newRow("added between others") << false << shift << QList<int>() << "add" << "";
+        QTest::newRow("added last") << true << shift << QList<int>() << "add" << "";
+        QTest::newRow("fixed column hidden") << true << none << QList<int>() << "untick 4" << "";
+        QTest::newRow("fixed column hidden after added ones") << false << shift << QList<int>() << "untick 4" << "";
+        QTest::newRow("added column hidden") << false << two << QList<int>() << "untick 8" << "";
+        QTest::newRow("added column hidden, shown last") << true << two << QList<int>() << "untick 8" << "";
+        QTest::newRow("fixed column shown") << true << shift << QList<int>{4} << "tick 4" << "";
+        QTest::newRow("added columns moved last") << false << two << QList<int>() << "last" << "";
+        QTest::newRow("added columns moved first") << true << two << QList<int>{5} << "last" << "";
+        QTest::newRow("fewer than five columns") << true << none << QList<int>{3, 4, 5, 6} << "untick 7" << "";
+        QTest::newRow("added to a longer list") << true << shift << QList<int>() << "add" << "60, 61";
+        QTest::newRow("hidden from a longer list") << false << shift << QList<int>() << "untick 4" << "60, 61";
+        QTest::newRow("moved in a longer list") << false << shift << QList<int>() << "last" << "60, 61";
+    }
+    void widthsFollowTheirColumns()
+    {
+        QFETCH(bool, addedLast);
+        QFETCH(QStringList, added);
+        QFETCH(QList<int>, hidden);
+        QFETCH(QString, change);
+        QFETCH(QString, beyond);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        applyPrefs([&](wiHPrefs& w) {
+            w.extraKSistCheckBox->setChecked(addedLast);
+            for (const QString& name : added) {
+                w.kolumnNamn->setText(name);
+                w.addButton->click();
+            }
+            for (int row : hidden)
+                w.hKolumnLista->item(row, 0)->setCheckState(Qt::Unchecked);
+        });
+        if (!beyond.isEmpty()) {
+            const QString path = folder.filePath(QStringLiteral("longer.quoh"));
+            platform->queueSaveFile(path);
+            QVERIFY(test::triggerCommand(*window, "FileSaveAs"));
+            const QString widths = doc().DokumentParametrar.kolumnVidder();
+            const auto element = [](const QString& text) {
+                return QStringLiteral("<kolumnVidder>%1</kolumnVidder>").arg(text).toUtf8();
+            };
+            QByteArray text = test::fileBytes(path);
+            QVERIFY(text.contains(element(widths)));
+            QVERIFY(test::writeFileBytes(path, text.replace(element(widths), element(widths + ", " + beyond))));
+            QCOMPARE(window->ReadFile(path), OpenOutcome::Opened);
+            QVERIFY(doc().DokumentParametrar.kolumnVidder().endsWith(", " + beyond));
+        }
+        QHeaderView& header = *table().horizontalHeader();
+        for (int column = 0; column < table().columnCount(); ++column)
+            header.resizeSection(column, 70 + 13 * column); // what a drag of its edge does
+        const QMap<QString, int> before = widthsByHeading();
+        const QStringList headingsBefore = test::tableHeadings(table());
+        const QByteArray savedBefore = saveAs(folder);
+        QVERIFY(!savedBefore.isEmpty());
+
+        const int row = change.section(' ', 1).toInt();
+        applyPrefs([&](wiHPrefs& w) {
+            if (change == "add") {
+                w.kolumnNamn->setText(QStringLiteral("Cost"));
+                w.addButton->click();
+            } else if (change == "last") {
+                w.extraKSistCheckBox->setChecked(!w.extraKSistCheckBox->isChecked());
+            } else {
+                w.hKolumnLista->item(row, 0)->setCheckState(change.startsWith("tick") ? Qt::Checked
+                                                                                     : Qt::Unchecked);
+            }
+        });
+        if (change == "add")
+            header.resizeSection(static_cast<int>(test::tableHeadings(table()).indexOf("Cost")), 159);
+        const QMap<QString, int> after = widthsByHeading();
+        QVERIFY(test::tableHeadings(table()) != headingsBefore);
+        for (auto column = after.cbegin(); column != after.cend(); ++column)
+            QCOMPARE(column.value(), before.value(column.key(), column.key() == "Cost" ? 159 : 180));
+        QVERIFY(doc().DokumentParametrar.kolumnVidder().startsWith(table().columnWidthsText()));
+        const QByteArray savedAfter = saveAs(folder);
+        QVERIFY(!savedAfter.isEmpty());
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(test::triggerCommand(*window, "EditUndo"));
+            QCOMPARE(widthsByHeading(), before);
+            QCOMPARE(saveAs(folder), savedBefore);
+            QVERIFY(test::triggerCommand(*window, "EditRedo"));
+            QCOMPARE(widthsByHeading(), after);
+            QCOMPARE(saveAs(folder), savedAfter);
+        }
+
+        const int states = doc().undoStateCount();
+        applyPrefs([](wiHPrefs&) {});
+        QCOMPARE(doc().undoStateCount(), states);
+        QVERIFY(!doc().isChanged());
+        QCOMPARE(saveAs(folder), savedAfter);
+    }
+
+    // A document read from a file that stores its widths its own way (no
+    // blank after each comma, entries past its columns): a Preferences
+    // change undone gives the very list the file stores back, and redone the
+    // very list the change made.
+    void undoneChangeGivesTheStoredListBack_data()
+    {
+        QTest::addColumn<int>("row"); // of the column list, whose box is switched; -1: add Cost
+        QTest::newRow("column added") << -1;
+        QTest::newRow("column hidden") << 4;
+        QTest::newRow("column shown") << 3;
+    }
+    void undoneChangeGivesTheStoredListBack()
+    {
+        QFETCH(int, row);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("stored.quoh"));
+        QVERIFY(test::writeFileBytes(path, test::dataAsCurrentVersion("documents/complete.quoh")));
+        QCOMPARE(window->ReadFile(path), OpenOutcome::Opened);
+        const QString stored = doc().DokumentParametrar.kolumnVidder();
+        QCOMPARE(stored, QStringLiteral("40,120,200,80,80,80,80,80,60,60"));
+        const QByteArray savedBefore = saveAs(folder);
+        applyPrefs([row](wiHPrefs& w) {
+            if (row < 0) {
+                w.kolumnNamn->setText(QStringLiteral("Cost"));
+                w.addButton->click();
+            } else {
+                QTableWidgetItem& active = *w.hKolumnLista->item(row, 0);
+                active.setCheckState(active.checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            }
+        });
+        const QString changed = doc().DokumentParametrar.kolumnVidder();
+        QVERIFY(changed != stored);
+        const QByteArray savedAfter = saveAs(folder);
+        QVERIFY(test::triggerCommand(*window, "EditUndo"));
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), stored);
+        QCOMPARE(saveAs(folder), savedBefore);
+        QVERIFY(test::triggerCommand(*window, "EditRedo"));
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), changed);
+        QCOMPARE(saveAs(folder), savedAfter);
+    }
+
+    // A column switched off and on again in Preferences comes back at the
+    // width it had, and the other columns keep theirs.
+    void hiddenColumnComesBackAtItsWidth_data()
+    {
+        QTest::addColumn<int>("row"); // of the column list
+        QTest::newRow("fixed column") << 4;
+        QTest::newRow("added column") << 8;
+    }
+    void hiddenColumnComesBackAtItsWidth()
+    {
+        QFETCH(int, row);
+        applyPrefs([](wiHPrefs& w) {
+            w.extraKSistCheckBox->setChecked(false);
+            w.kolumnNamn->setText(QStringLiteral("Shift"));
+            w.addButton->click();
+        });
+        QHeaderView& header = *table().horizontalHeader();
+        for (int column = 0; column < table().columnCount(); ++column)
+            header.resizeSection(column, 70 + 13 * column); // what a drag of its edge does
+        const QMap<QString, int> before = widthsByHeading();
+        for (const Qt::CheckState active : {Qt::Unchecked, Qt::Checked})
+            applyPrefs([&](wiHPrefs& w) { w.hKolumnLista->item(row, 0)->setCheckState(active); });
+        QCOMPARE(widthsByHeading(), before);
+        QCOMPARE(doc().DokumentParametrar.kolumnVidder(), table().columnWidthsText());
     }
 
     // OK with nothing changed in the window is no step, whatever the table's
