@@ -3,8 +3,10 @@
 // (a tag of hundreds of thousands of attributes, a text of megabytes) open
 // in the window at once, or are refused as a broken text is.
 #include "CommandWindow.h"
+#include "core/TextMetrics.h"
 #include "diagram/DisplaySettings.h"
 #include "document/AnalysisDocument.h"
+#include "model/Barriar.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ModelBuilders.h"
@@ -16,8 +18,12 @@
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace orlev;
 
@@ -174,6 +180,36 @@ QString longText(qsizetype size)
     return text;
 }
 
+// The event table's style, recording the longest text a cell hands it to
+// lay out, measure or draw.
+class CellTextRecorder : public QProxyStyle {
+public:
+    qsizetype longest() const { return longest_; }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        record(element == CE_ItemViewItem, option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        record(type == CT_ItemViewItem, option);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+private:
+    void record(bool cell, const QStyleOption* option) const
+    {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option); cell && item)
+            longest_ = std::max(longest_, item->text.size());
+    }
+
+    mutable qsizetype longest_ = -1;
+};
+
 } // namespace
 
 void TestLargeDocuments::crowdedTagIsRefused_data()
@@ -251,12 +287,14 @@ void TestLargeDocuments::hugeTextOpensShowsAndSaves_data()
 }
 
 // A text of millions of characters in each place of a document that shows
-// one (an event's title, description and column, a cause's title): opened
-// in the window, shown in the picture and the table, its rows selected in
-// turn (each repaints them) and saved with Save As. Laying the whole text
-// out for a box or a table cell at each repaint costs seconds per text,
-// together past the test's time limit; measuring and drawing only what a
-// box or a cell can show takes a moment. The saved file holds every text.
+// one (an event's title, description and column, a cause's title, a
+// barrier's title, whose width is measured): opened in the window, shown in
+// the picture and the table, its rows selected in turn (each repaints them)
+// and saved with Save As. Measuring and drawing take only what a box or a
+// cell can show: all the boxes' sizing and every repaint together shape
+// fewer characters than half of one text holds, and no cell hands the
+// table's style more than a small part of its text. The saved file holds
+// every text.
 void TestLargeDocuments::hugeTextOpensShowsAndSaves()
 {
     QFETCH(int, characters);
@@ -269,28 +307,37 @@ void TestLargeDocuments::hugeTextOpensShowsAndSaves()
     event->beskrivning = description;
     event->Kolumner.setValue(original.HKolumnNamn.at(1), description);
     cause.namn = title;
+    test::addBarrier(*event, title);
     original.AddHandelse(std::move(event), -1);
     original.RenumberAll();
-    original.DokumentParametrar.setText(QStringLiteral("visaOrsaker"), QStringLiteral("True"));
+    for (const QString& shown : {SettingKey::visaOrsaker, SettingKey::visaBarriarer})
+        original.DokumentParametrar.setBool(shown, true);
     for (qsizetype i = 0; i < original.HKolumnRitas.size(); ++i)
         original.HKolumnRitas[i] = true;
     const QString path = folder_.filePath(QStringLiteral("long.quoh"));
     QVERIFY(test::writeFileBytes(path, documentXmlText(original)));
 
+    CellTextRecorder cellStyle; // outlives the table that uses it
     HandelseFonster window;
     window.resize(1200, 900);
     window.show();
+    chpListbox& table = *window.huvudtabellen();
+    table.setStyle(&cellStyle);
+    const qint64 shapedBefore = TextMetrics::charactersShapedForTesting();
     QCOMPARE(window.ReadFile(path), OpenOutcome::Opened);
     QVERIFY(platform_->messages.isEmpty());
-    QVERIFY(!window.grab().isNull());
+    window.grab();
     QVERIFY(test::triggerCommand(window, "ViewHelSkarm"));
-    QVERIFY(!window.grab().isNull());
-    chpListbox& table = *window.huvudtabellen();
+    window.grab();
     QVERIFY(table.rowCount() >= 2);
     for (int row : {0, 1, 0, 1, 0, 1, 0, 1}) {
         table.setSelectedRow(row);
-        QVERIFY(!window.grab().isNull());
+        window.grab();
     }
+    const qint64 shaped = TextMetrics::charactersShapedForTesting() - shapedBefore;
+    QVERIFY2(shaped > 0 && shaped < characters / 2, qPrintable(QString::number(shaped)));
+    QVERIFY2(cellStyle.longest() > 0 && cellStyle.longest() < characters / 1000,
+             qPrintable(QString::number(cellStyle.longest())));
     const QString saved = folder_.filePath(QStringLiteral("long-saved.quoh"));
     platform_->queueSaveFile(saved);
     QVERIFY(test::triggerCommand(window, "FileSaveAs"));
@@ -303,6 +350,7 @@ void TestLargeDocuments::hugeTextOpensShowsAndSaves()
     QVERIFY(read.beskrivning == description);
     QVERIFY(read.Kolumner.value(again.HKolumnNamn.at(1)) == description);
     QVERIFY(read.Orsaker.at(0)->namn == title);
+    QVERIFY(read.Barriaren && read.Barriaren->namn == title);
 }
 
 QTEST_MAIN(TestLargeDocuments)
