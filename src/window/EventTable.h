@@ -46,7 +46,6 @@ public:
     // The headings of the selected row's kind, or the event headings when no
     // row is selected: the table is never shown without its headings.
     void showSelectionHeadings();
-    int CheckKolumnAntal() const;
     // The default column widths, into the document's settings and the table.
     void InitKolumnVidder();
     // Columns from `firstColumn` on start at the default width, in the table

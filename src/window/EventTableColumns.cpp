@@ -38,11 +38,6 @@ const Field deviationFields[] = {Field::None,          Field::ExpectedTitle,
 QString blankHeading() { return QStringLiteral(" "); }
 QString attachedIndent() { return QStringLiteral("   "); }
 
-int CheckKolumnAntal(const AnalysisDocument& doc)
-{
-    return TableColumnWidths::activeColumns(doc);
-}
-
 QList<int> shownValueColumns(const AnalysisDocument& doc)
 {
     const int last = static_cast<int>(doc.HKolumnNamn.size()) - 1;

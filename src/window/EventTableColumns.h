@@ -22,9 +22,6 @@ QString blankHeading();
 // What stands before the identifier of every element attached to an event.
 QString attachedIndent();
 
-// The number of event columns switched on, user columns included.
-int CheckKolumnAntal(const AnalysisDocument& doc);
-
 // Indices into HKolumnNamn of the event columns shown after the description,
 // in table order: user columns (index 8 on) first when "extraKolumnerSist"
 // is off, else after the five standard columns.
