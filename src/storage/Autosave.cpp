@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 
 namespace orlev::Autosave {
 
@@ -24,6 +25,21 @@ std::unique_ptr<QLockFile> makeLock(const QString& autosavePath)
     lock->setStaleLockTime(0);
     return lock;
 }
+
+// The temporary file the safe writer (QSaveFile) makes beside an autosave
+// file that create() named while it replaces its content: the name, a dot
+// and six characters, letters in this Qt and letters or digits in others.
+bool isTemporaryOfAutosave(const QString& fileName)
+{
+    static const QRegularExpression pattern(
+        QLatin1Char('^') + QRegularExpression::escape(kPrefix)
+        + QStringLiteral("[0-9]{14}(?:_[0-9]+)?") + QRegularExpression::escape(kExtension)
+        + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+// The characters the safe writer adds to a name for its temporary file.
+constexpr qsizetype kTemporarySuffix = 7;
 
 } // namespace
 
@@ -113,6 +129,24 @@ bool removeLeftBehind(const QString& autosavePath)
     const bool removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath);
     lock->unlock(); // removes the lock file
     return removed;
+}
+
+void removeLeftBehindTemporaries(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks)) {
+        if (!isTemporaryOfAutosave(name))
+            continue;
+        const QString path = dir.filePath(name);
+        // Held while this goes: no instance starts writing it meanwhile.
+        std::unique_ptr<QLockFile> lock = makeLock(path.chopped(kTemporarySuffix));
+        if (!lock->tryLock(0))
+            continue;
+        QFile::remove(path);
+        lock->unlock(); // removes the lock file
+    }
 }
 
 void discard(AnalysisDocument& document)
