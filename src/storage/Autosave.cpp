@@ -41,6 +41,19 @@ bool isTemporaryOfAutosave(const QString& fileName)
 // The characters the safe writer adds to a name for its temporary file.
 constexpr qsizetype kTemporarySuffix = 7;
 
+// Deletes `path` (an autosave file or its temporary) while holding the lock
+// of `autosavePath`, so no instance starts writing either meanwhile; false
+// (nothing deleted) while a running process holds the lock.
+bool removeUnderLock(const QString& autosavePath, const QString& path)
+{
+    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
+    if (!lock->tryLock(0))
+        return false;
+    const bool removed = !QFile::exists(path) || QFile::remove(path);
+    lock->unlock(); // removes the lock file
+    return removed;
+}
+
 } // namespace
 
 bool isAutosaveName(const QString& fileNameOrPath)
@@ -123,12 +136,7 @@ void finishWrites(AnalysisDocument& document)
 
 bool removeLeftBehind(const QString& autosavePath)
 {
-    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
-    if (!lock->tryLock(0))
-        return false;
-    const bool removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath);
-    lock->unlock(); // removes the lock file
-    return removed;
+    return removeUnderLock(autosavePath, autosavePath);
 }
 
 void removeLeftBehindTemporaries(const QString& folder)
@@ -137,15 +145,10 @@ void removeLeftBehindTemporaries(const QString& folder)
         return;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks)) {
-        if (!isTemporaryOfAutosave(name))
-            continue;
-        const QString path = dir.filePath(name);
-        // Held while this goes: no instance starts writing it meanwhile.
-        std::unique_ptr<QLockFile> lock = makeLock(path.chopped(kTemporarySuffix));
-        if (!lock->tryLock(0))
-            continue;
-        QFile::remove(path);
-        lock->unlock(); // removes the lock file
+        if (isTemporaryOfAutosave(name)) {
+            const QString path = dir.filePath(name);
+            removeUnderLock(path.chopped(kTemporarySuffix), path);
+        }
     }
 }
 
