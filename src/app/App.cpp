@@ -197,9 +197,12 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
 {
     QList<HandelseFonster*> recovered;
     QList<QDateTime> written;
+    const QString folder = Platform::instance().documentsFolder();
+    // What a run ended while replacing an autosave file left beside it.
+    Autosave::removeLeftBehindTemporaries(folder);
     // The list is complete before the first file opens: the autosave files
     // that the reopened windows write meanwhile are never taken up.
-    const QStringList files = collectAutosaveFiles(Platform::instance().documentsFolder());
+    const QStringList files = collectAutosaveFiles(folder);
     for (const QString& path : files) {
         // An empty file was made by a run that ended before its first write:
         // it holds no work, so it goes without a word (unless a running

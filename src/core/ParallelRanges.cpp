@@ -18,10 +18,18 @@ constexpr std::size_t kMostParts = 8;
 
 thread_local bool onRangeWorker = false;
 
-std::function<void(std::size_t)>& rangeStartHook()
+using RangeStartHook = std::function<void(std::size_t)>;
+
+// A test may set the hook while ranges of another call run on the workers:
+// each range takes its own reference under the lock, so a hook replaced
+// meanwhile stays whole until the ranges that took it have called it.
+std::mutex rangeStartHookGuard;
+std::shared_ptr<const RangeStartHook> rangeStartHookSet;
+
+std::shared_ptr<const RangeStartHook> rangeStartHook()
 {
-    static std::function<void(std::size_t)> hook;
-    return hook;
+    const std::lock_guard<std::mutex> lock(rangeStartHookGuard);
+    return rangeStartHookSet;
 }
 
 // Never destroyed: its threads wait for work until the program ends, and
@@ -100,8 +108,10 @@ private:
     {
         std::exception_ptr failure;
         try {
-            if (part > 0 && rangeStartHook())
-                rangeStartHook()(part);
+            if (part > 0) {
+                if (const std::shared_ptr<const RangeStartHook> hook = rangeStartHook())
+                    (*hook)(part);
+            }
             (*work_)(count_ * part / parts_, count_ * (part + 1) / parts_);
         } catch (...) {
             failure = std::current_exception();
@@ -150,7 +160,12 @@ void forEachRangeInParallel(std::size_t count, std::size_t smallestRange,
 
 void setRangeStartHookForTesting(std::function<void(std::size_t range)> hook)
 {
-    rangeStartHook() = std::move(hook);
+    std::shared_ptr<const RangeStartHook> set;
+    if (hook)
+        set = std::make_shared<const RangeStartHook>(std::move(hook));
+    const std::lock_guard<std::mutex> lock(rangeStartHookGuard);
+    rangeStartHookSet.swap(set);
+    // The hook replaced goes after the lock, when its last range lets it go.
 }
 
 } // namespace orlev

@@ -23,6 +23,8 @@ void forEachRangeInParallel(std::size_t count, std::size_t smallestRange,
 // For tests: called at the start of every range but the caller's first, with
 // the range's number (1 and on), on the thread that runs it; it may throw,
 // as work that runs out of memory does. An empty function: nothing is called.
+// It may be set from any thread, also while ranges run: a range calls the
+// hook that was set as it started.
 void setRangeStartHookForTesting(std::function<void(std::size_t range)> hook);
 
 } // namespace orlev

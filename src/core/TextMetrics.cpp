@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,17 @@ namespace orlev {
 namespace TextMetrics {
 
 namespace {
+
+// Characters handed to the shaper (a text layout or a width measurement),
+// counted for tests: what the bounds on measuring and drawing guarantee is
+// how much of a text gets shaped, which no clock shows reliably. One add
+// per shaping, from any thread.
+std::atomic<qint64> charactersShaped{0};
+
+void countShaped(qsizetype characters)
+{
+    charactersShaped.fetch_add(characters, std::memory_order_relaxed);
+}
 
 QString normalisedLineEnds(const QString& text)
 {
@@ -78,6 +90,7 @@ void breakParagraph(const QString& text, int start, int length, const QFont& fon
     while (done < length) {
         const int taken = std::min(window, length - done);
         const bool last = taken == length - done;
+        countShaped(taken);
         QTextLayout layout(text.mid(start + done, taken), font);
         layout.setTextOption(option);
         layout.beginLayout();
@@ -497,6 +510,7 @@ void drawWithoutLigatures(QPainter& painter, const QTextLayout& measured, const 
                           double width)
 {
     const QTextLine measuredLine = measured.lineAt(0);
+    countShaped(measured.text().size());
     QTextLayout separate(measured.text(), withoutLigatures(measured.font()));
     layOutLine(separate, option, width, measuredLine.y());
     const QRectF fits = measuredLine.naturalTextRect();
@@ -520,8 +534,10 @@ void drawWithoutLigatures(QPainter& painter, const QTextLayout& measured, const 
 double lineWidth(const QFontMetricsF& metrics, const QString& line)
 {
     constexpr qsizetype kPart = 16384;
-    if (line.size() <= kPart)
+    if (line.size() <= kPart) {
+        countShaped(line.size());
         return metrics.horizontalAdvance(line);
+    }
     double width = 0;
     qsizetype done = 0;
     while (done < line.size() && width <= ValueRanges::kSize.high) {
@@ -533,6 +549,7 @@ double lineWidth(const QFontMetricsF& metrics, const QString& line)
             else if (line.at(done + cut - 1).isHighSurrogate())
                 --cut;
         }
+        countShaped(cut);
         width += metrics.horizontalAdvance(line.mid(done, cut));
         done += cut;
     }
@@ -647,6 +664,7 @@ void drawText(QPainter& painter, const QString& text, const QFont& font,
             option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         const QString lineText = laid.text.mid(line.start, line.length);
         const double lineWidth = wrapWidth > 0 ? wrapWidth : 1e9;
+        countShaped(lineText.size());
         QTextLayout layout(lineText, font);
         layOutLine(layout, option, lineWidth, i * height);
         if (textLayer)
@@ -655,6 +673,11 @@ void drawText(QPainter& painter, const QString& text, const QFont& font,
             layout.draw(&painter, QPointF(0, 0));
     }
     painter.restore();
+}
+
+qint64 charactersShapedForTesting()
+{
+    return charactersShaped.load(std::memory_order_relaxed);
 }
 
 } // namespace TextMetrics

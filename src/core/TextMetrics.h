@@ -66,5 +66,10 @@ void drawText(QPainter& painter, const QString& text, const QFont& font,
               double left, double top, double wrapWidth, double scale,
               double mostHeight = kUnbounded);
 
+// For tests: the characters measuring and drawing have handed to the text
+// shaper so far, on every thread together. A text longer than a box can
+// show adds about what the box can show, not its whole length.
+qint64 charactersShapedForTesting();
+
 } // namespace TextMetrics
 } // namespace orlev

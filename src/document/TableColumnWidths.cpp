@@ -11,14 +11,14 @@
 
 namespace orlev::TableColumnWidths {
 
-int activeColumns(const AnalysisDocument& doc)
+int CheckKolumnAntal(const AnalysisDocument& doc)
 {
     return static_cast<int>(std::count(doc.HKolumnAktiv.cbegin(), doc.HKolumnAktiv.cend(), true));
 }
 
 int columnCount(const AnalysisDocument& doc)
 {
-    return std::max(kMinimumColumns, activeColumns(doc));
+    return std::max(kMinimumColumns, CheckKolumnAntal(doc));
 }
 
 int defaultWidth(int column)

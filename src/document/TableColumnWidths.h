@@ -19,8 +19,8 @@ constexpr int kIdentifierWidth = 80;
 constexpr int kColumnWidth = 180;
 
 // The number of event columns switched on, user columns included.
-int activeColumns(const AnalysisDocument& doc);
-// The table's column count: activeColumns, but at least kMinimumColumns.
+int CheckKolumnAntal(const AnalysisDocument& doc);
+// The table's column count: CheckKolumnAntal, but at least kMinimumColumns.
 int columnCount(const AnalysisDocument& doc);
 // The default width of column `column`: 80 for the identifier, 180 for
 // every further column.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 
 namespace orlev::Autosave {
 
@@ -23,6 +24,34 @@ std::unique_ptr<QLockFile> makeLock(const QString& autosavePath)
     auto lock = std::make_unique<QLockFile>(lockPathFor(autosavePath));
     lock->setStaleLockTime(0);
     return lock;
+}
+
+// The temporary file the safe writer (QSaveFile) makes beside an autosave
+// file that create() named while it replaces its content: the name, a dot
+// and six characters, letters in this Qt and letters or digits in others.
+bool isTemporaryOfAutosave(const QString& fileName)
+{
+    static const QRegularExpression pattern(
+        QLatin1Char('^') + QRegularExpression::escape(kPrefix)
+        + QStringLiteral("[0-9]{14}(?:_[0-9]+)?") + QRegularExpression::escape(kExtension)
+        + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+// The characters the safe writer adds to a name for its temporary file.
+constexpr qsizetype kTemporarySuffix = 7;
+
+// Deletes `path` (an autosave file or its temporary) while holding the lock
+// of `autosavePath`, so no instance starts writing either meanwhile; false
+// (nothing deleted) while a running process holds the lock.
+bool removeUnderLock(const QString& autosavePath, const QString& path)
+{
+    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
+    if (!lock->tryLock(0))
+        return false;
+    const bool removed = !QFile::exists(path) || QFile::remove(path);
+    lock->unlock(); // removes the lock file
+    return removed;
 }
 
 } // namespace
@@ -107,12 +136,20 @@ void finishWrites(AnalysisDocument& document)
 
 bool removeLeftBehind(const QString& autosavePath)
 {
-    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
-    if (!lock->tryLock(0))
-        return false;
-    const bool removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath);
-    lock->unlock(); // removes the lock file
-    return removed;
+    return removeUnderLock(autosavePath, autosavePath);
+}
+
+void removeLeftBehindTemporaries(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks)) {
+        if (isTemporaryOfAutosave(name)) {
+            const QString path = dir.filePath(name);
+            removeUnderLock(path.chopped(kTemporarySuffix), path);
+        }
+    }
 }
 
 void discard(AnalysisDocument& document)

@@ -58,6 +58,13 @@ void finishWrites(AnalysisDocument& document);
 // Deletes an autosave file left behind by an earlier run, with its stale lock
 // file; false (nothing deleted) while a running process holds it.
 bool removeLeftBehind(const QString& autosavePath);
+// Deletes from `folder` the temporary files that replacing an autosave file
+// leaves when the run ends half-way (killed before the rename): regular
+// files named as the safe writer names them beside an autosave file that
+// create() names ("autosaved_ORLEV-data_" + stamp + "_N" + ".quoh" + "."
+// and six letters or digits). One whose autosave file's lock a running
+// process holds may be being written: it stays.
+void removeLeftBehindTemporaries(const QString& folder);
 
 // Deletes the document's autosave file and releases its lock (closing a
 // document window, saving). Writes still queued for it are dropped first

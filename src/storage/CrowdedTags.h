@@ -8,7 +8,7 @@ namespace orlev {
 
 // The most attributes one tag of a document text may give its element: its
 // own, and for the root the defaults a document type declares. A saved
-// document gives none more than three. XML readers check each attribute
+// document gives none more than two. XML readers check each attribute
 // against every earlier one of its tag, so a tag of a few hundred thousand
 // would cost minutes before a single record is read.
 inline constexpr int kMostAttributesOfATag = 256;

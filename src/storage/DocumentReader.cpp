@@ -388,8 +388,8 @@ bool TextReader::run()
 {
     while (!xml_.atEnd()) {
         if (atCrowdedTag()) {
-            xml_.raiseError(QStringLiteral("More than %1 attributes in one tag")
-                                .arg(kMostAttributesOfATag));
+            xml_.raiseError(DynStrings::strErrorCrowdedTag1() + QString::number(kMostAttributesOfATag)
+                            + DynStrings::strErrorCrowdedTag2());
             break;
         }
         switch (xml_.readNext()) {

@@ -55,11 +55,6 @@ void EventTable::showSelectionHeadings()
     SetKolumnNamnen(selected ? selected->GetElementType() : QStringLiteral("H"));
 }
 
-int EventTable::CheckKolumnAntal() const
-{
-    return EventTableColumns::CheckKolumnAntal(document_);
-}
-
 void EventTable::InitKolumnVidder()
 {
     document_.DokumentParametrar.setText(SettingKey::kolumnVidder,

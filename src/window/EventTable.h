@@ -47,7 +47,6 @@ public:
     // The headings of the selected row's kind, or the event headings when no
     // row is selected: the table is never shown without its headings.
     void showSelectionHeadings();
-    int CheckKolumnAntal() const;
     // The default column widths, into the document's settings and the table.
     void InitKolumnVidder();
 

@@ -33,11 +33,6 @@ const Field deviationFields[] = {Field::None,          Field::ExpectedTitle,
 QString blankHeading() { return QStringLiteral(" "); }
 QString attachedIndent() { return QStringLiteral("   "); }
 
-int CheckKolumnAntal(const AnalysisDocument& doc)
-{
-    return TableColumnWidths::activeColumns(doc);
-}
-
 QList<int> shownValueColumns(const AnalysisDocument& doc)
 {
     return TableColumnWidths::shownValueColumns(doc);

@@ -22,9 +22,6 @@ QString blankHeading();
 // What stands before the identifier of every element attached to an event.
 QString attachedIndent();
 
-// The number of event columns switched on, user columns included.
-int CheckKolumnAntal(const AnalysisDocument& doc);
-
 // Indices into HKolumnNamn of the event columns shown after the description,
 // in table order (TableColumnWidths::shownValueColumns).
 QList<int> shownValueColumns(const AnalysisDocument& doc);

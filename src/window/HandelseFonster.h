@@ -127,8 +127,6 @@ public:
     // The clipboard's text into the table's open cell editor; nothing
     // without one.
     void PasteITabellen();
-    // The window's Paste command.
-    bool EditPaste_Action();
 
     // ---- View modes --------------------------------------------------------
     void SetVy(int mode);

@@ -2,8 +2,6 @@
 // dialogs' window, and its change tail.
 #include "window/HandelseFonster.h"
 
-#include "commands/CommandActions.h"
-#include "commands/CommandRegistry.h"
 #include "document/AnalysisDocument.h"
 #include "editing/ElementCommands.h"
 #include "window/EventTableHandlers.h"
@@ -34,12 +32,6 @@ void HandelseFonster::KopieraValtElement()
 void HandelseFonster::PasteITabellen()
 {
     tableHandlers_->PasteITabellen();
-}
-
-bool HandelseFonster::EditPaste_Action()
-{
-    // The window's own Paste (not a control's binding of it).
-    return commands().windowCommands().find(QStringLiteral("EditPaste"))->handler();
 }
 
 } // namespace orlev

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <memory>
@@ -64,6 +65,8 @@ private slots:
     void recoveredWorkIsNotCoveredByANewDocument();
     void nothingRecoveredStartsWithANewDocument();
     void crashesBringBackExactlyTheUnsavedWork();
+    void leftBehindTemporariesGoAtStart_data();
+    void leftBehindTemporariesGoAtStart();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
@@ -361,6 +364,64 @@ void TestRecovery::crashesBringBackExactlyTheUnsavedWork()
         }
         QCOMPARE(autosaves.size(), 2);
     }
+}
+
+void TestRecovery::leftBehindTemporariesGoAtStart_data()
+{
+    QTest::addColumn<QString>("name"); // none: named by Qt, as the safe writer's temporary
+    QTest::addColumn<bool>("held");    // a running process holds the lock of its autosave file
+    QTest::addColumn<bool>("folder");  // a folder of that name, not a file
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("temporary of an autosave file") << kFirst + ".zTpNEc" << false << false << true;
+    QTest::newRow("temporary of a suffixed autosave file") << kSecond + ".AbCdEf" << false << false << true;
+    QTest::newRow("temporary with digits") << kFirst + ".a1B2c3" << false << false << true;
+    QTest::newRow("temporary named by Qt") << QString() << false << false << true;
+    QTest::newRow("being written by a running instance") << kFirst + ".zTpNEc" << true << false << false;
+    QTest::newRow("five characters") << kFirst + ".zTpNE" << false << false << false;
+    QTest::newRow("seven characters") << kFirst + ".zTpNEcX" << false << false << false;
+    QTest::newRow("a mark among the six") << kFirst + ".zT-NEc" << false << false << false;
+    QTest::newRow("a folder of that name") << kFirst + ".zTpNEc" << false << true << false;
+    QTest::newRow("a document's temporary") << "report.quoh.zTpNEc" << false << false << false;
+    QTest::newRow("no time in the name")
+        << "autosaved_ORLEV-data_.quoh.zTpNEc" << false << false << false;
+    QTest::newRow("another extension")
+        << "autosaved_ORLEV-data_20260101120000.txt.zTpNEc" << false << false << false;
+    QTest::newRow("more before the prefix")
+        << "old autosaved_ORLEV-data_20260101120000.quoh.zTpNEc" << false << false << false;
+}
+
+// A run killed while it replaced its autosave file (after the new content
+// was written, before the rename) leaves the temporary file beside it. The
+// next start deletes exactly those, and none that a running instance may be
+// writing; nothing is told, and no lock file is left behind.
+void TestRecovery::leftBehindTemporariesGoAtStart()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, held);
+    QFETCH(bool, folder);
+    QFETCH(bool, removed);
+    if (name.isEmpty()) {
+        QTemporaryFile named(QDir(documents()).filePath(kFirst + ".XXXXXX"));
+        named.setAutoRemove(false);
+        QVERIFY(named.open());
+        name = QFileInfo(named.fileName()).fileName();
+    }
+    const QString path = QDir(documents()).filePath(name);
+    if (folder)
+        QVERIFY(QDir(documents()).mkdir(name));
+    else
+        QVERIFY(test::writeFileBytes(path, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
+    const QString autosave = QDir(documents()).filePath(kFirst);
+    QLockFile lock(Autosave::lockPathFor(autosave));
+    if (held)
+        QVERIFY(lock.tryLock(0));
+
+    app_->Event_Open();
+
+    QCOMPARE(QFileInfo::exists(path), !removed);
+    QVERIFY(app_->documentWindows().isEmpty());
+    QVERIFY(platform_->messages.isEmpty());
+    QCOMPARE(QFile::exists(Autosave::lockPathFor(autosave)), held);
 }
 
 QTEST_MAIN(TestRecovery)

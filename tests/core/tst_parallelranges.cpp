@@ -21,6 +21,7 @@ private slots:
     void failureReachesTheCaller_data();
     void failureReachesTheCaller();
     void aFailingRangeStartIsThrownOnTheCaller();
+    void hookSetWhileRangesRun();
 };
 
 namespace {
@@ -146,6 +147,44 @@ void TestParallelRanges::aFailingRangeStartIsThrownOnTheCaller()
     ended = 0;
     forEachRangeInParallel(8000, 10, [&](size_t, size_t) { ++ended; });
     QCOMPARE(ended.load(), parts);
+}
+
+// The hook is set and cleared again and again on one thread while another
+// thread's calls share their ranges among the workers: every call still
+// handles every index once, and each range calls a whole hook or none.
+void TestParallelRanges::hookSetWhileRangesRun()
+{
+    if (partsOfEightThousand() < 2)
+        QSKIP("one core: no range is handed over");
+    constexpr int kCalls = 300;
+    std::atomic<int> callsDone{0};
+    std::atomic<bool> allOnce{true};
+    std::thread caller([&] {
+        for (int call = 0; call < kCalls; ++call) {
+            std::vector<std::atomic<int>> seen(8000);
+            forEachRangeInParallel(seen.size(), 10, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    ++seen[i];
+            });
+            for (const std::atomic<int>& times : seen) {
+                if (times != 1)
+                    allOnce = false;
+            }
+            ++callsDone;
+        }
+    });
+    std::atomic<int> hookCalls{0};
+    const std::vector<int> ballast(64, 7); // a hook that owns memory to free
+    while (callsDone < kCalls) {
+        setRangeStartHookForTesting([&hookCalls, ballast](size_t range) {
+            if (range > 0 && ballast.size() == 64)
+                ++hookCalls;
+        });
+        setRangeStartHookForTesting({});
+    }
+    caller.join();
+    QVERIFY(allOnce);
+    QCOMPARE(callsDone.load(), kCalls);
 }
 
 QTEST_GUILESS_MAIN(TestParallelRanges)

@@ -3,8 +3,10 @@
 // (a tag of hundreds of thousands of attributes, a text of megabytes) open
 // in the window at once, or are refused as a broken text is.
 #include "CommandWindow.h"
+#include "core/TextMetrics.h"
 #include "diagram/DisplaySettings.h"
 #include "document/AnalysisDocument.h"
+#include "model/Barriar.h"
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ModelBuilders.h"
@@ -16,8 +18,13 @@
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+
+#include <algorithm>
 
 using namespace orlev;
 
@@ -30,6 +37,7 @@ private slots:
     void eventsKeepOnlyTheirValues();
     void crowdedTagIsRefused_data();
     void crowdedTagIsRefused();
+    void crowdedTagIsToldInTheUsersLanguage();
     void hugeTextOpensShowsAndSaves_data();
     void hugeTextOpensShowsAndSaves();
 
@@ -174,6 +182,56 @@ QString longText(qsizetype size)
     return text;
 }
 
+// What the reader says of a tag with more attributes than 256.
+QString crowdedTagMessage()
+{
+    return DynStrings::strErrorCrowdedTag1() + QStringLiteral("256") + DynStrings::strErrorCrowdedTag2();
+}
+
+// Translates the texts of the table of strings that it holds.
+class SomeTexts : public QTranslator {
+public:
+    explicit SomeTexts(QHash<QByteArray, QString> texts) : texts_(std::move(texts)) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* key, const char*, int) const override
+    {
+        return qstrcmp(context, "DynStrings") == 0 ? texts_.value(key) : QString();
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+};
+
+// The event table's style, recording the longest text a cell hands it to
+// lay out, measure or draw.
+class CellTextRecorder : public QProxyStyle {
+public:
+    qsizetype longest() const { return longest_; }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        record(element == CE_ItemViewItem, option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        record(type == CT_ItemViewItem, option);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+private:
+    void record(bool cell, const QStyleOption* option) const
+    {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option); cell && item)
+            longest_ = std::max(longest_, item->text.size());
+    }
+
+    mutable qsizetype longest_ = -1;
+};
+
 } // namespace
 
 void TestLargeDocuments::crowdedTagIsRefused_data()
@@ -184,26 +242,39 @@ void TestLargeDocuments::crowdedTagIsRefused_data()
     const QString document = oneEventDocument();
     const QString root = QStringLiteral("<root>");
     QVERIFY(document.contains(root));
+    const QString cause = QStringLiteral("<orsak ");
+    QVERIFY(document.contains(cause));
     const auto lineOf = [&](const QString& tag) {
         return int(document.left(document.indexOf(tag)).count(QLatin1Char('\n'))) + 1;
     };
+    // The root with `count` attributes; the cause with `added` besides its own one;
+    // the root with `count` defaults that a document type declares.
+    const auto onRoot = [&](int count) {
+        return QString(document).replace(root, QStringLiteral("<root") + attributes(QStringLiteral("a"), count) + QLatin1Char('>'));
+    };
+    const auto onCause = [&](int added) {
+        return QString(document).replace(cause, QStringLiteral("<orsak") + attributes(QStringLiteral("b"), added) + QLatin1Char(' '));
+    };
+    const auto asDefaults = [&](int count) {
+        return QString(document).replace(root, QStringLiteral("<!DOCTYPE root [<!ATTLIST root")
+                                                   + attributes(QStringLiteral("d"), count, QStringLiteral(" %1%2 CDATA \"v\""))
+                                                   + QStringLiteral(">]>") + root);
+    };
     // Each attribute checked against every earlier one, as a general XML
     // reader does, these take minutes.
-    QTest::newRow("root start tag, 400,000 attributes")
-        << QString(document).replace(root, QStringLiteral("<root") + attributes(QStringLiteral("a"), 400000) + QLatin1Char('>'))
-        << 0 << lineOf(root);
-    QTest::newRow("cause after a complete event, 300,000 attributes")
-        << QString(document).replace(QStringLiteral("<orsak "), QStringLiteral("<orsak") + attributes(QStringLiteral("b"), 300000) + QLatin1Char(' '))
-        << 1 << lineOf(QStringLiteral("<orsak "));
-    QTest::newRow("root with 300,000 defaults of a document type")
-        << QString(document).replace(root, QStringLiteral("<!DOCTYPE root [<!ATTLIST root")
-                                               + attributes(QStringLiteral("d"), 300000, QStringLiteral(" %1%2 CDATA \"v\""))
-                                               + QStringLiteral(">]>") + root)
-        << 0 << lineOf(root);
+    QTest::newRow("root start tag, 400,000 attributes") << onRoot(400000) << 0 << lineOf(root);
+    QTest::newRow("cause after a complete event, 300,000 attributes") << onCause(300000) << 1 << lineOf(cause);
+    QTest::newRow("root with 300,000 defaults of a document type") << asDefaults(300000) << 0 << lineOf(root);
+    // The bound itself: one attribute more than 256 is refused.
+    QTest::newRow("root start tag, 257 attributes") << onRoot(257) << 0 << lineOf(root);
+    QTest::newRow("cause after a complete event, 257 attributes") << onCause(256) << 1 << lineOf(cause);
+    QTest::newRow("root with 257 defaults of a document type") << asDefaults(257) << 0 << lineOf(root);
     QTest::newRow("256 attributes and a mark in a value, read")
         << QString(document).replace(root, QStringLiteral("<root") + attributes(QStringLiteral("a"), 255)
                                                + QStringLiteral(" z=\"=>=\">"))
         << -1 << 0;
+    QTest::newRow("cause of 256 attributes, read") << onCause(255) << -1 << 0;
+    QTest::newRow("root with 256 defaults of a document type, read") << asDefaults(256) << -1 << 0;
 }
 
 // Opened in the window, a document whose tag gives its element more
@@ -227,13 +298,14 @@ void TestLargeDocuments::crowdedTagIsRefused()
         QCOMPARE(outcome, OpenOutcome::Opened);
         QVERIFY(platform_->messages.isEmpty());
         QCOMPARE(int(doc.Handelserna.size()), 1);
+        QCOMPARE(int(doc.Handelserna.at(0)->Orsaker.size()), 1);
         return;
     }
     QCOMPARE(outcome, events > 0 ? OpenOutcome::Salvaged : OpenOutcome::Unreadable);
     QVERIFY(platform_->messages.size() >= 2);
     QVERIFY(platform_->messages.at(0).endsWith(DynStrings::strErrorFix()));
-    // The line named is the crowded tag's.
-    QVERIFY2(platform_->messages.at(0).contains(QStringLiteral("(line %1,").arg(line)),
+    // Told what is wrong, at the crowded tag's line.
+    QVERIFY2(platform_->messages.at(0).startsWith(crowdedTagMessage() + QStringLiteral(" (line %1,").arg(line)),
              qPrintable(platform_->messages.at(0)));
     if (events > 0)
         QVERIFY(platform_->messages.last().contains(DynStrings::strErrorSalvage1()));
@@ -244,6 +316,26 @@ void TestLargeDocuments::crowdedTagIsRefused()
     QCOMPARE(test::fileBytes(path), bytes);
 }
 
+// The message about a crowded tag comes from the table of strings, so a
+// translation changes it as it changes every other message.
+void TestLargeDocuments::crowdedTagIsToldInTheUsersLanguage()
+{
+    SomeTexts swedish({{"DynStrings.strErrorCrowdedTag1", QStringLiteral("Fler än ")},
+                       {"DynStrings.strErrorCrowdedTag2", QStringLiteral(" attribut i en tagg")}});
+    QVERIFY(QCoreApplication::installTranslator(&swedish));
+    const QString path = folder_.filePath(QStringLiteral("crowded.quoh"));
+    QVERIFY(test::writeFileBytes(path, QString(oneEventDocument())
+                                           .replace(QStringLiteral("<root>"),
+                                                    QStringLiteral("<root") + attributes(QStringLiteral("a"), 257) + QLatin1Char('>'))
+                                           .toUtf8()));
+    HandelseFonster window;
+    QCOMPARE(window.ReadFile(path), OpenOutcome::Unreadable);
+    QCoreApplication::removeTranslator(&swedish);
+    QVERIFY(!platform_->messages.isEmpty());
+    QVERIFY2(platform_->messages.at(0).startsWith(QStringLiteral("Fler än 256 attribut i en tagg (line ")),
+             qPrintable(platform_->messages.at(0)));
+}
+
 void TestLargeDocuments::hugeTextOpensShowsAndSaves_data()
 {
     QTest::addColumn<int>("characters");
@@ -251,12 +343,14 @@ void TestLargeDocuments::hugeTextOpensShowsAndSaves_data()
 }
 
 // A text of millions of characters in each place of a document that shows
-// one (an event's title, description and column, a cause's title): opened
-// in the window, shown in the picture and the table, its rows selected in
-// turn (each repaints them) and saved with Save As. Laying the whole text
-// out for a box or a table cell at each repaint costs seconds per text,
-// together past the test's time limit; measuring and drawing only what a
-// box or a cell can show takes a moment. The saved file holds every text.
+// one (an event's title, description and column, a cause's title, a
+// barrier's title, whose width is measured): opened in the window, shown in
+// the picture and the table, its rows selected in turn (each repaints them)
+// and saved with Save As. Measuring and drawing take only what a box or a
+// cell can show: all the boxes' sizing and every repaint together shape
+// fewer characters than half of one text holds, and no cell hands the
+// table's style more than a small part of its text. The saved file holds
+// every text.
 void TestLargeDocuments::hugeTextOpensShowsAndSaves()
 {
     QFETCH(int, characters);
@@ -269,28 +363,37 @@ void TestLargeDocuments::hugeTextOpensShowsAndSaves()
     event->beskrivning = description;
     event->Kolumner.setValue(original.HKolumnNamn.at(1), description);
     cause.namn = title;
+    test::addBarrier(*event, title);
     original.AddHandelse(std::move(event), -1);
     original.RenumberAll();
-    original.DokumentParametrar.setText(QStringLiteral("visaOrsaker"), QStringLiteral("True"));
+    for (const QString& shown : {SettingKey::visaOrsaker, SettingKey::visaBarriarer})
+        original.DokumentParametrar.setBool(shown, true);
     for (qsizetype i = 0; i < original.HKolumnRitas.size(); ++i)
         original.HKolumnRitas[i] = true;
     const QString path = folder_.filePath(QStringLiteral("long.quoh"));
     QVERIFY(test::writeFileBytes(path, documentXmlText(original)));
 
+    CellTextRecorder cellStyle; // outlives the table that uses it
     HandelseFonster window;
     window.resize(1200, 900);
     window.show();
+    chpListbox& table = *window.huvudtabellen();
+    table.setStyle(&cellStyle);
+    const qint64 shapedBefore = TextMetrics::charactersShapedForTesting();
     QCOMPARE(window.ReadFile(path), OpenOutcome::Opened);
     QVERIFY(platform_->messages.isEmpty());
-    QVERIFY(!window.grab().isNull());
+    window.grab();
     QVERIFY(test::triggerCommand(window, "ViewHelSkarm"));
-    QVERIFY(!window.grab().isNull());
-    chpListbox& table = *window.huvudtabellen();
+    window.grab();
     QVERIFY(table.rowCount() >= 2);
     for (int row : {0, 1, 0, 1, 0, 1, 0, 1}) {
         table.setSelectedRow(row);
-        QVERIFY(!window.grab().isNull());
+        window.grab();
     }
+    const qint64 shaped = TextMetrics::charactersShapedForTesting() - shapedBefore;
+    QVERIFY2(shaped > 0 && shaped < characters / 2, qPrintable(QString::number(shaped)));
+    QVERIFY2(cellStyle.longest() > 0 && cellStyle.longest() < characters / 1000,
+             qPrintable(QString::number(cellStyle.longest())));
     const QString saved = folder_.filePath(QStringLiteral("long-saved.quoh"));
     platform_->queueSaveFile(saved);
     QVERIFY(test::triggerCommand(window, "FileSaveAs"));
@@ -303,6 +406,7 @@ void TestLargeDocuments::hugeTextOpensShowsAndSaves()
     QVERIFY(read.beskrivning == description);
     QVERIFY(read.Kolumner.value(again.HKolumnNamn.at(1)) == description);
     QVERIFY(read.Orsaker.at(0)->namn == title);
+    QVERIFY(read.Barriaren && read.Barriaren->namn == title);
 }
 
 QTEST_MAIN(TestLargeDocuments)

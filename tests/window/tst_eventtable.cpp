@@ -1,6 +1,7 @@
 #include "TableSamples.h"
 
 #include "document/AnalysisDocument.h"
+#include "document/TableColumnWidths.h"
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "window/EventTable.h"
@@ -185,7 +186,7 @@ private slots:
         openSample();
         for (int j = 3; j < 8; ++j)
             doc().HKolumnAktiv[j] = false;
-        QCOMPARE(window->eventTable().CheckKolumnAntal(), 3);
+        QCOMPARE(TableColumnWidths::CheckKolumnAntal(doc()), 3);
         window->eventTable().SetKolumnNamnen("H");
         QCOMPARE(test::tableHeadings(table()), (QStringList{"IDNR", "Title", "Description", " ", " "}));
         window->FyllTabellen();

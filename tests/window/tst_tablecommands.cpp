@@ -140,13 +140,17 @@ private slots:
                })
             << QStringList{"Pump halted", "Valve stuck", "New Event"} << false << ""
             << QStringList{"Pump halted", "Valve stuck", "New Event"};
-        // The element's editor shows the typed title, so its OK keeps it.
+        // The element's editor opens on the typed title, and what is typed
+        // there builds on it: nothing commits the cell's text over it later.
+        const QStringList editedFurther{"Pump halted at noon", "Valve stuck"};
         QTest::newRow("menu Edit Part")
             << Gesture([](TableCommandsTest& t) {
-                   test::queueEventEditor(*t.platform, {});
+                   test::queueEventEditor(*t.platform, [](EditHandelseFonster& editor) {
+                       editor.namnField->setText(editor.namnField->text() + " at noon");
+                   });
                    t.chooseMenuItem("ElementRedigeraElement");
                })
-            << typed << false << "" << typed;
+            << editedFurther << false << "" << editedFurther;
     }
 
     void commandsCommitTheOpenCellEditFirst()
