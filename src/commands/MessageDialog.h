@@ -11,7 +11,8 @@ namespace orlev {
 
 // The program's one question dialog: a title, a message and the buttons OK,
 // Cancel and an optional No, shown over its parent through the platform
-// seam, modal for the whole application. Used for the save prompt and the delete confirmation.
+// seam, modal for the whole application. Used for the save prompt and the
+// delete confirmation.
 class dialogFonster : public QDialog {
     Q_OBJECT
 public:

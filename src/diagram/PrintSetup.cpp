@@ -144,10 +144,6 @@ bool printOn(const PrintJob& job, QPrinter& printer)
 // and "succeeds"), and a failed print must not spoil a file of that name.
 bool printPdf(const PrintJob& job, const QPrinter& printer, QString& reason)
 {
-    if (OpenDocumentFiles::holderOtherThan(printer.outputFileName(), nullptr)) {
-        reason = DynStrings::strErrorOpenDocumentFile();
-        return false;
-    }
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
@@ -245,6 +241,13 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
         printOrder(document.ytterstaPunkten[0], document.ytterstaPunkten[1], page, copies);
     if (order.isEmpty()) {
         setup.keep();
+        return;
+    }
+    // A PDF over the file an open window shows as its document is refused
+    // before anything is drawn.
+    if (printer.outputFormat() == QPrinter::PdfFormat
+        && OpenDocumentFiles::holderOtherThan(printer.outputFileName(), nullptr)) {
+        reportPrintFailure(parent, printer, DynStrings::strErrorOpenDocumentFile());
         return;
     }
     const PrintJob job{document, painter, page, order};

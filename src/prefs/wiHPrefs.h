@@ -31,8 +31,9 @@ public:
     explicit wiHPrefs(QWidget* parent = nullptr);
 
     // Edits the preferences of `document` in a new window over `parent`,
-    // modal for the whole application. Returns true after OK, when every control has been written
-    // into the document; after Cancel the document is exactly as it was.
+    // modal for the whole application. Returns true after OK, when every
+    // control has been written into the document; after Cancel the document
+    // is exactly as it was.
     static bool DoPrefs(AnalysisDocument& document, QWidget* parent = nullptr);
 
     // Fills every control from the document; writes them back.
