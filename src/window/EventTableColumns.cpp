@@ -33,11 +33,6 @@ const Field deviationFields[] = {Field::None,          Field::ExpectedTitle,
 QString blankHeading() { return QStringLiteral(" "); }
 QString attachedIndent() { return QStringLiteral("   "); }
 
-QList<int> shownValueColumns(const AnalysisDocument& doc)
-{
-    return TableColumnWidths::shownValueColumns(doc);
-}
-
 QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
 {
     QStringList headings;
@@ -53,7 +48,7 @@ QStringList headingsFor(const AnalysisDocument& doc, const QString& kindLetter)
         for (int j = 0; j < 3; ++j)
             if (TableColumnWidths::isShown(doc, j))
                 headings.append(eventHeading(doc, j));
-        for (int j : shownValueColumns(doc))
+        for (int j : TableColumnWidths::shownValueColumns(doc))
             headings.append(eventHeading(doc, j));
     }
     const int count = TableColumnWidths::columnCount(doc);
@@ -73,7 +68,7 @@ QString defaultWidthsText(const AnalysisDocument& doc)
 namespace {
 
 // The field of column `column` (1 on) of kind `kindLetter`, given the event
-// value columns shown (shownValueColumns).
+// value columns shown (TableColumnWidths::shownValueColumns).
 CellField fieldIn(const AnalysisDocument& doc, const QString& kindLetter, int column, const QList<int>& shown)
 {
     if (column <= 0)
@@ -102,12 +97,12 @@ CellField fieldIn(const AnalysisDocument& doc, const QString& kindLetter, int co
 
 CellField fieldAt(const AnalysisDocument& doc, const QString& kindLetter, int column)
 {
-    return fieldIn(doc, kindLetter, column, shownValueColumns(doc));
+    return fieldIn(doc, kindLetter, column, TableColumnWidths::shownValueColumns(doc));
 }
 
 QList<CellField> fieldsOf(const AnalysisDocument& doc, const QString& kindLetter, int count)
 {
-    const QList<int> shown = shownValueColumns(doc);
+    const QList<int> shown = TableColumnWidths::shownValueColumns(doc);
     QList<CellField> fields;
     fields.reserve(std::max(count - 1, 0));
     for (int column = 1; column < count; ++column)

@@ -12,19 +12,15 @@ class Orsak;
 class QUORObjekt;
 
 // The event table's column model: what each column of a row shows for each
-// kind of element and the headings per kind (the column count and the
-// default widths are TableColumnWidths'). Showing, editing and export all go
-// through this one model.
+// kind of element and the headings per kind (the column count, the order of
+// the event columns shown and the default widths are TableColumnWidths').
+// Showing, editing and export all go through this one model.
 namespace EventTableColumns {
 
 // The heading of a column that has no field to edit: a single blank.
 QString blankHeading();
 // What stands before the identifier of every element attached to an event.
 QString attachedIndent();
-
-// Indices into HKolumnNamn of the event columns shown after the description,
-// in table order (TableColumnWidths::shownValueColumns).
-QList<int> shownValueColumns(const AnalysisDocument& doc);
 
 // The headings for rows of kind `kindLetter` ("H", "A", "B", "O", "T"; any
 // other letter is taken as an event), padded with blank headings up to the

@@ -2,6 +2,7 @@
 
 #include "core/BarrierTypes.h"
 #include "document/AnalysisDocument.h"
+#include "document/TableColumnWidths.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
@@ -110,7 +111,7 @@ RowReader::RowReader(const AnalysisDocument& doc)
       barrierNames_{BarrierTypeToText(BarrierFunctional), BarrierTypeToText(BarrierBroken),
                     BarrierTypeToText(BarrierLacking), BarrierTypeToText(-1)}
 {
-    const int eventColumns = 3 + static_cast<int>(EventTableColumns::shownValueColumns(doc).size());
+    const int eventColumns = 3 + static_cast<int>(TableColumnWidths::shownValueColumns(doc).size());
     const std::array<std::pair<const char*, int>, KindCount> kinds{
         {{"H", eventColumns}, {"T", 3}, {"A", 7}, {"B", 4}, {"O", 4}}};
     for (int kind = 0; kind < KindCount; ++kind) {
