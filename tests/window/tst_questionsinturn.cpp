@@ -18,6 +18,7 @@
 #include "CommandWindow.h"
 #include "QuestionAnswers.h"
 #include "SampleAnalysis.h"
+#include "TableSamples.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -55,15 +56,6 @@ void give(HandelseFonster& window, UserCommand command)
         QTest::keyClick(native, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
         break;
     }
-}
-
-int identifierRow(const chpListbox& table, const QString& identifier)
-{
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.cellText(row, 0) == identifier)
-            return row;
-    }
-    return -1;
 }
 
 QStringList eventIdentifiers(const AnalysisDocument& document)
@@ -127,7 +119,7 @@ HandelseFonster* TestQuestionsInTurn::openChangedWindow(const QString& name)
     if (!window->document().isChanged() || window->document().autosparfil.isEmpty())
         return nullptr;
     chpListbox& table = *window->huvudtabellen();
-    const int row = identifierRow(table, QStringLiteral("E3"));
+    const int row = test::identifierRow(table, QStringLiteral("E3"));
     if (row < 0)
         return nullptr;
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
