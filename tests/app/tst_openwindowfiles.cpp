@@ -45,7 +45,8 @@ private slots:
 
 private:
     QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
-    // A window with a document saved as `name`; `build` fills it first.
+    // A window with a document saved as `name`: the sample analysis when
+    // `withEvents`, else empty.
     HandelseFonster* savedWindow(const QString& name, bool withEvents);
     // Runs `route` from `window` with the save chooser answering `target`.
     void writeFrom(HandelseFonster& window, const QString& route, const QString& target);
