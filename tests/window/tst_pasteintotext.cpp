@@ -4,11 +4,9 @@
 // it holds nothing, as it does under X11 when no program holds it. A paste
 // of nothing leaves the field as it was (and the program running); a paste
 // of text lands once, beside what was typed before it.
-#include "CommandWindow.h"
-#include "ElementTrees.h"
-#include "SampleAnalysis.h"
+#include "SampleDialogs.h"
+#include "SampleWindowTestCase.h"
 
-#include "editors/ElementEditor.h"
 #include "window/LopTextFonster.h"
 
 #include <QAbstractScrollArea>
@@ -76,23 +74,14 @@ void runRowOnX11()
 
 Q_DECLARE_METATYPE(Gesture)
 
-class PasteIntoTextTest : public QObject {
+class PasteIntoTextTest : public test::SampleWindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-    QPointer<HandelseFonster> window;
-
 private slots:
-    void init()
-    {
-        test::openCommandWindow(platform, window);
-        test::showAnalysis(*window, &test::buildSampleAnalysis);
-    }
-
     void cleanup()
     {
         qDeleteAll(LopTextFonster::openWindows());
-        test::closeCommandWindow(platform, window);
+        SampleWindowTestCase::cleanup();
         QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
         if (QGuiApplication::clipboard()->supportsSelection())
             QGuiApplication::clipboard()->clear(QClipboard::Selection);
@@ -100,38 +89,37 @@ private slots:
 
     void pasteLandsOrDoesNothing_data()
     {
-        QTest::addColumn<QString>("control");  // a text area's name; none: the report window's text
-        QTest::addColumn<ElementKind>("kind"); // whose editor holds the text area
+        QTest::addColumn<QString>("dialog");  // an editor (SampleDialogs.h); none: the report window
+        QTest::addColumn<QString>("control"); // the text area's name in that editor
         QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<bool>("holdsText");
 
         struct Field {
             const char* name;
+            const char* dialog;
             const char* control;
-            ElementKind kind;
             bool middleClick; // middle-click rows too
         };
         const Field fields[] = {
-            {"report window", "", ElementKind::Event, true},
-            {"event description", "beskrivningField", ElementKind::Event, true},
-            {"event column text", "kolumnDataField", ElementKind::Event, false},
-            {"deviation description", "beskrivningField", ElementKind::Deviation, false},
-            {"deviation second description", "beskrivningField1", ElementKind::Deviation, false},
-            {"barrier description", "beskrivningField", ElementKind::Barrier, false},
-            {"cause description", "beskrivningField", ElementKind::Cause, false},
-            {"text box description", "beskrivningField", ElementKind::TextBox, false},
+            {"report window", "", "", true},
+            {"event description", "event", "beskrivningField", true},
+            {"event column text", "event", "kolumnDataField", false},
+            {"deviation description", "deviation", "beskrivningField", false},
+            {"deviation second description", "deviation", "beskrivningField1", false},
+            {"barrier description", "barrier", "beskrivningField", false},
+            {"cause description", "cause", "beskrivningField", false},
+            {"text box description", "text box", "beskrivningField", false},
         };
         for (const Field& field : fields) {
             for (Gesture gesture : {Gesture::CtrlV, Gesture::MiddleClick}) {
                 if (gesture == Gesture::MiddleClick && !field.middleClick)
                     continue;
                 for (bool holdsText : {false, true}) {
-                    const QString tag = QStringLiteral("%1, %2, %3")
-                                            .arg(QLatin1String(field.name),
-                                                 gesture == Gesture::CtrlV ? "Ctrl+V" : "middle click",
-                                                 holdsText ? "text" : "nothing");
-                    QTest::newRow(qPrintable(tag))
-                        << QString::fromLatin1(field.control) << field.kind << gesture << holdsText;
+                    QTest::addRow("%s, %s, %s", field.name,
+                                  gesture == Gesture::CtrlV ? "Ctrl+V" : "middle click",
+                                  holdsText ? "text" : "nothing")
+                        << QString::fromLatin1(field.dialog) << QString::fromLatin1(field.control) << gesture
+                        << holdsText;
                 }
             }
         }
@@ -142,12 +130,12 @@ private slots:
     // on the selected element. Text is typed, then pasted.
     void pasteLandsOrDoesNothing()
     {
+        QFETCH(QString, dialog);
         QFETCH(QString, control);
-        QFETCH(ElementKind, kind);
         QFETCH(Gesture, gesture);
         QFETCH(bool, holdsText);
-        // The offscreen platform has no selection: a middle click there
-        // asks for nothing.
+        // The offscreen platform has no selection, so a middle click there
+        // pastes nothing whatever the selection holds: such a row runs on X11.
         if (gesture == Gesture::MiddleClick && !QGuiApplication::clipboard()->supportsSelection()) {
             runRowOnX11();
             return;
@@ -176,29 +164,20 @@ private slots:
             pasted = true;
         };
 
-        if (control.isEmpty()) {
+        if (dialog.isEmpty()) {
             QVERIFY(test::triggerCommand(*window, "FileExporteraText"));
             const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
             QCOMPARE(reports.size(), 1);
             QVERIFY(QTest::qWaitForWindowExposed(reports.first()));
             pasteInto(*reports.first()->TextYta());
         } else {
-            QUORObjekt* element = nullptr;
-            test::forEachElement(window->document(), [&](QUORObjekt& e) {
-                if (!element && e.kind() == kind)
-                    element = &e;
-            });
-            QVERIFY(element);
-            window->session().select(element);
-            platform->queueDialog([&](QDialog& editor) {
+            QVERIFY(test::runDialogOf(*window, *platform, dialog, [&](QDialog& editor) {
                 editor.show();
-                auto* field = editor.findChild<QAbstractScrollArea*>(control);
-                if (field)
+                if (auto* field = editor.findChild<QAbstractScrollArea*>(control))
                     pasteInto(*field);
                 editor.reject();
                 return editor.result();
-            });
-            QVERIFY(test::triggerCommand(*window, "ElementRedigeraElement"));
+            }));
             QCOMPARE(platform->dialogsRun.size(), 1);
         }
         QVERIFY(pasted);
