@@ -79,6 +79,28 @@ bool writeAsJpeg(const QString& path, bool settingSaysJpeg)
     return settingSaysJpeg;
 }
 
+// Asks for a file (JPEG or PNG by "sparaSomJPG", proposing `name` plus
+// ".jpg" or ".png" in `folder`) and writes `picture` to it, as
+// SavePictureToFile says. Returns the path written; an empty text when
+// nothing was.
+QString savePictureIn(QWidget* parent, const AnalysisDocument& document, const QImage& picture,
+                      const QString& folder, const QString& name)
+{
+    Platform& platform = Platform::instance();
+    const bool asJpeg = document.DokumentParametrar.sparaSomJPG();
+    const FileType& type = asJpeg ? FileTypes::ImageJpeg() : FileTypes::ImagePng();
+    const QString fileName = name + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    const QString path =
+        platform.chooseSaveFile(parent, QString(), QDir(folder).filePath(fileName), type.dialogFilter());
+    if (path.isEmpty()) {
+        platform.beep();
+        return QString();
+    }
+    if (picture.isNull() || !OutputFiles::writePicture(parent, path, picture, writeAsJpeg(path, asJpeg)))
+        return QString();
+    return path;
+}
+
 } // namespace
 
 int exportScale(int width, int height)
@@ -98,20 +120,7 @@ QString partName(const QString& title, int number)
 bool SavePictureToFile(QWidget* parent, const AnalysisDocument& document, const QImage& picture,
                        const QString& name)
 {
-    Platform& platform = Platform::instance();
-    const bool asJpeg = document.DokumentParametrar.sparaSomJPG();
-    const FileType& type = asJpeg ? FileTypes::ImageJpeg() : FileTypes::ImagePng();
-    const QString fileName = name + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
-    const QString path = platform.chooseSaveFile(parent, QString(),
-                                                 QDir(platform.documentsFolder()).filePath(fileName),
-                                                 type.dialogFilter());
-    if (path.isEmpty()) {
-        platform.beep();
-        return false;
-    }
-    if (picture.isNull())
-        return false;
-    return OutputFiles::writePicture(parent, path, picture, writeAsJpeg(path, asJpeg));
+    return !savePictureIn(parent, document, picture, Platform::instance().documentsFolder(), name).isEmpty();
 }
 
 void exportWholePicture(QWidget* parent, AnalysisDocument& document, const DiagramPainter& painter)
@@ -145,6 +154,8 @@ void exportInParts(QWidget* parent, AnalysisDocument& document, const DiagramPai
         int(std::ceil(double(document.ytterstaPunkten[0] + kExtentMargin) / pageWidth)) - 1;
     const int lastRow = int(std::ceil(double(document.ytterstaPunkten[1] + kExtentMargin) / pageHeight)) - 1;
 
+    // Each part's dialog starts in the folder the last part saved went to.
+    QString folder = Platform::instance().documentsFolder();
     int number = 0;
     for (int i = 0; i <= lastRow; ++i) {
         for (int j = 0; j <= lastColumn; ++j) {
@@ -154,7 +165,10 @@ void exportInParts(QWidget* parent, AnalysisDocument& document, const DiagramPai
                                                QPoint(j * pageWidth, i * pageHeight), kPartScale);
             if (picture.isNull())
                 return; // reported; the parts already saved stay
-            SavePictureToFile(parent, document, picture, partName(document.title, number));
+            const QString saved =
+                savePictureIn(parent, document, picture, folder, partName(document.title, number));
+            if (!saved.isEmpty())
+                folder = QFileInfo(saved).absolutePath();
         }
     }
 }

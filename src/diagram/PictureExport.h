@@ -42,7 +42,9 @@ void exportWholePicture(QWidget* parent, AnalysisDocument& document,
 
 // File > Export Picture In Parts…: one picture per page of the stored page
 // setup (asking for one when none is stored), at five times the document
-// size, each with its own save dialog; Cancel skips only that part.
+// size, each with its own save dialog; Cancel skips only that part. Each
+// part is proposed under its own name (partName) in the folder the last
+// part saved went to (the Documents folder until one is saved).
 void exportInParts(QWidget* parent, AnalysisDocument& document,
                    const DiagramPainter& painter = DiagramPainter::standard());
 

@@ -2,6 +2,7 @@
 
 #include "editors/EditorPreview.h"
 #include "editors/FargValjarRuta.h"
+#include "platform/GuardedTextArea.h"
 #include "strings/AccessKeys.h"
 #include "strings/DynStrings.h"
 
@@ -39,7 +40,7 @@ QWidget* makeControl(const ControlSpec& spec, QWidget& window)
     case ControlClass::TextField:
         return new QLineEdit(caption, &window);
     case ControlClass::TextArea: {
-        auto* area = new QPlainTextEdit(caption, &window);
+        auto* area = new GuardedTextArea<QPlainTextEdit>(caption, &window);
         area->setTabChangesFocus(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -15,7 +15,7 @@ namespace orlev {
 enum class ControlClass {
     Label,         // QLabel
     TextField,     // QLineEdit
-    TextArea,      // QPlainTextEdit, vertical scroll bar, Tab moves the focus
+    TextArea,      // QPlainTextEdit as a GuardedTextArea, vertical scroll bar, Tab moves the focus
     PopupMenu,     // QComboBox
     CheckBox,      // QCheckBox
     RadioButton,   // QRadioButton; the window's radio buttons form one group

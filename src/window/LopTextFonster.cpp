@@ -8,6 +8,7 @@
 #include "core/FileTypes.h"
 #include "commands/HMenuBar.h"
 #include "commands/MessageDialog.h"
+#include "platform/GuardedTextArea.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@ LopTextFonster::LopTextFonster(QWidget* parent)
     setMinimumSize(kMinimumSide, kMinimumSide);
     setMaximumSize(kMaximumSide, kMaximumSide);
 
-    textYta_ = new QTextEdit(this);
+    textYta_ = new GuardedTextArea<QTextEdit>(this);
     textYta_->setObjectName(QStringLiteral("TextYta"));
     textYta_->setAcceptRichText(true);
     textYta_->setReadOnly(false);

@@ -6,9 +6,8 @@
 #include "document/AnalysisDocument.h"
 #include "window/HandelseFonster.h"
 
-#include "CommandWindow.h"
-#include "SampleAnalysis.h"
 #include "SampleDialogs.h"
+#include "SampleWindowTestCase.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -72,20 +71,10 @@ int pressKey(QDialog& dialog, const QString& controlName, Qt::Key key, KeyResult
 
 Q_DECLARE_METATYPE(Outcome)
 
-class ReturnKeyTest : public QObject {
+class ReturnKeyTest : public test::SampleWindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-    QPointer<HandelseFonster> window;
-
 private slots:
-    void init()
-    {
-        test::openCommandWindow(platform, window);
-        test::showAnalysis(*window, &test::buildSampleAnalysis);
-    }
-    void cleanup() { test::closeCommandWindow(platform, window); }
-
     void keyInADialog_data()
     {
         QTest::addColumn<QString>("dialog");

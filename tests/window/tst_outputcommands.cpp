@@ -101,6 +101,7 @@ private slots:
     void init();
     void cleanup();
     void menuCommandsReachTheOutput();
+    void partsAreProposedWhereTheLastPartWent();
     void printedTextKeepsEveryLetter_data();
     void printedTextKeepsEveryLetter();
     void printedLinesStayInTheirBoxes();
@@ -200,6 +201,37 @@ void TestOutputCommands::menuCommandsReachTheOutput()
 
     QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
     QVERIFY(!document.isChanged());
+}
+
+// Export Picture In Parts proposes each part under its own name in the
+// folder the last part saved went to: a cancelled part or one that could
+// not be written leaves the folder as it was.
+void TestOutputCommands::partsAreProposedWhereTheLastPartWent()
+{
+    // The empty analysis, 72 by 32 units, on pages of 30 by 30: six parts.
+    platform_->queuePageSetup(orlev::test::choosePage(QSizeF(30, 30)));
+    QVERIFY(run("FilePageSetup"));
+    const QDir documents(platform_->documentsFolder());
+    const QDir first(dir_->filePath("first"));
+    const QDir second(dir_->filePath("second"));
+    QVERIFY(first.mkpath(".") && second.mkpath("."));
+    platform_->queueSaveFile(first.filePath("one.png"));
+    platform_->queueSaveFile(QString());
+    platform_->queueSaveFile(second.filePath("three.png"));
+    platform_->queueSaveFile(dir_->filePath("no such folder/four.png"));
+    platform_->queueSaveFile(first.filePath("five.png"));
+    platform_->queueSaveFile(first.filePath("six.png"));
+
+    QVERIFY(run("FileExportBilddelar"));
+
+    QCOMPARE(platform_->saveFileProposals,
+             (QStringList{documents.filePath("Untitled_001.jpg"), first.filePath("Untitled_002.jpg"),
+                          first.filePath("Untitled_003.jpg"), second.filePath("Untitled_004.jpg"),
+                          second.filePath("Untitled_005.jpg"), first.filePath("Untitled_006.jpg")}));
+    QCOMPARE(first.entryList(QDir::Files), (QStringList{"five.png", "one.png", "six.png"}));
+    QCOMPARE(second.entryList(QDir::Files), QStringList{"three.png"});
+    QCOMPARE(platform_->messages.size(), 1); // the part that could not be written
+    QCOMPARE(platform_->beeps, 1);           // the cancelled one
 }
 
 void TestOutputCommands::aPrintThatIsNotWrittenKeepsThePageSetup_data()
