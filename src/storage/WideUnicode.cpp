@@ -20,43 +20,29 @@ char32_t unitAt(const QByteArray& bytes, qsizetype at, qsizetype size, bool bigE
     return unit;
 }
 
-QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
+// The text of the units after the mark, `unitSize` bytes each. A unit that
+// is a character stands for it, and so does a high and a low surrogate
+// in turn in UTF-16; every other unit is no character.
+QString decodeUnits(const QByteArray& bytes, qsizetype unitSize, bool bigEndian)
 {
     QString text;
-    text.reserve(bytes.size() / 2);
-    const qsizetype end = bytes.size() - bytes.size() % 2;
-    for (qsizetype at = 2; at < end; at += 2) {
-        const auto unit = char16_t(unitAt(bytes, at, 2, bigEndian));
-        if (QChar::isHighSurrogate(unit) && at + 2 < end) {
-            const auto next = char16_t(unitAt(bytes, at + 2, 2, bigEndian));
+    text.reserve(bytes.size() / unitSize);
+    const qsizetype end = bytes.size() - bytes.size() % unitSize;
+    for (qsizetype at = unitSize; at < end; at += unitSize) {
+        char32_t unit = unitAt(bytes, at, unitSize, bigEndian);
+        if (unitSize == 2 && QChar::isHighSurrogate(unit) && at + 2 < end) {
+            const char32_t next = unitAt(bytes, at + 2, 2, bigEndian);
             if (QChar::isLowSurrogate(next)) {
-                text.append(QChar(unit)).append(QChar(next));
+                unit = QChar::surrogateToUcs4(char16_t(unit), char16_t(next));
                 at += 2;
-                continue;
             }
         }
-        // A surrogate here is half a pair: no character.
-        text.append(QChar::isSurrogate(unit) ? QChar(kReplacement) : QChar(unit));
-    }
-    if (end < bytes.size())
-        text.append(QChar(kReplacement));
-    return text;
-}
-
-QString decodeUtf32(const QByteArray& bytes, bool bigEndian)
-{
-    QString text;
-    text.reserve(bytes.size() / 4);
-    const qsizetype end = bytes.size() - bytes.size() % 4;
-    for (qsizetype at = 4; at < end; at += 4) {
-        const char32_t unit = unitAt(bytes, at, 4, bigEndian);
-        if (unit > QChar::LastValidCodePoint || QChar::isSurrogate(unit)) {
+        if (unit > QChar::LastValidCodePoint || QChar::isSurrogate(unit))
             text.append(QChar(kReplacement));
-        } else if (QChar::requiresSurrogates(unit)) {
+        else if (QChar::requiresSurrogates(unit))
             text.append(QChar(QChar::highSurrogate(unit))).append(QChar(QChar::lowSurrogate(unit)));
-        } else {
+        else
             text.append(QChar(char16_t(unit)));
-        }
     }
     if (end < bytes.size())
         text.append(QChar(kReplacement));
@@ -68,10 +54,10 @@ QString decodeUtf32(const QByteArray& bytes, bool bigEndian)
 std::optional<QString> decodeByWideMark(const QByteArray& bytes)
 {
     switch (QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8)) {
-    case QStringConverter::Utf16LE: return decodeUtf16(bytes, false);
-    case QStringConverter::Utf16BE: return decodeUtf16(bytes, true);
-    case QStringConverter::Utf32LE: return decodeUtf32(bytes, false);
-    case QStringConverter::Utf32BE: return decodeUtf32(bytes, true);
+    case QStringConverter::Utf16LE: return decodeUnits(bytes, 2, false);
+    case QStringConverter::Utf16BE: return decodeUnits(bytes, 2, true);
+    case QStringConverter::Utf32LE: return decodeUnits(bytes, 4, false);
+    case QStringConverter::Utf32BE: return decodeUnits(bytes, 4, true);
     default: return std::nullopt;
     }
 }
