@@ -11,6 +11,7 @@
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
+#include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "strings/DynStrings.h"
@@ -198,8 +199,10 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
     QList<HandelseFonster*> recovered;
     QList<QDateTime> written;
     const QString folder = Platform::instance().documentsFolder();
-    // What a run ended while replacing an autosave file left beside it.
-    Autosave::removeLeftBehindTemporaries(folder);
+    // What a run that ended while replacing an autosave file left beside
+    // it: before the list is made, and before anything takes a lock a run
+    // left behind, which is what tells such a file from others.
+    Autosave::settleLeftBehindTemporaries(folder);
     // The list is complete before the first file opens: the autosave files
     // that the reopened windows write meanwhile are never taken up.
     const QStringList files = collectAutosaveFiles(folder);

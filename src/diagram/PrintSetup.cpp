@@ -243,12 +243,14 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
         setup.keep();
         return;
     }
-    // A PDF over the file an open window shows as its document is refused
-    // before anything is drawn.
-    if (printer.outputFormat() == QPrinter::PdfFormat
-        && OpenDocumentFiles::holderOtherThan(printer.outputFileName(), nullptr)) {
-        reportPrintFailure(parent, printer, DynStrings::strErrorOpenDocumentFile());
-        return;
+    // A PDF over a file no print may write (an open window's document, an
+    // autosave file) is refused before anything is drawn.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (const QString refusal = OpenDocumentFiles::refusal(printer.outputFileName(), nullptr);
+            !refusal.isEmpty()) {
+            reportPrintFailure(parent, printer, refusal);
+            return;
+        }
     }
     const PrintJob job{document, painter, page, order};
     QString reason;

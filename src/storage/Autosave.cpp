@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 
 namespace orlev::Autosave {
 
@@ -18,41 +17,7 @@ namespace {
 // How many "_N" suffixes are tried before giving up on a moment.
 constexpr int kMaxSuffix = 1000;
 
-// A lock that never goes stale by age: a document may stay open for days.
-std::unique_ptr<QLockFile> makeLock(const QString& autosavePath)
-{
-    auto lock = std::make_unique<QLockFile>(lockPathFor(autosavePath));
-    lock->setStaleLockTime(0);
-    return lock;
-}
-
-// The temporary file the safe writer (QSaveFile) makes beside an autosave
-// file that create() named while it replaces its content: the name, a dot
-// and six characters, letters in this Qt and letters or digits in others.
-bool isTemporaryOfAutosave(const QString& fileName)
-{
-    static const QRegularExpression pattern(
-        QLatin1Char('^') + QRegularExpression::escape(kPrefix)
-        + QStringLiteral("[0-9]{14}(?:_[0-9]+)?") + QRegularExpression::escape(kExtension)
-        + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    return pattern.match(fileName).hasMatch();
-}
-
-// The characters the safe writer adds to a name for its temporary file.
-constexpr qsizetype kTemporarySuffix = 7;
-
-// Deletes `path` (an autosave file or its temporary) while holding the lock
-// of `autosavePath`, so no instance starts writing either meanwhile; false
-// (nothing deleted) while a running process holds the lock.
-bool removeUnderLock(const QString& autosavePath, const QString& path)
-{
-    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
-    if (!lock->tryLock(0))
-        return false;
-    const bool removed = !QFile::exists(path) || QFile::remove(path);
-    lock->unlock(); // removes the lock file
-    return removed;
-}
+const QString kLockSuffix = QStringLiteral(".lock");
 
 } // namespace
 
@@ -65,12 +30,29 @@ bool isAutosaveName(const QString& fileNameOrPath)
 
 QString lockPathFor(const QString& autosavePath)
 {
-    return autosavePath + QStringLiteral(".lock");
+    return autosavePath + kLockSuffix;
+}
+
+bool isAutosaveFile(const QString& path)
+{
+    const QFileInfo info(path);
+    QStringList names{info.fileName()};
+    // A link that leads nowhere yet would still be written through.
+    if (info.isSymLink())
+        names << QFileInfo(info.symLinkTarget()).fileName();
+    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+        names << QFileInfo(canonical).fileName();
+    for (const QString& name : names) {
+        const bool lock = name.endsWith(kLockSuffix);
+        if (isAutosaveName(lock ? name.chopped(kLockSuffix.size()) : name))
+            return true;
+    }
+    return false;
 }
 
 bool isInUse(const QString& autosavePath)
 {
-    std::unique_ptr<QLockFile> lock = makeLock(autosavePath);
+    std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
     if (lock->tryLock(0)) {
         lock->unlock();
         return false;
@@ -86,7 +68,7 @@ QString create(const QString& folder, const QDateTime& moment,
     for (int n = 1; n <= kMaxSuffix; ++n) {
         const QString suffix = n == 1 ? QString() : QStringLiteral("_%1").arg(n);
         const QString path = dir.filePath(kPrefix + stamp + suffix + kExtension);
-        std::unique_ptr<QLockFile> candidate = makeLock(path);
+        std::unique_ptr<QLockFile> candidate = lockOf(path);
         if (!candidate->tryLock(0)) {
             if (candidate->error() == QLockFile::LockFailedError)
                 continue; // another document holds this name
@@ -134,22 +116,22 @@ void finishWrites(AnalysisDocument& document)
         BackgroundWriter::instance().finish(document.autosparfil);
 }
 
-bool removeLeftBehind(const QString& autosavePath)
+std::unique_ptr<QLockFile> lockOf(const QString& autosavePath)
 {
-    return removeUnderLock(autosavePath, autosavePath);
+    auto lock = std::make_unique<QLockFile>(lockPathFor(autosavePath));
+    lock->setStaleLockTime(0);
+    return lock;
 }
 
-void removeLeftBehindTemporaries(const QString& folder)
+bool removeLeftBehind(const QString& autosavePath)
 {
-    if (folder.isEmpty())
-        return;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks)) {
-        if (isTemporaryOfAutosave(name)) {
-            const QString path = dir.filePath(name);
-            removeUnderLock(path.chopped(kTemporarySuffix), path);
-        }
-    }
+    // Under the file's lock, so no instance starts writing it meanwhile.
+    std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
+    if (!lock->tryLock(0))
+        return false;
+    const bool removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath);
+    lock->unlock(); // removes the lock file
+    return removed;
 }
 
 void discard(AnalysisDocument& document)

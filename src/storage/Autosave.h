@@ -28,6 +28,11 @@ inline const QString kExtension = QStringLiteral(".quoh");
 bool isAutosaveName(const QString& fileNameOrPath);
 // The lock file that guards an autosave file.
 QString lockPathFor(const QString& autosavePath);
+// True when writing `path` would write over an autosave file or its lock:
+// the name written to, or the name of the file it leads to (through a link
+// or another spelling of the path), is one. Whichever window's unsaved work
+// the file holds, live or waiting for recovery, only autosaving writes it.
+bool isAutosaveFile(const QString& path);
 // True when a running process holds the lock of `autosavePath`. A lock left
 // by a process that no longer runs does not count.
 bool isInUse(const QString& autosavePath);
@@ -55,16 +60,14 @@ void tellFailureOnce(AnalysisDocument& document, const QString& details);
 // (or its write failed and was told).
 void finishWrites(AnalysisDocument& document);
 
+// The lock of the autosave file at `autosavePath`, not yet taken. It never
+// goes stale by age (a document may stay open for days); one left by a
+// process that no longer runs is taken over.
+std::unique_ptr<QLockFile> lockOf(const QString& autosavePath);
+
 // Deletes an autosave file left behind by an earlier run, with its stale lock
 // file; false (nothing deleted) while a running process holds it.
 bool removeLeftBehind(const QString& autosavePath);
-// Deletes from `folder` the temporary files that replacing an autosave file
-// leaves when the run ends half-way (killed before the rename): regular
-// files named as the safe writer names them beside an autosave file that
-// create() names ("autosaved_ORLEV-data_" + stamp + "_N" + ".quoh" + "."
-// and six letters or digits). One whose autosave file's lock a running
-// process holds may be being written: it stays.
-void removeLeftBehindTemporaries(const QString& folder);
 
 // Deletes the document's autosave file and releases its lock (closing a
 // document window, saving). Writes still queued for it are dropped first

@@ -84,14 +84,12 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
     }
     QString text;
     try {
-        text = QString::fromUtf8(file.readAll());
+        text = documentFileText(file.readAll());
     } catch (const std::bad_alloc&) {
         Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());
         return OpenOutcome::FileError;
     }
     file.close();
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
 
     const QString titleBefore = doc.title;
     doc.title = titleFor(path);
@@ -155,10 +153,6 @@ bool WriteToFile(AnalysisDocument& doc, const QString& path)
 {
     if (path.isEmpty())
         return false;
-    if (Autosave::isAutosaveName(path)) {
-        Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorAutosaveName());
-        return false;
-    }
     try {
         WaitCursor wait;
         // Written as the undo states are, so only changed events are written again.

@@ -43,7 +43,8 @@ OpenOutcome ReadFile(AnalysisDocument& document, const QString& path,
 // place. On success the file becomes the document's file and the title its
 // name up to the first "."; on failure the user is told why and the file on
 // disk, the document's file, title and changed mark stay as they were.
-// Names kept for autosave files are refused.
+// A file no document may be written over (an autosave file, another open
+// window's document: OpenDocumentFiles::refusal) is refused.
 bool WriteToFile(AnalysisDocument& document, const QString& path);
 
 // The Save command: writes to the document's file, asking for one (proposing

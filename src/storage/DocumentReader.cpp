@@ -835,6 +835,29 @@ std::optional<AnalysisDocument::Head> readDocumentHead(const AnalysisDocument::H
     return staging.head();
 }
 
+QString documentFileText(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
+    return text;
+}
+
+TextReading readingOf(const QString& text)
+{
+    if (text.isEmpty())
+        return TextReading::CutOff;
+    const AnalysisDocument defaults;
+    Staging staging(defaults);
+    TextReader reader(text, staging);
+    if (!reader.run())
+        return reader.errorCode == QXmlStreamReader::PrematureEndOfDocumentError ? TextReading::CutOff
+                                                                                  : TextReading::Other;
+    const bool whole = staging.messages.isEmpty() && staging.recognised && !staging.notADocument
+                       && !staging.foreignProduct;
+    return whole ? TextReading::Whole : TextReading::Other;
+}
+
 ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)
 {
     try {

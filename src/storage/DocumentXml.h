@@ -58,6 +58,21 @@ enum class ReadOutcome {
     NotADocument,     // another kind of XML text, or none holding document data: nothing taken
 };
 
+// The text of a document file's bytes: UTF-8, a leading byte-order mark
+// left out.
+QString documentFileText(const QByteArray& bytes);
+
+// How a document text reads.
+enum class TextReading {
+    Whole,  // a whole document of this program, with nothing the reader would tell
+    CutOff, // it ends before its document does (an empty text too): a write cut short
+    Other,  // anything else: damage, another product's document, no document
+};
+
+// Reads `text` as DokFromXML does, but changes nothing and tells nothing. A
+// text too large for the memory throws std::bad_alloc.
+TextReading readingOf(const QString& text);
+
 // Rebuilds the document's events from `text` and sets the settings and
 // column arrays the text holds. Damage is told to the user through the
 // platform's message box with the texts of the string table, one message per

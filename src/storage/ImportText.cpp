@@ -1,11 +1,11 @@
 #include "storage/ImportText.h"
 
 #include "storage/RegularFile.h"
+#include "storage/WideUnicode.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
-#include <optional>
 #include <utility>
 
 namespace orlev::ImportText {
@@ -112,27 +112,11 @@ private:
     bool rowStarted_ = false;
 };
 
-// The text of `bytes` when they begin with a UTF-16 or UTF-32 byte-order
-// mark, decoded in the form the mark names; nothing for other bytes. No
-// form is guessed without a mark: bytes that merely look like UTF-16 are
-// read as they have always been.
-std::optional<QString> decodedByWideMark(const QByteArray& bytes)
-{
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    if (!marked || *marked == QStringConverter::Utf8)
-        return std::nullopt;
-    // The decoder drops the mark by default. Decoding the bytes as a whole,
-    // it shows a last character they cut off as a replacement character
-    // rather than leaving it out unseen.
-    QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
-}
-
 } // namespace
 
 QString decode(const QByteArray& bytes)
 {
-    if (std::optional<QString> text = decodedByWideMark(bytes))
+    if (std::optional<QString> text = decodeByWideMark(bytes))
         return *std::move(text);
     // The decoder drops a leading byte-order mark by default.
     QStringDecoder utf8(QStringDecoder::Utf8);

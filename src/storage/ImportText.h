@@ -14,9 +14,11 @@ namespace ImportText {
 inline constexpr QChar fieldSeparator() { return QLatin1Char(';'); }
 
 // Decodes the bytes of an import file: in the form their byte-order mark
-// names when it is a UTF-16 or UTF-32 one (little- or big-endian);
-// otherwise UTF-8 (a leading byte-order mark is dropped), or Latin-1 when
-// the bytes are not valid UTF-8. The mark is not part of the text.
+// names when it is a UTF-16 or UTF-32 one (little- or big-endian), with a
+// replacement character for each unit that is no character
+// (decodeByWideMark); otherwise UTF-8 (a leading byte-order mark is
+// dropped), or Latin-1 when the bytes are not valid UTF-8. The mark is not
+// part of the text.
 QString decode(const QByteArray& bytes);
 
 // Reads and decodes the whole file. On failure returns false and puts the

@@ -1,6 +1,7 @@
 #include "storage/OpenDocumentFiles.h"
 
 #include "document/AnalysisDocument.h"
+#include "storage/Autosave.h"
 #include "storage/OutputFiles.h"
 #include "strings/DynStrings.h"
 
@@ -53,12 +54,21 @@ const AnalysisDocument* holderOtherThan(const QString& path, const AnalysisDocum
     return nullptr;
 }
 
+QString refusal(const QString& path, const AnalysisDocument* writer)
+{
+    if (Autosave::isAutosaveFile(path))
+        return DynStrings::strErrorAutosaveName();
+    if (holderOtherThan(path, writer))
+        return DynStrings::strErrorOpenDocumentFile();
+    return {};
+}
+
 bool mayWrite(QWidget* parent, const QString& path, const AnalysisDocument* writer)
 {
-    if (!holderOtherThan(path, writer))
+    const QString reason = refusal(path, writer);
+    if (reason.isEmpty())
         return true;
-    OutputFiles::reportFailure(parent, DynStrings::strErrorOutputWrite(), path,
-                               DynStrings::strErrorOpenDocumentFile());
+    OutputFiles::reportFailure(parent, DynStrings::strErrorOutputWrite(), path, reason);
     return false;
 }
 

@@ -13,6 +13,8 @@ class AnalysisDocument;
 // an export, a print or a report written over it from elsewhere would
 // leave its window showing work that is no longer on disk, and that
 // window's next Save would in turn throw away what was written there.
+// Autosave files are written only by autosaving: one written over would
+// bring back something else, or nothing, after a crash.
 namespace OpenDocumentFiles {
 
 // `document` is shown in a window from now on, until it is released.
@@ -23,8 +25,14 @@ void release(const AnalysisDocument& document);
 // names; another spelling of the path or a link to the file counts.
 const AnalysisDocument* holderOtherThan(const QString& path, const AnalysisDocument* writer);
 
-// False, after telling the user why, when `path` is the file of an open
-// document other than `writer`; then nothing may be written to it.
+// Why `path` may not be written by `writer` (nullptr: by no document), in
+// the user's words, or an empty text when it may: it is an autosave file or
+// its lock (Autosave::isAutosaveFile), or the file of an open document
+// other than `writer`. Every writer of files asks this before it writes.
+QString refusal(const QString& path, const AnalysisDocument* writer);
+
+// False, after telling the user why (refusal), when nothing may be written
+// to `path` by `writer`.
 bool mayWrite(QWidget* parent, const QString& path, const AnalysisDocument* writer = nullptr);
 
 } // namespace OpenDocumentFiles

@@ -95,7 +95,7 @@ char* putCloseTag(char* out, const QString& name)
 TextSink::TextSink()
 {
     grow(4096);
-    advance(putLiteral(end_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    advance(putLiteral(end_, kXmlDeclaration));
 }
 
 void TextSink::grow(qsizetype bytes)

@@ -7,6 +7,9 @@
 
 namespace orlev {
 
+// The first line of every document text the program writes.
+inline constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
 // Where the document writer puts elements: a DOM tree (the document that
 // DokToXML hands out) or straight into text (files, undo states and the
 // autosave file, without building a tree first). One writer feeds both, so

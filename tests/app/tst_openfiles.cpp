@@ -6,7 +6,10 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "model/Handelse.h"
+#include "storage/DocumentXml.h"
+#include "storage/ImportText.h"
 #include "strings/DynStrings.h"
+#include "window/chpListbox.h"
 #include "SpecialFiles.h"
 #include "AppTestCase.h"
 #include "ChosenWords.h"
@@ -43,6 +46,43 @@ QStringList eventTitles(const AnalysisDocument& document)
     return titles;
 }
 
+// Each event's title and description, in turn.
+QStringList titlesAndDescriptions(const AnalysisDocument& document)
+{
+    QStringList texts;
+    for (const auto& event : document.Handelserna)
+        texts << event->namn << event->beskrivning;
+    return texts;
+}
+
+// `units` behind a byte-order mark, each written whole in the given byte
+// order, whatever it holds: 16-bit units for UTF-16, 32-bit for UTF-32.
+template <typename Unit>
+QByteArray markedUnits(bool bigEndian, std::initializer_list<Unit> units)
+{
+    QByteArray bytes;
+    const auto put = [&](quint32 unit) {
+        for (size_t i = 0; i < sizeof(Unit); ++i) {
+            const size_t shift = 8 * (bigEndian ? sizeof(Unit) - 1 - i : i);
+            bytes.append(char((unit >> shift) & 0xFF));
+        }
+    };
+    put(0xFEFF);
+    for (Unit unit : units)
+        put(unit);
+    return bytes;
+}
+
+QByteArray utf16(bool bigEndian, std::initializer_list<char16_t> units)
+{
+    return markedUnits(bigEndian, units);
+}
+
+QByteArray utf32(bool bigEndian, std::initializer_list<char32_t> units)
+{
+    return markedUnits(bigEndian, units);
+}
+
 } // namespace
 
 using Words = QHash<QByteArray, QString>;
@@ -69,6 +109,8 @@ private slots:
     void importLayoutStillImports();
     void importReadsTheEncodingItsMarkNames_data();
     void importReadsTheEncodingItsMarkNames();
+    void importReplacesInvalidUnits_data();
+    void importReplacesInvalidUnits();
 
 private:
     // Opens `path` the way `route` says; false when the route is unknown.
@@ -340,10 +382,11 @@ void TestOpenFiles::importReadsTheEncodingItsMarkNames_data()
         << encoded(QString::fromUtf8("Pump \u03a9;Leaks"), QStringConverter::Utf16LE, false)
         << QStringList{QString::fromUtf8("Pump \u00a9")};
     // A file cut off inside its last character: the text before the cut
-    // still reads in the form the mark names.
+    // still reads in the form the mark names, and the cut-off character
+    // shows as a replacement character.
     QTest::newRow("UTF-16 LE with its mark, cut off")
-        << encoded(QStringLiteral("Pump;Leaks"), QStringConverter::Utf16LE, true).chopped(1)
-        << QStringList{QStringLiteral("Pump")};
+        << encoded(QStringLiteral("Pump leaks"), QStringConverter::Utf16LE, true).chopped(1)
+        << QStringList{QStringLiteral("Pump leak") + QChar(QChar::ReplacementCharacter)};
 }
 
 // File > Import… reads a file in the encoding its byte-order mark names,
@@ -363,6 +406,95 @@ void TestOpenFiles::importReadsTheEncodingItsMarkNames()
     const AnalysisDocument& document = app_->documentWindows().last()->document();
     QCOMPARE(eventTitles(document), titles);
     QVERIFY(document.isChanged());
+}
+
+void TestOpenFiles::importReplacesInvalidUnits_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    const QString r(QChar::ReplacementCharacter);
+    const QString moon = QString::fromUtf8("\U0001F319");
+    constexpr bool le = false;
+    constexpr bool be = true;
+    QTest::newRow("UTF-16 LE, lone high at the start of a field")
+        << utf16(le, {0xD800, 'a', 'b', ';', 'c', 'd'}) << r + "ab" << "cd";
+    QTest::newRow("UTF-16 LE, lone high in the middle of a field")
+        << utf16(le, {'a', 0xD83D, 'b', 'c', ';', 'd'}) << "a" + r + "bc" << "d";
+    QTest::newRow("UTF-16 LE, lone high at the end of a field, before the separator")
+        << utf16(le, {'a', 'b', 0xDBFF, ';', 'c', 'd'}) << "ab" + r << "cd";
+    QTest::newRow("UTF-16 LE, lone high at the end of the file")
+        << utf16(le, {'a', ';', 'b', 'c', 'd', 0xD800}) << "a" << "bcd" + r;
+    QTest::newRow("UTF-16 LE, a high followed by a whole pair")
+        << utf16(le, {'a', 0xD83D, 0xD83C, 0xDF19, 'b', ';', 'c'}) << "a" + r + moon + "b" << "c";
+    QTest::newRow("UTF-16 LE, lone low at the start of a field")
+        << utf16(le, {0xDC00, 'a', ';', 'b', 'c', 'd'}) << r + "a" << "bcd";
+    QTest::newRow("UTF-16 LE, lone low in the middle of a field")
+        << utf16(le, {'a', 0xDFFF, 'b', ';', 'c', 'd'}) << "a" + r + "b" << "cd";
+    QTest::newRow("UTF-16 LE, lone low at the end of a field")
+        << utf16(le, {'a', 'b', 0xDE00, ';', 'c', 'd'}) << "ab" + r << "cd";
+    QTest::newRow("UTF-16 LE, a low before its high")
+        << utf16(le, {0xDF19, 0xD83C, 'a', ';', 'b', 'c'}) << r + r + "a" << "bc";
+    QTest::newRow("UTF-16 BE, a high before the separator, a low after it")
+        << utf16(be, {'a', 0xD800, ';', 0xDC00, 'b', 'c'}) << "a" + r << r + "bc";
+    QTest::newRow("UTF-16 BE, a whole pair, then a high before a letter")
+        << utf16(be, {0xD83C, 0xDF19, ';', 'a', 0xDBFF, 'b', 'c'}) << moon << "a" + r + "bc";
+    QTest::newRow("UTF-32 LE, one past U+10FFFF")
+        << utf32(le, {'a', 0x110000, 'b', ';', 'c'}) << "a" + r + "b" << "c";
+    QTest::newRow("UTF-32 LE, the largest value")
+        << utf32(le, {0xFFFFFFFF, 'a', ';', 'b', 'c'}) << r + "a" << "bc";
+    QTest::newRow("UTF-32 LE, surrogate values")
+        << utf32(le, {'a', 0xD800, ';', 'b', 0xDFFF}) << "a" + r << "b" + r;
+    QTest::newRow("UTF-32 BE, past U+10FFFF after a character beyond 16 bits")
+        << utf32(be, {'a', ';', 0x1F319, 'b', 0x110000, 'c'}) << "a" << moon + "b" + r + "c";
+    QTest::newRow("UTF-32 BE, the last character there is, then one past it")
+        << utf32(be, {'a', 0x10FFFD, ';', 0x80000000, 'b'})
+        << "a" + QString::fromUcs4(U"\U0010FFFD") << r + "b";
+}
+
+// File > Import… of a file whose byte-order mark names UTF-16 or UTF-32 puts
+// a replacement character where the file holds a unit that is no character
+// (half a surrogate pair, a value beyond the last character), exactly there
+// and nowhere else. The text then saves and exports as it shows: the saved
+// file reads back to the same texts, and the exported table to the cells
+// the table shows.
+void TestOpenFiles::importReplacesInvalidUnits()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    QVERIFY(content.size() >= 14 && content.size() <= 28);
+    const QString path = folder_->filePath(QStringLiteral("events.txt"));
+    QVERIFY(test::writeFileBytes(path, content));
+    HandelseFonster* first = app_->Event_NewDocument();
+    platform_->queueOpenFile(path);
+    windowMenus(*first)->item(QStringLiteral("FileImport"))->trigger();
+    QCOMPARE(app_->documentWindows().size(), 2);
+    HandelseFonster& window = *app_->documentWindows().last();
+    QCOMPARE(titlesAndDescriptions(window.document()), (QStringList{title, description}));
+
+    const QString saved = folder_->filePath(QStringLiteral("saved.quoh"));
+    platform_->queueSaveFile(saved);
+    QVERIFY(test::triggerCommand(window, "FileSaveAs"));
+    AnalysisDocument read;
+    QCOMPARE(DokFromXML(read, QString::fromUtf8(test::fileBytes(saved))), ReadOutcome::Read);
+    QCOMPARE(titlesAndDescriptions(read), (QStringList{title, description}));
+
+    const QString exported = folder_->filePath(QStringLiteral("table.csv"));
+    platform_->queueSaveFile(exported);
+    QVERIFY(test::triggerCommand(window, "FileExporteraTabell"));
+    QVERIFY(test::triggerCommand(window, "ViewHelSkarm"));
+    const chpListbox& table = *window.huvudtabellen();
+    QList<QStringList> shown;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << table.cellText(row, column);
+        shown << cells;
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().mid(1, 2), (QStringList{title, description}));
+    QCOMPARE(ImportText::rows(ImportText::decode(test::fileBytes(exported))).mid(1), shown);
 }
 
 QTEST_MAIN(TestOpenFiles)

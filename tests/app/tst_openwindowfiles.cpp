@@ -1,9 +1,12 @@
 // The file an open window shows as its document is written only by that
-// window's own Save. Save As, Save of an untitled document, the exports,
-// a print to a PDF file and a report's Save aimed at it from elsewhere are
-// refused with a message that says so, and nothing is written.
+// window's own Save, and its autosave file only by autosaving. Save As,
+// Save of an untitled document, the exports, a print to a PDF file and a
+// report's Save aimed at either from elsewhere are refused with a message
+// that says so, and nothing is written.
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
+#include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/LopTextFonster.h"
@@ -42,6 +45,8 @@ private slots:
     void anotherWindowsFileIsNotWritten();
     void aFileNoWindowShowsIsWritten_data();
     void aFileNoWindowShowsIsWritten();
+    void anotherWindowsAutosaveFileIsNotWritten_data();
+    void anotherWindowsAutosaveFileIsNotWritten();
 
 private:
     QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -188,6 +193,67 @@ void TestOpenWindowFiles::aFileNoWindowShowsIsWritten()
         QCOMPARE(noEvents_->document().dokumentfil, target);
         QVERIFY(!noEvents_->document().isChanged());
     }
+}
+
+void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten_data()
+{
+    QTest::addColumn<QString>("route");
+    // The file aimed at: "autosave" (the window's autosave file), "link" (a
+    // link to it under a plain name) or "lock" (the lock that guards it).
+    QTest::addColumn<QString>("target");
+    QTest::newRow("Save As") << "FileSaveAs" << "autosave";
+    QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "link";
+    QTest::newRow("Export Table") << "FileExporteraTabell" << "autosave";
+    QTest::newRow("Export Table, a link to the file") << "FileExporteraTabell" << "link";
+    QTest::newRow("Export Table over its lock") << "FileExporteraTabell" << "lock";
+    QTest::newRow("Export Picture") << "FileExporteraBild" << "autosave";
+    QTest::newRow("Print to a PDF file") << "FilePrint" << "autosave";
+    QTest::newRow("Print to a PDF file, a link to the file") << "FilePrint" << "link";
+    QTest::newRow("the report's Save") << "report" << "autosave";
+}
+
+// The autosave file of a window with unsaved work is refused to every
+// writer of another window, with the message Save As gives: the file stays
+// byte for byte as autosaving wrote it, and a crash still brings that work
+// back.
+void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, target);
+    AnalysisDocument& unsaved = noEvents_->document();
+    Autosave::finishWrites(unsaved);
+    const QString autosave = unsaved.autosparfil;
+    QVERIFY(!autosave.isEmpty());
+    const QString lock = Autosave::lockPathFor(autosave);
+    const QByteArray autosaved = bytesOf(autosave);
+    const QByteArray locked = bytesOf(lock);
+    QVERIFY(autosaved.contains("NoEvTitle"));
+    QString aimedAt = target == QLatin1String("lock") ? lock : autosave;
+    if (target == QLatin1String("link")) {
+        aimedAt = path(QStringLiteral("work.quoh"));
+        QVERIFY(QFile::link(autosave, aimedAt));
+    }
+
+    writeFrom(*complete_, route, aimedAt);
+
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY2(platform_->messages.first().contains(QDir::toNativeSeparators(aimedAt)),
+             qPrintable(platform_->messages.first()));
+    QVERIFY(platform_->messages.first().endsWith(DynStrings::strErrorAutosaveName()));
+    QCOMPARE(bytesOf(autosave), autosaved);
+    QCOMPARE(bytesOf(lock), locked);
+    QVERIFY(!complete_->document().isChanged());
+
+    // A crash: the window goes without closing, its autosave file stays.
+    BackgroundWriter::instance().finishAll();
+    delete noEvents_.data();
+    platform_->messages.clear();
+    const QList<HandelseFonster*> recovered = app_->recoverAutosavedDocuments();
+    QCOMPARE(recovered.size(), 1);
+    QStringList titles;
+    for (const auto& event : recovered.first()->document().Handelserna)
+        titles << event->namn;
+    QCOMPARE(titles, QStringList{QStringLiteral("NoEvTitle")});
 }
 
 QTEST_MAIN(TestOpenWindowFiles)

@@ -30,6 +30,16 @@ namespace {
 const QString kFirst = QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh");
 const QString kSecond = QStringLiteral("autosaved_ORLEV-data_20260101120000_2.quoh");
 
+// The lock of an autosave file: none, one a run that ended left behind, or
+// one a running instance holds.
+enum class LockLeft { None, Stale, Held };
+// What a file beside an autosave file holds: a whole document newer than
+// the autosave file, or older; the first half of one; nothing; the autosave
+// file's own bytes; a text that is no document; or it is a folder.
+enum class Content { Newer, Older, CutOff, Empty, SameAsAutosave, Note, Folder };
+// What a start makes of it.
+enum class Fate { Kept, Removed, Recovered };
+
 QDateTime at(const QString& text)
 {
     return QDateTime::fromString(text, Qt::ISODate);
@@ -44,6 +54,10 @@ QStringList titles(const HandelseFonster& window)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(LockLeft)
+Q_DECLARE_METATYPE(Content)
+Q_DECLARE_METATYPE(Fate)
 
 class TestRecovery : public test::AppTestCase {
     Q_OBJECT
@@ -65,13 +79,15 @@ private slots:
     void recoveredWorkIsNotCoveredByANewDocument();
     void nothingRecoveredStartsWithANewDocument();
     void crashesBringBackExactlyTheUnsavedWork();
-    void leftBehindTemporariesGoAtStart_data();
-    void leftBehindTemporariesGoAtStart();
+    void onlyTemporariesTheProgramLeftAreTouched_data();
+    void onlyTemporariesTheProgramLeftAreTouched();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
     void place(const QString& dataFile, const QString& name,
                const QDateTime& written = QDateTime());
+    // Writes `bytes` as the file at `path`, last written at `written`.
+    void putFile(const QString& path, const QByteArray& bytes, const QDateTime& written);
     // Ends every document window the way a crash does: nothing is closed, so
     // each autosave file stays (its lock goes with the process).
     void crash();
@@ -88,6 +104,15 @@ void TestRecovery::place(const QString& dataFile, const QString& name, const QDa
     file.flush();
     if (written.isValid())
         QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+}
+
+void TestRecovery::putFile(const QString& path, const QByteArray& bytes, const QDateTime& written)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.flush();
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
 }
 
 void TestRecovery::crash()
@@ -366,62 +391,156 @@ void TestRecovery::crashesBringBackExactlyTheUnsavedWork()
     }
 }
 
-void TestRecovery::leftBehindTemporariesGoAtStart_data()
+void TestRecovery::onlyTemporariesTheProgramLeftAreTouched_data()
 {
-    QTest::addColumn<QString>("name"); // none: named by Qt, as the safe writer's temporary
-    QTest::addColumn<bool>("held");    // a running process holds the lock of its autosave file
-    QTest::addColumn<bool>("folder");  // a folder of that name, not a file
-    QTest::addColumn<bool>("removed");
-    QTest::newRow("temporary of an autosave file") << kFirst + ".zTpNEc" << false << false << true;
-    QTest::newRow("temporary of a suffixed autosave file") << kSecond + ".AbCdEf" << false << false << true;
-    QTest::newRow("temporary with digits") << kFirst + ".a1B2c3" << false << false << true;
-    QTest::newRow("temporary named by Qt") << QString() << false << false << true;
-    QTest::newRow("being written by a running instance") << kFirst + ".zTpNEc" << true << false << false;
-    QTest::newRow("five characters") << kFirst + ".zTpNE" << false << false << false;
-    QTest::newRow("seven characters") << kFirst + ".zTpNEcX" << false << false << false;
-    QTest::newRow("a mark among the six") << kFirst + ".zT-NEc" << false << false << false;
-    QTest::newRow("a folder of that name") << kFirst + ".zTpNEc" << false << true << false;
-    QTest::newRow("a document's temporary") << "report.quoh.zTpNEc" << false << false << false;
-    QTest::newRow("no time in the name")
-        << "autosaved_ORLEV-data_.quoh.zTpNEc" << false << false << false;
-    QTest::newRow("another extension")
-        << "autosaved_ORLEV-data_20260101120000.txt.zTpNEc" << false << false << false;
-    QTest::newRow("more before the prefix")
-        << "old autosaved_ORLEV-data_20260101120000.quoh.zTpNEc" << false << false << false;
+    QTest::addColumn<QString>("name"); // none: named by Qt, as the safe writer names its temporary
+    QTest::addColumn<bool>("autosave"); // the autosave file the name goes with is there
+    QTest::addColumn<LockLeft>("lock"); // of that autosave file
+    QTest::addColumn<Content>("content");
+    QTest::addColumn<Fate>("fate");
+    const QString temporary = kFirst + ".zTpNEc";
+
+    // No lock left by a run that ended: whatever their names, the program
+    // cannot tell it made these.
+    for (const char* suffix : {".backup", ".broken", ".Copy12"}) {
+        const Content content = qstrcmp(suffix, ".broken") == 0 ? Content::CutOff : Content::Newer;
+        QTest::addRow("%s beside its autosave file", suffix)
+            << kFirst + suffix << true << LockLeft::None << content << Fate::Kept;
+        QTest::addRow("%s alone", suffix) << kFirst + suffix << false << LockLeft::None << content << Fate::Kept;
+    }
+    QTest::newRow("a temporary's name, no lock left")
+        << temporary << true << LockLeft::None << Content::CutOff << Fate::Kept;
+    QTest::newRow("named by Qt, no lock left") << QString() << true << LockLeft::None << Content::CutOff
+                                               << Fate::Kept;
+
+    // A run ended while it held the autosave file.
+    QTest::newRow("cut off") << temporary << true << LockLeft::Stale << Content::CutOff << Fate::Removed;
+    QTest::newRow("cut off, of a suffixed autosave file")
+        << kSecond + ".AbCdEf" << true << LockLeft::Stale << Content::CutOff << Fate::Removed;
+    QTest::newRow("cut off, named by Qt") << QString() << true << LockLeft::Stale << Content::CutOff
+                                          << Fate::Removed;
+    QTest::newRow("empty") << temporary << true << LockLeft::Stale << Content::Empty << Fate::Removed;
+    QTest::newRow("whole and newer") << temporary << true << LockLeft::Stale << Content::Newer
+                                     << Fate::Recovered;
+    QTest::newRow("whole and newer, named by Qt")
+        << QString() << true << LockLeft::Stale << Content::Newer << Fate::Recovered;
+    QTest::newRow("whole and newer, of a suffixed autosave file")
+        << kSecond + ".AbCdEf" << true << LockLeft::Stale << Content::Newer << Fate::Recovered;
+    QTest::newRow("whole and newer, no autosave file")
+        << temporary << false << LockLeft::Stale << Content::Newer << Fate::Kept;
+    QTest::newRow("cut off, no autosave file")
+        << temporary << false << LockLeft::Stale << Content::CutOff << Fate::Kept;
+    QTest::newRow("whole, older than its autosave file")
+        << temporary << true << LockLeft::Stale << Content::Older << Fate::Kept;
+    QTest::newRow("a copy of the autosave file")
+        << kFirst + ".backup" << true << LockLeft::Stale << Content::SameAsAutosave << Fate::Kept;
+    QTest::newRow("a note under a temporary's name")
+        << temporary << true << LockLeft::Stale << Content::Note << Fate::Kept;
+    QTest::newRow(".Copy12, whole and newer")
+        << kFirst + ".Copy12" << true << LockLeft::Stale << Content::Newer << Fate::Kept;
+    QTest::newRow(".broken, cut off")
+        << kFirst + ".broken" << true << LockLeft::Stale << Content::CutOff << Fate::Removed;
+    QTest::newRow("digits among the six")
+        << kFirst + ".a1B2c3" << true << LockLeft::Stale << Content::CutOff << Fate::Kept;
+    QTest::newRow("five characters") << kFirst + ".zTpNE" << true << LockLeft::Stale << Content::CutOff
+                                     << Fate::Kept;
+    QTest::newRow("seven characters") << kFirst + ".zTpNEcX" << true << LockLeft::Stale << Content::CutOff
+                                      << Fate::Kept;
+    QTest::newRow("a mark among the six") << kFirst + ".zT-NEc" << true << LockLeft::Stale
+                                          << Content::CutOff << Fate::Kept;
+    QTest::newRow("a folder of that name") << temporary << true << LockLeft::Stale << Content::Folder
+                                           << Fate::Kept;
+    QTest::newRow("no time in the name") << "autosaved_ORLEV-data_.quoh.zTpNEc" << true << LockLeft::Stale
+                                         << Content::CutOff << Fate::Kept;
+    QTest::newRow("another extension") << "autosaved_ORLEV-data_20260101120000.txt.zTpNEc" << true
+                                       << LockLeft::None << Content::CutOff << Fate::Kept;
+    QTest::newRow("more before the prefix") << "old autosaved_ORLEV-data_20260101120000.quoh.zTpNEc" << true
+                                            << LockLeft::None << Content::CutOff << Fate::Kept;
+    QTest::newRow("a document's temporary") << "report.quoh.zTpNEc" << true << LockLeft::None
+                                            << Content::CutOff << Fate::Kept;
+
+    // A running instance holds the autosave file: its temporary may be
+    // being written.
+    QTest::newRow("cut off, being written") << temporary << true << LockLeft::Held << Content::CutOff
+                                            << Fate::Kept;
+    QTest::newRow("whole and newer, being written")
+        << temporary << true << LockLeft::Held << Content::Newer << Fate::Kept;
 }
 
-// A run killed while it replaced its autosave file (after the new content
-// was written, before the rename) leaves the temporary file beside it. The
-// next start deletes exactly those, and none that a running instance may be
-// writing; nothing is told, and no lock file is left behind.
-void TestRecovery::leftBehindTemporariesGoAtStart()
+// A run killed while it replaced its autosave file can leave the safe
+// writer's temporary beside it. The next start touches only such a file the
+// program can tell it made (its name, beside its autosave file, whose lock a
+// run that ended left behind): one holding a whole, newer document is
+// recovered in place of the autosave file, one cut off goes. Every other
+// file stays as it was, whatever its name, and so does everything a running
+// instance holds.
+void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
 {
     QFETCH(QString, name);
-    QFETCH(bool, held);
-    QFETCH(bool, folder);
-    QFETCH(bool, removed);
+    QFETCH(bool, autosave);
+    QFETCH(LockLeft, lock);
+    QFETCH(Content, content);
+    QFETCH(Fate, fate);
+    const QDir folder(documents());
     if (name.isEmpty()) {
-        QTemporaryFile named(QDir(documents()).filePath(kFirst + ".XXXXXX"));
+        QTemporaryFile named(folder.filePath(kFirst + ".XXXXXX"));
         named.setAutoRemove(false);
         QVERIFY(named.open());
         name = QFileInfo(named.fileName()).fileName();
     }
-    const QString path = QDir(documents()).filePath(name);
-    if (folder)
-        QVERIFY(QDir(documents()).mkdir(name));
+    const QString path = folder.filePath(name);
+    const QString owner = path.left(path.lastIndexOf(QLatin1Char('.')));
+    const QByteArray autosaved = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
+    QByteArray newer = autosaved;
+    newer.replace("<namn>Pump stopped", "<namn>Last step autosaved");
+    const QByteArray held = content == Content::CutOff          ? newer.left(newer.size() / 2)
+                            : content == Content::SameAsAutosave ? autosaved
+                            : content == Content::Note           ? QByteArray("Keep this copy.\n")
+                            : content == Content::Empty          ? QByteArray()
+                                                                 : newer;
+    if (autosave)
+        putFile(owner, autosaved, at("2026-01-01T12:00:10"));
+    if (content == Content::Folder)
+        QVERIFY(folder.mkdir(name));
     else
-        QVERIFY(test::writeFileBytes(path, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
-    const QString autosave = QDir(documents()).filePath(kFirst);
-    QLockFile lock(Autosave::lockPathFor(autosave));
-    if (held)
-        QVERIFY(lock.tryLock(0));
+        putFile(path, held, at(content == Content::Older ? "2026-01-01T11:00:00" : "2026-01-01T12:05:00"));
+    QLockFile running(Autosave::lockPathFor(owner));
+    if (lock == LockLeft::Held)
+        QVERIFY(running.tryLock(0));
+    if (lock == LockLeft::Stale)
+        QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(owner)));
 
     app_->Event_Open();
 
-    QCOMPARE(QFileInfo::exists(path), !removed);
-    QVERIFY(app_->documentWindows().isEmpty());
-    QVERIFY(platform_->messages.isEmpty());
-    QCOMPARE(QFile::exists(Autosave::lockPathFor(autosave)), held);
+    if (fate == Fate::Kept && content == Content::Folder)
+        QVERIFY(QFileInfo(path).isDir());
+    else if (fate == Fate::Kept)
+        QCOMPARE(test::fileBytes(path), held);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QFile::exists(Autosave::lockPathFor(owner)), lock == LockLeft::Held);
+    // The autosave file is recovered unless a running instance holds it, and
+    // goes once it was read cleanly.
+    const bool recovers = autosave && Autosave::isAutosaveName(owner) && lock != LockLeft::Held;
+    QCOMPARE(QFile::exists(owner), autosave && !recovers);
+    if (QFile::exists(owner))
+        QCOMPARE(test::fileBytes(owner), autosaved);
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    if (!recovers) {
+        QVERIFY(windows.isEmpty());
+        QVERIFY(platform_->messages.isEmpty());
+        return;
+    }
+    QCOMPARE(windows.size(), 1);
+    const AnalysisDocument& document = windows.first()->document();
+    QVERIFY(document.isChanged());
+    QVERIFY(document.dokumentfil.isEmpty());
+    const bool fromTemporary = fate == Fate::Recovered;
+    QVERIFY(titles(*windows.first()).first().startsWith(fromTemporary ? "Last step autosaved" : "Pump stopped"));
+    QCOMPARE(platform_->messages,
+             QStringList{QStringLiteral("Unsaved work from an earlier session was recovered. Documents: 1\n"
+                                        "Last autosaved: 2026-01-01 ")
+                         + (fromTemporary ? "12:05" : "12:00")});
 }
 
 QTEST_MAIN(TestRecovery)

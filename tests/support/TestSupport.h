@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QSysInfo>
 
 namespace orlev::test {
 
@@ -27,6 +28,14 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Leaves a lock file at `lockPath` as a run that ended without releasing it
+// (killed, crashed) leaves it: in QLockFile's form, naming a process of this
+// machine that no longer runs. False when it cannot be written.
+inline bool leaveStaleLock(const QString& lockPath)
+{
+    return writeFileBytes(lockPath, "2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n");
 }
 
 // The documents under tests/data carry the version text below. Read through
