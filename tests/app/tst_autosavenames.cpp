@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,9 +63,8 @@ void TestAutosaveNames::collectsInListingOrderSkippingHeldFiles()
     QLockFile held(Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_held.quoh"))));
     QVERIFY(held.tryLock(0));
     // A crashed instance left its lock behind: no process holds it any more.
-    QVERIFY(test::writeFileBytes(
-        Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_stale.quoh"))),
-        "2147483646\norlev\n" + QHostInfo::localHostName().toUtf8() + "\n"));
+    QVERIFY(test::writeLeftBehindLock(
+        Autosave::lockPathFor(dir.filePath(QStringLiteral("autosaved_ORLEV-data_stale.quoh")))));
 
     QCOMPARE(collectAutosaveFiles(folder.path()),
              QStringList({dir.filePath(QStringLiteral("autosaved_ORLEV-data_1.quoh")),

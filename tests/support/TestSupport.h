@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QSysInfo>
 
 namespace orlev::test {
 
@@ -27,6 +28,13 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Makes `path` a lock file as a run that ended without letting it go leaves
+// it: the process it names is gone. False when it cannot be written.
+inline bool writeLeftBehindLock(const QString& path)
+{
+    return writeFileBytes(path, "2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n");
 }
 
 // The documents under tests/data carry the version text below. Read through
