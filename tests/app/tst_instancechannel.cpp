@@ -67,6 +67,23 @@ bool leave(LeftBehind what, const QString& name)
     return false;
 }
 
+// The files a launch hands to `running`, which answers on `name`. The
+// sending side blocks while it waits for the running instance, so it runs
+// on its own thread while the receiving side's event loop turns.
+QStringList filesHandedTo(InstanceChannel& running, const QString& name, const QStringList& files)
+{
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    bool taken = false;
+    QThread* launch = QThread::create([&] { taken = InstanceChannel::handOver(name, files); });
+    launch->start();
+    received.wait(kWaitForFilesMilliseconds);
+    const bool ended = launch->wait(kWaitForFilesMilliseconds);
+    delete launch;
+    if (!ended || !taken || received.count() != 1)
+        return {};
+    return received.first().first().toStringList();
+}
+
 // What one launch became, and the files handed to it while it answered.
 struct Launch {
     Outcome outcome = Outcome::Alone;
@@ -120,8 +137,10 @@ private slots:
     void cleanupTestCase()
     {
         QDir temp = QDir::temp();
-        for (const QString& left : temp.entryList({namePrefix() + QLatin1Char('*')}, QDir::System | QDir::Files))
-            temp.remove(left);
+        const QStringList left =
+            temp.entryList({namePrefix() + QLatin1Char('*')}, QDir::System | QDir::Files);
+        for (const QString& name : left)
+            temp.remove(name);
     }
 
     void secondLaunchHandsItsFilesOver();
@@ -141,26 +160,13 @@ private:
     mutable int counter_ = 0;
 };
 
-// The sending side blocks while it waits for the running instance, so it runs
-// on its own thread here while the receiving side's event loop turns.
 void TestInstanceChannel::secondLaunchHandsItsFilesOver()
 {
     const QString name = uniqueName();
     InstanceChannel running;
     QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
-    QSignalSpy received(&running, &InstanceChannel::filesReceived);
-
-    bool handedOver = false;
-    QThread* launch = QThread::create([&] {
-        handedOver = InstanceChannel::handOver(
-            name, {QStringLiteral("/data/a b.quoh"), QStringLiteral("relative.quoh")});
-    });
-    launch->start();
-    QTRY_COMPARE(received.count(), 1);
-    QVERIFY(launch->wait(5000));
-    delete launch;
-    QVERIFY(handedOver);
-    const QStringList files = received.first().first().toStringList();
+    const QStringList files =
+        filesHandedTo(running, name, {QStringLiteral("/data/a b.quoh"), QStringLiteral("relative.quoh")});
     QCOMPARE(files, QStringList({QStringLiteral("/data/a b.quoh"),
                                  QDir::current().absoluteFilePath(QStringLiteral("relative.quoh"))}));
 }
@@ -186,13 +192,8 @@ void TestInstanceChannel::aDeadRunsChannelIsTakenOver()
     QVERIFY(leave(leftBehind, name));
     InstanceChannel next;
     QCOMPARE(next.handOverOrListen(name, {}), Outcome::Listening);
-    QSignalSpy received(&next, &InstanceChannel::filesReceived);
-    QThread* later = QThread::create([&] { InstanceChannel::handOver(name, {QStringLiteral("/later.quoh")}); });
-    later->start();
-    QTRY_COMPARE(received.count(), 1);
-    QVERIFY(later->wait(5000));
-    delete later;
-    QCOMPARE(received.first().first().toStringList(), QStringList({QStringLiteral("/later.quoh")}));
+    const QStringList later({QStringLiteral("/later.quoh")});
+    QCOMPARE(filesHandedTo(next, name, later), later);
 }
 
 void TestInstanceChannel::launchesAtOnceEndWithOneInstance_data()

@@ -67,6 +67,14 @@ QString buildDate(const QString& buildDir, const QString& sourceDateEpoch)
                     sourceDateEpoch);
 }
 
+// A new build folder, configured and with its date written.
+QString configureAndWriteDate(const QString& sourceDir, const QString& buildDir,
+                              const QString& sourceDateEpoch)
+{
+    const QString failure = configure(sourceDir, buildDir, sourceDateEpoch);
+    return failure.isEmpty() ? buildDate(buildDir, sourceDateEpoch) : failure;
+}
+
 // The build date header as the compiler would read it, and when it was written.
 struct Header {
     QByteArray text;
@@ -90,8 +98,8 @@ bool copyProject(const QString& to)
     const QString lists = QStringLiteral("CMakeLists.txt");
     if (!QFile::copy(from.filePath(lists), QDir(to).filePath(lists)))
         return false;
-    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("scripts"), QStringLiteral("translations"),
-                                 QStringLiteral("packaging")}) {
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("scripts"),
+                                  QStringLiteral("translations"), QStringLiteral("packaging")}) {
         QDirIterator it(from.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString source = it.next();
@@ -120,9 +128,7 @@ private slots:
         const QString build = dir.filePath(QStringLiteral("build"));
         const QString source = QStringLiteral(ORLEV_SOURCE_DIR);
 
-        QString failure = configure(source, build, kFirstDay);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        failure = buildDate(build, kFirstDay);
+        QString failure = configureAndWriteDate(source, build, kFirstDay);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const Header first = dateHeader(build);
         QVERIFY(first.text.contains("2023-11-14T22:13:20Z"));
@@ -151,9 +157,7 @@ private slots:
         QVERIFY(QDir().mkpath(source));
         QVERIFY(copyProject(source));
 
-        QString failure = configure(source, build, kFirstDay);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        failure = buildDate(build, kFirstDay);
+        QString failure = configureAndWriteDate(source, build, kFirstDay);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const Header first = dateHeader(build);
         QVERIFY(first.text.contains("2023-11-14T22:13:20Z"));
