@@ -1,9 +1,13 @@
 #include "app/InstanceChannel.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+
+#include <mutex>
 
 #include <unistd.h>
 
@@ -13,8 +17,56 @@ namespace {
 
 constexpr int kConnectMilliseconds = 500;
 constexpr int kTransferMilliseconds = 3000;
+// Longer than a launch takes to decide (a hand-over included), so a launch
+// waits for one that is deciding rather than giving up beside it.
+constexpr int kDecidingMilliseconds = 10000;
 // A request is a list of file paths; anything larger is not one.
 constexpr qint64 kLargestRequest = 1024 * 1024;
+
+// What became of files offered on a channel.
+enum class Offer {
+    NoOneThere, // nothing answers on the name: no instance runs there
+    Taken,      // a running instance took them
+    NotTaken,   // something answers (or may) but did not take them
+};
+
+Offer offerFiles(const QString& name, const QStringList& files)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kConnectMilliseconds)) {
+        // No socket, or one nobody listens on any more, is an instance that
+        // is gone; a timeout may be an instance too busy to answer at once.
+        const QLocalSocket::LocalSocketError error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                   ? Offer::NoOneThere
+                   : Offer::NotTaken;
+    }
+    QStringList absolute;
+    for (const QString& file : files)
+        absolute << QFileInfo(file).absoluteFilePath();
+    socket.write(absolute.join(QLatin1Char('\n')).toUtf8());
+    socket.write("\n\n");
+    if (!socket.waitForBytesWritten(kTransferMilliseconds))
+        return Offer::NotTaken;
+    // The running instance closes the connection once it has the request.
+    socket.waitForDisconnected(kTransferMilliseconds);
+    return Offer::Taken;
+}
+
+std::mutex beforeDecidingGuard;
+std::function<void()> beforeDecidingHook;
+
+void callBeforeDecidingHook()
+{
+    std::function<void()> hook;
+    {
+        const std::lock_guard<std::mutex> lock(beforeDecidingGuard);
+        hook = beforeDecidingHook;
+    }
+    if (hook)
+        hook();
+}
 
 } // namespace
 
@@ -27,22 +79,22 @@ QString InstanceChannel::defaultName()
                QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(16));
 }
 
+QString InstanceChannel::lockPathFor(const QString& name)
+{
+    // Where the local server puts the socket of a name that is not a path.
+    const QString socket = QDir::isAbsolutePath(name) ? name : QDir::temp().filePath(name);
+    return socket + QStringLiteral(".lock");
+}
+
 bool InstanceChannel::handOver(const QString& name, const QStringList& files)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectMilliseconds))
-        return false;
-    QStringList absolute;
-    for (const QString& file : files)
-        absolute << QFileInfo(file).absoluteFilePath();
-    socket.write(absolute.join(QLatin1Char('\n')).toUtf8());
-    socket.write("\n\n");
-    if (!socket.waitForBytesWritten(kTransferMilliseconds))
-        return false;
-    // The running instance closes the connection once it has the request.
-    socket.waitForDisconnected(kTransferMilliseconds);
-    return true;
+    return offerFiles(name, files) == Offer::Taken;
+}
+
+void InstanceChannel::setBeforeDecidingHookForTesting(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> lock(beforeDecidingGuard);
+    beforeDecidingHook = std::move(hook);
 }
 
 InstanceChannel::InstanceChannel(QObject* parent)
@@ -52,18 +104,38 @@ InstanceChannel::InstanceChannel(QObject* parent)
 
 InstanceChannel::~InstanceChannel() = default;
 
+InstanceChannel::Outcome InstanceChannel::handOverOrListen(const QString& name, const QStringList& files)
+{
+    // Mostly an instance runs, or none has for a while: either is settled
+    // by the first offer.
+    Offer offer = offerFiles(name, files);
+    if (offer == Offer::NoOneThere) {
+        callBeforeDecidingHook();
+        // Listening takes the name over, whoever answers on it (the server
+        // moves its new socket into place). So launches that found no
+        // instance decide one at a time, each asking again under the lock:
+        // of two at once, the later one finds the earlier one answering
+        // instead of taking the name from it, which would leave two
+        // instances, each blind to the other's files.
+        QLockFile deciding(lockPathFor(name));
+        if (!deciding.tryLock(kDecidingMilliseconds))
+            return Outcome::Alone; // another launch is stuck deciding: leave the name to it
+        offer = offerFiles(name, files);
+        if (offer == Offer::NoOneThere) {
+            // Free, or the socket of an instance that ended without closing it.
+            QLocalServer::removeServer(name);
+            return listen(name) ? Outcome::Listening : Outcome::Alone;
+        }
+    }
+    return offer == Offer::Taken ? Outcome::HandedOver : Outcome::Alone;
+}
+
 bool InstanceChannel::listen(const QString& name)
 {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        // A socket left behind by an instance that ended without closing it.
-        QLocalServer::removeServer(name);
-        if (!server_->listen(name))
-            return false;
-    }
     connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnection);
-    return true;
+    return server_->listen(name);
 }
 
 void InstanceChannel::acceptConnection()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLocalServer;
 
 namespace orlev {
@@ -14,26 +16,47 @@ namespace orlev {
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
+    // What a launch became.
+    enum class Outcome {
+        HandedOver, // a running instance took the files: this launch should end
+        Listening,  // this launch is the running instance and answers later ones
+        Alone,      // no channel could be made: this launch runs on its own
+    };
+
     // The channel name for the current user on the current display: a launch
     // on another display starts its own instance rather than sending its
     // files to a screen the user is not looking at.
     static QString defaultName();
 
+    // The lock file launches take, beside the channel's socket, while each
+    // decides whether it hands over or answers on `name`.
+    static QString lockPathFor(const QString& name);
+
     // Tries to give `files` (made absolute) to a running instance listening on
     // `name`. Returns true when one took them: this launch should then end.
     static bool handOver(const QString& name, const QStringList& files);
 
+    // For tests: called by a launch that found no instance to take its
+    // files, before it decides what to do; an empty function calls nothing.
+    static void setBeforeDecidingHookForTesting(std::function<void()> hook);
+
     explicit InstanceChannel(QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // Starts answering launches on `name`. Returns false when it cannot.
-    bool listen(const QString& name);
+    // Gives `files` to the instance running on `name` or, when none can be
+    // reached, becomes that instance and starts answering launches on
+    // `name`. Launches that start together end with one of them answering
+    // and the others' files given to it; only a launch that finds nothing
+    // answering on `name` takes the name over (a socket a run that ended
+    // left behind).
+    Outcome handOverOrListen(const QString& name, const QStringList& files);
 
 signals:
     // A later launch asked to open these files (possibly none).
     void filesReceived(const QStringList& files);
 
 private:
+    bool listen(const QString& name);
     void acceptConnection();
 
     QLocalServer* server_ = nullptr;

@@ -29,11 +29,10 @@ int runApplication(int argc, char* argv[])
     const QStringList files = parseCommandLine(application);
 
     // A second launch gives its files to the instance that runs and ends.
-    const QString channelName = InstanceChannel::defaultName();
-    if (InstanceChannel::handOver(channelName, files))
-        return 0;
     InstanceChannel channel;
-    channel.listen(channelName);
+    const InstanceChannel::Outcome launch = channel.handOverOrListen(InstanceChannel::defaultName(), files);
+    if (launch == InstanceChannel::Outcome::HandedOver)
+        return 0;
 
     // Texts are looked up afresh each time, so the translation must be in
     // place before the first window or menu is built.

@@ -1,6 +1,6 @@
 #include "core/BuildDate.h"
 
-// Written by the build's configure step (the moment it ran).
+// Written by the build when it finds a file of the program changed.
 #include "BuildTimestamp.h"
 
 namespace orlev {

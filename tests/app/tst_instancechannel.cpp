@@ -2,49 +2,171 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace orlev;
+
+namespace {
+
+using Outcome = InstanceChannel::Outcome;
+
+// How long a launch that answers waits for a launch to hand it files.
+constexpr int kWaitForFilesMilliseconds = 5000;
+
+// Where a run leaves a dead channel: a socket file bound by a run that
+// ended without closing it, so nothing listens on it (or, as some file
+// systems leave it, a plain file of that name), and perhaps the lock it held
+// while deciding.
+enum class LeftBehind { Nothing, File, Socket, SocketAndLock };
+
+bool leaveSocketNobodyListensOn(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= int(sizeof(address.sun_path)))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socket < 0)
+        return false;
+    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+                       && ::listen(socket, 1) == 0;
+    ::close(socket);
+    return bound;
+}
+
+bool leave(LeftBehind what, const QString& name)
+{
+    const QString socket = QDir::temp().filePath(name);
+    switch (what) {
+    case LeftBehind::Nothing:
+        return true;
+    case LeftBehind::File:
+        return test::writeFileBytes(socket, QByteArray());
+    case LeftBehind::Socket:
+        return leaveSocketNobodyListensOn(socket);
+    case LeftBehind::SocketAndLock:
+        return leaveSocketNobodyListensOn(socket)
+               && test::leaveStaleLock(InstanceChannel::lockPathFor(name));
+    }
+    return false;
+}
+
+// The files a launch hands to `running`, which answers on `name`. The
+// sending side blocks while it waits for the running instance, so it runs
+// on its own thread while the receiving side's event loop turns.
+QStringList filesHandedTo(InstanceChannel& running, const QString& name, const QStringList& files)
+{
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    bool taken = false;
+    QThread* launch = QThread::create([&] { taken = InstanceChannel::handOver(name, files); });
+    launch->start();
+    received.wait(kWaitForFilesMilliseconds);
+    const bool ended = launch->wait(kWaitForFilesMilliseconds);
+    delete launch;
+    if (!ended || !taken || received.count() != 1)
+        return {};
+    return received.first().first().toStringList();
+}
+
+// What one launch became, and the files handed to it while it answered.
+struct Launch {
+    Outcome outcome = Outcome::Alone;
+    QStringList received;
+};
+
+// One launch, as the program makes it: it hands `files` over or answers on
+// `name`; answering, it waits for a launch to hand it files.
+Launch launch(const QString& name, const QStringList& files)
+{
+    Launch result;
+    InstanceChannel channel;
+    QEventLoop loop;
+    QObject::connect(&channel, &InstanceChannel::filesReceived, &loop, [&](const QStringList& got) {
+        result.received = got;
+        loop.quit();
+    });
+    result.outcome = channel.handOverOrListen(name, files);
+    if (result.outcome == Outcome::Listening) {
+        QTimer::singleShot(kWaitForFilesMilliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return result;
+}
+
+// Holds each of two launches that found no instance until the other has
+// found none too: two launches at the same moment, at their closest.
+class Meeting {
+public:
+    void arrive()
+    {
+        std::unique_lock<std::mutex> lock(guard_);
+        ++arrived_;
+        met_.notify_all();
+        met_.wait_for(lock, std::chrono::seconds(5), [this] { return arrived_ >= 2; });
+    }
+
+private:
+    std::mutex guard_;
+    std::condition_variable met_;
+    int arrived_ = 0;
+};
+
+} // namespace
 
 class TestInstanceChannel : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { InstanceChannel::setBeforeDecidingHookForTesting({}); }
+    // What a failed check left of the channels (their names are this run's).
+    void cleanupTestCase()
+    {
+        QDir temp = QDir::temp();
+        const QStringList left =
+            temp.entryList({namePrefix() + QLatin1Char('*')}, QDir::System | QDir::Files);
+        for (const QString& name : left)
+            temp.remove(name);
+    }
+
     void secondLaunchHandsItsFilesOver();
     void noRunningInstanceTakesNothing();
-    void staleSocketIsReplaced();
+    void aDeadRunsChannelIsTakenOver_data();
+    void aDeadRunsChannelIsTakenOver();
+    void launchesAtOnceEndWithOneInstance_data();
+    void launchesAtOnceEndWithOneInstance();
     void eachDisplayHasItsOwnChannel();
 
 private:
-    QString uniqueName() const
+    static QString namePrefix()
     {
-        return QStringLiteral("orlev-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
+        return QStringLiteral("orlev-test-%1-").arg(QCoreApplication::applicationPid());
     }
+    QString uniqueName() const { return namePrefix() + QString::number(++counter_); }
     mutable int counter_ = 0;
 };
 
-// The sending side blocks while it waits for the running instance, so it runs
-// on its own thread here while the receiving side's event loop turns.
 void TestInstanceChannel::secondLaunchHandsItsFilesOver()
 {
     const QString name = uniqueName();
     InstanceChannel running;
-    QVERIFY(running.listen(name));
-    QSignalSpy received(&running, &InstanceChannel::filesReceived);
-
-    bool handedOver = false;
-    QThread* launch = QThread::create([&] {
-        handedOver = InstanceChannel::handOver(
-            name, {QStringLiteral("/data/a b.quoh"), QStringLiteral("relative.quoh")});
-    });
-    launch->start();
-    QTRY_COMPARE(received.count(), 1);
-    QVERIFY(launch->wait(5000));
-    delete launch;
-    QVERIFY(handedOver);
-    const QStringList files = received.first().first().toStringList();
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    const QStringList files =
+        filesHandedTo(running, name, {QStringLiteral("/data/a b.quoh"), QStringLiteral("relative.quoh")});
     QCOMPARE(files, QStringList({QStringLiteral("/data/a b.quoh"),
                                  QDir::current().absoluteFilePath(QStringLiteral("relative.quoh"))}));
 }
@@ -52,6 +174,71 @@ void TestInstanceChannel::secondLaunchHandsItsFilesOver()
 void TestInstanceChannel::noRunningInstanceTakesNothing()
 {
     QVERIFY(!InstanceChannel::handOver(uniqueName(), {QStringLiteral("/x.quoh")}));
+}
+
+void TestInstanceChannel::aDeadRunsChannelIsTakenOver_data()
+{
+    QTest::addColumn<LeftBehind>("leftBehind");
+    QTest::newRow("a file of the channel's name") << LeftBehind::File;
+    QTest::newRow("a socket nobody listens on") << LeftBehind::Socket;
+    QTest::newRow("a socket and the lock of a run killed while deciding") << LeftBehind::SocketAndLock;
+}
+
+// The next launch answers on the name, and a launch after it reaches it.
+void TestInstanceChannel::aDeadRunsChannelIsTakenOver()
+{
+    QFETCH(LeftBehind, leftBehind);
+    const QString name = uniqueName();
+    QVERIFY(leave(leftBehind, name));
+    InstanceChannel next;
+    QCOMPARE(next.handOverOrListen(name, {}), Outcome::Listening);
+    const QStringList later({QStringLiteral("/later.quoh")});
+    QCOMPARE(filesHandedTo(next, name, later), later);
+}
+
+void TestInstanceChannel::launchesAtOnceEndWithOneInstance_data()
+{
+    QTest::addColumn<LeftBehind>("leftBehind");
+    QTest::newRow("a fresh start") << LeftBehind::Nothing;
+    QTest::newRow("over a dead run's socket") << LeftBehind::Socket;
+    QTest::newRow("over a dead run's socket and lock") << LeftBehind::SocketAndLock;
+}
+
+// Two launches, each on a thread of its own as a process of its own would
+// be, both find no instance and then decide at once, round after round:
+// one answers on the name and the other's files reach it.
+void TestInstanceChannel::launchesAtOnceEndWithOneInstance()
+{
+    QFETCH(LeftBehind, leftBehind);
+    const QStringList firstFiles({QStringLiteral("/data/first.quoh")});
+    const QStringList secondFiles({QStringLiteral("/data/second.quoh")});
+    for (int round = 0; round < 20; ++round) {
+        const QString name = uniqueName();
+        QVERIFY(leave(leftBehind, name));
+        Meeting meeting;
+        InstanceChannel::setBeforeDecidingHookForTesting([&meeting] { meeting.arrive(); });
+        Launch first;
+        Launch second;
+        QThread* firstLaunch = QThread::create([&] { first = launch(name, firstFiles); });
+        QThread* secondLaunch = QThread::create([&] { second = launch(name, secondFiles); });
+        firstLaunch->start();
+        secondLaunch->start();
+        const bool ended = firstLaunch->wait(20000) && secondLaunch->wait(20000);
+        delete firstLaunch;
+        delete secondLaunch;
+        QVERIFY(ended);
+
+        const QString where = QStringLiteral("round %1: outcomes %2 and %3")
+                                  .arg(round)
+                                  .arg(int(first.outcome))
+                                  .arg(int(second.outcome));
+        const bool firstAnswers = first.outcome == Outcome::Listening;
+        const Launch& answering = firstAnswers ? first : second;
+        const Launch& handing = firstAnswers ? second : first;
+        QVERIFY2(answering.outcome == Outcome::Listening, qPrintable(where));
+        QVERIFY2(handing.outcome == Outcome::HandedOver, qPrintable(where));
+        QVERIFY2(answering.received == (firstAnswers ? secondFiles : firstFiles), qPrintable(where));
+    }
 }
 
 void TestInstanceChannel::eachDisplayHasItsOwnChannel()
@@ -67,15 +254,6 @@ void TestInstanceChannel::eachDisplayHasItsOwnChannel()
     else
         qputenv("DISPLAY", saved);
     QVERIFY(first != second);
-}
-
-void TestInstanceChannel::staleSocketIsReplaced()
-{
-    // An instance that ended without closing its channel leaves the socket file.
-    const QString name = uniqueName();
-    QVERIFY(test::writeFileBytes(QDir::temp().filePath(name), QByteArray()));
-    InstanceChannel second;
-    QVERIFY(second.listen(name));
 }
 
 QTEST_MAIN(TestInstanceChannel)

@@ -151,16 +151,24 @@ void TestParallelRanges::aFailingRangeStartIsThrownOnTheCaller()
 
 // The hook is set and cleared again and again on one thread while another
 // thread's calls share their ranges among the workers: every call still
-// handles every index once, and each range calls a whole hook or none.
+// handles every index once, and each range calls a whole hook or none:
+// every range but a call's first at most once, with its own number.
 void TestParallelRanges::hookSetWhileRangesRun()
 {
-    if (partsOfEightThousand() < 2)
+    const int parts = partsOfEightThousand();
+    if (parts < 2)
         QSKIP("one core: no range is handed over");
     constexpr int kCalls = 300;
+    // Calls go on past kCalls until a range has met a hook (so the race was
+    // run), up to this many.
+    constexpr int kMostCalls = 3000;
     std::atomic<int> callsDone{0};
     std::atomic<bool> allOnce{true};
+    std::atomic<int> hookCalls{0};
+    std::atomic<int> wrongHookCalls{0};
+    std::atomic<bool> callerEnded{false};
     std::thread caller([&] {
-        for (int call = 0; call < kCalls; ++call) {
+        while (callsDone < kCalls || (hookCalls == 0 && callsDone < kMostCalls)) {
             std::vector<std::atomic<int>> seen(8000);
             forEachRangeInParallel(seen.size(), 10, [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
@@ -172,19 +180,24 @@ void TestParallelRanges::hookSetWhileRangesRun()
             }
             ++callsDone;
         }
+        callerEnded = true;
     });
-    std::atomic<int> hookCalls{0};
     const std::vector<int> ballast(64, 7); // a hook that owns memory to free
-    while (callsDone < kCalls) {
-        setRangeStartHookForTesting([&hookCalls, ballast](size_t range) {
-            if (range > 0 && ballast.size() == 64)
+    while (!callerEnded) {
+        setRangeStartHookForTesting([&hookCalls, &wrongHookCalls, parts, ballast](size_t range) {
+            if (ballast.size() == 64 && ballast.back() == 7 && range >= 1 && range < size_t(parts))
                 ++hookCalls;
+            else
+                ++wrongHookCalls;
         });
         setRangeStartHookForTesting({});
     }
     caller.join();
     QVERIFY(allOnce);
-    QCOMPARE(callsDone.load(), kCalls);
+    QVERIFY(callsDone >= kCalls);
+    QCOMPARE(wrongHookCalls.load(), 0);
+    QVERIFY(hookCalls > 0);
+    QVERIFY(hookCalls <= callsDone * (parts - 1));
 }
 
 QTEST_GUILESS_MAIN(TestParallelRanges)

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSysInfo>
 #include <QTest>
 
 using namespace orlev;
@@ -416,8 +415,7 @@ void TestUndoHistory::lockOfEndedProcessDoesNotCount()
     const QString path = QDir(platform_->documentsFolder())
                              .filePath(QStringLiteral("autosaved_ORLEV-data_20200101000000.quoh"));
     QVERIFY(test::writeFileBytes(path, QByteArray()));
-    QVERIFY(test::writeFileBytes(Autosave::lockPathFor(path),
-                                 "2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+    QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(path)));
     QVERIFY(!Autosave::isInUse(path));
     QVERIFY(Autosave::removeLeftBehind(path));
     QVERIFY(!QFile::exists(path));

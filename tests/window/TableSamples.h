@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandWindow.h"
 #include "document/AnalysisDocument.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
@@ -7,10 +8,14 @@
 #include "model/Handelse.h"
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
+#include "TestSupport.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
+#include <QByteArray>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -117,6 +122,20 @@ protected:
 
     chpListbox& table() { return *window->huvudtabellen(); }
     AnalysisDocument& doc() { return window->document(); }
+
+    // Saves the document through Save As into a new file of `folder`
+    // (saved-1.quoh, saved-2.quoh, ...) and returns the bytes written, none
+    // when Save As could not run; the file stays as the record of that moment.
+    QByteArray saveAsNewFile(const QTemporaryDir& folder)
+    {
+        QString path;
+        for (int number = 1; path.isEmpty() || QFileInfo::exists(path); ++number)
+            path = folder.filePath(QStringLiteral("saved-%1.quoh").arg(number));
+        platform->queueSaveFile(path);
+        if (!triggerCommand(*window, "FileSaveAs"))
+            return {};
+        return fileBytes(path);
+    }
 
     ScriptedPlatform* platform = nullptr;
     HandelseFonster* window = nullptr;

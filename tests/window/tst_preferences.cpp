@@ -89,18 +89,6 @@ class PreferencesCommandTest : public test::WindowTestCase {
         return widths;
     }
 
-    // Saves through Save As into a new file of `folder`; the bytes written.
-    QByteArray saveAs(const QTemporaryDir& folder)
-    {
-        const QString path = folder.filePath(QStringLiteral("saved-%1.quoh").arg(++saves_));
-        platform->queueSaveFile(path);
-        if (!test::triggerCommand(*window, "FileSaveAs"))
-            return {};
-        return test::fileBytes(path);
-    }
-
-    int saves_ = 0;
-
     Handelse& firstEvent() { return *doc().Handelserna.at(0); }
     Orsak& firstCause() { return *doc().Handelserna.at(1)->Orsaker.at(0); }
 
@@ -303,7 +291,7 @@ private slots:
             header.resizeSection(column, 70 + 13 * column); // what a drag of its edge does
         const QMap<QString, int> before = widthsByHeading();
         const QStringList headingsBefore = test::tableHeadings(table());
-        const QByteArray savedBefore = saveAs(folder);
+        const QByteArray savedBefore = saveAsNewFile(folder);
         QVERIFY(!savedBefore.isEmpty());
 
         const int row = change.section(' ', 1).toInt();
@@ -325,23 +313,23 @@ private slots:
         for (auto column = after.cbegin(); column != after.cend(); ++column)
             QCOMPARE(column.value(), before.value(column.key(), column.key() == "Cost" ? 159 : 180));
         QVERIFY(doc().DokumentParametrar.kolumnVidder().startsWith(table().columnWidthsText()));
-        const QByteArray savedAfter = saveAs(folder);
+        const QByteArray savedAfter = saveAsNewFile(folder);
         QVERIFY(!savedAfter.isEmpty());
 
         for (int round = 0; round < 2; ++round) {
             QVERIFY(test::triggerCommand(*window, "EditUndo"));
             QCOMPARE(widthsByHeading(), before);
-            QCOMPARE(saveAs(folder), savedBefore);
+            QCOMPARE(saveAsNewFile(folder), savedBefore);
             QVERIFY(test::triggerCommand(*window, "EditRedo"));
             QCOMPARE(widthsByHeading(), after);
-            QCOMPARE(saveAs(folder), savedAfter);
+            QCOMPARE(saveAsNewFile(folder), savedAfter);
         }
 
         const int states = doc().undoStateCount();
         applyPrefs([](wiHPrefs&) {});
         QCOMPARE(doc().undoStateCount(), states);
         QVERIFY(!doc().isChanged());
-        QCOMPARE(saveAs(folder), savedAfter);
+        QCOMPARE(saveAsNewFile(folder), savedAfter);
     }
 
     // A document read from a file that stores its widths its own way (no
@@ -364,7 +352,7 @@ private slots:
         QCOMPARE(window->ReadFile(path), OpenOutcome::Opened);
         const QString stored = doc().DokumentParametrar.kolumnVidder();
         QCOMPARE(stored, QStringLiteral("40,120,200,80,80,80,80,80,60,60"));
-        const QByteArray savedBefore = saveAs(folder);
+        const QByteArray savedBefore = saveAsNewFile(folder);
         applyPrefs([row](wiHPrefs& w) {
             if (row < 0) {
                 w.kolumnNamn->setText(QStringLiteral("Cost"));
@@ -376,13 +364,13 @@ private slots:
         });
         const QString changed = doc().DokumentParametrar.kolumnVidder();
         QVERIFY(changed != stored);
-        const QByteArray savedAfter = saveAs(folder);
+        const QByteArray savedAfter = saveAsNewFile(folder);
         QVERIFY(test::triggerCommand(*window, "EditUndo"));
         QCOMPARE(doc().DokumentParametrar.kolumnVidder(), stored);
-        QCOMPARE(saveAs(folder), savedBefore);
+        QCOMPARE(saveAsNewFile(folder), savedBefore);
         QVERIFY(test::triggerCommand(*window, "EditRedo"));
         QCOMPARE(doc().DokumentParametrar.kolumnVidder(), changed);
-        QCOMPARE(saveAs(folder), savedAfter);
+        QCOMPARE(saveAsNewFile(folder), savedAfter);
     }
 
     // A column switched off and on again in Preferences comes back at the

@@ -58,22 +58,11 @@ class UndoAfterSettingsTest : public test::WindowTestCase {
         }
     }
 
-    // Saves the document through Save As into a new file and returns the
-    // bytes written; the file stays as the record of that moment.
-    QByteArray saveAs()
-    {
-        const QString path = dir.filePath(QStringLiteral("saved-%1.quoh").arg(++saves));
-        platform->queueSaveFile(path);
-        if (!test::triggerCommand(*window, "FileSaveAs"))
-            return {};
-        return test::fileBytes(path);
-    }
-
     // What was saved when the document first stood at each undo point: a
     // change of zoom or of the Preferences after it is not the recorded state.
     void recordSaved(QMap<int, QByteArray>& saved)
     {
-        const QByteArray bytes = saveAs();
+        const QByteArray bytes = saveAsNewFile(dir);
         QVERIFY(!bytes.isEmpty());
         if (!saved.contains(doc().undoPoint()))
             saved.insert(doc().undoPoint(), bytes);
@@ -100,7 +89,6 @@ class UndoAfterSettingsTest : public test::WindowTestCase {
     }
 
     QTemporaryDir dir;
-    int saves = 0;
 
 private slots:
     void init()
@@ -145,7 +133,7 @@ private slots:
         for (const QChar step : steps) {
             QVERIFY(test::triggerCommand(*window, step == 'u' ? "EditUndo" : "EditRedo"));
             QVERIFY2(saved.contains(doc().undoPoint()), "a step went past the states saved");
-            const QByteArray now = saveAs();
+            const QByteArray now = saveAsNewFile(dir);
             QCOMPARE(now, withColumnWidthsOf(saved.value(doc().undoPoint()), now));
             QCOMPARE(columnWidths(now), widths);
             QCOMPARE(doc().Handelserna.at(1).get(), second);
