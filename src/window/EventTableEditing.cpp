@@ -9,6 +9,7 @@
 #include "strings/DynStrings.h"
 #include "window/EventTableColumns.h"
 #include "window/EventTableDelegate.h"
+#include "window/EventTableModel.h"
 #include "window/chpListbox.h"
 
 #include <QCursor>
@@ -106,12 +107,17 @@ void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QSt
                    [&] { return SetElementData(row, column, text); });
 }
 
-bool EventTableHandlers::SetElementData(int, int column, const QString& text)
+bool EventTableHandlers::SetElementData(int row, int column, const QString& text)
 {
+    // The text belongs to the element of the row it was typed in, whichever
+    // row is selected by the time it is committed. That element becomes the
+    // selected one, so the change's tail fits its box; an element that has
+    // left the document takes nothing.
     AnalysisDocument& document = session_.document();
-    QUORObjekt* element = document.valtElement();
-    if (!element)
+    QUORObjekt* element = table().rows().element(row);
+    if (!element || !document.contains(element))
         return false;
+    session_.select(element);
     const EventTableColumns::CellField field =
         EventTableColumns::fieldAt(document, element->GetElementType(), column);
     return EventTableColumns::writeField(*element, field, StripControlCharacters(text));
