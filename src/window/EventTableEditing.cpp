@@ -12,7 +12,6 @@
 #include "window/EventTableModel.h"
 #include "window/chpListbox.h"
 
-#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -49,7 +48,7 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     // the same: an open editor holding the chosen type, or its own text.
     QString chosenType;
     if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(session_.document().valtElement()))
-        chosenType = chooseBarrierType();
+        chosenType = chooseBarrierType(row, column);
     listbox.editCell(row, column);
     QLineEdit* editor = delegate_->openEditor();
     if (editor && !chosenType.isEmpty())
@@ -90,13 +89,19 @@ bool EventTableHandlers::commitOpenCellEdit()
     return true;
 }
 
-QString EventTableHandlers::chooseBarrierType()
+QString EventTableHandlers::chooseBarrierType(int row, int column)
 {
     QMenu menu(QStringLiteral("Barriärtyp"));
     menu.addAction(DynStrings::strBFungerande());
     menu.addAction(DynStrings::strBBrusten());
     menu.addAction(DynStrings::strBSaknad());
-    const QAction* chosen = Platform::instance().runPopupMenu(menu, QCursor::pos());
+    // At the cell, whether a click or Tab opened it (the pointer may be
+    // anywhere after Tab): at its lower left corner, below its text.
+    const QWidget* viewport = table().viewport();
+    const QRect cell =
+        table().visualRect(table().model()->index(row, column)).intersected(viewport->rect());
+    const QPoint at = viewport->mapToGlobal(cell.bottomLeft());
+    const QAction* chosen = Platform::instance().runPopupMenu(menu, at);
     return chosen ? chosen->text() : QString();
 }
 

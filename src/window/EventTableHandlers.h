@@ -99,8 +99,9 @@ private:
     // item does; nothing while it is disabled.
     void runCommand(const QString& name);
     void showContextMenu(const QPoint& position);
-    // Pops up the three barrier types; the chosen name, or empty when dismissed.
-    QString chooseBarrierType();
+    // Pops up the three barrier types at the cell (row, column); the chosen
+    // name, or empty when dismissed.
+    QString chooseBarrierType(int row, int column);
     // Paints the stripes and rules of the empty row places below the last row.
     void paintEmptyRowPlaces();
 

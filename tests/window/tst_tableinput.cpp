@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -425,6 +426,41 @@ private slots:
         for (const QString& field : fields)
             values << savedField(*element, field);
         QCOMPARE(values, saved);
+    }
+
+    // The barrier types pop up at the Type cell, wherever the pointer is.
+    void barrierTypesPopUpAtTheTypeCell_data()
+    {
+        QTest::addColumn<bool>("tab"); // Tab from the description, else a click
+        QTest::newRow("Tab, the pointer over another row") << true;
+        QTest::newRow("click") << false;
+    }
+
+    void barrierTypesPopUpAtTheTypeCell()
+    {
+        QFETCH(bool, tab);
+        const int row = rowOf("   E2-B");
+        const auto pointAt = [this](int atRow, int column) {
+            return table().viewport()->mapToGlobal(
+                table().visualRect(table().model()->index(atRow, column)).center());
+        };
+        if (tab) {
+            clickCell(row, 2);
+            QCursor::setPos(pointAt(rowOf("E1"), 1));
+            pressOnEditor(Qt::Key_Tab);
+        } else {
+            QCursor::setPos(pointAt(row, 3));
+            clickCell(row, 3);
+        }
+        QCOMPARE(editedColumn(), 3);
+        const QRect typeCell = table().visualRect(table().model()->index(row, 3));
+        const QRect cell(table().viewport()->mapToGlobal(typeCell.topLeft()), typeCell.size());
+        QCOMPARE(cell.contains(QCursor::pos()), !tab);
+        QCOMPARE(platform->popupPositions.size(), 1);
+        QVERIFY2(cell.contains(platform->popupPositions.first()),
+                 qPrintable(QStringLiteral("(%1, %2) outside the cell")
+                                .arg(platform->popupPositions.first().x())
+                                .arg(platform->popupPositions.first().y())));
     }
 
     // ---- Keys that leave a cell editor ---------------------------------------
