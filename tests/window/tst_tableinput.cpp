@@ -148,13 +148,19 @@ public:
     // The last column with a part in sight.
     int lastVisibleColumn() { return table().columnAt(table().viewport()->width() - 1); }
 
+    // Selects the text of the open cell editor and types `text` over it.
+    void typeOver(const QString& text)
+    {
+        QVERIFY(editing());
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor(), text);
+    }
+
     // Clicks the cell, selects its text and types `text` over it.
     void typeIntoCell(const QString& identifier, int column, const QString& text)
     {
         clickCell(rowOf(identifier), column);
-        QVERIFY(editing());
-        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor(), text);
+        typeOver(text);
     }
 
     // Lets a click's delayed work run: a view brings the clicked cell into
@@ -290,33 +296,54 @@ private slots:
     }
 
     // The cell a click opens is the one that was under the pointer, and what
-    // is typed into it is saved in its field.
+    // is typed into it is saved in its field. Each click is where the columns
+    // would move under the pointer if selecting the row brought the cell at
+    // the left edge, partly out of sight, fully into sight (the columns would
+    // move right by its part out of sight): near the left edge of a cell
+    // after it, or on the last cell, itself partly out of sight.
     void typedTextLandsInTheClickedCell_data()
     {
         QTest::addColumn<bool>("perPixel");
         QTest::addColumn<int>("notches");
+        QTest::addColumn<bool>("lastInSight"); // else the second column in sight
+        QTest::addColumn<bool>("nearLeftEdge"); // else the middle of the part in sight
         QTest::addColumn<QString>("heading");
-        for (const bool perPixel : {false, true}) {
-            const char* how = perPixel ? "by pixels" : "by columns";
-            QTest::addRow("%s, fully right, the added column", how) << perPixel << 100 << kTag;
-            QTest::addRow("%s, part way", how) << perPixel << 1 << QString();
-        }
+        // Scrolled fully right by columns, the last column stands at the
+        // right edge, and the first in sight is partly out of sight.
+        QTest::newRow("by columns, fully right, the added column, near its left edge")
+            << false << 100 << true << true << kTag;
+        QTest::newRow("by columns, fully right, the second column in sight, near its left edge")
+            << false << 100 << false << true << QString();
+        QTest::newRow("by pixels, fully right, the added column, near its left edge")
+            << true << 100 << true << true << kTag;
+        QTest::newRow("by pixels, part way, the last column in sight, partly out of sight")
+            << true << 1 << true << false << QString();
     }
 
     void typedTextLandsInTheClickedCell()
     {
         QFETCH(bool, perPixel);
         QFETCH(int, notches);
+        QFETCH(bool, lastInSight);
+        QFETCH(bool, nearLeftEdge);
         QFETCH(QString, heading);
         scrollBy(perPixel);
         clickCell(rowOf("E2"), 0);
         wheelSideways(notches);
-        const int column = lastVisibleColumn();
+        const int firstInSight = table().columnAt(0);
+        QVERIFY(table().columnViewportPosition(firstInSight) < 0);
+        const int column = lastInSight ? lastVisibleColumn() : firstInSight + 1;
         if (!heading.isEmpty())
             QCOMPARE(table().heading(column), heading);
         const QString key = table().heading(column);
+        const int row = rowOf("E1");
+        const QRect shown = shownPart(row, column);
+        if (!nearLeftEdge)
+            QVERIFY(shown.width() < table().columnWidth(column));
 
-        typeIntoCell("E1", column, "T-17");
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, {},
+                          nearLeftEdge ? QPoint(shown.left() + 3, shown.center().y()) : shown.center());
+        typeOver("T-17");
         QCOMPARE(editedColumn(), column);
         letTheClickSettle();
         QCOMPARE(editedColumn(), column);
