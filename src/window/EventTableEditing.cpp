@@ -9,9 +9,9 @@
 #include "strings/DynStrings.h"
 #include "window/EventTableColumns.h"
 #include "window/EventTableDelegate.h"
+#include "window/EventTableModel.h"
 #include "window/chpListbox.h"
 
-#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -48,7 +48,7 @@ void EventTableHandlers::RedigeraDennaCell(int row, int column)
     // the same: an open editor holding the chosen type, or its own text.
     QString chosenType;
     if (column == kBarrierTypeColumn && dynamic_cast<Barriar*>(session_.document().valtElement()))
-        chosenType = chooseBarrierType();
+        chosenType = chooseBarrierType(row, column);
     listbox.editCell(row, column);
     QLineEdit* editor = delegate_->openEditor();
     if (editor && !chosenType.isEmpty())
@@ -89,13 +89,19 @@ bool EventTableHandlers::commitOpenCellEdit()
     return true;
 }
 
-QString EventTableHandlers::chooseBarrierType()
+QString EventTableHandlers::chooseBarrierType(int row, int column)
 {
     QMenu menu(QStringLiteral("Barriärtyp"));
     menu.addAction(DynStrings::strBFungerande());
     menu.addAction(DynStrings::strBBrusten());
     menu.addAction(DynStrings::strBSaknad());
-    const QAction* chosen = Platform::instance().runPopupMenu(menu, QCursor::pos());
+    // At the cell, whether a click or Tab opened it (the pointer may be
+    // anywhere after Tab): at its lower left corner, below its text.
+    const QWidget* viewport = table().viewport();
+    const QRect cell =
+        table().visualRect(table().model()->index(row, column)).intersected(viewport->rect());
+    const QPoint at = viewport->mapToGlobal(cell.bottomLeft());
+    const QAction* chosen = Platform::instance().runPopupMenu(menu, at);
     return chosen ? chosen->text() : QString();
 }
 
@@ -106,12 +112,17 @@ void EventTableHandlers::huvudtabellen_CellAction(int row, int column, const QSt
                    [&] { return SetElementData(row, column, text); });
 }
 
-bool EventTableHandlers::SetElementData(int, int column, const QString& text)
+bool EventTableHandlers::SetElementData(int row, int column, const QString& text)
 {
+    // The text belongs to the element of the row it was typed in, whichever
+    // row is selected by the time it is committed. That element becomes the
+    // selected one, so the change's tail fits its box; an element that has
+    // left the document takes nothing.
     AnalysisDocument& document = session_.document();
-    QUORObjekt* element = document.valtElement();
-    if (!element)
+    QUORObjekt* element = table().rows().element(row);
+    if (!element || !document.contains(element))
         return false;
+    session_.select(element);
     const EventTableColumns::CellField field =
         EventTableColumns::fieldAt(document, element->GetElementType(), column);
     return EventTableColumns::writeField(*element, field, StripControlCharacters(text));

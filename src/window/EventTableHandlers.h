@@ -22,13 +22,12 @@ struct EventTableParts {
 };
 
 // The event table's handlers: in-place cell editing (a click on an editable
-// cell opens an editor; a committed text is written into the selected
-// element, which is re-sized, laid out, shown and recorded as one undo step;
-// Tab and Shift+Tab commit and go on to the row's next or previous editable
-// cell),
-// the barrier-type pop-up, the striped painting, the keys, the double-click
-// and the context menu. The keys, the double-click and the context menu run
-// the window's shared command actions, as its menus do.
+// cell opens an editor; a committed text is written into the element of the
+// row it was typed in, which is re-sized, laid out, shown and recorded as one
+// undo step; Tab and Shift+Tab commit and go on to the row's next or
+// previous editable cell), the barrier-type pop-up, the striped painting, the
+// keys, the double-click and the context menu. The keys, the double-click and
+// the context menu run the window's shared command actions, as its menus do.
 //
 // Every command of the window first ends a cell edit in progress, as Return
 // does, so the typed text is in the document (as a step of its own) before
@@ -58,9 +57,10 @@ public:
     // A committed edit: writes the text, fits the element's size, lays out,
     // refills the table, sets the scroll values and records one undo state.
     void huvudtabellen_CellAction(int row, int column, const QString& text);
-    // Writes `text` into the field column `column` stands for in the selected
-    // element. Returns false when nothing was written (no selection, or a
-    // column without a field).
+    // Writes `text` into the field column `column` stands for in the element
+    // of row `row`, which becomes the selected element. Returns false when
+    // nothing was written (no such row, its element gone from the document,
+    // or a column without a field).
     bool SetElementData(int row, int column, const QString& text);
 
     // The clipboard's text (when it holds text) replaces the text of the
@@ -99,8 +99,9 @@ private:
     // item does; nothing while it is disabled.
     void runCommand(const QString& name);
     void showContextMenu(const QPoint& position);
-    // Pops up the three barrier types; the chosen name, or empty when dismissed.
-    QString chooseBarrierType();
+    // Pops up the three barrier types at the cell (row, column); the chosen
+    // name, or empty when dismissed.
+    QString chooseBarrierType(int row, int column);
     // Paints the stripes and rules of the empty row places below the last row.
     void paintEmptyRowPlaces();
 

@@ -253,6 +253,12 @@ void chpListbox::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex chpListbox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    endCellEdit();
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void chpListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);

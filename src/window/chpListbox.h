@@ -86,6 +86,12 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A key that moves the cursor (Up, Down, the page keys, Ctrl+Home ...)
+    // reaches the table while a cell is being edited only when the editor
+    // had no use for it: the edit ends first, its text committed into the row
+    // it was typed in, and the move starts from that row, as after a click
+    // on another row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     EventTableModel* rows_ = nullptr;

@@ -201,8 +201,9 @@ QAction* findMenuItem(const QMenu& menu, const QString& text)
 
 } // namespace
 
-QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint&)
+QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
 {
+    popupPositions.append(globalPos);
     QStringList items;
     listMenuItems(menu, QString(), items);
     popupMenus.append(items);

@@ -70,6 +70,8 @@ public:
     // The entries of each pop-up menu shown, in order; the menu's own
     // separators are gone with it (null).
     QList<QList<QPointer<QAction>>> popupMenuActions;
+    // Where each pop-up menu was asked to appear (global coordinates).
+    QList<QPoint> popupPositions;
 
     // --- Platform --------------------------------------------------------
     void showMessage(QWidget* parent, const QString& text) override;

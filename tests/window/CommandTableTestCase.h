@@ -33,11 +33,17 @@ public:
     QLineEdit* editor() { return window->tableHandlers()->delegate()->openEditor(); }
     bool editing() { return editor() && editor()->isVisible(); }
 
+    // The part of a cell in sight, in the coordinates of the table's viewport.
+    QRect shownPart(int row, int column)
+    {
+        const QRect cell = table().visualRect(table().model()->index(row, column));
+        return cell.intersected(table().viewport()->rect());
+    }
+
     // Clicks the middle of the part of a cell in sight.
     void clickCell(int row, int column)
     {
-        const QRect cell = table().visualRect(table().model()->index(row, column));
-        const QRect shown = cell.intersected(table().viewport()->rect());
+        const QRect shown = shownPart(row, column);
         QVERIFY(!shown.isEmpty());
         QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, shown.center());
     }

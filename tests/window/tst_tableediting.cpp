@@ -325,14 +325,29 @@ private slots:
         QVERIFY(!doc().isChanged());
     }
 
-    void commitWithoutSelectionWritesNothing()
+    // The selection moved away from the row being edited (by the program,
+    // not by a click or a key, which end the edit first): the text still
+    // goes into the element of the row it was typed in, selected again.
+    void commitWritesTheEditedRowWhateverIsSelected_data()
     {
-        typeIntoCell("E1", 1, "Orphan");
-        window->session().select(nullptr);
+        QTest::addColumn<int>("selectedEvent"); // -1: none
+        QTest::newRow("no selection") << -1;
+        QTest::newRow("another row selected") << 1;
+    }
+
+    void commitWritesTheEditedRowWhateverIsSelected()
+    {
+        QFETCH(int, selectedEvent);
+        Handelse& first = *doc().Handelserna.at(0);
+        typeIntoCell("E1", 1, "Typed here");
+        window->session().select(selectedEvent < 0 ? nullptr : doc().Handelserna.at(selectedEvent).get());
         const int statesBefore = doc().undoStateCount();
         table().endCellEdit();
-        QCOMPARE(doc().Handelserna.at(0)->namn, QString("Pump started"));
-        QCOMPARE(doc().undoStateCount(), statesBefore);
+        QCOMPARE(first.namn, QString("Typed here"));
+        QCOMPARE(doc().Handelserna.at(1)->namn, QString("Valve stuck"));
+        QCOMPARE(doc().undoStateCount(), statesBefore + 1);
+        QCOMPARE(doc().valtElement(), static_cast<QUORObjekt*>(&first));
+        QCOMPARE(table().selectedRow(), test::identifierRow(table(), "E1"));
     }
 
     // ---- Table events ------------------------------------------------------

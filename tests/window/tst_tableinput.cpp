@@ -14,15 +14,18 @@
 #include "window/chpListbox.h"
 
 #include "CommandWindow.h"
+#include "ElementTrees.h"
 #include "ScriptedPlatform.h"
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -65,6 +68,37 @@ const QUORObjekt* elementWithId(const AnalysisDocument& doc, const QString& id)
                 return cause.get();
     }
     return nullptr;
+}
+
+// Where a key moves the table's cursor from the edited row.
+enum CursorMove { Previous, Next, First, Last };
+
+// Every text and type the elements of `doc` hold, one entry each, as
+// "<stored identifier> <field>: <value>"; an event's column values are listed
+// under the document's column names.
+QStringList everyText(const AnalysisDocument& doc)
+{
+    QStringList texts;
+    test::forEachElement(doc, [&](QUORObjekt& element) {
+        const auto add = [&](const QString& field, const QString& value) {
+            texts << element.IDNRStr + ' ' + field + ": " + value;
+        };
+        add("namn", element.namn);
+        add("beskrivning", element.beskrivning);
+        add("typ", QString::number(element.typ));
+        if (const auto* deviation = dynamic_cast<const Avvikelse*>(&element)) {
+            add("namn2", deviation->namn2);
+            add("beskrivning2", deviation->beskrivning2);
+            add("forvantatUtfall", deviation->forvantatUtfall);
+            add("verkligtUtfall", deviation->verkligtUtfall);
+        }
+        if (const auto* cause = dynamic_cast<const Orsak*>(&element))
+            add("faktor", cause->faktor);
+        if (const auto* event = dynamic_cast<const Handelse*>(&element))
+            for (const QString& key : doc.HKolumnNamn.mid(3))
+                add("Kolumner:" + key, event->Kolumner.value(key));
+    });
+    return texts;
 }
 
 } // namespace
@@ -114,26 +148,39 @@ public:
     // The last column with a part in sight.
     int lastVisibleColumn() { return table().columnAt(table().viewport()->width() - 1); }
 
+    // Selects the text of the open cell editor and types `text` over it.
+    void typeOver(const QString& text)
+    {
+        QVERIFY(editing());
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor(), text);
+    }
+
     // Clicks the cell, selects its text and types `text` over it.
     void typeIntoCell(const QString& identifier, int column, const QString& text)
     {
         clickCell(rowOf(identifier), column);
-        QVERIFY(editing());
-        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor(), text);
+        typeOver(text);
     }
 
     // Lets a click's delayed work run: a view brings the clicked cell into
     // sight once no second click can make it a double-click.
     void letTheClickSettle() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
 
+    QString savedPath() { return folder.filePath(QStringLiteral("saved.quoh")); }
+
     // Saves the document through Save As and reads the file back.
     std::unique_ptr<AnalysisDocument> saveAndReadBack()
     {
-        const QString path = folder.filePath(QStringLiteral("saved.quoh"));
-        platform->queueSaveFile(path);
+        platform->queueSaveFile(savedPath());
         if (!test::triggerCommand(*window, "FileSaveAs"))
             return nullptr;
+        return readBack(savedPath());
+    }
+
+    // The document saved at `path`, or none when it does not read cleanly.
+    static std::unique_ptr<AnalysisDocument> readBack(const QString& path)
+    {
         auto saved = std::make_unique<AnalysisDocument>();
         if (DokFromXML(*saved, QString::fromUtf8(test::fileBytes(path))) != ReadOutcome::Read)
             return nullptr;
@@ -249,33 +296,54 @@ private slots:
     }
 
     // The cell a click opens is the one that was under the pointer, and what
-    // is typed into it is saved in its field.
+    // is typed into it is saved in its field. Each click is where the columns
+    // would move under the pointer if selecting the row brought the cell at
+    // the left edge, partly out of sight, fully into sight (the columns would
+    // move right by its part out of sight): near the left edge of a cell
+    // after it, or on the last cell, itself partly out of sight.
     void typedTextLandsInTheClickedCell_data()
     {
         QTest::addColumn<bool>("perPixel");
         QTest::addColumn<int>("notches");
+        QTest::addColumn<bool>("lastInSight"); // else the second column in sight
+        QTest::addColumn<bool>("nearLeftEdge"); // else the middle of the part in sight
         QTest::addColumn<QString>("heading");
-        for (const bool perPixel : {false, true}) {
-            const char* how = perPixel ? "by pixels" : "by columns";
-            QTest::addRow("%s, fully right, the added column", how) << perPixel << 100 << kTag;
-            QTest::addRow("%s, part way", how) << perPixel << 1 << QString();
-        }
+        // Scrolled fully right by columns, the last column stands at the
+        // right edge, and the first in sight is partly out of sight.
+        QTest::newRow("by columns, fully right, the added column, near its left edge")
+            << false << 100 << true << true << kTag;
+        QTest::newRow("by columns, fully right, the second column in sight, near its left edge")
+            << false << 100 << false << true << QString();
+        QTest::newRow("by pixels, fully right, the added column, near its left edge")
+            << true << 100 << true << true << kTag;
+        QTest::newRow("by pixels, part way, the last column in sight, partly out of sight")
+            << true << 1 << true << false << QString();
     }
 
     void typedTextLandsInTheClickedCell()
     {
         QFETCH(bool, perPixel);
         QFETCH(int, notches);
+        QFETCH(bool, lastInSight);
+        QFETCH(bool, nearLeftEdge);
         QFETCH(QString, heading);
         scrollBy(perPixel);
         clickCell(rowOf("E2"), 0);
         wheelSideways(notches);
-        const int column = lastVisibleColumn();
+        const int firstInSight = table().columnAt(0);
+        QVERIFY(table().columnViewportPosition(firstInSight) < 0);
+        const int column = lastInSight ? lastVisibleColumn() : firstInSight + 1;
         if (!heading.isEmpty())
             QCOMPARE(table().heading(column), heading);
         const QString key = table().heading(column);
+        const int row = rowOf("E1");
+        const QRect shown = shownPart(row, column);
+        if (!nearLeftEdge)
+            QVERIFY(shown.width() < table().columnWidth(column));
 
-        typeIntoCell("E1", column, "T-17");
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, {},
+                          nearLeftEdge ? QPoint(shown.left() + 3, shown.center().y()) : shown.center());
+        typeOver("T-17");
         QCOMPARE(editedColumn(), column);
         letTheClickSettle();
         QCOMPARE(editedColumn(), column);
@@ -385,6 +453,122 @@ private slots:
         for (const QString& field : fields)
             values << savedField(*element, field);
         QCOMPARE(values, saved);
+    }
+
+    // The barrier types pop up at the Type cell, wherever the pointer is.
+    void barrierTypesPopUpAtTheTypeCell_data()
+    {
+        QTest::addColumn<bool>("tab"); // Tab from the description, else a click
+        QTest::newRow("Tab, the pointer over another row") << true;
+        QTest::newRow("click") << false;
+    }
+
+    void barrierTypesPopUpAtTheTypeCell()
+    {
+        QFETCH(bool, tab);
+        const int row = rowOf("   E2-B");
+        const auto pointAt = [this](int atRow, int column) {
+            return table().viewport()->mapToGlobal(
+                table().visualRect(table().model()->index(atRow, column)).center());
+        };
+        if (tab) {
+            clickCell(row, 2);
+            QCursor::setPos(pointAt(rowOf("E1"), 1));
+            pressOnEditor(Qt::Key_Tab);
+        } else {
+            QCursor::setPos(pointAt(row, 3));
+            clickCell(row, 3);
+        }
+        QCOMPARE(editedColumn(), 3);
+        const QRect typeCell = table().visualRect(table().model()->index(row, 3));
+        const QRect cell(table().viewport()->mapToGlobal(typeCell.topLeft()), typeCell.size());
+        QCOMPARE(cell.contains(QCursor::pos()), !tab);
+        QCOMPARE(platform->popupPositions.size(), 1);
+        QVERIFY2(cell.contains(platform->popupPositions.first()),
+                 qPrintable(QStringLiteral("(%1, %2) outside the cell")
+                                .arg(platform->popupPositions.first().x())
+                                .arg(platform->popupPositions.first().y())));
+    }
+
+    // ---- Keys that leave a cell editor ---------------------------------------
+
+    // A key that moves the cursor while a cell is being edited commits what
+    // was typed into the element of the edited row, then moves: the saved
+    // file holds the text in the edited field and nothing else changed.
+    void movingKeyCommitsIntoTheEditedRow_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("field"); // "<stored identifier> <field>", as everyText names it
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("move");
+
+        struct Edited {
+            const char* name;
+            const char* identifier;
+            int column;
+            const char* field;
+        };
+        // The deviation's third column is its expected outcome; the row below
+        // is the barrier's, whose third column is its type.
+        const Edited edits[] = {{"event title", "E2", 1, "H2 namn"},
+                                {"deviation column 3", "   E2-D", 3, "H2-A forvantatUtfall"},
+                                {"barrier title", "   E2-B", 1, "H2-B namn"},
+                                {"cause title", "   E2-C1.1", 1, "H2-O1.1 namn"}};
+        struct Key {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            CursorMove move;
+        };
+        // Every row is in sight: a page key goes to the first or last row.
+        const Key keys[] = {{"Up", Qt::Key_Up, Qt::NoModifier, Previous},
+                            {"Down", Qt::Key_Down, Qt::NoModifier, Next},
+                            {"Page Up", Qt::Key_PageUp, Qt::NoModifier, First},
+                            {"Page Down", Qt::Key_PageDown, Qt::NoModifier, Last},
+                            {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, First},
+                            {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, Last}};
+        for (const Edited& edit : edits)
+            for (const Key& key : keys)
+                QTest::addRow("%s, %s", edit.name, key.name)
+                    << QString(edit.identifier) << edit.column << QString(edit.field) << int(key.key)
+                    << int(key.modifiers) << int(key.move);
+    }
+
+    void movingKeyCommitsIntoTheEditedRow()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(int, column);
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, move);
+        const QString text = QStringLiteral("ARROWTEXT");
+        QStringList expected = everyText(doc());
+        const auto edited = std::find_if(expected.begin(), expected.end(),
+                                         [&](const QString& entry) { return entry.startsWith(field + ": "); });
+        QVERIFY(edited != expected.end());
+        *edited = field + ": " + text;
+        const int statesBefore = doc().undoStateCount();
+        const int row = rowOf(identifier);
+
+        typeIntoCell(identifier, column, text);
+        pressOnEditor(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (editing())
+            pressOnEditor(Qt::Key_Return);
+        platform->queueSaveFile(savedPath());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+        const auto saved = readBack(savedPath());
+        QVERIFY(saved);
+        QCOMPARE(everyText(*saved), expected);
+        QCOMPARE(doc().undoStateCount(), statesBefore + 1);
+        // Then the key moved the selection from the edited row.
+        const int last = table().rowCount() - 1;
+        const int movedTo = move == Previous ? row - 1 : move == Next ? row + 1 : move == First ? 0 : last;
+        QCOMPARE(table().selectedRow(), movedTo);
+        QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(movedTo));
     }
 
     // ---- Keys typed with no cell editor open --------------------------------
