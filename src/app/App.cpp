@@ -68,6 +68,38 @@ QWidget* windowWaitingForAnswer()
     return dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
 }
 
+// The windows Quit closes are deleted once Quit has ended, not while it
+// runs: the command that gave Quit may be one of theirs, and a later
+// window's question turns the event loop while that command still runs.
+class DeletedAfterQuit {
+public:
+    DeletedAfterQuit() = default;
+    DeletedAfterQuit(const DeletedAfterQuit&) = delete;
+    DeletedAfterQuit& operator=(const DeletedAfterQuit&) = delete;
+    ~DeletedAfterQuit()
+    {
+        for (const QPointer<QWidget>& window : held_) {
+            if (!window)
+                continue;
+            if (window->isVisible())
+                window->setAttribute(Qt::WA_DeleteOnClose);
+            else
+                window->deleteLater();
+        }
+    }
+
+    void hold(QWidget& window)
+    {
+        if (!window.testAttribute(Qt::WA_DeleteOnClose))
+            return;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        held_ << &window;
+    }
+
+private:
+    QList<QPointer<QWidget>> held_;
+};
+
 LopTextFonster* newestReport()
 {
     const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
@@ -303,6 +335,7 @@ bool App::FileQuit_Action()
     // The report windows, made from documents, come before the documents.
     // The windows are looked up again after every answer: one opened while a
     // question waited is asked as well.
+    DeletedAfterQuit closed;
     for (;;) {
         // A question not yet answered keeps the program running: its window
         // comes to the front instead.
@@ -312,6 +345,7 @@ bool App::FileQuit_Action()
             return true;
         }
         if (LopTextFonster* report = newestReport()) {
+            closed.hold(*report);
             if (!report->closeForQuit())
                 return true;
             continue;
@@ -319,7 +353,9 @@ bool App::FileQuit_Action()
         const QList<HandelseFonster*> documents = documentWindows();
         if (documents.isEmpty())
             break;
-        if (!documents.last()->closeForQuit())
+        HandelseFonster* newest = documents.last();
+        closed.hold(*newest);
+        if (!newest->closeForQuit())
             return true;
     }
     QApplication::closeAllWindows();

@@ -1,6 +1,7 @@
 #include "window/WindowClosing.h"
 
 #include <QList>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace orlev {
@@ -15,7 +16,8 @@ QList<const WindowClosing*>& allWindows()
 
 } // namespace
 
-WindowClosing::WindowClosing(QWidget& window) : window_(window)
+WindowClosing::WindowClosing(QWidget& window, std::function<bool(bool quitting)> keepOpen)
+    : window_(window), keepOpen_(std::move(keepOpen))
 {
     allWindows().append(this);
 }
@@ -25,19 +27,33 @@ WindowClosing::~WindowClosing()
     allWindows().removeAll(this);
 }
 
-bool WindowClosing::closeForQuit()
+bool WindowClosing::closeAfterAsking(bool quitting)
 {
-    const QScopedValueRollback<bool> asQuit(quitting_, true);
-    // QWidget::close() answers true for a window that is already closing,
-    // although that window may still be kept when its question is answered.
-    return window_.close() && !window_.isVisible();
+    // A question already open is the one to answer.
+    if (asking_ || keepOpen(quitting))
+        return false;
+    const QScopedValueRollback<bool> answered(answered_, true);
+    return window_.close();
+}
+
+bool WindowClosing::mayClose()
+{
+    if (asking_)
+        return false;
+    return answered_ || !keepOpen(false);
+}
+
+bool WindowClosing::keepOpen(bool quitting)
+{
+    const QScopedValueRollback<bool> asking(asking_, true);
+    return keepOpen_(quitting);
 }
 
 QWidget* WindowClosing::windowInItsClose()
 {
     const QList<const WindowClosing*>& windows = allWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if ((*it)->running_)
+        if ((*it)->asking_)
             return &(*it)->window_;
     }
     return nullptr;
