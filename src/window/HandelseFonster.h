@@ -81,6 +81,12 @@ public:
     bool askAndClose() { return closing_.askAndClose(); }
     // The same as part of quitting (the quitting question).
     bool closeForQuit() { return closing_.closeForQuit(); }
+    // While the window's save question is open: `then` runs when the answer
+    // closes the window; true. False with no question open.
+    bool whenItsQuestionCloses(std::function<void()> then)
+    {
+        return closing_.whenTheOpenQuestionCloses(std::move(then));
+    }
 
     // ---- Document operations (thin entry points) --------------------------
     // Opens a document file into this (new) window. When nothing of the file

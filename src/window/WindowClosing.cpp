@@ -4,6 +4,8 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <utility>
+
 namespace orlev {
 
 namespace {
@@ -40,13 +42,31 @@ bool WindowClosing::mayClose()
 {
     if (asking_)
         return false;
-    return answered_ || !keepOpen(false);
+    if (!answered_ && keepOpen(false))
+        return false;
+    for (const std::function<void()>& then : std::exchange(afterClosing_, {}))
+        then();
+    return true;
 }
 
 bool WindowClosing::keepOpen(bool quitting)
 {
-    const QScopedValueRollback<bool> asking(asking_, true);
-    return keepOpen_(quitting);
+    bool kept = true;
+    {
+        const QScopedValueRollback<bool> asking(asking_, true);
+        kept = keepOpen_(quitting);
+    }
+    if (kept)
+        afterClosing_.clear();
+    return kept;
+}
+
+bool WindowClosing::whenTheOpenQuestionCloses(std::function<void()> then)
+{
+    if (!asking_)
+        return false;
+    afterClosing_.append(std::move(then));
+    return true;
 }
 
 QWidget* WindowClosing::windowInItsClose()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 class QWidget;
@@ -42,6 +44,11 @@ public:
     // question here.
     bool mayClose();
 
+    // While the window's question is open: `then` runs when the answer
+    // closes the window (as the close goes on), and is dropped when the
+    // answer keeps it; true. False, and nothing kept, with no question open.
+    bool whenTheOpenQuestionCloses(std::function<void()> then);
+
     // A window whose save question is open (the newest such window), or
     // nullptr: its question has not been answered yet.
     static QWidget* windowInItsClose();
@@ -55,6 +62,7 @@ private:
     std::function<bool(bool quitting)> keepOpen_;
     bool asking_ = false;
     bool answered_ = false;
+    QList<std::function<void()>> afterClosing_;
 };
 
 } // namespace orlev

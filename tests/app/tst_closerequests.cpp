@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QTextEdit>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -196,7 +195,6 @@ void TestCloseRequests::aCloseRequestWaitsForTheAnswer()
 // the program running; the question is answered, and the window stays.
 void TestCloseRequests::theOnlyWindowOutlastsACloseRequest()
 {
-    constexpr int kStillRunning = 7;
     QPointer<HandelseFonster> only = changedWindow();
     QVERIFY(QTest::qWaitForWindowExposed(only));
     bool answered = false;
@@ -207,18 +205,7 @@ void TestCloseRequests::theOnlyWindowOutlastsACloseRequest()
         answered = true;
         return int(QDialog::Rejected);
     });
-    QTimer::singleShot(0, only, [&] {
-        pressControl(*only, Qt::Key_W);
-        // Behind anything the close request left for the event loop.
-        QMetaObject::invokeMethod(
-            qApp, [] { QCoreApplication::exit(kStillRunning); }, Qt::QueuedConnection);
-    });
-    // A safety net: fail instead of hanging.
-    QTimer safety;
-    safety.setSingleShot(true);
-    connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    safety.start(10000);
-    QCOMPARE(QApplication::exec(), kStillRunning);
+    QVERIFY(stillRunsAfter([&] { pressControl(*only, Qt::Key_W); }));
     QVERIFY(answered);
     QVERIFY(only && only->isVisible());
     QVERIFY(only->document().isChanged());
