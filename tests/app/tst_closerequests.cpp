@@ -14,9 +14,9 @@
 #include "CommandWindow.h"
 #include "QuestionAnswers.h"
 #include "SampleAnalysis.h"
+#include "TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTextEdit>
 #include <QWindow>
@@ -42,19 +42,6 @@ void requestCloseFromDesktop(QWidget& window)
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
     QCoreApplication::instance()->notify(window.windowHandle(), &close);
-}
-
-// Presses Ctrl+`key` in `window` as the desktop delivers keys.
-void pressControl(QWidget& window, Qt::Key key)
-{
-    QApplication::setActiveWindow(&window);
-    QTest::keyClick(window.windowHandle(), key, Qt::ControlModifier);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 } // namespace
@@ -128,7 +115,7 @@ void TestCloseRequests::aCloseRequestWaitsForTheAnswer()
     QWidget* window = report ? static_cast<QWidget*>(report.data()) : document.data();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QString work = document ? test::documentText(*document) : QString();
-    const QByteArray onDisk = bytesOf(file);
+    const QByteArray onDisk = test::fileBytes(file);
 
     // The close request comes while the question, or the save dialog after
     // Yes, waits; then the user answers Cancel.
@@ -175,7 +162,7 @@ void TestCloseRequests::aCloseRequestWaitsForTheAnswer()
         QVERIFY(test::triggerCommand(*other, "FileSaveAs"));
         QCOMPARE(platform_->messages.size(), 1);
         QVERIFY(platform_->messages.constFirst().endsWith(DynStrings::strErrorOpenDocumentFile()));
-        QCOMPARE(bytesOf(file), onDisk);
+        QCOMPARE(test::fileBytes(file), onDisk);
     }
 
     // Quit asks about the window again; No lets everything go.

@@ -11,28 +11,17 @@
 #include "AppTestCase.h"
 #include "CommandWindow.h"
 #include "SampleAnalysis.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QThread>
-#include <QWindow>
 #include <QtTest>
 
 #include <memory>
 
 using namespace orlev;
-
-namespace {
-
-// Presses Ctrl+`key` in `window` as the desktop delivers keys.
-void pressControl(QWidget& window, Qt::Key key)
-{
-    QApplication::setActiveWindow(&window);
-    QTest::keyClick(window.windowHandle(), key, Qt::ControlModifier);
-}
-
-} // namespace
 
 class TestLaunchRequests : public test::AppTestCase {
     Q_OBJECT

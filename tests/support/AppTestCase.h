@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,14 @@ protected:
         app_.reset();
         folder_.reset();
         platform_.reset();
+    }
+
+    // Presses Ctrl+`key` in `window` as the desktop delivers keys: to its
+    // native window, made the active one.
+    static void pressControl(QWidget& window, Qt::Key key)
+    {
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(window.windowHandle(), key, Qt::ControlModifier);
     }
 
     // Runs `steps` from the application's event loop, as the program runs,
