@@ -387,8 +387,8 @@ bool App::FileQuit_Action()
             Platform::instance().beep();
             return true;
         }
-        // A file a launch asked for while its window's question waited, and
-        // the answer closed that window.
+        // Files a launch asked for while their window's question waited open
+        // again once the answer has closed that window.
         reopenAfterClose();
         if (LopTextFonster* report = newestReport()) {
             closed.hold(*report);

@@ -147,10 +147,10 @@ bool LopTextFonster::keepOpenOnClose(bool quitting)
     // Typing undone back to the saved text leaves the document unmodified.
     if (!textYta_->document()->isModified())
         return false;
+    const auto save = [this] { return saveAsRtf(); };
     bool keepOpen = true;
-    runCatching([&] {
-        keepOpen = dialogFonster::keepOpenAfterAskingToSave(this, quitting, [this] { return saveAsRtf(); });
-    }, [this](const QString& text) { Platform::instance().showMessage(this, text); });
+    runCatching([&] { keepOpen = dialogFonster::keepOpenAfterAskingToSave(this, quitting, save); },
+                [this](const QString& text) { Platform::instance().showMessage(this, text); });
     return keepOpen;
 }
 
