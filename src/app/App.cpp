@@ -2,9 +2,11 @@
 
 #include "app/AboutFonster.h"
 #include "app/AutosaveRecovery.h"
+#include "app/InstanceChannel.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTable.h"
 #include "commands/WindowFront.h"
+#include "core/FailureGuard.h"
 #include "core/FileTypes.h"
 #include "core/ProgramVersion.h"
 #include "diagram/PrintingScope.h"
@@ -24,6 +26,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 namespace orlev {
 
@@ -68,6 +73,38 @@ QWidget* windowWaitingForAnswer()
         return nullptr;
     return dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
 }
+
+// The windows Quit closes are deleted once Quit has ended, not while it
+// runs: the command that gave Quit may be one of theirs, and a later
+// window's question turns the event loop while that command still runs.
+class DeletedAfterQuit {
+public:
+    DeletedAfterQuit() = default;
+    DeletedAfterQuit(const DeletedAfterQuit&) = delete;
+    DeletedAfterQuit& operator=(const DeletedAfterQuit&) = delete;
+    ~DeletedAfterQuit()
+    {
+        for (const QPointer<QWidget>& window : held_) {
+            if (!window)
+                continue;
+            if (window->isVisible())
+                window->setAttribute(Qt::WA_DeleteOnClose);
+            else
+                window->deleteLater();
+        }
+    }
+
+    void hold(QWidget& window)
+    {
+        if (!window.testAttribute(Qt::WA_DeleteOnClose))
+            return;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        held_ << &window;
+    }
+
+private:
+    QList<QPointer<QWidget>> held_;
+};
 
 LopTextFonster* newestReport()
 {
@@ -241,12 +278,48 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
 void App::openRequested(const QStringList& files)
 {
     HandelseFonster* last = files.isEmpty() ? Event_NewDocument() : nullptr;
+    if (last)
+        keepForLaunch(*last);
     for (const QString& file : files) {
-        if (HandelseFonster* window = Event_OpenDocument(file))
-            last = window;
+        HandelseFonster* window = Event_OpenDocument(file);
+        if (!window)
+            continue;
+        // The window that shows the file waits for the answer to its save
+        // question: should the answer close it, the file opens again once
+        // the window has gone (Quit opens it at once).
+        window->whenItsQuestionCloses([this, file] {
+            toReopen_ << file;
+            QMetaObject::invokeMethod(this, [this] { reopenAfterClose(); }, Qt::QueuedConnection);
+        });
+        keepForLaunch(*window);
+        last = window;
     }
     if (last)
         bringToFront(*last);
+}
+
+void App::takeLaunchesFrom(InstanceChannel& channel)
+{
+    connect(&channel, &InstanceChannel::filesReceived, this, [this](const QStringList& files) {
+        runCatching([&] { openRequested(files); },
+                    [](const QString& text) { Platform::instance().showMessage(nullptr, text); });
+    });
+}
+
+void App::keepForLaunch(HandelseFonster& window)
+{
+    if (launchedDuringQuit_)
+        launchedDuringQuit_->append(&window);
+}
+
+void App::reopenAfterClose()
+{
+    for (const QString& file : std::exchange(toReopen_, {})) {
+        if (HandelseFonster* window = Event_OpenDocument(file)) {
+            keepForLaunch(*window);
+            bringToFront(*window);
+        }
+    }
 }
 
 bool App::openAtStart(const QStringList& files)
@@ -305,7 +378,10 @@ bool App::FileQuit_Action()
     // Newest window first, each with the quitting question; a Cancel stops.
     // The report windows, made from documents, come before the documents.
     // The windows are looked up again after every answer: one opened while a
-    // question waited is asked as well.
+    // question waited is asked as well, unless a launch asked for it.
+    QList<QPointer<HandelseFonster>> launched;
+    const QScopedValueRollback<QList<QPointer<HandelseFonster>>*> noting(launchedDuringQuit_, &launched);
+    DeletedAfterQuit closed;
     for (;;) {
         // A question not yet answered keeps the program running: its window
         // comes to the front instead.
@@ -314,7 +390,11 @@ bool App::FileQuit_Action()
             Platform::instance().beep();
             return true;
         }
+        // Files a launch asked for while their window's question waited open
+        // again once the answer has closed that window.
+        reopenAfterClose();
         if (LopTextFonster* report = newestReport()) {
+            closed.hold(*report);
             if (!report->closeForQuit())
                 return true;
             continue;
@@ -322,7 +402,11 @@ bool App::FileQuit_Action()
         const QList<HandelseFonster*> documents = documentWindows();
         if (documents.isEmpty())
             break;
-        if (!documents.last()->closeForQuit())
+        HandelseFonster* newest = documents.last();
+        if (launched.contains(newest))
+            return true;
+        closed.hold(*newest);
+        if (!newest->closeForQuit())
             return true;
     }
     QApplication::closeAllWindows();

@@ -12,6 +12,7 @@ namespace orlev {
 
 class ApplicationWriter;
 class HandelseFonster;
+class InstanceChannel;
 
 // The application object: one for the whole run. It composes the version
 // text, shows the start-up splash, reopens work left in autosave files, and
@@ -47,8 +48,12 @@ public:
     QList<HandelseFonster*> recoverAutosavedDocuments();
     // The documents a launch asked for: each file in its own window, or a
     // new empty document when there are none. The last of them comes to the
-    // front.
+    // front. A file whose window waits for the answer to its save question
+    // opens again in a new window when that answer closes the window, and a
+    // Quit under way stops at the windows a launch asked for.
     void openRequested(const QStringList& files);
+    // Opens what later launches hand over through `channel`.
+    void takeLaunchesFrom(InstanceChannel& channel);
     // The documents of the start, after the recovery: the files named, or a
     // new empty document when none were named and no work was recovered.
     // The start-up splash, while it is still open, is raised in front of
@@ -65,7 +70,8 @@ public:
     bool AboutApp_Action();
     bool FileImport_Action();
     // Quit: every report and document window is closed with the quitting
-    // question, newest first; a Cancel stops. While a window's own close
+    // question, newest first; a Cancel stops, and so does a window a launch
+    // asked for while Quit ran (it stays open). While a window's own close
     // waits for its question to be answered, or a modal dialog is open over
     // a window, Quit beeps and brings that window to the front instead.
     bool FileQuit_Action();
@@ -80,12 +86,22 @@ private:
     // when nothing could be read. `clean` tells whether all of it was read
     // and the work is safe in the window's own autosave file.
     HandelseFonster* recoverInto(const QString& path, bool& clean);
+    // Notes a window a launch asked for: a Quit under way stops there.
+    void keepForLaunch(HandelseFonster& window);
+    // Opens again the files a launch asked for whose windows have closed
+    // since, each in a new window.
+    void reopenAfterClose();
 
     // The background writer of the run: made with the application object
     // and finished (every write done and told) and joined with it, while
     // QApplication still exists.
     std::unique_ptr<ApplicationWriter> writer_;
     QList<QPointer<HandelseFonster>> windows_;
+    // Files asked for by a launch while their window's question was open,
+    // and the answer closed the window.
+    QStringList toReopen_;
+    // While Quit runs: where the windows a launch asks for are noted.
+    QList<QPointer<HandelseFonster>>* launchedDuringQuit_ = nullptr;
 };
 
 // The application object, or nullptr before it is made and after it ends.

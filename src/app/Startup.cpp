@@ -5,8 +5,6 @@
 #include "app/InstanceChannel.h"
 #include "resources/Logos.h"
 #include "strings/Translations.h"
-#include "core/FailureGuard.h"
-#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,13 +37,7 @@ int runApplication(int argc, char* argv[])
     loadTranslations(application, defaultTranslationFolders());
 
     App app;
-    QObject::connect(&channel, &InstanceChannel::filesReceived, &app,
-                     [&app](const QStringList& handedOver) {
-                         runCatching([&] { app.openRequested(handedOver); },
-                                     [](const QString& text) {
-                                         Platform::instance().showMessage(nullptr, text);
-                                     });
-                     });
+    app.takeLaunchesFrom(channel);
     app.Event_Open();
     if (!app.openAtStart(files)) {
         // Every file named failed to open (the user was told) and no work was

@@ -43,7 +43,7 @@ void save(HandelseFonster& window)
 
 void closeWindow(HandelseFonster& window)
 {
-    window.close();
+    window.askAndClose();
 }
 
 void saveAs(HandelseFonster& window)

@@ -194,12 +194,16 @@ bool HandelseFonster::confirmWarning(const QString& statement)
            == dialogFonster::kOK;
 }
 
+bool HandelseFonster::keepOpenOnClose(bool quitting)
+{
+    bool keepOpen = true;
+    session_->runGuarded([&] { keepOpen = Event_CancelClose(quitting); });
+    return keepOpen;
+}
+
 void HandelseFonster::closeEvent(QCloseEvent* event)
 {
-    const auto running = closing_.running();
-    bool keepOpen = true;
-    session_->runGuarded([&] { keepOpen = Event_CancelClose(closing_.quitting()); });
-    if (keepOpen) {
+    if (!closing_.mayClose()) {
         event->ignore();
         return;
     }

@@ -76,9 +76,17 @@ public:
     bool visaTabell = false;
 
     // ---- Life cycle ------------------------------------------------------
-    // Asks the window to close as part of quitting (the quitting question).
-    // Returns whether it closed.
+    // File > Close: asks the save question when the document is changed,
+    // then closes the window. Returns whether it closed.
+    bool askAndClose() { return closing_.askAndClose(); }
+    // The same as part of quitting (the quitting question).
     bool closeForQuit() { return closing_.closeForQuit(); }
+    // While the window's save question is open: `then` runs when the answer
+    // closes the window; true. False with no question open.
+    bool whenItsQuestionCloses(std::function<void()> then)
+    {
+        return closing_.whenTheOpenQuestionCloses(std::move(then));
+    }
 
     // ---- Document operations (thin entry points) --------------------------
     // Opens a document file into this (new) window. When nothing of the file
@@ -185,6 +193,8 @@ private:
     // The close request: true keeps the window open. Asks whether to save
     // when the document is changed; `quitting` chooses the quitting question.
     bool Event_CancelClose(bool quitting);
+    // The same, guarded by the session: a failure keeps the window open.
+    bool keepOpenOnClose(bool quitting);
     // The window closes: its autosave file is removed.
     void Event_Close();
     // The view area changed size: the views are placed again.
@@ -222,7 +232,7 @@ private:
     ViewMode viewMode_ = ViewMode::Single;
     int eastWest_ = 0;
     int northSouth_ = 0;
-    WindowClosing closing_{*this};
+    WindowClosing closing_{*this, [this](bool quitting) { return keepOpenOnClose(quitting); }};
 };
 
 } // namespace orlev

@@ -139,28 +139,28 @@ bool LopTextFonster::saveAsRtf()
 
 bool LopTextFonster::FileClose_Action()
 {
-    close();
+    closing_.askAndClose();
     return true;
 }
 
-bool LopTextFonster::keepOpenOnClose()
+bool LopTextFonster::keepOpenOnClose(bool quitting)
 {
     // Typing undone back to the saved text leaves the document unmodified.
     if (!textYta_->document()->isModified())
         return false;
-    return dialogFonster::keepOpenAfterAskingToSave(this, closing_.quitting(), [this] { return saveAsRtf(); });
+    const auto save = [this] { return saveAsRtf(); };
+    bool keepOpen = true;
+    runCatching([&] { keepOpen = dialogFonster::keepOpenAfterAskingToSave(this, quitting, save); },
+                [this](const QString& text) { Platform::instance().showMessage(this, text); });
+    return keepOpen;
 }
 
 void LopTextFonster::closeEvent(QCloseEvent* event)
 {
-    const auto running = closing_.running();
-    bool keepOpen = true;
-    runCatching([&] { keepOpen = keepOpenOnClose(); },
-                [this](const QString& text) { Platform::instance().showMessage(this, text); });
-    if (keepOpen)
-        event->ignore();
-    else
+    if (closing_.mayClose())
         event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace orlev

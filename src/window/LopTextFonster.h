@@ -60,15 +60,16 @@ private:
     // Asks for a file and writes the RTF; true when the text was written.
     bool saveAsRtf();
     // The close request: true keeps the window open. Text edited since it
-    // was made or saved brings the save question: Yes saves (a cancelled
-    // file choice or a failed write keeps the window), No closes, Cancel
-    // keeps it.
-    bool keepOpenOnClose();
+    // was made or saved brings the save question (the quitting one when
+    // `quitting`): Yes saves (a cancelled file choice or a failed write
+    // keeps the window), No closes, Cancel keeps it. A failure is told and
+    // keeps it too.
+    bool keepOpenOnClose(bool quitting);
     // Binds File > Save and File > Close of the window's menu bar to this window.
     void AddMenuHandlers(HMenuBar& menus);
 
     QTextEdit* textYta_ = nullptr;
-    WindowClosing closing_{*this};
+    WindowClosing closing_{*this, [this](bool quitting) { return keepOpenOnClose(quitting); }};
 };
 
 } // namespace orlev

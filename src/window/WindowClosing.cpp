@@ -1,7 +1,10 @@
 #include "window/WindowClosing.h"
 
 #include <QList>
+#include <QScopedValueRollback>
 #include <QWidget>
+
+#include <utility>
 
 namespace orlev {
 
@@ -15,7 +18,8 @@ QList<const WindowClosing*>& allWindows()
 
 } // namespace
 
-WindowClosing::WindowClosing(QWidget& window) : window_(window)
+WindowClosing::WindowClosing(QWidget& window, std::function<bool(bool quitting)> keepOpen)
+    : window_(window), keepOpen_(std::move(keepOpen))
 {
     allWindows().append(this);
 }
@@ -25,19 +29,51 @@ WindowClosing::~WindowClosing()
     allWindows().removeAll(this);
 }
 
-bool WindowClosing::closeForQuit()
+bool WindowClosing::closeAfterAsking(bool quitting)
 {
-    const QScopedValueRollback<bool> asQuit(quitting_, true);
-    // QWidget::close() answers true for a window that is already closing,
-    // although that window may still be kept when its question is answered.
-    return window_.close() && !window_.isVisible();
+    // A question already open is the one to answer.
+    if (asking_ || keepOpen(quitting))
+        return false;
+    const QScopedValueRollback<bool> answered(answered_, true);
+    return window_.close();
+}
+
+bool WindowClosing::mayClose()
+{
+    if (asking_)
+        return false;
+    if (!answered_ && keepOpen(false))
+        return false;
+    for (const std::function<void()>& then : std::exchange(afterClosing_, {}))
+        then();
+    return true;
+}
+
+bool WindowClosing::keepOpen(bool quitting)
+{
+    bool kept = true;
+    {
+        const QScopedValueRollback<bool> asking(asking_, true);
+        kept = keepOpen_(quitting);
+    }
+    if (kept)
+        afterClosing_.clear();
+    return kept;
+}
+
+bool WindowClosing::whenTheOpenQuestionCloses(std::function<void()> then)
+{
+    if (!asking_)
+        return false;
+    afterClosing_.append(std::move(then));
+    return true;
 }
 
 QWidget* WindowClosing::windowInItsClose()
 {
     const QList<const WindowClosing*>& windows = allWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if ((*it)->running_)
+        if ((*it)->asking_)
             return &(*it)->window_;
     }
     return nullptr;

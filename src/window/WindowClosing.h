@@ -1,42 +1,68 @@
 #pragma once
 
-#include <QScopedValueRollback>
+#include <QList>
+
+#include <functional>
 
 class QWidget;
 
 namespace orlev {
 
-// How one window closes: by its own Close, or as part of quitting; and
-// whether its close is running now. While it runs, the window's save
-// question (or the save or message it led to) waits for the user in a
-// nested event loop, so other windows, and Quit, still take commands.
+// How one window closes: by its own Close, as part of quitting, or by a
+// close request from the desktop (its close button); and whether its save
+// question is open now. While the question (or the save or message it led
+// to) waits for the user in a nested event loop, other windows, and Quit,
+// still take commands.
+//
+// The commands ask their question before they close the window, not inside
+// QWidget::close(). Qt's QWindow::close() marks the window as closing for as
+// long as that call runs, and lets a close request from the desktop through
+// to a window so marked even while a modal dialog holds the window back; the
+// widget, already closing, accepts it, and Qt takes the window off the
+// screen although the question still keeps it (and ends the program when it
+// was the last window). Outside that call, Qt holds the request back while
+// the question is open, and the window refuses one that still arrives.
 class WindowClosing {
 public:
-    explicit WindowClosing(QWidget& window);
+    // `keepOpen` asks the window's save question when it holds unsaved work
+    // (the quitting question when its argument is true) and answers whether
+    // the window stays open.
+    WindowClosing(QWidget& window, std::function<bool(bool quitting)> keepOpen);
     ~WindowClosing();
     WindowClosing(const WindowClosing&) = delete;
     WindowClosing& operator=(const WindowClosing&) = delete;
 
-    // Closes the window as part of quitting (the quitting question when it
-    // holds unsaved work). True only when the window has gone: one whose
-    // close is already running has not.
-    bool closeForQuit();
-    // True while closeForQuit closes the window: its question is the
-    // quitting one.
-    bool quitting() const { return quitting_; }
+    // The window's Close: asks first, then closes the window without asking
+    // again. True only when the window has gone.
+    bool askAndClose() { return closeAfterAsking(false); }
+    // The same as part of quitting, with the quitting question.
+    bool closeForQuit() { return closeAfterAsking(true); }
 
-    // Marks the window's close as running for as long as the result lives;
-    // the window's close event holds it.
-    [[nodiscard]] QScopedValueRollback<bool> running() { return QScopedValueRollback<bool>(running_, true); }
+    // For the window's close event: whether the window may close now. A
+    // close the commands asked about goes on; a close request while the
+    // question is open is refused (the answer decides); any other asks the
+    // question here.
+    bool mayClose();
 
-    // A window whose close is running (the newest such window), or nullptr:
-    // its question has not been answered yet.
+    // While the window's question is open: `then` runs when the answer
+    // closes the window (as the close goes on), and is dropped when the
+    // answer keeps it; true. False, and nothing kept, with no question open.
+    bool whenTheOpenQuestionCloses(std::function<void()> then);
+
+    // A window whose save question is open (the newest such window), or
+    // nullptr: its question has not been answered yet.
     static QWidget* windowInItsClose();
 
 private:
+    bool closeAfterAsking(bool quitting);
+    // Asks, marking the question open meanwhile; true keeps the window.
+    bool keepOpen(bool quitting);
+
     QWidget& window_;
-    bool quitting_ = false;
-    bool running_ = false;
+    std::function<bool(bool quitting)> keepOpen_;
+    bool asking_ = false;
+    bool answered_ = false;
+    QList<std::function<void()>> afterClosing_;
 };
 
 } // namespace orlev

@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace orlev::test {
@@ -41,6 +45,35 @@ protected:
         app_.reset();
         folder_.reset();
         platform_.reset();
+    }
+
+    // Presses Ctrl+`key` in `window` as the desktop delivers keys: to its
+    // native window, made the active one.
+    static void pressControl(QWidget& window, Qt::Key key)
+    {
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(window.windowHandle(), key, Qt::ControlModifier);
+    }
+
+    // Runs `steps` from the application's event loop, as the program runs,
+    // and answers whether the program still ran once the events they left
+    // were handled: it had not ended by itself (as it does when its last
+    // window closes).
+    static bool stillRunsAfter(const std::function<void()>& steps)
+    {
+        constexpr int kStillRunning = 7;
+        QTimer::singleShot(0, qApp, [&steps] {
+            steps();
+            // Behind every event the steps left for the loop.
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(kStillRunning); }, Qt::QueuedConnection);
+        });
+        // A safety net: fail instead of hanging.
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        safety.start(10000);
+        return QApplication::exec() == kStillRunning;
     }
 
     std::unique_ptr<ScriptedPlatform> platform_;

@@ -34,7 +34,11 @@ void ScriptedPlatform::queueDialogResult(int resultCode)
 }
 
 void ScriptedPlatform::queueOpenFile(const QString& path) { openFiles_.append(path); }
-void ScriptedPlatform::queueSaveFile(const QString& path) { saveFiles_.append(path); }
+void ScriptedPlatform::queueSaveFile(const QString& path)
+{
+    queueSaveFileChoice([path] { return path; });
+}
+void ScriptedPlatform::queueSaveFileChoice(std::function<QString()> choose) { saveFiles_.append(std::move(choose)); }
 void ScriptedPlatform::queueColour(const QColor& colour) { colours_.append(colour); }
 void ScriptedPlatform::queuePageSetup(PrinterScript script) { pageSetups_.append(std::move(script)); }
 void ScriptedPlatform::queuePrint(PrinterScript script) { prints_.append(std::move(script)); }
@@ -93,7 +97,7 @@ QString ScriptedPlatform::chooseSaveFile(QWidget*, const QString& caption,
         ++unansweredRequests;
         return {};
     }
-    return saveFiles_.takeFirst();
+    return saveFiles_.takeFirst()();
 }
 
 QString ScriptedPlatform::documentsFolder()

@@ -35,6 +35,9 @@ public:
     void dropQueuedDialogs() { dialogScripts_.clear(); }
     void queueOpenFile(const QString& path);   // empty text = Cancel
     void queueSaveFile(const QString& path);   // empty text = Cancel
+    // The next save chooser calls `choose` while it is open and answers what
+    // it returns.
+    void queueSaveFileChoice(std::function<QString()> choose);
     void queueColour(const QColor& colour);    // invalid colour = Cancel
     void queuePageSetup(PrinterScript script);
     void queuePrint(PrinterScript script);
@@ -97,7 +100,7 @@ public:
 private:
     QList<DialogScript> dialogScripts_;
     QStringList openFiles_;
-    QStringList saveFiles_;
+    QList<std::function<QString()>> saveFiles_;
     QList<QColor> colours_;
     QList<PrinterScript> pageSetups_;
     QList<PrinterScript> prints_;

@@ -1,0 +1,198 @@
+// A file a second launch asks for ends up open, also when the launch comes
+// while a window's save question waits: the window that shows the file comes
+// forward, and when the answer closes it the file opens again in a new
+// window; a Quit under way stops at the windows a launch asked for, which
+// stay open, and the program keeps running.
+#include "app/InstanceChannel.h"
+#include "commands/MessageDialog.h"
+#include "document/AnalysisDocument.h"
+#include "window/HandelseFonster.h"
+
+#include "AppTestCase.h"
+#include "CommandWindow.h"
+#include "SampleAnalysis.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+using namespace orlev;
+
+class TestLaunchRequests : public test::AppTestCase {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void aFileALaunchAsksForEndsUpOpen_data();
+    void aFileALaunchAsksForEndsUpOpen();
+    void aWindowKeptByItsAnswerIsNotOpenedAgainLater();
+
+private:
+    QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+    // A window on the sample analysis saved as `name`.
+    HandelseFonster* savedWindow(const QString& name);
+    // The open window whose document file is `file`, or nullptr.
+    HandelseFonster* windowOn(const QString& file) const;
+    // A second launch of the program asking for `files`: it hands them over
+    // as the program's start does, while this instance's event loop turns.
+    void launch(const QStringList& files);
+
+    std::unique_ptr<InstanceChannel> channel_;
+    QString channelName_;
+};
+
+void TestLaunchRequests::init()
+{
+    startApp();
+    channelName_ = QStringLiteral("orlev-test-launch-%1").arg(QCoreApplication::applicationPid());
+    channel_ = std::make_unique<InstanceChannel>();
+    QVERIFY(channel_->listen(channelName_));
+    app_->takeLaunchesFrom(*channel_);
+}
+
+void TestLaunchRequests::cleanup()
+{
+    channel_.reset();
+    stopApp();
+}
+
+HandelseFonster* TestLaunchRequests::savedWindow(const QString& name)
+{
+    HandelseFonster* window = app_->Event_NewDocument();
+    test::showAnalysis(*window, [](AnalysisDocument& d) { test::buildSampleAnalysis(d); });
+    platform_->queueSaveFile(path(name));
+    if (!test::triggerCommand(*window, "FileSaveAs") || window->document().dokumentfil != path(name))
+        return nullptr;
+    return window;
+}
+
+HandelseFonster* TestLaunchRequests::windowOn(const QString& file) const
+{
+    for (HandelseFonster* window : app_->documentWindows()) {
+        if (window->document().dokumentfil == file)
+            return window;
+    }
+    return nullptr;
+}
+
+void TestLaunchRequests::launch(const QStringList& files)
+{
+    bool handedOver = false;
+    const std::unique_ptr<QThread> secondLaunch(QThread::create([&] {
+        handedOver = InstanceChannel::handOver(channelName_, files);
+    }));
+    secondLaunch->start();
+    QVERIFY(QTest::qWaitFor([&] { return secondLaunch->isFinished(); }, 10000));
+    QVERIFY(handedOver);
+}
+
+void TestLaunchRequests::aFileALaunchAsksForEndsUpOpen_data()
+{
+    QTest::addColumn<bool>("quitting"); // the question came from Quit (else from Close)
+    QTest::addColumn<int>("answer");    // the dialog result the question gets
+    // What the launch asks for: "own" the asking window's file, "other" a
+    // file no window shows, "older" the file of an older window not yet
+    // asked, "none" nothing (a new document).
+    QTest::addColumn<QString>("asked");
+    const int no = dialogFonster::kNoResultCode;
+    const int yes = QDialog::Accepted;
+    QTest::newRow("Close, No, its own file") << false << no << "own";
+    QTest::newRow("Close, Yes, its own file") << false << yes << "own";
+    QTest::newRow("Quit, No, its own file") << true << no << "own";
+    QTest::newRow("Quit, Yes, its own file") << true << yes << "own";
+    QTest::newRow("Quit, No, another file") << true << no << "other";
+    QTest::newRow("Quit, No, an older window's file") << true << no << "older";
+    QTest::newRow("Quit, No, no file") << true << no << "none";
+}
+
+void TestLaunchRequests::aFileALaunchAsksForEndsUpOpen()
+{
+    QFETCH(bool, quitting);
+    QFETCH(int, answer);
+    QFETCH(QString, asked);
+    const QString own = path(QStringLiteral("complete.quoh"));
+    const QString other = path(QStringLiteral("other.quoh"));
+    const QString older = path(QStringLiteral("older.quoh"));
+
+    QPointer<HandelseFonster> olderWindow = asked == QLatin1String("older") ? savedWindow(older) : nullptr;
+    QPointer<HandelseFonster> asking = savedWindow(own);
+    QVERIFY(asking);
+    QVERIFY(QFile::copy(own, other));
+    const qsizetype savedEvents = asking->document().Handelserna.size();
+    test::addAnEvent(asking->document());
+    asking->session().apply(ChangeKind::Restructured, [] { return true; });
+    QVERIFY(QTest::qWaitForWindowExposed(asking));
+    const QStringList files = asked == QLatin1String("own")     ? QStringList{own}
+                              : asked == QLatin1String("other") ? QStringList{other}
+                              : asked == QLatin1String("older") ? QStringList{older}
+                                                                : QStringList{};
+    const QString target = files.value(0);
+
+    int windowsWhileAsking = -1;
+    platform_->queueDialog([&](QDialog&) {
+        launch(files);
+        windowsWhileAsking = app_->documentWindows().size();
+        return answer;
+    });
+    QVERIFY(stillRunsAfter([&] { pressControl(*asking, quitting ? Qt::Key_Q : Qt::Key_W); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // While the question waited, the launch brought the window that shows
+    // its file forward, or opened a new one.
+    const bool shownAlready = asked == QLatin1String("own") || asked == QLatin1String("older");
+    QCOMPARE(windowsWhileAsking, (olderWindow ? 2 : 1) + (shownAlready ? 0 : 1));
+    QVERIFY(asking.isNull());
+    // The file asked for is open; a window the launch asked for stops Quit.
+    const QList<HandelseFonster*> open = app_->documentWindows();
+    QCOMPARE(open.size(), 1);
+    if (target.isEmpty()) {
+        QVERIFY(open.constFirst()->document().dokumentfil.isEmpty());
+        QVERIFY(!open.constFirst()->document().isChanged());
+        return;
+    }
+    HandelseFonster* opened = windowOn(target);
+    QVERIFY(opened);
+    QVERIFY(!opened->document().isChanged());
+    if (asked == QLatin1String("older"))
+        QCOMPARE(opened, olderWindow.data());
+    // A new window on the file as it is on disk: saved with the change on
+    // Yes, as it was on No.
+    const bool savedChange = asked == QLatin1String("own") && answer == QDialog::Accepted;
+    QCOMPARE(opened->document().Handelserna.size(), savedEvents + (savedChange ? 1 : 0));
+}
+
+// Cancel keeps the window, which shows the file the launch asked for; a
+// later close of that window does not open the file again.
+void TestLaunchRequests::aWindowKeptByItsAnswerIsNotOpenedAgainLater()
+{
+    const QString own = path(QStringLiteral("complete.quoh"));
+    QPointer<HandelseFonster> asking = savedWindow(own);
+    QVERIFY(asking);
+    test::addAnEvent(asking->document());
+    asking->session().apply(ChangeKind::Restructured, [] { return true; });
+    QVERIFY(QTest::qWaitForWindowExposed(asking));
+    platform_->queueDialog([&](QDialog&) {
+        launch({own});
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(stillRunsAfter([&] { pressControl(*asking, Qt::Key_W); }));
+    QCOMPARE(app_->documentWindows(), QList<HandelseFonster*>{asking.data()});
+    QVERIFY(asking->document().isChanged());
+
+    // Closed now, and the program ends with its last window.
+    platform_->queueDialogResult(dialogFonster::kNoResultCode);
+    QVERIFY(!stillRunsAfter([&] { pressControl(*asking, Qt::Key_W); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(asking.isNull());
+    QVERIFY(app_->documentWindows().isEmpty());
+    QCOMPARE(platform_->unansweredRequests, 0);
+}
+
+QTEST_MAIN(TestLaunchRequests)
+#include "tst_launchrequests.moc"
