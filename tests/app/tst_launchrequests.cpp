@@ -52,7 +52,7 @@ void TestLaunchRequests::init()
     startApp();
     channelName_ = QStringLiteral("orlev-test-launch-%1").arg(QCoreApplication::applicationPid());
     channel_ = std::make_unique<InstanceChannel>();
-    QVERIFY(channel_->listen(channelName_));
+    QCOMPARE(channel_->handOverOrListen(channelName_, {}), InstanceChannel::Outcome::Listening);
     app_->takeLaunchesFrom(*channel_);
 }
 
