@@ -1,5 +1,6 @@
 #include "app/InstanceChannel.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ constexpr int kTransferMilliseconds = 3000;
 constexpr int kDecidingMilliseconds = 10000;
 // A request is a list of file paths; anything larger is not one.
 constexpr qint64 kLargestRequest = 1024 * 1024;
+// What a running instance answers once it has a request.
+constexpr char kReceipt[] = "\n";
 
 // What became of files offered on a channel.
 enum class Offer {
@@ -47,10 +50,21 @@ Offer offerFiles(const QString& name, const QStringList& files)
         absolute << QFileInfo(file).absoluteFilePath();
     socket.write(absolute.join(QLatin1Char('\n')).toUtf8());
     socket.write("\n\n");
+    // A running instance answers with a receipt once its event loop has the
+    // request. One whose loop has ended (it is quitting) never reads the
+    // request, and its going closes the connection unanswered: the files
+    // are then not taken, and the name is free, or soon will be. An
+    // instance that stays silent without closing is busy: it reads the
+    // request when it gets to it.
+    const auto goneOr = [&socket](Offer otherwise) {
+        return socket.state() == QLocalSocket::UnconnectedState ? Offer::NoOneThere : otherwise;
+    };
     if (!socket.waitForBytesWritten(kTransferMilliseconds))
-        return Offer::NotTaken;
-    // The running instance closes the connection once it has the request.
-    socket.waitForDisconnected(kTransferMilliseconds);
+        return goneOr(Offer::NotTaken);
+    while (socket.bytesAvailable() == 0) {
+        if (!socket.waitForReadyRead(kTransferMilliseconds))
+            return goneOr(Offer::Taken);
+    }
     return Offer::Taken;
 }
 
@@ -100,6 +114,11 @@ void InstanceChannel::setBeforeDecidingHookForTesting(std::function<void()> hook
 InstanceChannel::InstanceChannel(QObject* parent)
     : QObject(parent)
 {
+    // Once the event loop has ended no request is read any more: a launch
+    // then finds the name free and runs on its own instead of handing its
+    // files to an instance that will never open them.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &InstanceChannel::stopAnswering);
 }
 
 InstanceChannel::~InstanceChannel() = default;
@@ -138,6 +157,12 @@ bool InstanceChannel::listen(const QString& name)
     return server_->listen(name);
 }
 
+void InstanceChannel::stopAnswering()
+{
+    if (server_)
+        server_->close();
+}
+
 void InstanceChannel::acceptConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
@@ -151,6 +176,9 @@ void InstanceChannel::acceptConnection()
             if (!data.endsWith("\n\n"))
                 return; // more to come
             socket->readAll();
+            // Sent at once: the request may end the loop that would send it later.
+            socket->write(kReceipt);
+            socket->flush();
             socket->disconnectFromServer();
             QStringList files;
             for (const QString& line : QString::fromUtf8(data).split(QLatin1Char('\n'))) {

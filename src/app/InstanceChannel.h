@@ -51,6 +51,10 @@ public:
     // left behind).
     Outcome handOverOrListen(const QString& name, const QStringList& files);
 
+    // Stops answering launches and frees the name; the program calls it
+    // when its event loop ends.
+    void stopAnswering();
+
 signals:
     // A later launch asked to open these files (possibly none).
     void filesReceived(const QStringList& files);

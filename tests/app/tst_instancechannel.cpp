@@ -1,9 +1,12 @@
 #include "app/InstanceChannel.h"
+#include "LaunchThread.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include <sys/socket.h>
@@ -74,11 +78,8 @@ QStringList filesHandedTo(InstanceChannel& running, const QString& name, const Q
 {
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
     bool taken = false;
-    QThread* launch = QThread::create([&] { taken = InstanceChannel::handOver(name, files); });
-    launch->start();
-    received.wait(kWaitForFilesMilliseconds);
-    const bool ended = launch->wait(kWaitForFilesMilliseconds);
-    delete launch;
+    test::LaunchThread launch([&] { taken = InstanceChannel::handOver(name, files); });
+    const bool ended = launch.endsWhileEventsTurn(kWaitForFilesMilliseconds);
     if (!ended || !taken || received.count() != 1)
         return {};
     return received.first().first().toStringList();
@@ -150,6 +151,9 @@ private slots:
     void launchesAtOnceEndWithOneInstance_data();
     void launchesAtOnceEndWithOneInstance();
     void eachDisplayHasItsOwnChannel();
+    void anInstanceThatGoesTakesNoFiles();
+    // Last: the test program's event loop ends in it.
+    void anInstanceStopsAnsweringWhenItsLoopEnds();
 
 private:
     static QString namePrefix()
@@ -219,14 +223,12 @@ void TestInstanceChannel::launchesAtOnceEndWithOneInstance()
         InstanceChannel::setBeforeDecidingHookForTesting([&meeting] { meeting.arrive(); });
         Launch first;
         Launch second;
-        QThread* firstLaunch = QThread::create([&] { first = launch(name, firstFiles); });
-        QThread* secondLaunch = QThread::create([&] { second = launch(name, secondFiles); });
-        firstLaunch->start();
-        secondLaunch->start();
-        const bool ended = firstLaunch->wait(20000) && secondLaunch->wait(20000);
-        delete firstLaunch;
-        delete secondLaunch;
-        QVERIFY(ended);
+        {
+            test::LaunchThread firstLaunch([&] { first = launch(name, firstFiles); });
+            test::LaunchThread secondLaunch([&] { second = launch(name, secondFiles); });
+            const bool firstEnded = firstLaunch.endsWithin(20000);
+            QVERIFY(secondLaunch.endsWithin(20000) && firstEnded);
+        }
 
         const QString where = QStringLiteral("round %1: outcomes %2 and %3")
                                   .arg(round)
@@ -254,6 +256,54 @@ void TestInstanceChannel::eachDisplayHasItsOwnChannel()
     else
         qputenv("DISPLAY", saved);
     QVERIFY(first != second);
+}
+
+// A launch that reaches an instance whose event loop no longer reads
+// requests (it is quitting), and sees it go, has handed nothing over: it
+// answers on the name itself, so its files open.
+void TestInstanceChannel::anInstanceThatGoesTakesNoFiles()
+{
+    const QString name = uniqueName();
+    auto quitting = std::make_unique<InstanceChannel>();
+    QCOMPARE(quitting->handOverOrListen(name, {}), Outcome::Listening);
+    QLocalServer* server = quitting->findChild<QLocalServer*>();
+    QVERIFY(server);
+    Outcome outcome = Outcome::Alone;
+    test::LaunchThread late([&] {
+        InstanceChannel channel;
+        outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
+    });
+    // The launch reaches the instance and its request arrives, but the
+    // instance's event loop has ended: nothing reads the request any more.
+    bool timedOut = true;
+    server->waitForNewConnection(kWaitForFilesMilliseconds, &timedOut);
+    QVERIFY(!timedOut);
+    QLocalSocket* connection = server->findChild<QLocalSocket*>();
+    QVERIFY(connection);
+    connection->blockSignals(true);
+    QVERIFY(connection->bytesAvailable() > 0 || connection->waitForReadyRead(kWaitForFilesMilliseconds));
+    quitting.reset();
+    QVERIFY(late.endsWithin(20000));
+    QCOMPARE(outcome, Outcome::Listening);
+}
+
+// When the program's event loop ends, its channel stops answering at once:
+// a launch while the program still winds down runs on its own instead of
+// handing its files to an instance that would never open them.
+void TestInstanceChannel::anInstanceStopsAnsweringWhenItsLoopEnds()
+{
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    Outcome outcome = Outcome::HandedOver;
+    test::LaunchThread late([&] {
+        InstanceChannel channel;
+        outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
+    });
+    QVERIFY(late.endsWithin(20000));
+    QCOMPARE(outcome, Outcome::Listening);
 }
 
 QTEST_MAIN(TestInstanceChannel)

@@ -10,6 +10,7 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "LaunchThread.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -84,11 +85,8 @@ HandelseFonster* TestLaunchRequests::windowOn(const QString& file) const
 void TestLaunchRequests::launch(const QStringList& files)
 {
     bool handedOver = false;
-    const std::unique_ptr<QThread> secondLaunch(QThread::create([&] {
-        handedOver = InstanceChannel::handOver(channelName_, files);
-    }));
-    secondLaunch->start();
-    QVERIFY(QTest::qWaitFor([&] { return secondLaunch->isFinished(); }, 10000));
+    test::LaunchThread secondLaunch([&] { handedOver = InstanceChannel::handOver(channelName_, files); });
+    QVERIFY(secondLaunch.endsWhileEventsTurn(10000));
     QVERIFY(handedOver);
 }
 
