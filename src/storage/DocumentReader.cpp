@@ -260,6 +260,10 @@ struct Staging {
     bool notADocument = false; // its root is not a document's root
     bool recognised = false;   // document information, preferences or a record was met
 
+    // What was read is this program's document: something of one was met,
+    // under a document's root, and not another product's.
+    bool isOwnDocument() const { return recognised && !notADocument && !foreignProduct; }
+
     explicit Staging(const AnalysisDocument& doc) : Staging(doc.head()) {}
     explicit Staging(const AnalysisDocument::Head& head)
         : settings(head.settings), HKolumnNamn(head.eventColumnNames),
@@ -762,7 +766,7 @@ void showMessages(const AnalysisDocument& document, const ReadMessages& messages
 // before the break, so there is nothing to give back.
 bool salvage(AnalysisDocument& document, Staging& staging, const TextReader& reader)
 {
-    if (!staging.recognised || staging.foreignProduct || staging.notADocument)
+    if (!staging.isOwnDocument())
         return false;
     const auto events = staging.events.size();
     staging.commitTo(document);
@@ -829,8 +833,7 @@ std::optional<AnalysisDocument::Head> readDocumentHead(const AnalysisDocument::H
 {
     Staging staging(start);
     TextReader reader(QString::fromUtf8(headAndTail), staging);
-    if (!reader.run() || !staging.messages.isEmpty() || !staging.events.empty() || !staging.recognised
-        || staging.notADocument || staging.foreignProduct)
+    if (!reader.run() || !staging.messages.isEmpty() || !staging.events.empty() || !staging.isOwnDocument())
         return std::nullopt;
     return staging.head();
 }
@@ -853,9 +856,7 @@ TextReading readingOf(const QString& text)
     if (!reader.run())
         return reader.errorCode == QXmlStreamReader::PrematureEndOfDocumentError ? TextReading::CutOff
                                                                                   : TextReading::Other;
-    const bool whole = staging.messages.isEmpty() && staging.recognised && !staging.notADocument
-                       && !staging.foreignProduct;
-    return whole ? TextReading::Whole : TextReading::Other;
+    return staging.messages.isEmpty() && staging.isOwnDocument() ? TextReading::Whole : TextReading::Other;
 }
 
 ReadOutcome DokFromXML(AnalysisDocument& document, const QString& text)
