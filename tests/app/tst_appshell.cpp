@@ -14,6 +14,7 @@
 #include "window/HandelseToolbar.h"
 #include "MenuSupport.h"
 #include "QuestionAnswers.h"
+#include "CommandWindow.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -165,8 +166,7 @@ HandelseFonster* TestAppShell::newWindow()
 HandelseFonster* TestAppShell::newChangedWindow()
 {
     HandelseFonster* window = newWindow();
-    test::addAnEvent(window->document());
-    window->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*window);
     return window;
 }
 
@@ -411,15 +411,13 @@ void TestAppShell::undoRedoFollowTheHistory()
     using S = QPair<bool, bool>;
     QCOMPARE(state(), S(false, false));
     // A change recorded anywhere updates the menus at once, no menu opened.
-    test::addAnEvent(window->document());
-    window->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*window);
     QCOMPARE(state(), S(true, false));
     undo->trigger();
     QCOMPARE(state(), S(false, true));
     redo->trigger();
     QCOMPARE(state(), S(true, false));
-    test::addAnEvent(window->document());
-    window->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*window);
     undo->trigger();
     QCOMPARE(state(), S(true, true));
     QCOMPARE(platform_->beeps, 0);
@@ -440,8 +438,7 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
 {
     HandelseFonster* window = newWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    test::addAnEvent(window->document());
-    window->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*window);
     QCOMPARE(window->document().undoPoint(), 1);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->document().undoPoint(), 0);
@@ -452,8 +449,7 @@ void TestAppShell::undoShortcutWorksRightAfterAChange()
 void TestAppShell::saveAsWritesAndRetitles()
 {
     HandelseFonster* window = newWindow();
-    test::addAnEvent(window->document());
-    window->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*window);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pump.case.quoh"));
     platform_->queueSaveFile(path);
@@ -628,8 +624,7 @@ void TestAppShell::quitAsksEachWindowAndStopsOnCancel()
 {
     QPointer<HandelseFonster> first = newWindow();
     QPointer<HandelseFonster> second = newWindow();
-    test::addAnEvent(second->document());
-    second->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*second);
     platform_->queueDialogResult(0); // Cancel in the save question
     QVERIFY(app_->FileQuit_Action());
     flushDeletes();

@@ -7,6 +7,7 @@
 
 #include "AppTestCase.h"
 #include "FileSizeLimit.h"
+#include "CommandWindow.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 #include "WorkerGate.h"
@@ -45,8 +46,7 @@ HandelseFonster* TestAutosaveLifetime::editedWindow()
 {
     HandelseFonster* window = app_->Event_NewDocument();
     for (int i = 0; i < 3; ++i) {
-        test::addAnEvent(window->document());
-        window->session().apply(ChangeKind::Restructured, [] { return true; });
+        test::changeDocument(*window);
     }
     return window;
 }

@@ -67,8 +67,7 @@ private:
 HandelseFonster* TestCloseRequests::changedWindow()
 {
     HandelseFonster* window = app_->Event_NewDocument();
-    test::addAnEvent(window->document());
-    window->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*window);
     return window;
 }
 
@@ -108,8 +107,7 @@ void TestCloseRequests::aCloseRequestWaitsForTheAnswer()
             platform_->queueSaveFile(file);
             QVERIFY(test::triggerCommand(*document, "FileSaveAs"));
             QCOMPARE(document->document().dokumentfil, file);
-            test::addAnEvent(document->document());
-            document->session().apply(ChangeKind::Restructured, [] { return true; });
+            test::changeDocument(*document);
         }
     }
     QWidget* window = report ? static_cast<QWidget*>(report.data()) : document.data();

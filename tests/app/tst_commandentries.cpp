@@ -146,8 +146,7 @@ HandelseFonster* TestCommandEntries::sampleWindow()
         return nullptr;
     HandelseFonster* window = app_->Event_OpenDocument(copy);
     QApplication::setActiveWindow(window);
-    test::addAnEvent(window->document());
-    window->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*window);
     window->huvudtabellen()->setSelectedRow(0);
     return window;
 }

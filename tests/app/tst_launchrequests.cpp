@@ -123,8 +123,7 @@ void TestLaunchRequests::aFileALaunchAsksForEndsUpOpen()
     QVERIFY(asking);
     QVERIFY(QFile::copy(own, other));
     const qsizetype savedEvents = asking->document().Handelserna.size();
-    test::addAnEvent(asking->document());
-    asking->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*asking);
     QVERIFY(QTest::qWaitForWindowExposed(asking));
     const QStringList files = asked == QLatin1String("own")     ? QStringList{own}
                               : asked == QLatin1String("other") ? QStringList{other}
@@ -172,8 +171,7 @@ void TestLaunchRequests::aWindowKeptByItsAnswerIsNotOpenedAgainLater()
     const QString own = path(QStringLiteral("complete.quoh"));
     QPointer<HandelseFonster> asking = savedWindow(own);
     QVERIFY(asking);
-    test::addAnEvent(asking->document());
-    asking->session().apply(ChangeKind::Restructured, [] { return true; });
+    test::changeDocument(*asking);
     QVERIFY(QTest::qWaitForWindowExposed(asking));
     platform_->queueDialog([&](QDialog&) {
         launch({own});

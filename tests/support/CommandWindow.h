@@ -8,6 +8,7 @@
 #include "editing/DocumentSession.h"
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
+#include "SampleAnalysis.h"
 #include "ScriptedPlatform.h"
 #include "storage/DocumentXml.h"
 #include "window/HandelseFonster.h"
@@ -84,6 +85,14 @@ inline void showAnalysis(HandelseFonster& window, const std::function<void(Analy
     build(window.document());
     window.session().apply(ChangeKind::Restructured, [] { return true; });
     window.document().setChanged(false);
+}
+
+// Adds an event to the window's document through its session, as a command
+// does: the window then holds unsaved work.
+inline void changeDocument(HandelseFonster& window)
+{
+    addAnEvent(window.document());
+    window.session().apply(ChangeKind::Restructured, [] { return true; });
 }
 
 // Appends events titled "Event 1" … "Event n".
