@@ -8,9 +8,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class QAction;
 class QDialog;
 class QMenu;
+class QObject;
 class QPrinter;
 class QWidget;
 
@@ -66,8 +69,22 @@ public:
     virtual bool runPrintDialog(QWidget* parent, QPrinter& printer) = 0;
 
     // Pops up `menu` at `globalPos` (screen coordinates) and returns the item
-    // chosen, or nullptr when the menu was dismissed without a choice.
-    virtual QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) = 0;
+    // chosen, or nullptr when the menu was dismissed without a choice. Every
+    // pop-up menu of the program opens here, so the program knows when one
+    // is open: a menu runs an event loop of its own, inside the code that
+    // opened it, and that code must find its window still there afterwards.
+    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos);
+    // Whether a pop-up menu is open now (one opened from within another
+    // counts as well).
+    static bool popupMenuOpen();
+    // Runs `then` from the event loop once no pop-up menu is open, after the
+    // code that opened the last one has finished; dropped when `context`
+    // has gone by then.
+    static void whenPopupMenusClosed(QObject* context, std::function<void()> then);
+
+protected:
+    // Shows `menu` and waits for the choice (QMenu::exec()).
+    virtual QAction* popUpMenu(QMenu& menu, const QPoint& globalPos) = 0;
 };
 
 } // namespace orlev

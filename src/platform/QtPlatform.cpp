@@ -127,7 +127,7 @@ bool QtPlatform::runPrintDialog(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QAction* QtPlatform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
+QAction* QtPlatform::popUpMenu(QMenu& menu, const QPoint& globalPos)
 {
     return menu.exec(globalPos);
 }

@@ -25,7 +25,9 @@ public:
     QStringList fontFamilies() override;
     bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
     bool runPrintDialog(QWidget* parent, QPrinter& printer) override;
-    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
+
+protected:
+    QAction* popUpMenu(QMenu& menu, const QPoint& globalPos) override;
 };
 
 } // namespace orlev

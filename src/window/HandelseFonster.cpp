@@ -203,7 +203,7 @@ bool HandelseFonster::keepOpenOnClose(bool quitting)
 
 void HandelseFonster::closeEvent(QCloseEvent* event)
 {
-    if (!closing_.mayClose()) {
+    if (!closing_.mayClose(*event)) {
         event->ignore();
         return;
     }

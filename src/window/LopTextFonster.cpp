@@ -157,7 +157,7 @@ bool LopTextFonster::keepOpenOnClose(bool quitting)
 
 void LopTextFonster::closeEvent(QCloseEvent* event)
 {
-    if (closing_.mayClose())
+    if (closing_.mayClose(*event))
         event->accept();
     else
         event->ignore();

@@ -1,8 +1,13 @@
 #include "window/WindowClosing.h"
 
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QList>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -14,6 +19,23 @@ QList<const WindowClosing*>& allWindows()
 {
     static QList<const WindowClosing*> windows;
     return windows;
+}
+
+// Whether a modal window holds `window` back, so that Qt does not pass a
+// close request from the desktop on to it.
+bool heldBackByModalWindow(const QWidget& window)
+{
+    const QWindow* modal = QGuiApplication::modalWindow();
+    const QWindow* own = window.windowHandle();
+    if (!modal || !own || modal == own)
+        return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    for (const QWindow* parent = modal->transientParent(); parent; parent = parent->transientParent()) {
+        if (parent == own)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -38,15 +60,37 @@ bool WindowClosing::closeAfterAsking(bool quitting)
     return window_.close();
 }
 
-bool WindowClosing::mayClose()
+bool WindowClosing::mayClose(const QCloseEvent& event)
 {
     if (asking_)
         return false;
+    // A pop-up menu runs an event loop of its own inside the code that
+    // opened it (the window's, or another window's); Qt passes a close
+    // request on during that loop, and a window closed there is deleted
+    // there too, under that code. The request is taken up once the menu has
+    // closed and that code has finished.
+    if (event.spontaneous() && Platform::popupMenuOpen()) {
+        closeWhenPopupMenusClose();
+        return false;
+    }
     if (!answered_ && keepOpen(false))
         return false;
     for (const std::function<void()>& then : std::exchange(afterClosing_, {}))
         then();
     return true;
+}
+
+void WindowClosing::closeWhenPopupMenusClose()
+{
+    if (std::exchange(requestWaitsForMenus_, true))
+        return;
+    Platform::whenPopupMenusClosed(&window_, [this] {
+        requestWaitsForMenus_ = false;
+        // As if the request came now: Qt drops one for a window that a
+        // modal dialog holds back, and a close asks its question first.
+        if (window_.isVisible() && !heldBackByModalWindow(window_))
+            askAndClose();
+    });
 }
 
 bool WindowClosing::keepOpen(bool quitting)

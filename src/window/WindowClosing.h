@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QCloseEvent;
 class QWidget;
 
 namespace orlev {
@@ -40,9 +41,10 @@ public:
 
     // For the window's close event: whether the window may close now. A
     // close the commands asked about goes on; a close request while the
-    // question is open is refused (the answer decides); any other asks the
-    // question here.
-    bool mayClose();
+    // question is open is refused (the answer decides); a close request from
+    // the desktop while a pop-up menu is open waits for the menu to close;
+    // any other asks the question here.
+    bool mayClose(const QCloseEvent& event);
 
     // While the window's question is open: `then` runs when the answer
     // closes the window (as the close goes on), and is dropped when the
@@ -57,11 +59,14 @@ private:
     bool closeAfterAsking(bool quitting);
     // Asks, marking the question open meanwhile; true keeps the window.
     bool keepOpen(bool quitting);
+    // Takes up a close request from the desktop once no pop-up menu is open.
+    void closeWhenPopupMenusClose();
 
     QWidget& window_;
     std::function<bool(bool quitting)> keepOpen_;
     bool asking_ = false;
     bool answered_ = false;
+    bool requestWaitsForMenus_ = false;
     QList<std::function<void()>> afterClosing_;
 };
 

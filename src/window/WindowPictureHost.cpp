@@ -75,10 +75,11 @@ void WindowPictureHost::runCommand(const QString& name)
 void WindowPictureHost::popUpCommands(const QStringList& names, QPoint globalPos)
 {
     // The entries are the window's own actions, enabled as the picture's
-    // commands are: choosing one runs it exactly as its menu item does.
+    // commands are: choosing one runs it exactly as its menu item does. The
+    // menu belongs to no widget of the window, so only this code ends it.
     CommandActions& commands = parts_.commands;
     commands.runInContext(&picture(), [&] {
-        QMenu menu(&picture());
+        QMenu menu;
         for (const QString& name : names) {
             if (name == QLatin1String("-"))
                 menu.addSeparator();

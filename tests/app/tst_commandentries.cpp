@@ -37,13 +37,14 @@ class MenuKeepingPlatform : public ScriptedPlatform {
 public:
     // The menu's own items (separators) go with it: kept as guarded pointers.
     QList<QList<QPointer<QAction>>> shownMenus;
-    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) override
+protected:
+    QAction* popUpMenu(QMenu& menu, const QPoint& globalPos) override
     {
         QList<QPointer<QAction>> items;
         for (QAction* action : menu.actions())
             items << action;
         shownMenus.append(items);
-        return ScriptedPlatform::runPopupMenu(menu, globalPos);
+        return ScriptedPlatform::popUpMenu(menu, globalPos);
     }
 };
 

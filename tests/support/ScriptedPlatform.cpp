@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QMenu>
+#include <QTimer>
 #include <QPrinter>
 
 namespace orlev {
@@ -43,6 +44,11 @@ void ScriptedPlatform::queueColour(const QColor& colour) { colours_.append(colou
 void ScriptedPlatform::queuePageSetup(PrinterScript script) { pageSetups_.append(std::move(script)); }
 void ScriptedPlatform::queuePrint(PrinterScript script) { prints_.append(std::move(script)); }
 void ScriptedPlatform::queuePopupChoice(const QString& itemText) { popupChoices_.append(itemText); }
+
+void ScriptedPlatform::queuePopupMeanwhile(std::function<void()> meanwhile)
+{
+    popupMeanwhile_.append(std::move(meanwhile));
+}
 
 void ScriptedPlatform::setDocumentsFolder(const QString& path)
 {
@@ -205,7 +211,7 @@ QAction* findMenuItem(const QMenu& menu, const QString& text)
 
 } // namespace
 
-QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
+QAction* ScriptedPlatform::popUpMenu(QMenu& menu, const QPoint& globalPos)
 {
     popupPositions.append(globalPos);
     QStringList items;
@@ -215,6 +221,17 @@ QAction* ScriptedPlatform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
     for (QAction* entry : menu.actions())
         entries.append(entry);
     popupMenuActions.append(entries);
+    if (!popupMeanwhile_.isEmpty()) {
+        const std::function<void()> meanwhile = popupMeanwhile_.takeFirst();
+        const QPointer<QMenu> shown(&menu);
+        QTimer::singleShot(0, &menu, [meanwhile, shown] {
+            meanwhile();
+            if (shown)
+                shown->close();
+        });
+        menu.exec(globalPos);
+        return nullptr;
+    }
     if (popupChoices_.isEmpty()) {
         ++unansweredRequests;
         return nullptr;

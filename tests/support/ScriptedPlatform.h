@@ -45,6 +45,10 @@ public:
     // submenus too) and triggers it, as the desktop's menu does; an empty
     // text, or a disabled item, dismisses the menu without a choice.
     void queuePopupChoice(const QString& itemText);
+    // The next pop-up menu is shown for real and runs its own event loop,
+    // as the desktop's menu does; `meanwhile` runs inside that loop while
+    // the menu is open, and then the menu is dismissed without a choice.
+    void queuePopupMeanwhile(std::function<void()> meanwhile);
     // Where documentsFolder() points; by default a private temporary folder.
     // An empty text makes the Documents folder unavailable.
     void setDocumentsFolder(const QString& path);
@@ -95,7 +99,9 @@ public:
     QStringList fontFamilies() override;
     bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
     bool runPrintDialog(QWidget* parent, QPrinter& printer) override;
-    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
+
+protected:
+    QAction* popUpMenu(QMenu& menu, const QPoint& globalPos) override;
 
 private:
     QList<DialogScript> dialogScripts_;
@@ -105,6 +111,7 @@ private:
     QList<PrinterScript> pageSetups_;
     QList<PrinterScript> prints_;
     QStringList popupChoices_;
+    QList<std::function<void()>> popupMeanwhile_;
     std::unique_ptr<QTemporaryDir> temporaryDocuments_;
     QString documentsFolder_;
     bool documentsFolderSet_ = false;

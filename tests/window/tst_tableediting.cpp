@@ -57,7 +57,9 @@ QString fieldValue(const QUORObjekt& element, const QString& field)
 class RealPopupPlatform : public ScriptedPlatform {
 public:
     QString choice;
-    QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) override
+
+protected:
+    QAction* popUpMenu(QMenu& menu, const QPoint& globalPos) override
     {
         QTimer::singleShot(0, &menu, [this, &menu] {
             for (QAction* action : menu.actions())

@@ -1,0 +1,233 @@
+// A close request from the desktop (`wmctrl -c`, a taskbar, a session
+// ending) while one of a window's pop-up menus is open: the picture's
+// context menu (a right click, or the Menu key), the table's row menu, and
+// the barrier type menu of the table's Type cell. The menu runs an event
+// loop of its own inside the window's code; the window stays while the menu
+// is open, and once it has closed the window closes, or asks its question,
+// as it would without the menu. The program runs on, and another window
+// keeps its work.
+#include "commands/MessageDialog.h"
+#include "diagram/PictureView.h"
+#include "document/AnalysisDocument.h"
+#include "editing/PictureGestures.h"
+#include "strings/DynStrings.h"
+#include "window/HandelseFonster.h"
+#include "window/chpListbox.h"
+
+#include "AppTestCase.h"
+#include "CommandWindow.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWindow>
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace orlev;
+
+namespace {
+
+enum class Popup {
+    PictureRightClick, // the picture's context menu, by a right click on an event
+    PictureMenuKey,    // the same menu by the keyboard's Menu key
+    TableRow,          // the table's row menu, by a right click on a row
+    BarrierType,       // the barrier type menu of a click on a barrier's Type cell
+};
+
+// The document of the window the menu opens in, and the answer to the
+// question its close asks.
+enum class Work { Unchanged, ChangedThenCancel, ChangedThenNo };
+
+// What the desktop's close request reaches the window as.
+void requestCloseFromDesktop(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::instance()->notify(window.windowHandle(), &close);
+}
+
+// Clicks `button` at `at` of `widget` as the desktop delivers it: through the
+// native window, so Qt makes its context menu request as well.
+void clickThroughWindow(QWidget& widget, Qt::MouseButton button, QPoint at)
+{
+    QWidget* window = widget.window();
+    QApplication::setActiveWindow(window);
+    QTest::mouseClick(window->windowHandle(), button, {}, widget.mapTo(window, at));
+}
+
+// A pixel of the picture over an event.
+QPoint pixelOnAnEvent(HandelseFonster& window)
+{
+    PictureView& picture = *window.huvudbilden();
+    for (int y = 2; y < picture.height(); y += 4) {
+        for (int x = 2; x < picture.width(); x += 4) {
+            const QPoint at = PictureGestures::documentPoint(
+                {x, y}, window.document().DokumentParametrar.bildSkala(),
+                {window.hScroll()->value(), window.vScroll()->value()});
+            const QUORObjekt* hit = window.pictureGestures()->InObjekt(at.x(), at.y());
+            if (hit && hit->kind() == ElementKind::Event)
+                return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+// The middle of the cell in sight at `row` and `column` of the table.
+QPoint cellMiddle(const chpListbox& table, int row, int column)
+{
+    return table.visualRect(table.model()->index(row, column))
+        .intersected(table.viewport()->rect())
+        .center();
+}
+
+// The first row whose identifier names a barrier.
+int barrierRow(const chpListbox& table)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.cellText(row, 0).trimmed().endsWith(QLatin1String("-B")))
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Popup)
+Q_DECLARE_METATYPE(Work)
+
+class TestPopupCloseRequests : public test::AppTestCase {
+    Q_OBJECT
+private slots:
+    void init() { startApp(); }
+    void cleanup() { stopApp(); }
+
+    void aCloseRequestWaitsForTheMenu_data();
+    void aCloseRequestWaitsForTheMenu();
+
+private:
+    void openPopup(HandelseFonster& window, Popup popup);
+};
+
+void TestPopupCloseRequests::openPopup(HandelseFonster& window, Popup popup)
+{
+    chpListbox& table = *window.huvudtabellen();
+    switch (popup) {
+    case Popup::PictureRightClick: {
+        const QPoint on = pixelOnAnEvent(window);
+        QVERIFY(on.x() >= 0);
+        clickThroughWindow(*window.huvudbilden(), Qt::RightButton, on);
+        break;
+    }
+    case Popup::PictureMenuKey:
+        QApplication::setActiveWindow(&window);
+        window.huvudbilden()->setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Menu);
+        break;
+    case Popup::TableRow:
+        clickThroughWindow(*table.viewport(), Qt::RightButton, cellMiddle(table, 0, 1));
+        break;
+    case Popup::BarrierType: {
+        const int row = barrierRow(table);
+        QVERIFY(row >= 0);
+        // A first click selects the row, the second opens its Type cell.
+        clickThroughWindow(*table.viewport(), Qt::LeftButton, cellMiddle(table, row, 0));
+        clickThroughWindow(*table.viewport(), Qt::LeftButton, cellMiddle(table, row, 3));
+        break;
+    }
+    }
+}
+
+void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu_data()
+{
+    QTest::addColumn<Popup>("popup");
+    QTest::addColumn<Work>("work");
+    const QList<std::pair<const char*, Popup>> popups{
+        {"picture right click", Popup::PictureRightClick},
+        {"picture Menu key", Popup::PictureMenuKey},
+        {"table row", Popup::TableRow},
+        {"barrier type", Popup::BarrierType},
+    };
+    const QList<std::pair<const char*, Work>> works{
+        {"unchanged", Work::Unchanged},
+        {"changed, Cancel", Work::ChangedThenCancel},
+        {"changed, No", Work::ChangedThenNo},
+    };
+    for (const auto& [popupName, popup] : popups) {
+        for (const auto& [workName, work] : works)
+            QTest::addRow("%s, %s", popupName, workName) << popup << work;
+    }
+}
+
+void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu()
+{
+    QFETCH(Popup, popup);
+    QFETCH(Work, work);
+
+    // Another window with work of its own.
+    QPointer<HandelseFonster> other = app_->Event_NewDocument();
+    test::changeDocument(*other);
+    const QString otherWork = test::documentText(*other);
+
+    const QString file = QDir(folder_->path()).filePath(QStringLiteral("complete.quoh"));
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), file));
+    QPointer<HandelseFonster> window = app_->Event_OpenDocument(file);
+    QVERIFY(window);
+    QVERIFY(test::triggerCommand(*window, "ViewVSplit")); // picture and table both in sight
+    window->resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (work != Work::Unchanged)
+        test::changeDocument(*window);
+    const QString windowWork = test::documentText(*window);
+
+    bool openWhileMenuShows = false;
+    bool askedWhileMenuShows = true;
+    QString asked;
+    platform_->queuePopupMeanwhile([&] {
+        requestCloseFromDesktop(*window);
+        // Whatever the request set off (a deferred delete of the window
+        // among it) happens inside the menu's loop, as on the desktop.
+        QCoreApplication::processEvents();
+        openWhileMenuShows = window && window->isVisible();
+        askedWhileMenuShows = !asked.isEmpty();
+    });
+    if (work != Work::Unchanged) {
+        platform_->queueDialog([&](QDialog& dialog) {
+            asked = static_cast<dialogFonster&>(dialog).statement()->text();
+            return work == Work::ChangedThenNo ? int(dialogFonster::kNoResultCode)
+                                               : int(QDialog::Rejected);
+        });
+    }
+
+    QVERIFY(stillRunsAfter([&] { openPopup(*window, popup); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(platform_->popupMenus.size(), 1);
+    QVERIFY(openWhileMenuShows);
+    QVERIFY(!askedWhileMenuShows); // the question comes once the menu has gone
+    QCOMPARE(platform_->unansweredRequests, 0);
+    QVERIFY(other && other->isVisible());
+    QCOMPARE(test::documentText(*other), otherWork);
+    switch (work) {
+    case Work::Unchanged:
+        QVERIFY(asked.isEmpty());
+        QVERIFY(window.isNull());
+        break;
+    case Work::ChangedThenCancel:
+        QCOMPARE(asked, DynStrings::strSparaClose());
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->document().isChanged());
+        QCOMPARE(test::documentText(*window), windowWork);
+        break;
+    case Work::ChangedThenNo:
+        QCOMPARE(asked, DynStrings::strSparaClose());
+        QVERIFY(window.isNull());
+        break;
+    }
+}
+
+QTEST_MAIN(TestPopupCloseRequests)
+#include "tst_popupcloserequests.moc"
