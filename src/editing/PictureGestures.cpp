@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace orlev {
 
 PictureGestures::PictureGestures(PictureHost& host, QObject* parent)
@@ -23,6 +25,12 @@ PictureGestures::PictureGestures(PictureHost& host, QObject* parent)
 {
     // The hover cursors need the pointer's moves while no button is down.
     host_.picture().setMouseTracking(true);
+    // Whatever changes the document or moves its selection during a drag
+    // (a command, Undo, a walk) takes the drag's element from under it.
+    DocumentSession& session = host_.session();
+    connect(&session, &DocumentSession::changed, this, &PictureGestures::endDragWithoutChange);
+    connect(&session, &DocumentSession::selectionChanged, this,
+            &PictureGestures::endDragWithoutChange);
 }
 
 AnalysisDocument& PictureGestures::document()
@@ -54,9 +62,41 @@ QUORObjekt* PictureGestures::InObjekt(int x, int y) const
     return elementAtPoint(host_.document(), x, y);
 }
 
+// Shift snaps to the grid and Alt moves an element with its children: those
+// keys, and the others that only modify a click, end no drag.
+bool PictureGestures::isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool PictureGestures::handleEvent(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A window command's key reaches the picture first as this: the
+        // drag ends before the command runs.
+        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key()))
+            endDragWithoutChange();
+        return false;
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        // A dialog, another window or a minimised window has the pointer now.
+        endDragWithoutChange();
+        return false;
     case QEvent::MouseButtonPress:
         return mousePress(*static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove:
@@ -115,6 +155,7 @@ void PictureGestures::press(QPoint pixel, bool contextual)
     if (contextual)
         return; // the press point of the last real press stays
     pressed_ = true;
+    pressedElement_ = hit;
     drag_.firstX = pixel.x();
     drag_.firstY = pixel.y();
     if (hit && hit->PointInsideChangeWidth(at.x(), at.y()))
@@ -128,6 +169,10 @@ void PictureGestures::press(QPoint pixel, bool contextual)
 
 void PictureGestures::mouseMove(QMouseEvent& event)
 {
+    // A release that never reached the picture (a message that opened
+    // during the press took it) leaves no drag behind.
+    if (pressed_ && !event.buttons().testFlag(Qt::LeftButton))
+        endDragWithoutChange();
     if (pressed_)
         drag(event.position().toPoint());
     else
@@ -170,7 +215,6 @@ void PictureGestures::mouseRelease(QMouseEvent& event)
     }
     if (!pressed_ || event.button() != Qt::LeftButton)
         return;
-    pressed_ = false;
     const Qt::KeyboardModifiers keys = event.modifiers();
     release(event.position().toPoint(), keys.testFlag(Qt::ShiftModifier),
             keys.testFlag(Qt::AltModifier));
@@ -178,6 +222,8 @@ void PictureGestures::mouseRelease(QMouseEvent& event)
 
 void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
 {
+    QUORObjekt* pressed = std::exchange(pressedElement_, nullptr);
+    pressed_ = false;
     drag_.isDragging = false;
     host_.picture().setDragState(drag_);
     host_.picture().setCursor(Qt::ArrowCursor);
@@ -188,14 +234,28 @@ void PictureGestures::release(QPoint pixel, bool shiftHeld, bool optionHeld)
         return;
     const QPoint travel(roundHalfAway((pixel.x() - drag_.firstX) / z),
                         roundHalfAway((pixel.y() - drag_.firstY) / z));
-    QUORObjekt* selected = document().valtElement();
-    if (!selected)
+    // The element the press took: it is still the selected one, or the
+    // drag would have ended.
+    if (!pressed || pressed != document().valtElement())
         return;
     if (drag_.isChangingWidth || drag_.isChangingHeight) {
-        host_.session().apply(ChangeKind::Resized, [&] { return resize(*selected, travel); });
+        host_.session().apply(ChangeKind::Resized, [&] { return resize(*pressed, travel); });
         return;
     }
-    drop(*selected, pointAt(pixel), travel, shiftHeld, optionHeld);
+    drop(*pressed, pointAt(pixel), travel, shiftHeld, optionHeld);
+}
+
+void PictureGestures::endDragWithoutChange()
+{
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    pressedElement_ = nullptr;
+    drag_ = DragState{};
+    PictureView& picture = host_.picture();
+    picture.setDragState(drag_);
+    picture.setCursor(Qt::ArrowCursor);
+    picture.update();
 }
 
 // ---- Double click and wheel ------------------------------------------------------

@@ -23,6 +23,12 @@ class QUORObjekt;
 // cursors; the wheel scrolls; keys nudge, walk, edit and clear; a double
 // click edits; a contextual click opens the menu of the selection.
 //
+// A drag belongs to the element its press took and lasts only while nothing
+// else happens: a key (other than a modifier alone), a change of the
+// document or of its selection, the picture losing the focus or going out
+// of sight, or a move without the button held ends it with no change, and
+// its release then does nothing.
+//
 // The window hands it the picture's events, so the picture stays a view.
 class PictureGestures : public QObject {
     Q_OBJECT
@@ -62,6 +68,9 @@ private:
     void drag(QPoint pixel);
     void hover(QPoint pixel);
     void release(QPoint pixel, bool shiftHeld, bool optionHeld);
+    // Ends a drag under way without a change: its outline goes, and the
+    // release that follows does nothing.
+    void endDragWithoutChange();
     bool resize(QUORObjekt& element, QPoint travel);
     bool drop(QUORObjekt& element, QPoint releasePoint, QPoint travel, bool shiftHeld,
               bool optionHeld);
@@ -70,11 +79,15 @@ private:
                      bool optionHeld);
     bool nudge(int key, bool shiftHeld);
     void openContextMenu(QPoint globalPos);
+    // A key that, pressed alone, only modifies a click or a drag.
+    static bool isModifierKey(int key);
 
     PictureHost& host_;
     DragState drag_;
     QPoint last_;
     bool pressed_ = false;
+    // The element the press took, while its drag lasts.
+    QUORObjekt* pressedElement_ = nullptr;
     bool consumeRelease_ = false;
 };
 

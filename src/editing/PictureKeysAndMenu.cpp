@@ -27,8 +27,11 @@ const QString kSeparator = QStringLiteral("-");
 
 bool PictureGestures::keyPress(QKeyEvent& event)
 {
-    host_.closeCellEditor();
     const int key = event.key();
+    // A key during a drag first ends it, then does what it does without one.
+    if (!isModifierKey(key))
+        endDragWithoutChange();
+    host_.closeCellEditor();
     const bool shiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
     QUORObjekt* selected = document().valtElement();
     if (selected && isArrow(key))

@@ -36,6 +36,10 @@ void SplitHandle::mousePressEvent(QMouseEvent* event)
 
 void SplitHandle::mouseMoveEvent(QMouseEvent* event)
 {
+    // Only a move with the left button held drags: a release that a message
+    // took during the press leaves no drag behind.
+    if (pressed_ && !event->buttons().testFlag(Qt::LeftButton))
+        pressed_ = false;
     if (!pressed_) {
         event->ignore();
         return;
