@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace orlev {
@@ -79,6 +80,19 @@ QAction* CommandActions::action(const QString& name) const
     for (QAction* candidate : actions_) {
         if (candidate->objectName() == name)
             return candidate;
+    }
+    return nullptr;
+}
+
+QAction* CommandActions::enabledActionForKey(QKeyCombination key) const
+{
+    for (QAction* candidate : actions_) {
+        if (!candidate->isEnabled())
+            continue;
+        for (const QKeySequence& shortcut : candidate->shortcuts()) {
+            if (shortcut.count() == 1 && shortcut[0] == key)
+                return candidate;
+        }
     }
     return nullptr;
 }

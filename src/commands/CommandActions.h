@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 
+#include <QKeyCombination>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,9 @@ public:
     QAction* action(const QString& name) const;
     // Every action, in command-table order.
     const QList<QAction*>& actions() const { return actions_; }
+    // The enabled action whose shortcut is `key`, the one pressing it runs;
+    // nullptr when no enabled action has it.
+    QAction* enabledActionForKey(QKeyCombination key) const;
 
     // The window's own commands.
     CommandRegistry& windowCommands() { return windowCommands_; }

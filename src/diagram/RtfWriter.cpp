@@ -1,5 +1,7 @@
 #include "diagram/RtfWriter.h"
 
+#include "core/Windows1252.h"
+
 #include <QFont>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -7,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace orlev {
 
@@ -56,11 +59,19 @@ QByteArray RtfWriter::escapeText(const QString& text)
             // Other control characters have no place in a text document.
             continue;
         } else {
-            // \uN takes a signed 16-bit number; the "?" is what readers that
-            // do not know \u show instead (\uc1: one such character).
+            // \uN takes a signed 16-bit number. What follows it (\uc1: one
+            // character) is what readers that do not know \u show instead:
+            // the character in the code page the header declares where it
+            // has one, so such readers show the letter; "?" where not (each
+            // half of a surrogate pair among them).
             out.append("\\u");
             out.append(QByteArray::number(static_cast<int>(static_cast<int16_t>(unit))));
-            out.append('?');
+            if (const std::optional<unsigned char> byte = windows1252Byte(unit)) {
+                out.append("\\'");
+                out.append(QByteArray::number(*byte, 16).rightJustified(2, '0'));
+            } else {
+                out.append('?');
+            }
         }
     }
     return out;
@@ -70,6 +81,8 @@ QByteArray RtfWriter::write(const QList<RtfParagraph>& paragraphs)
 {
     const QStringList fonts = fontTableOf(paragraphs);
 
+    // Code page 1252 is the one whose characters stand in for \u characters;
+    // \uc1: each \u is followed by one such stand-in.
     QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i) {
         out.append("{\\f" + QByteArray::number(i) + "\\fnil ");

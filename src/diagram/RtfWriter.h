@@ -24,8 +24,10 @@ struct RtfParagraph {
 
 // Writes standard RTF (Rich Text Format) that word processors open with the
 // text, the bold runs, the fonts and the sizes intact. Characters beyond ASCII
-// are written as \uN? (N a signed 16-bit UTF-16 code unit, so characters
-// beyond the Basic Multilingual Plane become two, a surrogate pair).
+// are written as \uN (N a signed 16-bit UTF-16 code unit, so characters
+// beyond the Basic Multilingual Plane become two, a surrogate pair), each
+// followed by its stand-in for readers that do not know \u: its byte in
+// code page 1252 as \'hh where it has one (\u229\'e5 for "å"), else "?".
 class RtfWriter {
 public:
     static QByteArray write(const QList<RtfParagraph>& paragraphs);
@@ -36,7 +38,8 @@ public:
     static QList<RtfParagraph> paragraphsOf(const QTextDocument& document);
 
     // `text` with \ { } escaped, tabs and line separators as control words and
-    // every character beyond ASCII as \uN?. Used for body text and font names.
+    // every character beyond ASCII as \uN with its stand-in. Used for body
+    // text and font names.
     static QByteArray escapeText(const QString& text);
 };
 

@@ -50,6 +50,8 @@ QWidget* EventTableDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    if (editorFilter_)
+        editor->installEventFilter(editorFilter_);
     openEditor_ = editor;
     return editor;
 }

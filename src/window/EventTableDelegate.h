@@ -45,6 +45,9 @@ public:
 
     // The in-place editor last opened, while it exists.
     QLineEdit* openEditor() const { return openEditor_; }
+    // Each editor opened from now on has its events seen by `filter` first
+    // (an event filter of its own, such as the rule of its keys).
+    void watchEditorsWith(QObject* filter) { editorFilter_ = filter; }
     // Forgets the pictures of the cells painted, so each is painted afresh.
     void forgetCellPictures() { pictures_.clear(); }
 
@@ -57,6 +60,7 @@ private:
     ColoursSource colours_;
     CommitHandler commit_;
     mutable QPointer<QLineEdit> openEditor_;
+    QPointer<QObject> editorFilter_;
     mutable EventTableCellPictures pictures_;
 
     struct Commit {

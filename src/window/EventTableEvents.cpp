@@ -5,6 +5,7 @@
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "strings/DynStrings.h"
+#include "window/CellEditorKeys.h"
 #include "window/EventTableDelegate.h"
 #include "window/EventTablePainting.h"
 #include "editing/DocumentSession.h"
@@ -36,6 +37,10 @@ EventTableHandlers::EventTableHandlers(const EventTableParts& parts, QObject* ow
         huvudtabellen_CellAction(row, column, text);
     };
     delegate_ = new EventTableDelegate(colours, commit, this);
+    // A key of a window command pressed in an open cell runs the command,
+    // whatever the line editor's key scheme would make of it.
+    delegate_->watchEditorsWith(new CellEditorKeys(
+        [this](QKeyCombination key) { return commands_.enabledActionForKey(key) != nullptr; }, this));
     table_.setItemDelegate(delegate_);
     // The rules replace the grid.
     table_.setShowGrid(false);

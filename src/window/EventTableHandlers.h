@@ -32,6 +32,8 @@ struct EventTableParts {
 // Every command of the window first ends a cell edit in progress, as Return
 // does, so the typed text is in the document (as a step of its own) before
 // the command reads it; Paste, which fills the open cell, is the exception.
+// A command's key pressed in the open cell reaches the command, except the
+// keys of editing text (CellEditorKeys).
 //
 // One instance per document window, made by install(); it installs its
 // delegate and event filters on the window's table.

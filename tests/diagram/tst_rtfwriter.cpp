@@ -52,8 +52,20 @@ void TestRtfWriter::escapesText_data()
     QTest::addColumn<QByteArray>("rtf");
     QTest::newRow("ascii") << "Pump 12: ok" << QByteArray("Pump 12: ok");
     QTest::newRow("specials") << "a\\b{c}" << QByteArray("a\\\\b\\{c\\}");
-    QTest::newRow("latin letter") << QString::fromUtf8("é") << QByteArray("\\u233?");
-    QTest::newRow("euro") << QString::fromUtf8("€") << QByteArray("\\u8364?");
+    // After each \u character its stand-in: the character's byte in code
+    // page 1252, which the header declares, or "?" where it has none.
+    QTest::newRow("latin letter") << QString::fromUtf8("é") << QByteArray("\\u233\\'e9");
+    QTest::newRow("no-break space, the first beyond ASCII") << QString(QChar(0xA0)) << QByteArray("\\u160\\'a0");
+    QTest::newRow("y with diaeresis, the last of Latin-1") << QString(QChar(0xFF)) << QByteArray("\\u255\\'ff");
+    QTest::newRow("A with macron, beyond the code page") << QString(QChar(0x100)) << QByteArray("\\u256?");
+    QTest::newRow("euro, where the code page differs from Latin-1")
+        << QString::fromUtf8("€") << QByteArray("\\u8364\\'80");
+    QTest::newRow("en dash") << QString::fromUtf8("–") << QByteArray("\\u8211\\'96");
+    QTest::newRow("Y with diaeresis, the last of that range")
+        << QString::fromUtf8("Ÿ") << QByteArray("\\u376\\'9f");
+    QTest::newRow("a control code whose byte holds another character")
+        << QString(QChar(0x80)) << QByteArray("\\u128?");
+    QTest::newRow("arrow") << QString::fromUtf8("→") << QByteArray("\\u8594?");
     QTest::newRow("above 32767 is negative") << QString(QChar(0xFFFD)) << QByteArray("\\u-3?");
     QTest::newRow("beyond the BMP: surrogate pair")
         << QString::fromUtf8("\xF0\x9F\x98\x80") << QByteArray("\\u-10179?\\u-8704?");

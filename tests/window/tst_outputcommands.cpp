@@ -93,6 +93,15 @@ QString savedPageSetup(const HandelseFonster& window)
     return saved.elementsByTagName(QStringLiteral("utskriftsInstallning")).item(0).toElement().text();
 }
 
+// The title of the event in the report tests: letters that code page 1252
+// holds (among them the euro sign, in the range where it differs from
+// Latin-1), an emoji beyond the Basic Multilingual Plane, and an arrow it
+// does not hold.
+QString reportTitle()
+{
+    return QString::fromUtf8("\u00e5sa \u00f6berg \u00e9 \u20ac \U0001F600 \u2192");
+}
+
 } // namespace
 
 class TestOutputCommands : public QObject {
@@ -109,8 +118,15 @@ private slots:
     void aPrintThatIsNotWrittenKeepsThePageSetup();
     void colourEmojiOutlastAPrint_data();
     void colourEmojiOutlastAPrint();
+    void savedReportStandsInForEachCharacter_data();
+    void savedReportStandsInForEachCharacter();
+    void aReaderWithoutUnicodeShowsTheLetters();
 
 private:
+    // Makes the report of an analysis of one event titled `title` through
+    // Create Text Document and saves it through the report window's Save;
+    // gives the bytes of the saved file.
+    QByteArray savedReportOf(const QString& title);
     // Prints the window's analysis through Print… into a PDF of one page as
     // large as `page` (points, no margins) and gives its path.
     QString printToPdf(QSizeF page);
@@ -427,6 +443,70 @@ void TestOutputCommands::colourEmojiOutlastAPrint()
     QVERIFY2(emojiPixels(picture) >= least,
              qPrintable(QStringLiteral("%1 emoji pixels, at least %2").arg(emojiPixels(picture)).arg(least)));
     QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+}
+
+QByteArray TestOutputCommands::savedReportOf(const QString& title)
+{
+    test::showAnalysis(*window_, [&title](AnalysisDocument& document) {
+        document.AddHandelse(std::make_unique<Handelse>(title, nullptr), -1);
+        document.RenumberAll();
+    });
+    if (!run("FileExporteraText"))
+        return {};
+    LopTextFonster* report = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<LopTextFonster*>(widget))
+            report = candidate;
+    }
+    auto* menus = report ? qobject_cast<HMenuBar*>(report->menuWidget()) : nullptr;
+    if (!menus)
+        return {};
+    const QString path = dir_->filePath(QStringLiteral("report.rtf"));
+    platform_->queueSaveFile(path);
+    if (!menus->dispatch(QStringLiteral("FileSave")))
+        return {};
+    return test::fileBytes(path);
+}
+
+void TestOutputCommands::savedReportStandsInForEachCharacter_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    // Each \u character is followed by one stand-in (\uc1) for readers that
+    // do not know \u: its byte in code page 1252, or "?" where it has none.
+    QTest::newRow("a with ring") << QByteArray("\\u229\\'e5sa ");
+    QTest::newRow("o with diaeresis") << QByteArray("\\u246\\'f6berg ");
+    QTest::newRow("e with acute") << QByteArray(" \\u233\\'e9 ");
+    QTest::newRow("euro sign") << QByteArray(" \\u8364\\'80 ");
+    QTest::newRow("emoji, a surrogate pair") << QByteArray(" \\u-10179?\\u-8704? ");
+    QTest::newRow("arrow") << QByteArray(" \\u8594?");
+}
+
+// The report's RTF file declares code page 1252 and one stand-in after each
+// \u character, and writes each character as its stand-in says.
+void TestOutputCommands::savedReportStandsInForEachCharacter()
+{
+    QFETCH(QByteArray, written);
+    const QByteArray rtf = savedReportOf(reportTitle());
+    QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"));
+    QVERIFY2(rtf.contains(written), rtf.constData());
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+}
+
+// A reader that does not know \u (unrtf's plain text) shows the letters the
+// code page holds, and "?" for the arrow it does not. Its text comes out in
+// Latin-1.
+void TestOutputCommands::aReaderWithoutUnicodeShowsTheLetters()
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        QSKIP("unrtf is not installed");
+    QVERIFY(!savedReportOf(reportTitle()).isEmpty());
+    QProcess reader;
+    reader.start(unrtf, {QStringLiteral("--text"), dir_->filePath(QStringLiteral("report.rtf"))});
+    QVERIFY(reader.waitForFinished());
+    const QString text = QString::fromLatin1(reader.readAllStandardOutput());
+    QVERIFY2(text.contains(QString::fromUtf8("Event1: \u00e5sa \u00f6berg \u00e9 ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral(" ?\n")) || text.endsWith(QStringLiteral(" ?")), qPrintable(text));
 }
 
 QTEST_MAIN(TestOutputCommands)

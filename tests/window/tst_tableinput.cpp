@@ -1,8 +1,8 @@
 // The event table under the pointer and the keyboard, driven as a user
 // drives it: the table scrolled sideways with the wheel, clicks on the cells
 // of rows not yet selected, typing into the in-place editor, Tab and
-// Shift+Tab out of it, and keys typed while no editor is open; what was typed
-// is read back from the file saved.
+// Shift+Tab out of it, a window command's key pressed in it, and keys typed
+// while no editor is open; what was typed is read back from the file saved.
 #include "CommandTableTestCase.h"
 #include "TableSamples.h"
 
@@ -20,6 +20,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -98,6 +103,46 @@ QStringList everyText(const AnalysisDocument& doc)
             for (const QString& key : doc.HKolumnNamn.mid(3))
                 add("Kolumner:" + key, event->Kolumner.value(key));
     });
+    return texts;
+}
+
+// The desktop's X11 key scheme, which the offscreen platform lacks: there a
+// line editor takes Ctrl+E (to the end of the line) for itself before the
+// window's shortcuts see it. While it exists, every line editor claims the
+// key and moves its cursor on it, as under that scheme.
+class X11EndOfLineKey : public QObject {
+public:
+    X11EndOfLineKey() { qApp->installEventFilter(this); }
+    ~X11EndOfLineKey() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(watched);
+        if (!editor || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_E))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            key->accept(); // claimed, and on to the editor as the scheme's claim
+            return false;
+        }
+        editor->end(false);
+        return true;
+    }
+};
+
+// The texts a dialog's text fields show.
+QStringList fieldTexts(const QDialog& dialog)
+{
+    QStringList texts;
+    for (const QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        texts << field->text();
+    for (const QPlainTextEdit* field : dialog.findChildren<QPlainTextEdit*>())
+        texts << field->toPlainText();
+    for (const QTextEdit* field : dialog.findChildren<QTextEdit*>())
+        texts << field->toPlainText();
     return texts;
 }
 
@@ -569,6 +614,121 @@ private slots:
         const int movedTo = move == Previous ? row - 1 : move == Next ? row + 1 : move == First ? 0 : last;
         QCOMPARE(table().selectedRow(), movedTo);
         QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(movedTo));
+    }
+
+    // A window command's key pressed in an open cell commits what was typed
+    // into the element of the edited row, then runs, as its menu item does:
+    // Ctrl+E opens that element's editor, showing the typed text, also where
+    // the line editor's key scheme takes Ctrl+E to the end of the line.
+    void commandKeyCommitsIntoTheEditedRowThenRuns_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("field"); // "<stored identifier> <field>", as everyText names it
+        QTest::addColumn<QString>("editorClass");
+        QTest::addColumn<bool>("x11Scheme");
+
+        struct Edited {
+            const char* name;
+            const char* identifier;
+            int column;
+            const char* field;
+            const char* editorClass;
+        };
+        const Edited edits[] = {
+            {"event title", "E2", 1, "H2 namn", "orlev::EditHandelseFonster"},
+            {"deviation column 3", "   E2-D", 3, "H2-A forvantatUtfall", "orlev::EditAvvikelseFonster"},
+            {"barrier title", "   E2-B", 1, "H2-B namn", "orlev::EditBarriarFonster"},
+            {"cause title", "   E2-C1.1", 1, "H2-O1.1 namn", "orlev::EditOrsakFonster"},
+            {"text box", "   E2-T1", 1, "H2-T1 namn", "orlev::EditTextFonster"}};
+        for (const Edited& edit : edits) {
+            for (const bool x11 : {true, false})
+                QTest::addRow("%s, %s", edit.name, x11 ? "X11 keys" : "plain keys")
+                    << QString(edit.identifier) << edit.column << QString(edit.field)
+                    << QString(edit.editorClass) << x11;
+        }
+    }
+
+    void commandKeyCommitsIntoTheEditedRowThenRuns()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(int, column);
+        QFETCH(QString, field);
+        QFETCH(QString, editorClass);
+        QFETCH(bool, x11Scheme);
+        std::unique_ptr<X11EndOfLineKey> scheme;
+        if (x11Scheme)
+            scheme = std::make_unique<X11EndOfLineKey>();
+        const QString text = QStringLiteral("Typed before Ctrl+E");
+        QStringList expected = everyText(doc());
+        const auto edited = std::find_if(expected.begin(), expected.end(),
+                                         [&](const QString& entry) { return entry.startsWith(field + ": "); });
+        QVERIFY(edited != expected.end());
+        *edited = field + ": " + text;
+        const int statesBefore = doc().undoStateCount();
+        const int row = rowOf(identifier);
+        QStringList shown;
+        platform->queueDialog([&shown](QDialog& dialog) {
+            shown = fieldTexts(dialog);
+            return int(QDialog::Rejected);
+        });
+
+        typeIntoCell(identifier, column, text);
+        pressOnEditor(Qt::Key_E, Qt::ControlModifier);
+
+        QCOMPARE(platform->dialogsRun, QStringList{editorClass});
+        QVERIFY2(shown.contains(text), qPrintable(shown.join(" | ")));
+        QVERIFY(!editing());
+        QCOMPARE(table().selectedRow(), row);
+        QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(row));
+        // Cancel in the editor leaves the committed text, a step of its own.
+        QCOMPARE(doc().undoStateCount(), statesBefore + 1);
+        const auto saved = saveAndReadBack();
+        QVERIFY(saved);
+        QCOMPARE(everyText(*saved), expected);
+        QCOMPARE(platform->messages, QStringList());
+    }
+
+    // The keys of editing text keep their meaning in an open cell, though
+    // the window's Edit commands have them too: they act on the cell's text,
+    // and the document is as it was.
+    void textEditingKeysStayWithTheCell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("textAfter");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::newRow("Ctrl+Z undoes the typing") << int(Qt::Key_Z) << int(Qt::ControlModifier)
+                                                  << "Pump started" << "Pump started";
+        QTest::newRow("Ctrl+X cuts the text") << int(Qt::Key_X) << int(Qt::ControlModifier) << "" << "";
+        QTest::newRow("Ctrl+A selects the text") << int(Qt::Key_A) << int(Qt::ControlModifier)
+                                                 << "Pump halted" << "Pump halted";
+    }
+
+    void textEditingKeysStayWithTheCell()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, textAfter);
+        QFETCH(QString, selectedAfter);
+        const X11EndOfLineKey scheme;
+        const QString documentBefore = test::documentText(*window);
+        const int statesBefore = doc().undoStateCount();
+
+        typeIntoCell("E1", 1, "Pump halted");
+        editor()->selectAll();
+        pressOnEditor(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QVERIFY(editing());
+        QCOMPARE(editor()->text(), textAfter);
+        QCOMPARE(editor()->selectedText(), selectedAfter);
+        QCOMPARE(test::documentText(*window), documentBefore);
+        QCOMPARE(doc().undoStateCount(), statesBefore);
+        QCOMPARE(platform->dialogsRun, QStringList());
+        // Ctrl+E still opens the element's editor from the cell.
+        pressOnEditor(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(platform->dialogsRun, QStringList{"orlev::EditHandelseFonster"});
+        QVERIFY(!editing());
     }
 
     // ---- Keys typed with no cell editor open --------------------------------
