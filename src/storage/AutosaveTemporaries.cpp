@@ -56,11 +56,11 @@
 //   cut off.
 //
 // Such a file is then:
-// - a whole document, not older than the autosave file and not the same bytes:
-//   the run ended between the flush and the rename. It holds the last steps
-//   autosaved (for a new document, its only ones), so the rename is
-//   finished here; recovery reads it as the autosave file, which goes only
-//   after a clean read, and is kept and told about otherwise;
+// - a whole document, not older than the autosave file and not the same
+//   bytes: the run ended between the flush and the rename. It holds the
+//   last steps autosaved (for a new document, its only ones), so the rename
+//   is finished here; recovery reads it as the autosave file, which goes
+//   only after a clean read, and is kept and told about otherwise;
 // - the same bytes as the autosave file: the same state was written again.
 //   It holds nothing the autosave file does not: it is removed;
 // - cut off, and beginning as every text the program writes begins (its XML
@@ -76,8 +76,8 @@ namespace {
 
 const QString kTemporaryMarker = QStringLiteral(".ORLEV-writing-");
 constexpr int kUniqueDigits = 16;
-// Tries at a name of its own for a temporary: one taken already is as good
-// as never met, so a second try is the most ever needed.
+// How many random names a temporary tries before the write fails: a name
+// that is taken already is all but never met, so this is ample.
 constexpr int kNamingTries = 8;
 
 QString newTemporaryPathFor(const QString& autosavePath)
