@@ -211,18 +211,20 @@ QList<HandelseFonster*> App::documentWindows() const
     return open;
 }
 
-HandelseFonster* App::recoverInto(const QString& path, bool& clean)
+HandelseFonster* App::recoverInto(const QString& path, Recovery& recovery)
 {
     HandelseFonster* window = makeWindow();
     const OpenOutcome outcome = window->ReadFile(path);
-    clean = false;
+    recovery = Recovery::Partly;
     if (openGaveNothing(outcome))
         return nullptr; // the window closed again; the file stays
     AnalysisDocument& document = window->document();
     // A clean read leaves the work in the window's own new autosave file, so
     // the file it came from may go.
-    clean = outcome == OpenOutcome::Recovered && !document.autosparfil.isEmpty()
-            && !document.autosaveFailureTold;
+    if (outcome == OpenOutcome::Recovered)
+        recovery = !document.autosparfil.isEmpty() && !document.autosaveFailureTold
+                       ? Recovery::Safe
+                       : Recovery::NotAutosaved;
     // What could be read (all of it, or all but what had to be repaired)
     // stays open as unsaved work under a plain name.
     document.title = DynStrings::strUntitled();
@@ -238,8 +240,10 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
     const QString folder = Platform::instance().documentsFolder();
     // What a run that ended while replacing an autosave file left beside
     // it: before the list is made, and before anything takes a lock a run
-    // left behind, which is what tells such a file from others.
+    // left behind, which is what tells such a file from others. Then the
+    // locks a run left without their autosave file.
     Autosave::settleLeftBehindTemporaries(folder);
+    Autosave::removeLocksWithoutTheirFile(folder);
     // The list is complete before the first file opens: the autosave files
     // that the reopened windows write meanwhile are never taken up.
     const QStringList files = collectAutosaveFiles(folder);
@@ -252,18 +256,20 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
             continue;
         }
         const QDateTime lastWritten = QFileInfo(path).lastModified();
-        bool clean = false;
-        HandelseFonster* window = recoverInto(path, clean);
+        Recovery recovery = Recovery::Partly;
+        HandelseFonster* window = recoverInto(path, recovery);
         if (window) {
             recovered << window;
             written << lastWritten;
         }
-        if (clean) {
+        if (recovery == Recovery::Safe) {
             carryOverWrittenTime(lastWritten, window->document().autosparfil);
             QFile::remove(path);
         } else {
-            Platform::instance().showMessage(nullptr, DynStrings::strErrorRecoveryKept()
-                                                          + QLatin1Char(' ')
+            const QString kept = recovery == Recovery::NotAutosaved
+                                     ? DynStrings::strRecoveredNotAutosaved()
+                                     : DynStrings::strErrorRecoveryKept();
+            Platform::instance().showMessage(nullptr, kept + QLatin1Char(' ')
                                                           + QDir::toNativeSeparators(path));
         }
     }

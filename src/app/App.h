@@ -44,7 +44,9 @@ public:
     // Reopens every autosave file left in the Documents folder by a window
     // that never closed; returns the windows it opened, brought to the front.
     // The user is told once how many documents came back and from when. A
-    // file that could not be read cleanly is kept, and the user is told.
+    // file that could not be read cleanly, or whose work no new autosave
+    // file holds (the folder is full or read-only), is kept, and the user is
+    // told.
     QList<HandelseFonster*> recoverAutosavedDocuments();
     // The documents a launch asked for: each file in its own window, or a
     // new empty document when there are none. The last of them comes to the
@@ -82,10 +84,15 @@ private:
     HandelseFonster* makeWindow();
     // The open window whose document file is `path`, or nullptr.
     HandelseFonster* windowOfFile(const QString& path) const;
+    // How far an autosave file's work came back.
+    enum class Recovery {
+        Partly,       // nothing, or not all of it could be read
+        NotAutosaved, // all of it was read, but no new autosave file holds it
+        Safe,         // all of it, safe in the window's own autosave file
+    };
     // Reads the autosave file into a new window and returns it, or nullptr
-    // when nothing could be read. `clean` tells whether all of it was read
-    // and the work is safe in the window's own autosave file.
-    HandelseFonster* recoverInto(const QString& path, bool& clean);
+    // when nothing could be read. `recovery` tells how far the work came back.
+    HandelseFonster* recoverInto(const QString& path, Recovery& recovery);
     // Notes a window a launch asked for: a Quit under way stops there.
     void keepForLaunch(HandelseFonster& window);
     // Opens again the files a launch asked for whose windows have closed

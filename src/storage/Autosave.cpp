@@ -3,8 +3,10 @@
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "storage/BackgroundWriter.h"
+#include "storage/LockOwner.h"
 #include "strings/DynStrings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,11 +59,34 @@ bool isInUse(const QString& autosavePath)
         lock->unlock();
         return false;
     }
-    return lock->error() == QLockFile::LockFailedError;
+    return lock->error() == QLockFile::LockFailedError && lockOwnerRuns(*lock);
 }
 
+namespace {
+
+// Why the lock file at `lockPath` could not be made, in the system's words:
+// QLockFile gives only a kind of error. A file of the lock's name and kind
+// is made, written and removed again; should the run end meanwhile, what is
+// left is a lock of an ended process without its autosave file, which the
+// next start removes.
+QString reasonNoLockCanBeMade(const QString& lockPath)
+{
+    QFile probe(lockPath);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return probe.errorString();
+    const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    QString reason;
+    if (probe.write(owner) != owner.size() || !probe.flush())
+        reason = probe.errorString();
+    probe.close();
+    probe.remove();
+    return reason;
+}
+
+} // namespace
+
 QString create(const QString& folder, const QDateTime& moment,
-               std::unique_ptr<QLockFile>& lock)
+               std::unique_ptr<QLockFile>& lock, QString* reason)
 {
     const QString stamp = moment.toString(QStringLiteral("yyyyMMddHHmmss"));
     const QDir dir(folder);
@@ -72,11 +97,19 @@ QString create(const QString& folder, const QDateTime& moment,
         if (!candidate->tryLock(0)) {
             if (candidate->error() == QLockFile::LockFailedError)
                 continue; // another document holds this name
-            return {};    // the folder does not let us make files
+            // The folder does not let us make files.
+            if (reason)
+                *reason = reasonNoLockCanBeMade(candidate->fileName());
+            return {};
         }
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue; // a file of that name exists (left behind, not yet recovered)
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (const QFileInfo taken(path); taken.exists() || taken.isSymLink())
+                continue; // a file of that name exists (left behind, not yet recovered)
+            if (reason)
+                *reason = file.errorString();
+            return {};
+        }
         file.close();
         lock = std::move(candidate);
         return path;
@@ -132,6 +165,25 @@ bool removeLeftBehind(const QString& autosavePath)
     const bool removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath);
     lock->unlock(); // removes the lock file
     return removed;
+}
+
+void removeLocksWithoutTheirFile(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*") + kLockSuffix},
+                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString autosavePath = dir.filePath(name.chopped(kLockSuffix.size()));
+        const QFileInfo autosave(autosavePath);
+        if (!isAutosaveName(autosavePath) || autosave.exists() || autosave.isSymLink())
+            continue;
+        // Taking it over removes a lock whose owner has ended; letting it go
+        // removes the one taken.
+        std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
+        if (lock->tryLock(0))
+            lock->unlock();
+    }
 }
 
 void discard(AnalysisDocument& document)

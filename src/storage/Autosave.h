@@ -34,14 +34,16 @@ QString lockPathFor(const QString& autosavePath);
 // the file holds, live or waiting for recovery, only autosaving writes it.
 bool isAutosaveFile(const QString& path);
 // True when a running process holds the lock of `autosavePath`. A lock left
-// by a process that no longer runs does not count.
+// by a process that no longer runs does not count, whether or not it can be
+// taken over (in a full or read-only folder it cannot).
 bool isInUse(const QString& autosavePath);
 
 // Makes a new, empty autosave file for `moment` in `folder`, with a name no
 // other file has, and locks it. Returns its path (and the held lock), or an
-// empty text when no file could be made.
+// empty text when no file could be made, with the system's reason in
+// `reason` (when given) where the folder refused it.
 QString create(const QString& folder, const QDateTime& moment,
-               std::unique_ptr<QLockFile>& lock);
+               std::unique_ptr<QLockFile>& lock, QString* reason = nullptr);
 
 // Hands `text`, in pieces that are joined on the worker, to the background
 // writer to replace the content of the document's autosave file (which must
@@ -68,6 +70,13 @@ std::unique_ptr<QLockFile> lockOf(const QString& autosavePath);
 // Deletes an autosave file left behind by an earlier run, with its stale lock
 // file; false (nothing deleted) while a running process holds it.
 bool removeLeftBehind(const QString& autosavePath);
+
+// Removes the locks in `folder` that runs which ended left without their
+// autosave file (a run killed between removing the file and releasing its
+// lock). A lock that a running process holds stays: its window may be
+// making its file right now. So does one that cannot be taken over now (a
+// full or read-only folder): a later start removes it.
+void removeLocksWithoutTheirFile(const QString& folder);
 
 // Deletes the document's autosave file and releases its lock (closing a
 // document window, saving). Writes still queued for it are dropped first

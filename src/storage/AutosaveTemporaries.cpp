@@ -2,6 +2,9 @@
 
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
+#include "storage/LockOwner.h"
+#include "storage/RegularFile.h"
+#include "storage/SaveFileCommit.h"
 #include "storage/XmlSink.h"
 
 #include <QDateTime>
@@ -10,23 +13,31 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
+#include <unistd.h>
 
-// Which files beside an autosave file are the safe writer's temporaries of
-// it, left by a run of the program, is decided from what the program can
-// know. A file is taken for one, and touched, only when all of this holds:
+// Which files beside an autosave file are temporaries of it that a run of
+// the program left is decided from what only the program does. A file is
+// taken for one, and touched, only when all of this holds:
 //
-// - Its name is the one the safe writer (QSaveFile) gives the temporary of
-//   an autosave file that create() names: that name, a dot and six letters
-//   (this Qt makes them of letters only).
+// - Its name is the form replaceContent gives its temporaries: the autosave
+//   file's name, the marker ".ORLEV-writing-" and sixteen hexadecimal
+//   digits. Nothing else names a file so: not Qt, not another writer of the
+//   program, and not a user, who may well keep a "<autosave name>.backup"
+//   or ".broken" copy beside it. A file of any other name is someone
+//   else's, whoever wrote it, and is never touched or read as recovered
+//   work.
 // - It is a regular file, not a link.
 // - The autosave file's lock is there, left by a process that no longer
 //   runs. A window holds that lock from the autosave file's making until it
@@ -34,46 +45,70 @@
 //   closes its windows: a lock left behind means a run ended while one of
 //   its windows held the file. It crashed or was killed, the one way a
 //   temporary of it can be left. A lock a running process holds keeps
-//   everything as it is: its temporary may be being written.
-// - The autosave file is there. The safe writer makes a temporary only
-//   beside the file it replaces, and an autosave file is there from its
-//   window's first change until its lock goes. On Linux the writer writes
-//   into an unnamed file and names it at the commit, once it is whole, just
-//   before it renames it over the autosave file; where the file system has
-//   no unnamed files it writes into a named one from the start, which a kill
-//   can leave cut off.
+//   everything as it is: its temporary may be being written. A lock that
+//   cannot be taken over (a full or read-only folder refuses QLockFile's
+//   helper file) is not held by anyone: its files are settled as far as the
+//   folder lets them be.
+// - The autosave file is there. replaceContent writes only while a window
+//   holds the file, which is there from its window's first change until
+//   its lock goes; it writes the temporary whole and flushes it before the
+//   rename, so a kill leaves either a whole one, not yet renamed, or one
+//   cut off.
 //
 // Such a file is then:
-// - a whole document, newer than the autosave file and not the same bytes:
-//   the run ended between naming it and renaming it. It holds the last steps
-//   autosaved (for a new document, its only ones), so the rename is
-//   finished here; recovery reads it as the autosave file, which goes only
-//   after a clean read, and is kept and told about otherwise;
+// - a whole document, not older than the autosave file and not the same
+//   bytes: the run ended between the flush and the rename. It holds the
+//   last steps autosaved (for a new document, its only ones), so the rename
+//   is finished here; recovery reads it as the autosave file, which goes
+//   only after a clean read, and is kept and told about otherwise;
+// - the same bytes as the autosave file: the same state was written again.
+//   It holds nothing the autosave file does not: it is removed;
 // - cut off, and beginning as every text the program writes begins (its XML
 //   declaration, or part of it): a write cut short. Nothing in it can be
 //   recovered: it is removed;
-// - anything else (the same bytes as the autosave file, an older document,
-//   a damaged one, a text the program does not write): it is left alone, as
-//   is every file that misses one of the marks above.
+// - anything else (an older document, a damaged one, a text the program
+//   does not write): it is left alone, as is every file that misses one of
+//   the marks above.
 
 namespace orlev::Autosave {
 
 namespace {
 
-// The name the safe writer gives the temporary of an autosave file that
-// create() names: "autosaved_ORLEV-data_" + stamp + "_N" + ".quoh" + "." and
-// six letters.
-bool isTemporaryName(const QString& fileName)
+const QString kTemporaryMarker = QStringLiteral(".ORLEV-writing-");
+constexpr int kUniqueDigits = 16;
+// How many random names a temporary tries before the write fails: a name
+// that is taken already is all but never met, so this is ample.
+constexpr int kNamingTries = 8;
+
+QString newTemporaryPathFor(const QString& autosavePath)
 {
-    static const QRegularExpression pattern(
-        QLatin1Char('^') + QRegularExpression::escape(kPrefix)
-        + QStringLiteral("[0-9]{14}(?:_[0-9]+)?") + QRegularExpression::escape(kExtension)
-        + QStringLiteral("\\.[A-Za-z]{6}$"));
-    return pattern.match(fileName).hasMatch();
+    return autosavePath + kTemporaryMarker
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kUniqueDigits, 16,
+                                      QLatin1Char('0'));
 }
 
-// The characters the safe writer adds to a name for its temporary.
-constexpr qsizetype kTemporarySuffix = 7;
+// The autosave file's name when `fileName` is the name of one of its
+// temporaries (newTemporaryPathFor), else an empty text.
+QString autosaveNameOfTemporary(const QString& fileName)
+{
+    static const QRegularExpression unique(QStringLiteral("^[0-9a-f]{%1}$").arg(kUniqueDigits));
+    const qsizetype marker = fileName.lastIndexOf(kTemporaryMarker);
+    if (marker < 0 || !unique.match(fileName.mid(marker + kTemporaryMarker.size())).hasMatch())
+        return {};
+    const QString autosave = fileName.left(marker);
+    return isAutosaveName(autosave) ? autosave : QString();
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool existsAsAnything(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
 
 std::optional<QByteArray> contentOf(const QString& path)
 {
@@ -96,13 +131,14 @@ bool beginsAsWrittenText(const QByteArray& bytes)
 }
 
 // Settles the temporaries found beside the autosave file at `autosavePath`
-// by the rule above, holding that file's lock meanwhile.
+// by the rule above, holding that file's lock meanwhile where it can be
+// taken.
 void settleBeside(const QString& autosavePath, const QStringList& temporaries)
 {
     if (!QFileInfo::exists(lockPathFor(autosavePath)))
         return; // no run ended while it held the autosave file
     std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0) && (lock->error() != QLockFile::LockFailedError || lockOwnerRuns(*lock)))
         return; // a running process holds it
     const auto release = qScopeGuard([&lock] { lock->unlock(); });
     const QFileInfo autosave(autosavePath);
@@ -114,11 +150,17 @@ void settleBeside(const QString& autosavePath, const QStringList& temporaries)
     QDateTime newestAt = autosave.lastModified();
     for (const QString& temporary : temporaries) {
         const std::optional<QByteArray> bytes = contentOf(temporary);
-        if (!bytes || *bytes == *autosaved)
+        if (!bytes)
             continue;
+        if (*bytes == *autosaved) {
+            QFile::remove(temporary);
+            continue;
+        }
         switch (readingOf(documentFileText(*bytes))) {
         case TextReading::Whole:
-            if (const QDateTime at = QFileInfo(temporary).lastModified(); at > newestAt) {
+            // Not older: a time as fine as this one reads can be the same
+            // for the temporary and the file renamed before it.
+            if (const QDateTime at = QFileInfo(temporary).lastModified(); at >= newestAt) {
                 newest = temporary;
                 newestAt = at;
             }
@@ -131,12 +173,44 @@ void settleBeside(const QString& autosavePath, const QStringList& temporaries)
             break;
         }
     }
-    // Replaces the autosave file in one step, as the safe writer's commit does.
+    // Replaces the autosave file in one step, as replaceContent does.
     if (!newest.isEmpty())
         std::rename(QFile::encodeName(newest).constData(), QFile::encodeName(autosavePath).constData());
 }
 
 } // namespace
+
+bool replaceContent(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    QString notAFile;
+    if (!isRegularFileKind(path, notAFile))
+        return fail(notAFile);
+    QFile temporary;
+    for (int tries = 0; !temporary.isOpen(); ++tries) {
+        temporary.setFileName(newTemporaryPathFor(path));
+        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            && (tries + 1 == kNamingTries || !existsAsAnything(temporary.fileName())))
+            return fail(temporary.errorString());
+    }
+    QString why;
+    if (!writeWhole(temporary, bytes) || !flushWhole(temporary))
+        why = temporary.errorString();
+    else if (::fsync(temporary.handle()) != 0)
+        why = systemReason(errno);
+    temporary.close();
+    const QByteArray from = QFile::encodeName(temporary.fileName());
+    if (why.isEmpty() && std::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
+        why = systemReason(errno);
+    if (why.isEmpty())
+        return true;
+    QFile::remove(temporary.fileName());
+    return fail(why);
+}
 
 void settleLeftBehindTemporaries(const QString& folder)
 {
@@ -145,8 +219,8 @@ void settleLeftBehindTemporaries(const QString& folder)
     const QDir dir(folder);
     QMap<QString, QStringList> byAutosaveFile;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (isTemporaryName(name))
-            byAutosaveFile[dir.filePath(name.chopped(kTemporarySuffix))] << dir.filePath(name);
+        if (const QString autosave = autosaveNameOfTemporary(name); !autosave.isEmpty())
+            byAutosaveFile[dir.filePath(autosave)] << dir.filePath(name);
     }
     for (auto it = byAutosaveFile.cbegin(); it != byAutosaveFile.cend(); ++it) {
         try {

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace orlev::Autosave {
 
+// Replaces the content of the autosave file at `path` with `bytes`: they are
+// written whole, and flushed to disk, into a temporary file beside it named
+// in a form only this does, which is then renamed over it in one step. False,
+// with the system's reason in `reason` (when given), when that failed: the
+// file is then as it was, and the temporary gone. The background writer
+// writes autosave files through this in the program.
+bool replaceContent(const QString& path, const QByteArray& bytes, QString* reason);
+
 // Settles, before recovery reads the autosave files in `folder`, the
-// temporary files that runs of the program left there when they ended while
-// replacing an autosave file. Only a temporary the program can tell it wrote
-// is touched (the rule is at the definition): one that holds a whole
-// document newer than its autosave file takes that file's place, as the
-// replacing would have done, so recovery brings back the last steps
-// autosaved; one cut off while it was written is removed. Every other file
-// is left as it is, whatever its name, and so is everything a running
-// instance holds.
+// temporaries of replaceContent that runs of the program left there when
+// they ended during it. The rule is at the definition.
 void settleLeftBehindTemporaries(const QString& folder);
 
 } // namespace orlev::Autosave

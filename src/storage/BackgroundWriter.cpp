@@ -3,7 +3,7 @@
 #include "core/FailureGuard.h"
 #include "document/TextChunks.h"
 #include "platform/Platform.h"
-#include "storage/SaveFileCommit.h"
+#include "storage/AutosaveTemporaries.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -207,7 +207,7 @@ void BackgroundWriter::runDue()
 }
 
 ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile)
-    : writer_(writeFile ? std::move(writeFile) : BackgroundWriter::FileWriting(writeBytesSafely))
+    : writer_(writeFile ? std::move(writeFile) : BackgroundWriter::FileWriting(Autosave::replaceContent))
 {
     installedWriters().push_back(&writer_);
 }

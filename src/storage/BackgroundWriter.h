@@ -35,7 +35,7 @@ public:
     // How a write ended: `reason` is the system's words when it failed.
     using Outcome = std::function<void(bool written, const QString& reason)>;
     // Writes a file's whole content safely; false, with the reason, when it
-    // failed. writeBytesSafely in the program.
+    // failed. Autosave::replaceContent in the program.
     using FileWriting =
         std::function<bool(const QString& path, const QByteArray& bytes, QString* reason)>;
 
@@ -131,8 +131,8 @@ private:
 // made before comes back.
 class ApplicationWriter {
 public:
-    // `writeFile` stands for the program's safe file writing (a test's
-    // writing that fails its own way).
+    // `writeFile` stands for the program's writing of autosave files (a
+    // test's writing that fails its own way).
     explicit ApplicationWriter(BackgroundWriter::FileWriting writeFile = {});
     ~ApplicationWriter();
     ApplicationWriter(const ApplicationWriter&) = delete;

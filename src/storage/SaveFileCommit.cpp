@@ -6,15 +6,13 @@
 
 namespace orlev {
 
-namespace {
-
-// A write to a file that fills up first comes back short without an error
-// (the system wrote what fitted), so QFileDevice has nothing to say but
-// "Unknown error". Writing the rest makes the system refuse it and say why
-// ("No space left on device", "File too large", ...): keep writing while the
-// writes make progress.
-bool writeAll(QSaveFile& file, const QByteArray& bytes)
+bool writeWhole(QFileDevice& file, const QByteArray& bytes)
 {
+    // A write to a file that fills up first comes back short without an
+    // error (the system wrote what fitted), so QFileDevice has nothing to
+    // say but "Unknown error". Writing the rest makes the system refuse it
+    // and say why ("No space left on device", "File too large", ...): keep
+    // writing while the writes make progress.
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
@@ -25,10 +23,9 @@ bool writeAll(QSaveFile& file, const QByteArray& bytes)
     return true;
 }
 
-// Flushes the buffered bytes; a short flush is retried for the same reason
-// as a short write, so a failure carries the system's reason.
-bool flushAll(QSaveFile& file)
+bool flushWhole(QFileDevice& file)
 {
+    // A short flush is retried for the same reason as a short write.
     qint64 pending = file.bytesToWrite();
     while (!file.flush()) {
         const qint64 left = file.bytesToWrite();
@@ -39,8 +36,6 @@ bool flushAll(QSaveFile& file)
     return true;
 }
 
-} // namespace
-
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason)
 {
     QString notAFile;
@@ -50,7 +45,7 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
         return false;
     }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && flushAll(file) && file.commit())
+    if (file.open(QIODevice::WriteOnly) && writeWhole(file, bytes) && flushWhole(file) && file.commit())
         return true;
     if (reason)
         *reason = file.errorString();

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 namespace orlev {
 
 // Writes `bytes` to `path` safely: into a temporary file beside it that is
@@ -17,5 +19,12 @@ namespace orlev {
 // file-size limit) would replace a good file with a cut-off one and report
 // success.
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason);
+
+// writeWhole writes all of `bytes` to the open `file`; flushWhole writes out
+// what the file holds buffered. Each is false when the system refused part
+// of it, with the system's reason in the file's errorString(): a disk that
+// fills up part-way first gives a short write, which alone says nothing.
+bool writeWhole(QFileDevice& file, const QByteArray& bytes);
+bool flushWhole(QFileDevice& file);
 
 } // namespace orlev

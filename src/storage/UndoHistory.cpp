@@ -29,9 +29,10 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::ve
             platform.showMessage(doc.messageParent, QStringLiteral("No document folder!"));
             return;
         }
-        doc.autosparfil = Autosave::create(folder, moment, doc.autosaveLock);
+        QString reason;
+        doc.autosparfil = Autosave::create(folder, moment, doc.autosaveLock, &reason);
         if (doc.autosparfil.isEmpty()) {
-            Autosave::tellFailureOnce(doc, folder);
+            Autosave::tellFailureOnce(doc, reason.isEmpty() ? folder : folder + QLatin1Char('\n') + reason);
             return;
         }
     }

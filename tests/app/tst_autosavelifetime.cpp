@@ -128,7 +128,7 @@ void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
     QCOMPARE(told.size(), 3); // the failed write, the file kept, what was recovered
     QVERIFY(told.at(0).startsWith(DynStrings::strErrorAutosave()));
     QVERIFY(told.at(0).endsWith(test::FileSizeLimit::systemReason()));
-    QVERIFY(told.at(1).startsWith(DynStrings::strErrorRecoveryKept()));
+    QVERIFY(told.at(1).startsWith(DynStrings::strRecoveredNotAutosaved()));
     QVERIFY(told.at(2).startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
 }
 

@@ -11,6 +11,10 @@
 #include "commands/HMenuBar.h"
 #include "model/Handelse.h"
 #include "AppTestCase.h"
+#include "CommandWindow.h"
+#include "FileSizeLimit.h"
+#include "ReadOnlyFolder.h"
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -21,7 +25,11 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace orlev;
 
@@ -81,6 +89,10 @@ private slots:
     void crashesBringBackExactlyTheUnsavedWork();
     void onlyTemporariesTheProgramLeftAreTouched_data();
     void onlyTemporariesTheProgramLeftAreTouched();
+    void workLeftWhereNoFileCanBeMadeComesBack_data();
+    void workLeftWhereNoFileCanBeMadeComesBack();
+    void lockLeftWithoutItsFileGoes_data();
+    void lockLeftWithoutItsFileGoes();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
@@ -393,87 +405,98 @@ void TestRecovery::crashesBringBackExactlyTheUnsavedWork()
 
 void TestRecovery::onlyTemporariesTheProgramLeftAreTouched_data()
 {
-    QTest::addColumn<QString>("name"); // none: named by Qt, as the safe writer names its temporary
+    QTest::addColumn<QString>("name"); // none: named as Qt names a temporary of the autosave file
     QTest::addColumn<bool>("autosave"); // the autosave file the name goes with is there
     QTest::addColumn<LockLeft>("lock"); // of that autosave file
     QTest::addColumn<Content>("content");
     QTest::addColumn<Fate>("fate");
-    const QString temporary = kFirst + ".zTpNEc";
+    // The form the program gives the temporaries of its autosave writes.
+    const QString own = kFirst + ".ORLEV-writing-0123456789abcdef";
 
-    // No lock left by a run that ended: whatever their names, the program
-    // cannot tell it made these.
-    for (const char* suffix : {".backup", ".broken", ".Copy12"}) {
+    // A user's files beside the autosave file of a run that crashed, named
+    // like a temporary of some writer (six letters after a dot, as Qt names
+    // its own), or named by Qt itself: none is the program's.
+    const std::pair<const char*, Content> userFiles[] = {
+        {"whole and newer", Content::Newer},   {"whole and older", Content::Older},
+        {"cut off", Content::CutOff},          {"the autosave file's bytes", Content::SameAsAutosave},
+        {"empty", Content::Empty},
+    };
+    for (const auto& [what, content] : userFiles) {
+        for (const char* suffix : {".backup", ".broken", ".zTpNEc"})
+            QTest::addRow("%s, %s", suffix, what) << kFirst + suffix << true << LockLeft::Stale << content
+                                                  << Fate::Kept;
+        QTest::addRow("named by Qt, %s", what) << QString() << true << LockLeft::Stale << content << Fate::Kept;
+    }
+    QTest::newRow(".Copy12, whole and newer")
+        << kFirst + ".Copy12" << true << LockLeft::Stale << Content::Newer << Fate::Kept;
+    QTest::newRow(".backup of a suffixed autosave file, whole and newer")
+        << kSecond + ".backup" << true << LockLeft::Stale << Content::Newer << Fate::Kept;
+    QTest::newRow(".broken, cut off, no autosave file")
+        << kFirst + ".broken" << false << LockLeft::Stale << Content::CutOff << Fate::Kept;
+    // Without a lock left by a run that ended, whatever the name.
+    for (const char* suffix : {".backup", ".broken"}) {
         const Content content = qstrcmp(suffix, ".broken") == 0 ? Content::CutOff : Content::Newer;
-        QTest::addRow("%s beside its autosave file", suffix)
+        QTest::addRow("%s beside its autosave file, no lock left", suffix)
             << kFirst + suffix << true << LockLeft::None << content << Fate::Kept;
         QTest::addRow("%s alone", suffix) << kFirst + suffix << false << LockLeft::None << content << Fate::Kept;
     }
-    QTest::newRow("a temporary's name, no lock left")
-        << temporary << true << LockLeft::None << Content::CutOff << Fate::Kept;
-    QTest::newRow("named by Qt, no lock left") << QString() << true << LockLeft::None << Content::CutOff
-                                               << Fate::Kept;
 
-    // A run ended while it held the autosave file.
-    QTest::newRow("cut off") << temporary << true << LockLeft::Stale << Content::CutOff << Fate::Removed;
-    QTest::newRow("cut off, of a suffixed autosave file")
-        << kSecond + ".AbCdEf" << true << LockLeft::Stale << Content::CutOff << Fate::Removed;
-    QTest::newRow("cut off, named by Qt") << QString() << true << LockLeft::Stale << Content::CutOff
-                                          << Fate::Removed;
-    QTest::newRow("empty") << temporary << true << LockLeft::Stale << Content::Empty << Fate::Removed;
-    QTest::newRow("whole and newer") << temporary << true << LockLeft::Stale << Content::Newer
-                                     << Fate::Recovered;
-    QTest::newRow("whole and newer, named by Qt")
-        << QString() << true << LockLeft::Stale << Content::Newer << Fate::Recovered;
-    QTest::newRow("whole and newer, of a suffixed autosave file")
-        << kSecond + ".AbCdEf" << true << LockLeft::Stale << Content::Newer << Fate::Recovered;
-    QTest::newRow("whole and newer, no autosave file")
-        << temporary << false << LockLeft::Stale << Content::Newer << Fate::Kept;
-    QTest::newRow("cut off, no autosave file")
-        << temporary << false << LockLeft::Stale << Content::CutOff << Fate::Kept;
-    QTest::newRow("whole, older than its autosave file")
-        << temporary << true << LockLeft::Stale << Content::Older << Fate::Kept;
-    QTest::newRow("a copy of the autosave file")
-        << kFirst + ".backup" << true << LockLeft::Stale << Content::SameAsAutosave << Fate::Kept;
-    QTest::newRow("a note under a temporary's name")
-        << temporary << true << LockLeft::Stale << Content::Note << Fate::Kept;
-    QTest::newRow(".Copy12, whole and newer")
-        << kFirst + ".Copy12" << true << LockLeft::Stale << Content::Newer << Fate::Kept;
-    QTest::newRow(".broken, cut off")
-        << kFirst + ".broken" << true << LockLeft::Stale << Content::CutOff << Fate::Removed;
-    QTest::newRow("digits among the six")
-        << kFirst + ".a1B2c3" << true << LockLeft::Stale << Content::CutOff << Fate::Kept;
-    QTest::newRow("five characters") << kFirst + ".zTpNE" << true << LockLeft::Stale << Content::CutOff
-                                     << Fate::Kept;
-    QTest::newRow("seven characters") << kFirst + ".zTpNEcX" << true << LockLeft::Stale << Content::CutOff
-                                      << Fate::Kept;
-    QTest::newRow("a mark among the six") << kFirst + ".zT-NEc" << true << LockLeft::Stale
-                                          << Content::CutOff << Fate::Kept;
-    QTest::newRow("a folder of that name") << temporary << true << LockLeft::Stale << Content::Folder
+    // The program's own temporaries, of a run that ended while it held the
+    // autosave file.
+    QTest::newRow("own, cut off") << own << true << LockLeft::Stale << Content::CutOff << Fate::Removed;
+    QTest::newRow("own, cut off, of a suffixed autosave file")
+        << kSecond + ".ORLEV-writing-fedcba9876543210" << true << LockLeft::Stale << Content::CutOff
+        << Fate::Removed;
+    QTest::newRow("own, empty") << own << true << LockLeft::Stale << Content::Empty << Fate::Removed;
+    QTest::newRow("own, whole and newer") << own << true << LockLeft::Stale << Content::Newer << Fate::Recovered;
+    QTest::newRow("own, whole and newer, of a suffixed autosave file")
+        << kSecond + ".ORLEV-writing-fedcba9876543210" << true << LockLeft::Stale << Content::Newer
+        << Fate::Recovered;
+    QTest::newRow("own, whole and newer, no autosave file")
+        << own << false << LockLeft::Stale << Content::Newer << Fate::Kept;
+    QTest::newRow("own, cut off, no autosave file") << own << false << LockLeft::Stale << Content::CutOff
+                                                   << Fate::Kept;
+    QTest::newRow("own, whole, older than its autosave file")
+        << own << true << LockLeft::Stale << Content::Older << Fate::Kept;
+    QTest::newRow("own, the autosave file's bytes")
+        << own << true << LockLeft::Stale << Content::SameAsAutosave << Fate::Removed;
+    QTest::newRow("own name, a note") << own << true << LockLeft::Stale << Content::Note << Fate::Kept;
+    QTest::newRow("own name, a folder") << own << true << LockLeft::Stale << Content::Folder << Fate::Kept;
+    QTest::newRow("own, cut off, no lock left") << own << true << LockLeft::None << Content::CutOff
+                                               << Fate::Kept;
+    // Near the program's form, but not it.
+    QTest::newRow("fifteen digits") << kFirst + ".ORLEV-writing-0123456789abcde" << true << LockLeft::Stale
+                                    << Content::CutOff << Fate::Kept;
+    QTest::newRow("seventeen digits") << kFirst + ".ORLEV-writing-0123456789abcdef0" << true
+                                      << LockLeft::Stale << Content::CutOff << Fate::Kept;
+    QTest::newRow("capital digits") << kFirst + ".ORLEV-writing-0123456789ABCDEF" << true << LockLeft::Stale
+                                    << Content::CutOff << Fate::Kept;
+    QTest::newRow("another marker") << kFirst + ".orlev-writing-0123456789abcdef" << true << LockLeft::Stale
+                                    << Content::CutOff << Fate::Kept;
+    QTest::newRow("more after the digits") << own + ".backup" << true << LockLeft::Stale << Content::CutOff
                                            << Fate::Kept;
-    QTest::newRow("no time in the name") << "autosaved_ORLEV-data_.quoh.zTpNEc" << true << LockLeft::Stale
-                                         << Content::CutOff << Fate::Kept;
-    QTest::newRow("another extension") << "autosaved_ORLEV-data_20260101120000.txt.zTpNEc" << true
-                                       << LockLeft::None << Content::CutOff << Fate::Kept;
-    QTest::newRow("more before the prefix") << "old autosaved_ORLEV-data_20260101120000.quoh.zTpNEc" << true
-                                            << LockLeft::None << Content::CutOff << Fate::Kept;
-    QTest::newRow("a document's temporary") << "report.quoh.zTpNEc" << true << LockLeft::None
-                                            << Content::CutOff << Fate::Kept;
+    QTest::newRow("another extension")
+        << "autosaved_ORLEV-data_20260101120000.txt.ORLEV-writing-0123456789abcdef" << true << LockLeft::None
+        << Content::CutOff << Fate::Kept;
+    QTest::newRow("more before the prefix")
+        << "old autosaved_ORLEV-data_20260101120000.quoh.ORLEV-writing-0123456789abcdef" << true
+        << LockLeft::None << Content::CutOff << Fate::Kept;
+    QTest::newRow("a document's name") << "report.quoh.ORLEV-writing-0123456789abcdef" << true << LockLeft::None
+                                       << Content::CutOff << Fate::Kept;
 
     // A running instance holds the autosave file: its temporary may be
     // being written.
-    QTest::newRow("cut off, being written") << temporary << true << LockLeft::Held << Content::CutOff
-                                            << Fate::Kept;
-    QTest::newRow("whole and newer, being written")
-        << temporary << true << LockLeft::Held << Content::Newer << Fate::Kept;
+    QTest::newRow("own, cut off, being written") << own << true << LockLeft::Held << Content::CutOff
+                                                 << Fate::Kept;
+    QTest::newRow("own, whole and newer, being written")
+        << own << true << LockLeft::Held << Content::Newer << Fate::Kept;
 }
 
-// A run killed while it replaced its autosave file can leave the safe
-// writer's temporary beside it. The next start touches only such a file the
-// program can tell it made (its name, beside its autosave file, whose lock a
-// run that ended left behind): one holding a whole, newer document is
-// recovered in place of the autosave file, one cut off goes. Every other
-// file stays as it was, whatever its name, and so does everything a running
-// instance holds.
+// After a crash, a start settles only the temporaries the program's own
+// autosave writes left (AutosaveTemporaries.cpp says which): a whole, newer
+// one is recovered in place of its autosave file, a cut-off one goes. Every
+// other file beside the autosave file stays byte for byte, whatever its
+// name, and the recovered window holds the autosave file's work.
 void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
 {
     QFETCH(QString, name);
@@ -489,7 +512,10 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
         name = QFileInfo(named.fileName()).fileName();
     }
     const QString path = folder.filePath(name);
-    const QString owner = path.left(path.lastIndexOf(QLatin1Char('.')));
+    // The file the name goes with: up to the first ".quoh", or the last dot.
+    const qsizetype extension = path.indexOf(QStringLiteral(".quoh."));
+    const QString owner =
+        extension >= 0 ? path.left(extension + 5) : path.left(path.lastIndexOf(QLatin1Char('.')));
     const QByteArray autosaved = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
     QByteArray newer = autosaved;
     newer.replace("<namn>Pump stopped", "<namn>Last step autosaved");
@@ -541,6 +567,174 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
              QStringList{QStringLiteral("Unsaved work from an earlier session was recovered. Documents: 1\n"
                                         "Last autosaved: 2026-01-01 ")
                          + (fromTemporary ? "12:05" : "12:00")});
+}
+
+void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack_data()
+{
+    QTest::addColumn<QString>("folder"); // what became of the Documents folder after the crash
+    QTest::addColumn<QString>("file");   // what the crash left of the autosave file
+    for (const char* folder : {"full", "files cannot grow", "read-only"}) {
+        QTest::addRow("%s, the autosave file whole", folder) << folder << "whole";
+        QTest::addRow("%s, the autosave file cut off", folder) << folder << "cut off";
+    }
+    // (On the small file system, the rename frees the room of the file it
+    // replaces, and the work is autosaved again.)
+    for (const char* folder : {"files cannot grow", "read-only"})
+        QTest::addRow("%s, a newer temporary of its write", folder) << folder << "newer temporary";
+    QTest::newRow("read-only, the autosave file unreadable") << "read-only" << "unreadable";
+}
+
+// A run autosaved its work, then crashed; meanwhile the Documents folder
+// filled up or became read-only, so the lock the run left cannot be taken
+// over (QLockFile writes a helper file first). The next start still brings
+// the work back, tells why no new autosave file can be written there, and
+// deletes nothing but a temporary of the program's own whose rename it
+// finishes where the folder lets it. A file that cannot be read is named,
+// with why.
+void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    std::optional<test::SmallFileSystem> disk;
+    if (folder == QLatin1String("full")) {
+        disk.emplace(documents(), 512 * 1024);
+        if (!disk->active())
+            QSKIP("no file system can be mounted here");
+    }
+    HandelseFonster* window = app_->Event_NewDocument();
+    test::changeDocument(*window);
+    test::changeDocument(*window);
+    const QString autosave = window->document().autosparfil;
+    const QByteArray older = test::autosavedBytes(window->document());
+    const QStringList olderWork = titles(*window);
+    const bool withTemporary = file == QLatin1String("newer temporary");
+    if (withTemporary)
+        test::changeDocument(*window);
+    const QStringList work = titles(*window);
+    crash();
+    QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(autosave)));
+    // The run was killed between writing its last state whole and renaming
+    // it over the autosave file.
+    const QString temporary = autosave + QStringLiteral(".ORLEV-writing-00000000000000aa");
+    if (withTemporary) {
+        const QDateTime now = QDateTime::currentDateTime();
+        putFile(temporary, test::fileBytes(autosave), now.addSecs(60));
+        putFile(autosave, older, now);
+    }
+    if (file == QLatin1String("cut off"))
+        QVERIFY(test::writeFileBytes(autosave, test::fileBytes(autosave).chopped(200)));
+    const QByteArray left = test::fileBytes(autosave);
+    const QByteArray newer = withTemporary ? test::fileBytes(temporary) : QByteArray();
+    if (file == QLatin1String("unreadable")) {
+        QVERIFY(QFile::setPermissions(autosave, QFileDevice::WriteOwner));
+        if (QFile unreadable(autosave); unreadable.open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file");
+    }
+    const QStringList entries = folderEntries();
+
+    std::optional<test::FileSizeLimit> cannotGrow;
+    std::optional<test::ReadOnlyFolder> readOnly;
+    QString reason; // why no file can be written
+    if (disk) {
+        QVERIFY(disk->fill());
+        reason = test::SmallFileSystem::systemReason();
+    } else if (folder == QLatin1String("files cannot grow")) {
+        if (!cannotGrow.emplace(0).active())
+            QSKIP("the file size cannot be limited here");
+        reason = test::FileSizeLimit::systemReason();
+    } else if (!readOnly.emplace(documents()).active()) {
+        QSKIP("the folder cannot be made read-only here");
+    }
+    restart();
+    cannotGrow.reset();
+    readOnly.reset();
+
+    // A rename of the program's own temporary, where the folder allows one,
+    // is all that changed.
+    const bool renamed = withTemporary && folder != QLatin1String("read-only");
+    QStringList after = folderEntries();
+    after.removeAll(QStringLiteral("filler"));
+    QStringList expected = entries;
+    if (renamed)
+        expected.removeAll(QFileInfo(temporary).fileName());
+    QCOMPARE(after, expected);
+    QVERIFY(QFile::setPermissions(autosave, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(test::fileBytes(autosave), renamed ? newer : left);
+    if (withTemporary && !renamed)
+        QCOMPARE(test::fileBytes(temporary), newer);
+    const QStringList told = platform_->messages;
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 1);
+    if (file == QLatin1String("unreadable")) {
+        // The file, and why it could not be read; then a new document.
+        QCOMPARE(told, QStringList({DynStrings::strErrorOpenRead() + QLatin1Char('\n')
+                                        + QDir::toNativeSeparators(autosave) + QLatin1Char('\n')
+                                        + QString::fromLocal8Bit(std::strerror(EACCES)),
+                                    DynStrings::strErrorRecoveryKept() + QLatin1Char(' ')
+                                        + QDir::toNativeSeparators(autosave)}));
+        QVERIFY(!windows.first()->document().isChanged());
+        return;
+    }
+    const AnalysisDocument& document = windows.first()->document();
+    QVERIFY(document.isChanged());
+    QVERIFY(document.dokumentfil.isEmpty());
+    QVERIFY(told.last().startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+    const QString kept = QLatin1Char(' ') + QDir::toNativeSeparators(autosave);
+    if (file == QLatin1String("cut off")) {
+        // What came before the break is shown; the file is kept, and said so.
+        const QStringList shown = titles(*windows.first());
+        QCOMPARE(shown, work.mid(0, shown.size()));
+        QVERIFY(told.contains(DynStrings::strErrorRecoveryKept() + kept));
+        return;
+    }
+    QCOMPARE(titles(*windows.first()), withTemporary && !renamed ? olderWork : work);
+    QCOMPARE(told.size(), 3);
+    const QStringList failure = told.at(0).split(QLatin1Char('\n'));
+    QCOMPARE(failure.size(), 3);
+    QCOMPARE(failure.at(0), DynStrings::strErrorAutosave());
+    QCOMPARE(failure.at(1), documents());
+    if (reason.isEmpty())
+        QVERIFY(!failure.at(2).isEmpty());
+    else
+        QCOMPARE(failure.at(2), reason);
+    QCOMPARE(told.at(1), DynStrings::strRecoveredNotAutosaved() + kept);
+}
+
+void TestRecovery::lockLeftWithoutItsFileGoes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<LockLeft>("lock");
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("left by a run that ended") << kFirst + ".lock" << LockLeft::Stale << true;
+    QTest::newRow("of a suffixed autosave file") << kSecond + ".lock" << LockLeft::Stale << true;
+    QTest::newRow("held by a running instance") << kFirst + ".lock" << LockLeft::Held << false;
+    QTest::newRow("not an autosave file's") << "plan.quoh.lock" << LockLeft::Stale << false;
+}
+
+// A run killed between removing its autosave file and letting go of the
+// file's lock leaves the lock alone: the next start removes it. A lock a
+// running instance holds may be the first step of making its file.
+void TestRecovery::lockLeftWithoutItsFileGoes()
+{
+    QFETCH(QString, name);
+    QFETCH(LockLeft, lock);
+    QFETCH(bool, goes);
+    const QString path = QDir(documents()).filePath(name);
+    QLockFile running(path);
+    if (lock == LockLeft::Held)
+        QVERIFY(running.tryLock(0));
+    else
+        QVERIFY(test::leaveStaleLock(path));
+    const QByteArray left = test::fileBytes(path);
+
+    restart();
+
+    QCOMPARE(QFileInfo::exists(path), !goes);
+    if (!goes)
+        QCOMPARE(test::fileBytes(path), left);
+    QCOMPARE(app_->documentWindows().size(), 1);
+    QVERIFY(!app_->documentWindows().first()->document().isChanged());
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 QTEST_MAIN(TestRecovery)

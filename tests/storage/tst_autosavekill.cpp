@@ -3,6 +3,7 @@
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/AutosaveTemporaries.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
 
@@ -135,9 +136,14 @@ void TestAutosaveKill::killedDuringABurstLeavesARecordedState()
         readLines(); // what it told before the kill is still in the pipe
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-        // Recovery finds the one file: the killed process holds no lock.
+        // A start settles what the write under way left beside the file,
+        // then recovery finds the one file: the killed process holds no
+        // lock. Nothing else is left.
+        Autosave::settleLeftBehindTemporaries(folder.path());
         const QStringList found = collectAutosaveFiles(folder.path());
         QCOMPARE(found.size(), 1);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(found.first()).fileName()});
         const QByteArray left = test::fileBytes(found.first());
         QVERIFY2(recorded.contains(hashOf(left)),
                  qPrintable(QStringLiteral("%1 bytes, none of the %2 states recorded")

@@ -2,9 +2,9 @@
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/DocumentXml.h"
-#include "storage/SaveFileCommit.h"
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 
@@ -36,6 +36,8 @@ private slots:
     void fileAfterABurstHoldsTheStateShown();
     void failedWriteIsToldOnce_data();
     void failedWriteIsToldOnce();
+    void fileThatCannotBeMadeIsToldWithWhy_data();
+    void fileThatCannotBeMadeIsToldWithWhy();
     void outcomeOfAClosedDocumentIsDropped();
     void writingThatThrowsIsToldAsAFailedWrite();
 
@@ -157,6 +159,43 @@ void TestAutosaveWriting::failedWriteIsToldOnce()
     QCOMPARE(platform_->messages.size(), 2);
 }
 
+void TestAutosaveWriting::fileThatCannotBeMadeIsToldWithWhy_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("the Documents folder is read-only") << "read-only";
+    // Files can be made there, but hold nothing: as on a full disk.
+    QTest::newRow("no file can grow") << "no room";
+}
+
+// The first change of a document finds no autosave file can be made in the
+// Documents folder: the user is told the folder and the system's reason.
+void TestAutosaveWriting::fileThatCannotBeMadeIsToldWithWhy()
+{
+    QFETCH(QString, cause);
+    const QString folder = platform_->documentsFolder();
+    auto doc = test::newWindowDocument();
+    {
+        std::optional<test::ReadOnlyFolder> readOnly;
+        std::optional<test::FileSizeLimit> noRoom;
+        if (cause == QLatin1String("read-only") ? !readOnly.emplace(folder).active()
+                                                 : !noRoom.emplace(0).active())
+            QSKIP("making files cannot be stopped here");
+        test::recordAChange(*doc);
+        test::recordAChange(*doc);
+    }
+    QVERIFY(doc->autosparfil.isEmpty());
+    QCOMPARE(platform_->messages.size(), 1);
+    const QStringList lines = platform_->messages.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), DynStrings::strErrorAutosave());
+    QCOMPARE(lines.at(1), folder);
+    if (cause == QLatin1String("no room"))
+        QCOMPARE(lines.at(2), test::FileSizeLimit::systemReason());
+    else
+        QVERIFY(!lines.at(2).isEmpty());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A document that ends before its write's outcome arrives is not touched by it.
 void TestAutosaveWriting::outcomeOfAClosedDocumentIsDropped()
 {
@@ -184,7 +223,7 @@ void TestAutosaveWriting::writingThatThrowsIsToldAsAFailedWrite()
     ApplicationWriter writer([&failing](const QString& path, const QByteArray& bytes, QString* reason) {
         if (failing)
             throw std::runtime_error("the disk controller went away");
-        return writeBytesSafely(path, bytes, reason);
+        return Autosave::replaceContent(path, bytes, reason);
     });
     auto doc = test::newWindowDocument();
     test::recordAChange(*doc);

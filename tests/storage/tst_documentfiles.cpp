@@ -225,6 +225,9 @@ void TestDocumentFiles::autosaveFollowsUnsavedWork()
         }
     }
     QCOMPARE(doc->isChanged(), autosaved);
+    // What is there once the writes handed over have ended: a write under
+    // way has a temporary file of its own beside the autosave file.
+    Autosave::finishWrites(*doc);
     QStringList inFolder;
     for (const QString& name : QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden))
         inFolder << QDir(platform_->documentsFolder()).filePath(name);
