@@ -1,5 +1,7 @@
 #include "app/InstanceChannel.h"
 
+#include "app/RuntimeFolder.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <mutex>
 
@@ -86,7 +87,7 @@ void callBeforeDecidingHook()
 QString InstanceChannel::defaultName()
 {
     // The folder is the user's own: the name needs to tell displays apart only.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = userRuntimeFolder();
     if (folder.isEmpty())
         return QString();
     const QByteArray display = qgetenv("DISPLAY") + ':' + qgetenv("WAYLAND_DISPLAY");

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "ChangedVariable.h"
+
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,28 +15,12 @@ namespace orlev::test {
 // instance the user runs, nor those of another test program running at once.
 class PrivateRuntimeFolder {
 public:
-    PrivateRuntimeFolder()
-        : wasSet_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), saved_(qgetenv("XDG_RUNTIME_DIR"))
-    {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder_.path()));
-    }
-    ~PrivateRuntimeFolder()
-    {
-        if (wasSet_)
-            qputenv("XDG_RUNTIME_DIR", saved_);
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-    }
-    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
-    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
-
     bool isValid() const { return folder_.isValid(); }
     QString path() const { return folder_.path(); }
 
 private:
     QTemporaryDir folder_;
-    bool wasSet_;
-    QByteArray saved_;
+    ChangedVariable variable_{"XDG_RUNTIME_DIR", QFile::encodeName(folder_.path())};
 };
 
 } // namespace orlev::test
