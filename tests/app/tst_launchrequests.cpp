@@ -1,9 +1,9 @@
 // A file a second launch of the program asks for ends up open in the copy
 // that runs, whatever temporary folder the launch was started with, also
-// when the launch comes while a window's save question waits: the window that shows the file comes
-// forward, and when the answer closes it the file opens again in a new
-// window; a Quit under way stops at the windows a launch asked for, which
-// stay open, and the program keeps running.
+// when the launch comes while a window's save question waits: the window
+// that shows the file comes forward, and when the answer closes it the file
+// opens again in a new window; a Quit under way stops at the windows a
+// launch asked for, which stay open, and the program keeps running.
 #include "app/InstanceChannel.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
@@ -105,7 +105,7 @@ void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy_data()
 }
 
 // An ordinary second launch while the program runs: the running copy opens
-// the file and brings it to the front, and the launch ends.
+// the file in a new window, and the launch ends.
 void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy()
 {
     QFETCH(QString, temporaryFolder);
