@@ -3,6 +3,7 @@
 #include "app/AboutFonster.h"
 #include "app/AutosaveRecovery.h"
 #include "app/InstanceChannel.h"
+#include "app/LaunchRequests.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTable.h"
 #include "commands/WindowFront.h"
@@ -26,9 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopedValueRollback>
-
-#include <utility>
 
 namespace orlev {
 
@@ -66,7 +64,7 @@ void bringToFrontWithItsDialog(QWidget& window)
 // Quit may still come from outside them (a request from the desktop).
 QWidget* windowWaitingForAnswer()
 {
-    if (QWidget* closing = WindowClosing::windowInItsClose())
+    if (QWidget* closing = WindowClosing::windowWhoseQuestionIsOpen())
         return closing;
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog)
@@ -128,7 +126,11 @@ bool App::IsPrinting() const
     return PrintingScope::active();
 }
 
-App::App() : writer_(std::make_unique<ApplicationWriter>())
+App::App()
+    : writer_(std::make_unique<ApplicationWriter>()),
+      launches_(std::make_unique<LaunchRequests>(
+          [this] { return Event_NewDocument(); },
+          [this](const QString& file) { return Event_OpenDocument(file); }))
 {
     currentApp() = this;
     CommandRegistry& commands = applicationCommands();
@@ -283,25 +285,7 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
 
 void App::openRequested(const QStringList& files)
 {
-    HandelseFonster* last = files.isEmpty() ? Event_NewDocument() : nullptr;
-    if (last)
-        keepForLaunch(*last);
-    for (const QString& file : files) {
-        HandelseFonster* window = Event_OpenDocument(file);
-        if (!window)
-            continue;
-        // The window that shows the file waits for the answer to its save
-        // question: should the answer close it, the file opens again once
-        // the window has gone (Quit opens it at once).
-        window->whenItsQuestionCloses([this, file] {
-            toReopen_ << file;
-            QMetaObject::invokeMethod(this, [this] { reopenAfterClose(); }, Qt::QueuedConnection);
-        });
-        keepForLaunch(*window);
-        last = window;
-    }
-    if (last)
-        bringToFront(*last);
+    launches_->open(files);
 }
 
 void App::takeLaunchesFrom(InstanceChannel& channel)
@@ -310,22 +294,6 @@ void App::takeLaunchesFrom(InstanceChannel& channel)
         runCatching([&] { openRequested(files); },
                     [](const QString& text) { Platform::instance().showMessage(nullptr, text); });
     });
-}
-
-void App::keepForLaunch(HandelseFonster& window)
-{
-    if (launchedDuringQuit_)
-        launchedDuringQuit_->append(&window);
-}
-
-void App::reopenAfterClose()
-{
-    for (const QString& file : std::exchange(toReopen_, {})) {
-        if (HandelseFonster* window = Event_OpenDocument(file)) {
-            keepForLaunch(*window);
-            bringToFront(*window);
-        }
-    }
 }
 
 bool App::openAtStart(const QStringList& files)
@@ -385,8 +353,7 @@ bool App::FileQuit_Action()
     // The report windows, made from documents, come before the documents.
     // The windows are looked up again after every answer: one opened while a
     // question waited is asked as well, unless a launch asked for it.
-    QList<QPointer<HandelseFonster>> launched;
-    const QScopedValueRollback<QList<QPointer<HandelseFonster>>*> noting(launchedDuringQuit_, &launched);
+    const LaunchRequests::DuringQuit launched(*launches_);
     DeletedAfterQuit closed;
     for (;;) {
         // A question not yet answered keeps the program running: its window
@@ -398,7 +365,7 @@ bool App::FileQuit_Action()
         }
         // Files a launch asked for while their window's question waited open
         // again once the answer has closed that window.
-        reopenAfterClose();
+        launches_->reopenClosed();
         if (LopTextFonster* report = newestReport()) {
             closed.hold(*report);
             if (!report->closeForQuit())
@@ -409,7 +376,7 @@ bool App::FileQuit_Action()
         if (documents.isEmpty())
             break;
         HandelseFonster* newest = documents.last();
-        if (launched.contains(newest))
+        if (launched.stopsAt(newest))
             return true;
         closed.hold(*newest);
         if (!newest->closeForQuit())

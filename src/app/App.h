@@ -13,6 +13,7 @@ namespace orlev {
 class ApplicationWriter;
 class HandelseFonster;
 class InstanceChannel;
+class LaunchRequests;
 
 // The application object: one for the whole run. It composes the version
 // text, shows the start-up splash, reopens work left in autosave files, and
@@ -48,11 +49,7 @@ public:
     // file holds (the folder is full or read-only), is kept, and the user is
     // told.
     QList<HandelseFonster*> recoverAutosavedDocuments();
-    // The documents a launch asked for: each file in its own window, or a
-    // new empty document when there are none. The last of them comes to the
-    // front. A file whose window waits for the answer to its save question
-    // opens again in a new window when that answer closes the window, and a
-    // Quit under way stops at the windows a launch asked for.
+    // The documents a launch asked for, as LaunchRequests tells.
     void openRequested(const QStringList& files);
     // Opens what later launches hand over through `channel`.
     void takeLaunchesFrom(InstanceChannel& channel);
@@ -93,22 +90,14 @@ private:
     // Reads the autosave file into a new window and returns it, or nullptr
     // when nothing could be read. `recovery` tells how far the work came back.
     HandelseFonster* recoverInto(const QString& path, Recovery& recovery);
-    // Notes a window a launch asked for: a Quit under way stops there.
-    void keepForLaunch(HandelseFonster& window);
-    // Opens again the files a launch asked for whose windows have closed
-    // since, each in a new window.
-    void reopenAfterClose();
 
     // The background writer of the run: made with the application object
     // and finished (every write done and told) and joined with it, while
     // QApplication still exists.
     std::unique_ptr<ApplicationWriter> writer_;
     QList<QPointer<HandelseFonster>> windows_;
-    // Files asked for by a launch while their window's question was open,
-    // and the answer closed the window.
-    QStringList toReopen_;
-    // While Quit runs: where the windows a launch asks for are noted.
-    QList<QPointer<HandelseFonster>>* launchedDuringQuit_ = nullptr;
+    // What launches asked for: the files to open again, where Quit stops.
+    std::unique_ptr<LaunchRequests> launches_;
 };
 
 // The application object, or nullptr before it is made and after it ends.

@@ -1,5 +1,7 @@
 #include "app/InstanceChannel.h"
 
+#include "app/RuntimeFolder.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,8 +11,6 @@
 #include <QLockFile>
 
 #include <mutex>
-
-#include <unistd.h>
 
 namespace orlev {
 
@@ -86,23 +86,19 @@ void callBeforeDecidingHook()
 
 QString InstanceChannel::defaultName()
 {
-    const QByteArray user = qgetenv("USER") + ':' + QByteArray::number(qulonglong(getuid()))
-                            + ':' + qgetenv("DISPLAY") + ':' + qgetenv("WAYLAND_DISPLAY");
-    return QStringLiteral("orlev-")
-           + QString::fromLatin1(
-               QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(16));
+    // The folder is the user's own: the name needs to tell displays apart only.
+    const QString folder = userRuntimeFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QByteArray display = qgetenv("DISPLAY") + ':' + qgetenv("WAYLAND_DISPLAY");
+    return QDir(folder).filePath(
+        QStringLiteral("orlev-")
+        + QString::fromLatin1(QCryptographicHash::hash(display, QCryptographicHash::Sha1).toHex().left(16)));
 }
 
 QString InstanceChannel::lockPathFor(const QString& name)
 {
-    // Where the local server puts the socket of a name that is not a path.
-    const QString socket = QDir::isAbsolutePath(name) ? name : QDir::temp().filePath(name);
-    return socket + QStringLiteral(".lock");
-}
-
-bool InstanceChannel::handOver(const QString& name, const QStringList& files)
-{
-    return offerFiles(name, files) == Offer::Taken;
+    return name + QStringLiteral(".lock");
 }
 
 void InstanceChannel::setBeforeDecidingHookForTesting(std::function<void()> hook)
@@ -125,6 +121,10 @@ InstanceChannel::~InstanceChannel() = default;
 
 InstanceChannel::Outcome InstanceChannel::handOverOrListen(const QString& name, const QStringList& files)
 {
+    // The local server and socket put a name that is no full path in the
+    // temporary folder, which a launch started from elsewhere may not share.
+    if (!QDir::isAbsolutePath(name))
+        return Outcome::Alone;
     // Mostly an instance runs, or none has for a while: either is settled
     // by the first offer.
     Offer offer = offerFiles(name, files);

@@ -12,7 +12,8 @@ namespace orlev {
 
 // Lets a second launch hand the files it was asked to open to the instance
 // that already runs, which then opens them. One channel per user: the
-// socket is private to the user who started the program.
+// socket, and the lock launches take while they decide, lie in the user's
+// own runtime folder, which no other account can enter.
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
@@ -23,18 +24,17 @@ public:
         Alone,      // no channel could be made: this launch runs on its own
     };
 
-    // The channel name for the current user on the current display: a launch
-    // on another display starts its own instance rather than sending its
-    // files to a screen the user is not looking at.
+    // The channel of the current user on the current display: the full path
+    // of its socket in the user's runtime folder (userRuntimeFolder). Every
+    // launch finds the same path whatever its temporary folder; a launch on
+    // another display starts its own instance rather than sending its files
+    // to a screen the user is not looking at. Empty when there is no runtime
+    // folder.
     static QString defaultName();
 
     // The lock file launches take, beside the channel's socket, while each
     // decides whether it hands over or answers on `name`.
     static QString lockPathFor(const QString& name);
-
-    // Tries to give `files` (made absolute) to a running instance listening on
-    // `name`. Returns true when one took them: this launch should then end.
-    static bool handOver(const QString& name, const QStringList& files);
 
     // For tests: called by a launch that found no instance to take its
     // files, before it decides what to do; an empty function calls nothing.
@@ -43,12 +43,14 @@ public:
     explicit InstanceChannel(QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // Gives `files` to the instance running on `name` or, when none can be
-    // reached, becomes that instance and starts answering launches on
-    // `name`. Launches that start together end with one of them answering
-    // and the others' files given to it; only a launch that finds nothing
-    // answering on `name` takes the name over (a socket a run that ended
-    // left behind).
+    // Gives `files` (made absolute) to the instance running on `name` or,
+    // when none can be reached, becomes that instance and starts answering
+    // launches on `name`. Launches that start together end with one of them
+    // answering and the others' files given to it; only a launch that finds
+    // nothing answering on `name` takes the name over (a socket a run that
+    // ended left behind). `name` is the socket's full path: any other name
+    // would put the socket in the temporary folder, which differs between
+    // launches, so it makes no channel (Alone).
     Outcome handOverOrListen(const QString& name, const QStringList& files);
 
     // Stops answering launches and frees the name; the program calls it

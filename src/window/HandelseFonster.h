@@ -83,9 +83,9 @@ public:
     bool closeForQuit() { return closing_.closeForQuit(); }
     // While the window's save question is open: `then` runs when the answer
     // closes the window; true. False with no question open.
-    bool whenItsQuestionCloses(std::function<void()> then)
+    bool whenTheAnswerClosesIt(std::function<void()> then)
     {
-        return closing_.whenTheOpenQuestionCloses(std::move(then));
+        return closing_.whenTheAnswerClosesIt(std::move(then));
     }
 
     // ---- Document operations (thin entry points) --------------------------

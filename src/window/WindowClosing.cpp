@@ -105,7 +105,7 @@ bool WindowClosing::keepOpen(bool quitting)
     return kept;
 }
 
-bool WindowClosing::whenTheOpenQuestionCloses(std::function<void()> then)
+bool WindowClosing::whenTheAnswerClosesIt(std::function<void()> then)
 {
     if (!asking_)
         return false;
@@ -113,7 +113,7 @@ bool WindowClosing::whenTheOpenQuestionCloses(std::function<void()> then)
     return true;
 }
 
-QWidget* WindowClosing::windowInItsClose()
+QWidget* WindowClosing::windowWhoseQuestionIsOpen()
 {
     const QList<const WindowClosing*>& windows = allWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {

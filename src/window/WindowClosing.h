@@ -49,11 +49,11 @@ public:
     // While the window's question is open: `then` runs when the answer
     // closes the window (as the close goes on), and is dropped when the
     // answer keeps it; true. False, and nothing kept, with no question open.
-    bool whenTheOpenQuestionCloses(std::function<void()> then);
+    bool whenTheAnswerClosesIt(std::function<void()> then);
 
     // A window whose save question is open (the newest such window), or
     // nullptr: its question has not been answered yet.
-    static QWidget* windowInItsClose();
+    static QWidget* windowWhoseQuestionIsOpen();
 
 private:
     bool closeAfterAsking(bool quitting);

@@ -1,5 +1,6 @@
 #include "app/InstanceChannel.h"
 #include "LaunchThread.h"
+#include "PrivateRuntimeFolder.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -56,31 +57,34 @@ bool leaveSocketNobodyListensOn(const QString& path)
 
 bool leave(LeftBehind what, const QString& name)
 {
-    const QString socket = QDir::temp().filePath(name);
     switch (what) {
     case LeftBehind::Nothing:
         return true;
     case LeftBehind::File:
-        return test::writeFileBytes(socket, QByteArray());
+        return test::writeFileBytes(name, QByteArray());
     case LeftBehind::Socket:
-        return leaveSocketNobodyListensOn(socket);
+        return leaveSocketNobodyListensOn(name);
     case LeftBehind::SocketAndLock:
-        return leaveSocketNobodyListensOn(socket)
-               && test::leaveStaleLock(InstanceChannel::lockPathFor(name));
+        return leaveSocketNobodyListensOn(name) && test::leaveStaleLock(InstanceChannel::lockPathFor(name));
     }
     return false;
 }
 
-// The files a launch hands to `running`, which answers on `name`. The
-// sending side blocks while it waits for the running instance, so it runs
-// on its own thread while the receiving side's event loop turns.
+// The files a launch hands to `running`, which answers on `name`, as the
+// program's launch hands them over: it ends there only when the running
+// instance took them. The launch blocks while it waits for the running
+// instance, so it runs on its own thread while the receiving side's event
+// loop turns.
 QStringList filesHandedTo(InstanceChannel& running, const QString& name, const QStringList& files)
 {
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
-    bool taken = false;
-    test::LaunchThread launch([&] { taken = InstanceChannel::handOver(name, files); });
+    InstanceChannel::Outcome outcome = InstanceChannel::Outcome::Alone;
+    test::LaunchThread launch([&] {
+        InstanceChannel channel;
+        outcome = channel.handOverOrListen(name, files);
+    });
     const bool ended = launch.endsWhileEventsTurn(kWaitForFilesMilliseconds);
-    if (!ended || !taken || received.count() != 1)
+    if (!ended || outcome != InstanceChannel::Outcome::HandedOver || received.count() != 1)
         return {};
     return received.first().first().toStringList();
 }
@@ -133,19 +137,12 @@ private:
 class TestInstanceChannel : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(runtime_.isValid()); }
     void cleanup() { InstanceChannel::setBeforeDecidingHookForTesting({}); }
-    // What a failed check left of the channels (their names are this run's).
-    void cleanupTestCase()
-    {
-        QDir temp = QDir::temp();
-        const QStringList left =
-            temp.entryList({namePrefix() + QLatin1Char('*')}, QDir::System | QDir::Files);
-        for (const QString& name : left)
-            temp.remove(name);
-    }
 
     void secondLaunchHandsItsFilesOver();
-    void noRunningInstanceTakesNothing();
+    void aNameThatIsNoFullPathMakesNoChannel_data();
+    void aNameThatIsNoFullPathMakesNoChannel();
     void aDeadRunsChannelIsTakenOver_data();
     void aDeadRunsChannelIsTakenOver();
     void launchesAtOnceEndWithOneInstance_data();
@@ -156,11 +153,12 @@ private slots:
     void anInstanceStopsAnsweringWhenItsLoopEnds();
 
 private:
-    static QString namePrefix()
+    // A channel of its own for each use, in this run's runtime folder.
+    QString uniqueName() const
     {
-        return QStringLiteral("orlev-test-%1-").arg(QCoreApplication::applicationPid());
+        return QDir(runtime_.path()).filePath(QStringLiteral("orlev-test-%1").arg(++counter_));
     }
-    QString uniqueName() const { return namePrefix() + QString::number(++counter_); }
+    test::PrivateRuntimeFolder runtime_;
     mutable int counter_ = 0;
 };
 
@@ -175,9 +173,22 @@ void TestInstanceChannel::secondLaunchHandsItsFilesOver()
                                  QDir::current().absoluteFilePath(QStringLiteral("relative.quoh"))}));
 }
 
-void TestInstanceChannel::noRunningInstanceTakesNothing()
+void TestInstanceChannel::aNameThatIsNoFullPathMakesNoChannel_data()
 {
-    QVERIFY(!InstanceChannel::handOver(uniqueName(), {QStringLiteral("/x.quoh")}));
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a bare name") << QStringLiteral("orlev-test-bare");
+    QTest::newRow("no name") << QString();
+}
+
+// The socket of such a name would lie in the temporary folder, which a launch
+// from another terminal may not share: the launch runs on its own, answering
+// nobody.
+void TestInstanceChannel::aNameThatIsNoFullPathMakesNoChannel()
+{
+    QFETCH(QString, name);
+    InstanceChannel channel;
+    QCOMPARE(channel.handOverOrListen(name, {QStringLiteral("/x.quoh")}), Outcome::Alone);
+    QVERIFY(!channel.findChild<QLocalServer*>());
 }
 
 void TestInstanceChannel::aDeadRunsChannelIsTakenOver_data()

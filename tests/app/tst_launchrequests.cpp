@@ -1,8 +1,9 @@
-// A file a second launch asks for ends up open, also when the launch comes
-// while a window's save question waits: the window that shows the file comes
-// forward, and when the answer closes it the file opens again in a new
-// window; a Quit under way stops at the windows a launch asked for, which
-// stay open, and the program keeps running.
+// A file a second launch of the program asks for ends up open in the copy
+// that runs, whatever temporary folder the launch was started with, also
+// when the launch comes while a window's save question waits: the window
+// that shows the file comes forward, and when the answer closes it the file
+// opens again in a new window; a Quit under way stops at the windows a
+// launch asked for, which stay open, and the program keeps running.
 #include "app/InstanceChannel.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
@@ -10,14 +11,15 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
-#include "LaunchThread.h"
+#include "PrivateRuntimeFolder.h"
+#include "ProgramLaunch.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QThread>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -27,9 +29,12 @@ using namespace orlev;
 class TestLaunchRequests : public test::AppTestCase {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(runtime_.isValid()); }
     void init();
     void cleanup();
 
+    void aLaunchHandsItsFileToTheRunningCopy_data();
+    void aLaunchHandsItsFileToTheRunningCopy();
     void aFileALaunchAsksForEndsUpOpen_data();
     void aFileALaunchAsksForEndsUpOpen();
     void aWindowKeptByItsAnswerIsNotOpenedAgainLater();
@@ -40,20 +45,22 @@ private:
     HandelseFonster* savedWindow(const QString& name);
     // The open window whose document file is `file`, or nullptr.
     HandelseFonster* windowOn(const QString& file) const;
-    // A second launch of the program asking for `files`: it hands them over
-    // as the program's start does, while this instance's event loop turns.
+    // A second launch of the program asking for `files`: the program itself,
+    // started while this instance's event loop turns, hands them over.
     void launch(const QStringList& files);
 
+    test::PrivateRuntimeFolder runtime_;
     std::unique_ptr<InstanceChannel> channel_;
-    QString channelName_;
 };
 
+// This test program is the running copy: it answers on the program's own
+// channel, as the program's start makes it.
 void TestLaunchRequests::init()
 {
     startApp();
-    channelName_ = QStringLiteral("orlev-test-launch-%1").arg(QCoreApplication::applicationPid());
     channel_ = std::make_unique<InstanceChannel>();
-    QCOMPARE(channel_->handOverOrListen(channelName_, {}), InstanceChannel::Outcome::Listening);
+    QCOMPARE(channel_->handOverOrListen(InstanceChannel::defaultName(), {}),
+             InstanceChannel::Outcome::Listening);
     app_->takeLaunchesFrom(*channel_);
 }
 
@@ -84,10 +91,41 @@ HandelseFonster* TestLaunchRequests::windowOn(const QString& file) const
 
 void TestLaunchRequests::launch(const QStringList& files)
 {
-    bool handedOver = false;
-    test::LaunchThread secondLaunch([&] { handedOver = InstanceChannel::handOver(channelName_, files); });
-    QVERIFY(secondLaunch.endsWhileEventsTurn(10000));
-    QVERIFY(handedOver);
+    const test::ProgramLaunch second = test::launchProgram(files);
+    QVERIFY2(second.handedOver, second.output.constData());
+}
+
+void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy_data()
+{
+    // The temporary folder the launch is started with: a terminal may set
+    // its own beside the desktop's launcher.
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::newRow("the same as the running copy's") << "same";
+    QTest::newRow("another one") << "another";
+}
+
+// An ordinary second launch while the program runs: the running copy opens
+// the file in a new window, and the launch ends.
+void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy()
+{
+    QFETCH(QString, temporaryFolder);
+    const QString file = path(QStringLiteral("complete.quoh"));
+    QPointer<HandelseFonster> running = savedWindow(QStringLiteral("complete.quoh"));
+    QVERIFY(running);
+    QVERIFY(QFile::copy(file, path(QStringLiteral("asked.quoh"))));
+    QTemporaryDir another;
+    QList<std::pair<QString, QString>> changed;
+    if (temporaryFolder == QLatin1String("another"))
+        changed.append({QStringLiteral("TMPDIR"), another.path()});
+
+    const test::ProgramLaunch second = test::launchProgram({path(QStringLiteral("asked.quoh"))}, changed);
+    QVERIFY2(second.handedOver, second.output.constData());
+    QCOMPARE(app_->documentWindows().size(), 2);
+    HandelseFonster* opened = windowOn(path(QStringLiteral("asked.quoh")));
+    QVERIFY(opened);
+    QCOMPARE(app_->documentWindows().constLast(), opened);
+    QCOMPARE(opened->document().Handelserna.size(), running->document().Handelserna.size());
+    QVERIFY(!opened->document().isChanged());
 }
 
 void TestLaunchRequests::aFileALaunchAsksForEndsUpOpen_data()

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <utility>
+
+namespace orlev::test {
+
+// A launch of the program itself, as the desktop or a terminal starts it,
+// asking for `files`, with `changed` variables of this process's
+// environment set (an empty value removes one). It runs while this thread's
+// event loop turns, so an instance in this process answers it. A launch
+// that found no instance to take its files runs on as a copy of its own: it
+// is ended when the time is up, and the Documents folder and settings it
+// used are those of a home folder of its own, never the user's.
+struct ProgramLaunch {
+    // It ended by itself, as a launch ends once the running instance took
+    // its files.
+    bool handedOver = false;
+    // What it wrote, for the message of a failed check.
+    QByteArray output;
+};
+
+inline ProgramLaunch launchProgram(const QStringList& files,
+                                   const QList<std::pair<QString, QString>>& changed = {})
+{
+    constexpr int kLaunchMilliseconds = 20000;
+    QTemporaryDir home;
+    const QDir own(home.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), own.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), own.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), own.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), own.filePath(QStringLiteral(".cache")));
+    for (const auto& [name, value] : changed) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(ORLEV_PROGRAM_PATH), files);
+    ProgramLaunch launch;
+    const bool ended =
+        QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, kLaunchMilliseconds);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    launch.output = program.readAll();
+    launch.handedOver = ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    if (!ended)
+        launch.output += "\n(still running when the time was up: it runs as a copy of its own)";
+    return launch;
+}
+
+} // namespace orlev::test
