@@ -21,7 +21,6 @@
 #include <QTextEdit>
 #include <QWindow>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace orlev;
 
@@ -33,16 +32,6 @@ enum class Asking {
     UntitledAfterYes, // an untitled document, its question answered Yes: the save dialog
     Report,           // a report window with typed text
 };
-
-// What the desktop's close request reaches the window as: a spontaneous
-// close event on its native window, as Qt hands the platform's request on
-// when no modal window holds that window back.
-void requestCloseFromDesktop(QWidget& window)
-{
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QCoreApplication::instance()->notify(window.windowHandle(), &close);
-}
 
 } // namespace
 

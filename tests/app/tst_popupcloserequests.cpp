@@ -25,7 +25,6 @@
 #include <QScrollBar>
 #include <QWindow>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace orlev;
 
@@ -41,14 +40,6 @@ enum class Popup {
 // The document of the window the menu opens in, and the answer to the
 // question its close asks.
 enum class Work { Unchanged, ChangedThenCancel, ChangedThenNo };
-
-// What the desktop's close request reaches the window as.
-void requestCloseFromDesktop(QWidget& window)
-{
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QCoreApplication::instance()->notify(window.windowHandle(), &close);
-}
 
 // Clicks `button` at `at` of `widget` as the desktop delivers it: through the
 // native window, so Qt makes its context menu request as well.

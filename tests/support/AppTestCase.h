@@ -6,10 +6,12 @@
 #include "window/HandelseFonster.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
@@ -53,6 +55,17 @@ protected:
     {
         QApplication::setActiveWindow(&window);
         QTest::keyClick(window.windowHandle(), key, Qt::ControlModifier);
+    }
+
+    // A close request from the desktop (the title bar's close button, or the
+    // request `wmctrl -c` sends): a spontaneous close event on the window's
+    // native window, as Qt hands the platform's request on when no modal
+    // window holds that window back.
+    static void requestCloseFromDesktop(QWidget& window)
+    {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(window.windowHandle(), &close);
     }
 
     // Runs `steps` from the application's event loop, as the program runs,
