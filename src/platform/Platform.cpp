@@ -3,8 +3,10 @@
 #include "platform/QtPlatform.h"
 
 #include <QList>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <utility>
@@ -19,10 +21,14 @@ Platform& defaultPlatform()
     static QtPlatform platform;
     return platform;
 }
+
 // The pop-up menus open now, and what waits for the last one to close.
 struct PopupMenus {
-    int open = 0;
+    int running = 0;          // menus run through the platform, now waiting
+    QSet<const QMenu*> shown; // menus Qt pops up itself, now showing
     QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+
+    bool open() const { return running > 0 || !shown.isEmpty(); }
 };
 
 PopupMenus& popupMenus()
@@ -41,6 +47,12 @@ void releaseWaiting()
     }
 }
 
+void releaseWaitingOnceClosed()
+{
+    if (!popupMenus().open())
+        releaseWaiting();
+}
+
 } // namespace
 
 Platform::~Platform() = default;
@@ -57,20 +69,33 @@ void Platform::install(Platform* platform)
 
 QAction* Platform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
 {
-    struct OpenMenu {
-        OpenMenu() { ++popupMenus().open; }
-        ~OpenMenu()
+    struct RunningMenu {
+        RunningMenu() { ++popupMenus().running; }
+        ~RunningMenu()
         {
-            if (--popupMenus().open == 0)
-                releaseWaiting();
+            --popupMenus().running;
+            releaseWaitingOnceClosed();
         }
-    } open;
+    } running;
     return popUpMenu(menu, globalPos);
+}
+
+void Platform::countAsPopupMenu(QMenu& menu)
+{
+    const QMenu* counted = &menu;
+    const auto closed = [counted] {
+        if (popupMenus().shown.remove(counted))
+            releaseWaitingOnceClosed();
+    };
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [counted] { popupMenus().shown.insert(counted); });
+    QObject::connect(&menu, &QMenu::aboutToHide, &menu, closed);
+    // A menu may go while it shows, without a word of hiding.
+    QObject::connect(&menu, &QObject::destroyed, closed);
 }
 
 bool Platform::popupMenuOpen()
 {
-    return popupMenus().open > 0;
+    return popupMenus().open();
 }
 
 void Platform::whenPopupMenusClosed(QObject* context, std::function<void()> then)

@@ -74,6 +74,9 @@ public:
     // is open: a menu runs an event loop of its own, inside the code that
     // opened it, and that code must find its window still there afterwards.
     QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos);
+    // A menu that Qt itself pops up and waits for (a tool button's
+    // drop-down) counts as open while it shows, as one run here does.
+    static void countAsPopupMenu(QMenu& menu);
     // Whether a pop-up menu is open now (one opened from within another
     // counts as well).
     static bool popupMenuOpen();

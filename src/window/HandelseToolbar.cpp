@@ -1,6 +1,7 @@
 #include "window/HandelseToolbar.h"
 
 #include "commands/CommandActions.h"
+#include "platform/Platform.h"
 #include "resources/ToolbarIcons.h"
 #include "strings/DynStrings.h"
 
@@ -125,6 +126,8 @@ void HandelseToolbar::buildAddMenu(CommandActions& commands)
         addMenu_->addAction(entry);
         connect(entry, &QAction::enabledChanged, this, &HandelseToolbar::enableAddItem);
     }
+    // Qt's tool button waits for the menu in a loop of its own.
+    Platform::countAsPopupMenu(*addMenu_);
     AddItem->setMenu(addMenu_);
     if (auto* button = qobject_cast<QToolButton*>(widgetForAction(AddItem))) {
         button->setPopupMode(QToolButton::InstantPopup);

@@ -1,7 +1,8 @@
 // A close request from the desktop (`wmctrl -c`, a taskbar, a session
 // ending) while one of a window's pop-up menus is open: the picture's
-// context menu (a right click, or the Menu key), the table's row menu, and
-// the barrier type menu of the table's Type cell. The menu runs an event
+// context menu (a right click, or the Menu key), the table's row menu, the
+// barrier type menu of the table's Type cell, and the toolbar's Add…
+// drop-down. The menu runs an event
 // loop of its own inside the window's code; the window stays while the menu
 // is open, and once it has closed the window closes, or asks its question,
 // as it would without the menu. The program runs on, and another window
@@ -12,6 +13,7 @@
 #include "editing/PictureGestures.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
+#include "window/HandelseToolbar.h"
 #include "window/chpListbox.h"
 
 #include "AppTestCase.h"
@@ -21,8 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -35,6 +39,7 @@ enum class Popup {
     PictureMenuKey,    // the same menu by the keyboard's Menu key
     TableRow,          // the table's row menu, by a right click on a row
     BarrierType,       // the barrier type menu of a click on a barrier's Type cell
+    ToolbarAdd,        // the toolbar's Add… drop-down, which Qt's tool button runs
 };
 
 // The document of the window the menu opens in, and the answer to the
@@ -129,6 +134,14 @@ void TestPopupCloseRequests::openPopup(HandelseFonster& window, Popup popup)
         clickThroughWindow(*table.viewport(), Qt::LeftButton, cellMiddle(table, row, 3));
         break;
     }
+    case Popup::ToolbarAdd: {
+        auto* toolbar = window.findChild<HandelseToolbar*>();
+        QVERIFY(toolbar);
+        QWidget* button = toolbar->widgetForAction(toolbar->AddItem);
+        QVERIFY(button && button->isEnabled());
+        clickThroughWindow(*button, Qt::LeftButton, button->rect().center());
+        break;
+    }
     }
 }
 
@@ -141,6 +154,7 @@ void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu_data()
         {"picture Menu key", Popup::PictureMenuKey},
         {"table row", Popup::TableRow},
         {"barrier type", Popup::BarrierType},
+        {"toolbar Add", Popup::ToolbarAdd},
     };
     const QList<std::pair<const char*, Work>> works{
         {"unchanged", Work::Unchanged},
@@ -174,17 +188,33 @@ void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu()
         test::changeDocument(*window);
     const QString windowWork = test::documentText(*window);
 
+    bool menuShown = false;
     bool openWhileMenuShows = false;
     bool askedWhileMenuShows = true;
     QString asked;
-    platform_->queuePopupMeanwhile([&] {
+    const auto meanwhile = [&] {
+        menuShown = true;
         requestCloseFromDesktop(*window);
         // Whatever the request set off (a deferred delete of the window
         // among it) happens inside the menu's loop, as on the desktop.
         QCoreApplication::processEvents();
         openWhileMenuShows = window && window->isVisible();
         askedWhileMenuShows = !asked.isEmpty();
-    });
+    };
+    if (popup == Popup::ToolbarAdd) {
+        // Qt's own menu loop: the request comes once the menu shows, and
+        // then the menu is dismissed.
+        QMenu* menu = window->findChild<HandelseToolbar*>()->addMenu();
+        connect(menu, &QMenu::aboutToShow, menu, [&, menu] {
+            QTimer::singleShot(0, menu, [&, menu] {
+                meanwhile();
+                if (QPointer<QMenu> shown = menu)
+                    shown->close();
+            });
+        }, Qt::SingleShotConnection);
+    } else {
+        platform_->queuePopupMeanwhile(meanwhile);
+    }
     if (work != Work::Unchanged) {
         platform_->queueDialog([&](QDialog& dialog) {
             asked = static_cast<dialogFonster&>(dialog).statement()->text();
@@ -196,7 +226,8 @@ void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu()
     QVERIFY(stillRunsAfter([&] { openPopup(*window, popup); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QCOMPARE(platform_->popupMenus.size(), 1);
+    QCOMPARE(platform_->popupMenus.size(), popup == Popup::ToolbarAdd ? 0 : 1);
+    QVERIFY(menuShown);
     QVERIFY(openWhileMenuShows);
     QVERIFY(!askedWhileMenuShows); // the question comes once the menu has gone
     QCOMPARE(platform_->unansweredRequests, 0);
