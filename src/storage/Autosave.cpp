@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/LockOwner.h"
+#include "storage/RegularFile.h"
 #include "strings/DynStrings.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ QString create(const QString& folder, const QDateTime& moment,
         }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (const QFileInfo taken(path); taken.exists() || taken.isSymLink())
+            if (nameIsTaken(path))
                 continue; // a file of that name exists (left behind, not yet recovered)
             if (reason)
                 *reason = file.errorString();
@@ -175,8 +176,7 @@ void removeLocksWithoutTheirFile(const QString& folder)
     for (const QString& name : dir.entryList({QStringLiteral("*") + kLockSuffix},
                                              QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         const QString autosavePath = dir.filePath(name.chopped(kLockSuffix.size()));
-        const QFileInfo autosave(autosavePath);
-        if (!isAutosaveName(autosavePath) || autosave.exists() || autosave.isSymLink())
+        if (!isAutosaveName(autosavePath) || nameIsTaken(autosavePath))
             continue;
         // Taking it over removes a lock whose owner has ended; letting it go
         // removes the one taken.

@@ -104,12 +104,6 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool existsAsAnything(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 std::optional<QByteArray> contentOf(const QString& path)
 {
     QFile file(path);
@@ -194,7 +188,7 @@ bool replaceContent(const QString& path, const QByteArray& bytes, QString* reaso
     for (int tries = 0; !temporary.isOpen(); ++tries) {
         temporary.setFileName(newTemporaryPathFor(path));
         if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            && (tries + 1 == kNamingTries || !existsAsAnything(temporary.fileName())))
+            && (tries + 1 == kNamingTries || !nameIsTaken(temporary.fileName())))
             return fail(temporary.errorString());
     }
     QString why;

@@ -16,4 +16,10 @@ bool isRegularFileKind(const QString& path, QString& reason)
     return true;
 }
 
+bool nameIsTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 } // namespace orlev

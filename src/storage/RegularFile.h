@@ -13,4 +13,9 @@ namespace orlev {
 // writing it then gives the system's own reason).
 bool isRegularFileKind(const QString& path, QString& reason);
 
+// Whether anything bears the name `path`: a file of any kind, or a link,
+// also one that leads nowhere (a file made under that name would go where
+// it points).
+bool nameIsTaken(const QString& path);
+
 } // namespace orlev
