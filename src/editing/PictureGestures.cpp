@@ -64,7 +64,7 @@ QUORObjekt* PictureGestures::InObjekt(int x, int y) const
 
 // Shift snaps to the grid and Alt moves an element with its children: those
 // keys, and the others that only modify a click, end no drag.
-bool PictureGestures::isModifierKey(int key)
+void PictureGestures::endDragOnKey(int key)
 {
     switch (key) {
     case Qt::Key_Shift:
@@ -76,9 +76,9 @@ bool PictureGestures::isModifierKey(int key)
     case Qt::Key_Super_R:
     case Qt::Key_Hyper_L:
     case Qt::Key_Hyper_R:
-        return true;
+        return;
     default:
-        return false;
+        endDragWithoutChange();
     }
 }
 
@@ -88,8 +88,7 @@ bool PictureGestures::handleEvent(QEvent* event)
     case QEvent::ShortcutOverride:
         // A window command's key reaches the picture first as this: the
         // drag ends before the command runs.
-        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key()))
-            endDragWithoutChange();
+        endDragOnKey(static_cast<QKeyEvent*>(event)->key());
         return false;
     case QEvent::FocusOut:
     case QEvent::WindowDeactivate:

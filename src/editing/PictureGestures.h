@@ -79,8 +79,9 @@ private:
                      bool optionHeld);
     bool nudge(int key, bool shiftHeld);
     void openContextMenu(QPoint globalPos);
-    // A key that, pressed alone, only modifies a click or a drag.
-    static bool isModifierKey(int key);
+    // Ends a drag under way on a key, unless the key only modifies a click
+    // or a drag when pressed alone.
+    void endDragOnKey(int key);
 
     PictureHost& host_;
     DragState drag_;

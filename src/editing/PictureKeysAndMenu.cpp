@@ -29,8 +29,7 @@ bool PictureGestures::keyPress(QKeyEvent& event)
 {
     const int key = event.key();
     // A key during a drag first ends it, then does what it does without one.
-    if (!isModifierKey(key))
-        endDragWithoutChange();
+    endDragOnKey(key);
     host_.closeCellEditor();
     const bool shiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
     QUORObjekt* selected = document().valtElement();
