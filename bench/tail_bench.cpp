@@ -24,11 +24,11 @@
 #include "model/Orsak.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/EventFingerprints.h"
-#include "storage/SaveFileCommit.h"
 #include "storage/UndoHistory.h"
 #include "window/HandelseFonster.h"
 
@@ -208,7 +208,7 @@ void timeStateWork(AnalysisDocument& doc, int runs, Figures& f)
     if (!doc.autosparfil.isEmpty()) {
         QString error;
         f[QStringLiteral("autosave")] =
-            medianMs(runs, [&] { writeBytesSafely(doc.autosparfil, text, &error); });
+            medianMs(runs, [&] { Autosave::replaceContent(doc.autosparfil, text, &error); });
     } else {
         f[QStringLiteral("autosave")] = std::nan("");
     }
