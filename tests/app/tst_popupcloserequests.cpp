@@ -10,7 +10,6 @@
 #include "commands/MessageDialog.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
-#include "editing/PictureGestures.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseToolbar.h"
@@ -18,6 +17,7 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "PictureSpots.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -58,18 +57,9 @@ void clickThroughWindow(QWidget& widget, Qt::MouseButton button, QPoint at)
 // A pixel of the picture over an event.
 QPoint pixelOnAnEvent(HandelseFonster& window)
 {
-    PictureView& picture = *window.huvudbilden();
-    for (int y = 2; y < picture.height(); y += 4) {
-        for (int x = 2; x < picture.width(); x += 4) {
-            const QPoint at = PictureGestures::documentPoint(
-                {x, y}, window.document().DokumentParametrar.bildSkala(),
-                {window.hScroll()->value(), window.vScroll()->value()});
-            const QUORObjekt* hit = window.pictureGestures()->InObjekt(at.x(), at.y());
-            if (hit && hit->kind() == ElementKind::Event)
-                return {x, y};
-        }
-    }
-    return {-1, -1};
+    return test::pictureSpot(window, [](const QUORObjekt* hit, QPoint) {
+        return hit && hit->kind() == ElementKind::Event;
+    });
 }
 
 // The middle of the cell in sight at `row` and `column` of the table.

@@ -8,7 +8,6 @@
 #include "commands/CommandActions.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
-#include "editing/PictureGestures.h"
 #include "model/Avvikelse.h"
 #include "model/Barriar.h"
 #include "model/Fritext.h"
@@ -17,11 +16,11 @@
 #include "window/SplitHandle.h"
 
 #include "CommandWindow.h"
+#include "PictureSpots.h"
 #include "ScriptedPlatform.h"
 #include "TestSupport.h"
 
 #include <QDialog>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -106,22 +105,15 @@ class DragEndingsTest : public QObject {
     // the picture's own hit test.
     QPoint pointOn(const QUORObjekt* element, Spot spot)
     {
-        const double zoom = window->document().DokumentParametrar.bildSkala();
-        const QPoint origin(window->hScroll()->value(), window->vScroll()->value());
-        for (int y = 1; y < picture().height(); ++y) {
-            for (int x = 1; x < picture().width(); ++x) {
-                const QPoint at = PictureGestures::documentPoint({x, y}, zoom, origin);
-                if (window->pictureGestures()->InObjekt(at.x(), at.y()) != element)
-                    continue;
-                const bool width = element->PointInsideChangeWidth(at.x(), at.y());
-                const bool height = element->PointInsideChangeHeight(at.x(), at.y());
-                if ((spot == Spot::WidthGrip && width) || (spot == Spot::HeightGrip && height)
-                    || (spot == Spot::Body && !width && !height)) {
-                    return picture().mapTo(window, QPoint(x, y));
-                }
-            }
-        }
-        return {-1, -1};
+        const QPoint pixel = test::pictureSpot(*window, [&](const QUORObjekt* hit, QPoint at) {
+            if (hit != element)
+                return false;
+            const bool width = element->PointInsideChangeWidth(at.x(), at.y());
+            const bool height = element->PointInsideChangeHeight(at.x(), at.y());
+            return (spot == Spot::WidthGrip && width) || (spot == Spot::HeightGrip && height)
+                   || (spot == Spot::Body && !width && !height);
+        });
+        return pixel.x() < 0 ? pixel : picture().mapTo(window, pixel);
     }
 
     // Where the press of `gesture` lands, and where its drag ends.
