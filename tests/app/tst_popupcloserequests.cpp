@@ -57,9 +57,9 @@ void clickThroughWindow(QWidget& widget, Qt::MouseButton button, QPoint at)
 // A pixel of the picture over an event.
 QPoint pixelOnAnEvent(HandelseFonster& window)
 {
-    return test::pictureSpot(window, [](const QUORObjekt* hit, QPoint) {
-        return hit && hit->kind() == ElementKind::Event;
-    });
+    return test::pictureSpot(
+        window, [](const QUORObjekt* hit, QPoint) { return hit && hit->kind() == ElementKind::Event; },
+        4);
 }
 
 // The middle of the cell in sight at `row` and `column` of the table.
