@@ -4,6 +4,7 @@
 #include "app/AutosaveRecovery.h"
 #include "app/InstanceChannel.h"
 #include "app/LaunchRequests.h"
+#include "app/SessionEnd.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTable.h"
 #include "commands/WindowFront.h"
@@ -27,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSessionManager>
+#include <QWindow>
 
 namespace orlev {
 
@@ -104,6 +107,21 @@ private:
     QList<QPointer<QWidget>> held_;
 };
 
+// Whether `window` keeps the program running, by Qt's own rule for the
+// last window: a window shown on its own (no pop-up, tool tip or window
+// kept over another) that does not leave the running to others, as the
+// splash does.
+bool keepsTheRunGoing(const QWidget& window)
+{
+    if (!window.isWindow() || !window.isVisible() || !window.testAttribute(Qt::WA_QuitOnClose))
+        return false;
+    const Qt::WindowType type = window.windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        return false;
+    const QWindow* native = window.windowHandle();
+    return !native || !native->transientParent();
+}
+
 LopTextFonster* newestReport()
 {
     const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
@@ -139,6 +157,14 @@ App::App()
     commands.bind(QStringLiteral("AboutApp"), [this] { return AboutApp_Action(); });
     commands.bind(QStringLiteral("FileImport"), [this] { return FileImport_Action(); });
     commands.bind(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
+    // The save step must be answered before the handler returns.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) {
+                DesktopSessionEnd end(manager);
+                commitSessionData(end);
+            },
+            Qt::DirectConnection);
+    qApp->installEventFilter(this);
 }
 
 App::~App()
@@ -385,6 +411,97 @@ bool App::FileQuit_Action()
     QApplication::closeAllWindows();
     QApplication::quit();
     return true;
+}
+
+// The report and document windows open now, newest first and the reports
+// before the documents (as Quit asks them), guarded: a question's event loop
+// may close and delete any of them.
+QList<QPointer<QWidget>> App::windowsNewestFirst() const
+{
+    QList<QPointer<QWidget>> windows;
+    const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
+    for (auto it = reports.crbegin(); it != reports.crend(); ++it) {
+        if (*it && (*it)->isVisible())
+            windows << QPointer<QWidget>(it->data());
+    }
+    const QList<HandelseFonster*> documents = documentWindows();
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it)
+        windows << QPointer<QWidget>(*it);
+    return windows;
+}
+
+void App::commitSessionData(SessionEnd& end)
+{
+    if (!end.allowsInteraction())
+        return;
+    // A question left unanswered keeps the program from ending: the logout
+    // waits for the user instead, who finds that question in front.
+    if (QWidget* asking = windowWaitingForAnswer()) {
+        bringToFrontWithItsDialog(*asking);
+        end.cancel();
+        return;
+    }
+    for (const QPointer<QWidget>& window : windowsNewestFirst()) {
+        if (!window)
+            continue;
+        bool mayGo = true;
+        if (auto* report = qobject_cast<LopTextFonster*>(window.data()))
+            mayGo = report->answerForSessionEnd();
+        else if (auto* document = qobject_cast<HandelseFonster*>(window.data()))
+            mayGo = document->answerForSessionEnd();
+        if (!mayGo) {
+            end.cancel();
+            return;
+        }
+    }
+    end.release();
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        endWithSession();
+        return true;
+    }
+    // A window that hides or goes may have been the last: looked at once
+    // the event loop is back, when whatever closed it has finished.
+    const QEvent::Type type = event->type();
+    if (endsWithTheLastWindow_ && !windowCheckQueued_
+        && (type == QEvent::Hide || type == QEvent::Close)
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        windowCheckQueued_ = true;
+        QMetaObject::invokeMethod(this, &App::endIfNoWindowIsLeft, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void App::endWhenNoWindowIsLeft()
+{
+    endsWithTheLastWindow_ = true;
+    endIfNoWindowIsLeft();
+}
+
+void App::endIfNoWindowIsLeft()
+{
+    windowCheckQueued_ = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (keepsTheRunGoing(*widget))
+            return;
+    }
+    QCoreApplication::quit();
+}
+
+void App::endWithSession()
+{
+    for (const QPointer<QWidget>& window : windowsNewestFirst()) {
+        if (auto* report = qobject_cast<LopTextFonster*>(window.data()))
+            report->closeAtSessionEnd();
+        else if (auto* document = qobject_cast<HandelseFonster*>(window.data()))
+            document->closeAtSessionEnd();
+    }
+    // The splash and any dialog left; a question still open is cancelled.
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
 }
 
 } // namespace orlev

@@ -14,6 +14,7 @@ class ApplicationWriter;
 class HandelseFonster;
 class InstanceChannel;
 class LaunchRequests;
+class SessionEnd;
 
 // The application object: one for the whole run. It composes the version
 // text, shows the start-up splash, reopens work left in autosave files, and
@@ -77,8 +78,40 @@ public:
     // The open dialog on the document type; the chosen file opens in a new window.
     void mFileOpen();
 
+    // From now on the run ends once no window is left that keeps it going,
+    // however the windows went: closed from the desktop while a menu or a
+    // file being read held the program, or the splash closed last. (Qt
+    // looks only when a window that counts closes, so a window gone while
+    // a pop-up menu still showed, or before the event loop ran, left the
+    // program running with no window.) The start calls it as the event
+    // loop begins.
+    void endWhenNoWindowIsLeft();
+
+    // A logout's save step (the desktop's session manager asks through
+    // QGuiApplication::commitDataRequest). Where the session manager lets
+    // the user be asked, every report and document window asks its
+    // quitting question, newest first, as Quit does, but stays open; a
+    // Cancel, or a question already waiting for its answer, calls the
+    // logout off. Where it does not, nothing is asked: the work not saved
+    // waits in its autosave files for the next start.
+    void commitSessionData(SessionEnd& end);
+
+protected:
+    // The session's end: the session manager's last word reaches the
+    // program as a Quit event (as does Quit's own end). Every window still
+    // open closes without asking, as its answer at the save step decided,
+    // and the program ends even where a question is open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     HandelseFonster* makeWindow();
+    // The session ends now: every window closes without asking, and the run ends.
+    void endWithSession();
+    QList<QPointer<QWidget>> windowsNewestFirst() const;
+    // Ends the run when no window keeps it going (endWhenNoWindowIsLeft).
+    void endIfNoWindowIsLeft();
+    bool endsWithTheLastWindow_ = false;
+    bool windowCheckQueued_ = false;
     // The open window whose document file is `path`, or nullptr.
     HandelseFonster* windowOfFile(const QString& path) const;
     // How far an autosave file's work came back.

@@ -44,6 +44,11 @@ int runApplication(int argc, char* argv[])
         // recovered: there is nothing to show, so the run ends.
         QMetaObject::invokeMethod(
             &application, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    } else {
+        // From the first turn of the event loop, which handles what the
+        // desktop sent while the start read its files.
+        QMetaObject::invokeMethod(
+            &app, [&app] { app.endWhenNoWindowIsLeft(); }, Qt::QueuedConnection);
     }
     return application.exec();
 }

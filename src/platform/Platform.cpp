@@ -2,11 +2,14 @@
 
 #include "platform/QtPlatform.h"
 
+#include <QEvent>
 #include <QList>
 #include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSet>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -53,6 +56,53 @@ void releaseWaitingOnceClosed()
         releaseWaiting();
 }
 
+// A pop-up menu counted as running for as long as the code that runs it
+// (and the command chosen from it) has not returned.
+class RunningMenu {
+public:
+    RunningMenu() { ++popupMenus().running; }
+    ~RunningMenu()
+    {
+        --popupMenus().running;
+        releaseWaitingOnceClosed();
+    }
+    RunningMenu(const RunningMenu&) = delete;
+    RunningMenu& operator=(const RunningMenu&) = delete;
+};
+
+// Handles the presses that may pop up a menu on the widget it watches
+// inside a RunningMenu. Qt's tool button hides its drop-down before it runs
+// the command chosen from it, so the menu's own hiding comes too early: a
+// request held meanwhile would be taken up inside that command (in the
+// modal loop of the editor it opens, say) and dropped there.
+class PressesThatPopUp : public QObject {
+public:
+    explicit PressesThatPopUp(QWidget& opener)
+        : QObject(&opener)
+    {
+        opener.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (handling_ || !popsUp(event->type()))
+            return QObject::eventFilter(watched, event);
+        const QScopedValueRollback<bool> handling(handling_, true);
+        const RunningMenu running;
+        // The widget's own handling, as the event would have had it next.
+        return watched->event(event);
+    }
+
+private:
+    static bool popsUp(QEvent::Type type)
+    {
+        return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::KeyPress || type == QEvent::Shortcut;
+    }
+
+    bool handling_ = false;
+};
+
 } // namespace
 
 Platform::~Platform() = default;
@@ -69,19 +119,13 @@ void Platform::install(Platform* platform)
 
 QAction* Platform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
 {
-    struct RunningMenu {
-        RunningMenu() { ++popupMenus().running; }
-        ~RunningMenu()
-        {
-            --popupMenus().running;
-            releaseWaitingOnceClosed();
-        }
-    } running;
+    const RunningMenu running;
     return popUpMenu(menu, globalPos);
 }
 
-void Platform::countAsPopupMenu(QMenu& menu)
+void Platform::countAsPopupMenu(QMenu& menu, QWidget& opener)
 {
+    new PressesThatPopUp(opener);
     const QMenu* counted = &menu;
     const auto closed = [counted] {
         if (popupMenus().shown.remove(counted))

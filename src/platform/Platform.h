@@ -75,8 +75,11 @@ public:
     // opened it, and that code must find its window still there afterwards.
     QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos);
     // A menu that Qt itself pops up and waits for (a tool button's
-    // drop-down) counts as open while it shows, as one run here does.
-    static void countAsPopupMenu(QMenu& menu);
+    // drop-down) counts as open while it shows, as one run here does; and,
+    // where `opener` pops it up inside the handling of a press (a click, a
+    // key, a shortcut), from that press until its handling has ended: Qt
+    // runs the command chosen from the menu there, after hiding the menu.
+    static void countAsPopupMenu(QMenu& menu, QWidget& opener);
     // Whether a pop-up menu is open now (one opened from within another
     // counts as well).
     static bool popupMenuOpen();

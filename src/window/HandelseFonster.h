@@ -81,6 +81,11 @@ public:
     bool askAndClose() { return closing_.askAndClose(); }
     // The same as part of quitting (the quitting question).
     bool closeForQuit() { return closing_.closeForQuit(); }
+    // A logout: the quitting question while the logout can be called off,
+    // the window staying; then the close when the session ends, without
+    // asking (see WindowClosing).
+    bool answerForSessionEnd() { return closing_.answerForSessionEnd(); }
+    void closeAtSessionEnd() { closing_.closeAtSessionEnd(); }
     // While the window's save question is open: `then` runs when the answer
     // closes the window; true. False with no question open.
     bool whenTheAnswerClosesIt(std::function<void()> then)
@@ -195,7 +200,8 @@ private:
     bool Event_CancelClose(bool quitting);
     // The same, guarded by the session: a failure keeps the window open.
     bool keepOpenOnClose(bool quitting);
-    // The window closes: its autosave file is removed.
+    // The window closes: its autosave file is removed, unless the session
+    // ends with the window's question unasked (the next start recovers it).
     void Event_Close();
     // The view area changed size: the views are placed again.
     void Event_Resized();

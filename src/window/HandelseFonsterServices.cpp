@@ -50,7 +50,10 @@ void HandelseFonster::SetupPrinterSetup()
 
 void HandelseFonster::Event_Close()
 {
-    Autosave::discard(*document_);
+    // At a session's end with no question allowed, the work not saved stays
+    // in its autosave file, which the next start recovers as after a crash.
+    if (!closing_.keepsWorkForNextStart())
+        Autosave::discard(*document_);
     OpenDocumentFiles::release(*document_);
 }
 

@@ -126,12 +126,13 @@ void HandelseToolbar::buildAddMenu(CommandActions& commands)
         addMenu_->addAction(entry);
         connect(entry, &QAction::enabledChanged, this, &HandelseToolbar::enableAddItem);
     }
-    // Qt's tool button waits for the menu in a loop of its own.
-    Platform::countAsPopupMenu(*addMenu_);
     AddItem->setMenu(addMenu_);
     if (auto* button = qobject_cast<QToolButton*>(widgetForAction(AddItem))) {
         button->setPopupMode(QToolButton::InstantPopup);
         button->setObjectName(QStringLiteral("AddItem"));
+        // Qt's tool button waits for the menu in a loop of its own, inside
+        // the press that opened it.
+        Platform::countAsPopupMenu(*addMenu_, *button);
     }
     enableAddItem();
 }

@@ -60,6 +60,21 @@ bool WindowClosing::closeAfterAsking(bool quitting)
     return window_.close();
 }
 
+bool WindowClosing::answerForSessionEnd()
+{
+    if (asking_)
+        return false;
+    answeredForSessionEnd_ = !keepOpen(true);
+    return answeredForSessionEnd_;
+}
+
+void WindowClosing::closeAtSessionEnd()
+{
+    const QScopedValueRollback<bool> answered(answered_, true);
+    const QScopedValueRollback<bool> keepsWork(keepsWork_, !answeredForSessionEnd_);
+    window_.close();
+}
+
 bool WindowClosing::mayClose(const QCloseEvent& event)
 {
     if (asking_)

@@ -39,6 +39,21 @@ public:
     // The same as part of quitting, with the quitting question.
     bool closeForQuit() { return closeAfterAsking(true); }
 
+    // The session's end (a logout), in two steps. While the session manager
+    // can still call the logout off: asks the quitting question when the
+    // window holds unsaved work, without closing the window, and answers
+    // whether the window may go (nothing to ask, Yes and the work saved, or
+    // No); a question already open counts as Cancel.
+    bool answerForSessionEnd();
+    // When the session ends: closes the window without asking. A window
+    // whose question was answered goes as after that answer; one never
+    // asked (the session manager allowed no question) keeps its unsaved
+    // work for the next start (keepsWorkForNextStart).
+    void closeAtSessionEnd();
+    // While the window closes at the session's end without its question
+    // answered: its unsaved work stays where the next start finds it.
+    bool keepsWorkForNextStart() const { return keepsWork_; }
+
     // For the window's close event: whether the window may close now. A
     // close the commands asked about goes on; a close request while the
     // question is open is refused (the answer decides); a close request from
@@ -67,6 +82,8 @@ private:
     bool asking_ = false;
     bool answered_ = false;
     bool requestWaitsForMenus_ = false;
+    bool answeredForSessionEnd_ = false;
+    bool keepsWork_ = false;
     QList<std::function<void()>> afterClosing_;
 };
 

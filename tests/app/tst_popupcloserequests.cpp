@@ -93,10 +93,26 @@ private slots:
 
     void aCloseRequestWaitsForTheMenu_data();
     void aCloseRequestWaitsForTheMenu();
+    void aCloseRequestWaitsForTheCommandChosen_data();
+    void aCloseRequestWaitsForTheCommandChosen();
 
 private:
     void openPopup(HandelseFonster& window, Popup popup);
+    // A window of complete.quoh, picture and table in sight.
+    HandelseFonster* openSample();
 };
+
+HandelseFonster* TestPopupCloseRequests::openSample()
+{
+    const QString file = QDir(folder_->path()).filePath(QStringLiteral("complete.quoh"));
+    if (!QFile::exists(file) && !QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), file))
+        return nullptr;
+    HandelseFonster* window = app_->Event_OpenDocument(file);
+    if (!window || !test::triggerCommand(*window, "ViewVSplit")) // picture and table both in sight
+        return nullptr;
+    window->resize(1000, 700);
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
 
 void TestPopupCloseRequests::openPopup(HandelseFonster& window, Popup popup)
 {
@@ -167,13 +183,8 @@ void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu()
     test::changeDocument(*other);
     const QString otherWork = test::documentText(*other);
 
-    const QString file = QDir(folder_->path()).filePath(QStringLiteral("complete.quoh"));
-    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), file));
-    QPointer<HandelseFonster> window = app_->Event_OpenDocument(file);
+    QPointer<HandelseFonster> window = openSample();
     QVERIFY(window);
-    QVERIFY(test::triggerCommand(*window, "ViewVSplit")); // picture and table both in sight
-    window->resize(1000, 700);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     if (work != Work::Unchanged)
         test::changeDocument(*window);
     const QString windowWork = test::documentText(*window);
@@ -233,6 +244,108 @@ void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu()
         QVERIFY(window && window->isVisible());
         QVERIFY(window->document().isChanged());
         QCOMPARE(test::documentText(*window), windowWork);
+        break;
+    case Work::ChangedThenNo:
+        QCOMPARE(asked, DynStrings::strSparaClose());
+        QVERIFY(window.isNull());
+        break;
+    }
+}
+
+void TestPopupCloseRequests::aCloseRequestWaitsForTheCommandChosen_data()
+{
+    QTest::addColumn<Popup>("popup");
+    QTest::addColumn<Work>("work");
+    const QList<std::pair<const char*, Popup>> popups{
+        {"picture right click", Popup::PictureRightClick},
+        {"toolbar Add", Popup::ToolbarAdd},
+    };
+    const QList<std::pair<const char*, Work>> works{
+        {"unchanged", Work::Unchanged},
+        {"changed, Cancel", Work::ChangedThenCancel},
+        {"changed, No", Work::ChangedThenNo},
+    };
+    for (const auto& [popupName, popup] : popups) {
+        for (const auto& [workName, work] : works)
+            QTest::addRow("%s, %s", popupName, workName) << popup << work;
+    }
+}
+
+// A close request while the menu is open, then New Event… chosen from it:
+// the request waits for the event's editor (whose own loop runs whatever
+// is queued meanwhile) and is taken up once it has been cancelled.
+void TestPopupCloseRequests::aCloseRequestWaitsForTheCommandChosen()
+{
+    QFETCH(Popup, popup);
+    QFETCH(Work, work);
+
+    // Another window keeps the program running.
+    QPointer<HandelseFonster> other = app_->Event_NewDocument();
+    QPointer<HandelseFonster> window = openSample();
+    QVERIFY(window);
+    if (work != Work::Unchanged)
+        test::changeDocument(*window);
+    QAction* newEvent = window->findChild<HandelseToolbar*>()->addMenu()->actions().value(0);
+    QVERIFY(newEvent && newEvent->objectName() == QLatin1String("ElementNyHandelse"));
+
+    const auto requestClose = [&] {
+        requestCloseFromDesktop(*window);
+        QCoreApplication::processEvents();
+    };
+    if (popup == Popup::ToolbarAdd) {
+        QMenu* menu = window->findChild<HandelseToolbar*>()->addMenu();
+        connect(menu, &QMenu::aboutToShow, menu, [&, menu] {
+            QTimer::singleShot(0, menu, [&, menu] {
+                requestClose();
+                chooseWithKeyboard(*menu, *newEvent);
+            });
+        }, Qt::SingleShotConnection);
+    } else {
+        platform_->queuePopupMeanwhile(requestClose, newEvent->text());
+    }
+    // The editor runs modally in a loop of its own, as on the desktop.
+    bool editorRan = false;
+    bool editorOpen = false;
+    platform_->queueDialog([&](QDialog& editor) {
+        editorRan = true;
+        editorOpen = true;
+        editor.setWindowModality(Qt::ApplicationModal);
+        editor.show();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        editor.hide();
+        editorOpen = false;
+        return int(QDialog::Rejected);
+    });
+    bool askedWhileEditorOpen = false;
+    QString asked;
+    if (work != Work::Unchanged) {
+        platform_->queueDialog([&](QDialog& dialog) {
+            askedWhileEditorOpen = editorOpen;
+            asked = static_cast<dialogFonster&>(dialog).statement()->text();
+            return work == Work::ChangedThenNo ? int(dialogFonster::kNoResultCode)
+                                               : int(QDialog::Rejected);
+        });
+    }
+
+    const auto events = window->document().Handelserna.size();
+    QVERIFY(stillRunsAfter([&] { openPopup(*window, popup); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(editorRan);
+    QVERIFY(!askedWhileEditorOpen);
+    QVERIFY(other && other->isVisible());
+    QCOMPARE(platform_->unansweredRequests, 0);
+    switch (work) {
+    case Work::Unchanged:
+        QVERIFY(asked.isEmpty());
+        QVERIFY(window.isNull());
+        break;
+    case Work::ChangedThenCancel:
+        QCOMPARE(asked, DynStrings::strSparaClose());
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->document().Handelserna.size(), events);
         break;
     case Work::ChangedThenNo:
         QCOMPARE(asked, DynStrings::strSparaClose());

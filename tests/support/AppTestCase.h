@@ -77,9 +77,16 @@ protected:
         constexpr int kStillRunning = 7;
         QTimer::singleShot(0, qApp, [&steps] {
             steps();
-            // Behind every event the steps left for the loop.
+            // Behind every event the steps left for the loop, and behind
+            // what those leave in turn: an end asked for there must not be
+            // overtaken by this one in the same turn of the loop.
             QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(kStillRunning); }, Qt::QueuedConnection);
+                qApp,
+                [] {
+                    QMetaObject::invokeMethod(
+                        qApp, [] { QCoreApplication::exit(kStillRunning); }, Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
         });
         // A safety net: fail instead of hanging.
         QTimer safety;

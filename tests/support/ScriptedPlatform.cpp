@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QPrinter>
+#include <QTest>
 
 namespace orlev {
 
@@ -45,9 +46,9 @@ void ScriptedPlatform::queuePageSetup(PrinterScript script) { pageSetups_.append
 void ScriptedPlatform::queuePrint(PrinterScript script) { prints_.append(std::move(script)); }
 void ScriptedPlatform::queuePopupChoice(const QString& itemText) { popupChoices_.append(itemText); }
 
-void ScriptedPlatform::queuePopupMeanwhile(std::function<void()> meanwhile)
+void ScriptedPlatform::queuePopupMeanwhile(std::function<void()> meanwhile, const QString& itemText)
 {
-    popupMeanwhile_.append(std::move(meanwhile));
+    popupMeanwhile_.append({std::move(meanwhile), itemText});
 }
 
 void ScriptedPlatform::setDocumentsFolder(const QString& path)
@@ -211,6 +212,12 @@ QAction* findMenuItem(const QMenu& menu, const QString& text)
 
 } // namespace
 
+void chooseWithKeyboard(QMenu& menu, QAction& item)
+{
+    menu.setActiveAction(&item);
+    QTest::keyClick(&menu, Qt::Key_Return);
+}
+
 QAction* ScriptedPlatform::popUpMenu(QMenu& menu, const QPoint& globalPos)
 {
     popupPositions.append(globalPos);
@@ -222,15 +229,18 @@ QAction* ScriptedPlatform::popUpMenu(QMenu& menu, const QPoint& globalPos)
         entries.append(entry);
     popupMenuActions.append(entries);
     if (!popupMeanwhile_.isEmpty()) {
-        const std::function<void()> meanwhile = popupMeanwhile_.takeFirst();
+        const auto [meanwhile, choice] = popupMeanwhile_.takeFirst();
         const QPointer<QMenu> shown(&menu);
-        QTimer::singleShot(0, &menu, [meanwhile, shown] {
+        QTimer::singleShot(0, &menu, [meanwhile = meanwhile, choice = choice, shown] {
             meanwhile();
-            if (shown)
+            if (!shown)
+                return;
+            if (QAction* chosen = choice.isEmpty() ? nullptr : findMenuItem(*shown, choice))
+                chooseWithKeyboard(*shown, *chosen);
+            else
                 shown->close();
         });
-        menu.exec(globalPos);
-        return nullptr;
+        return menu.exec(globalPos);
     }
     if (popupChoices_.isEmpty()) {
         ++unansweredRequests;

@@ -47,8 +47,11 @@ public:
     void queuePopupChoice(const QString& itemText);
     // The next pop-up menu is shown for real and runs its own event loop,
     // as the desktop's menu does; `meanwhile` runs inside that loop while
-    // the menu is open, and then the menu is dismissed without a choice.
-    void queuePopupMeanwhile(std::function<void()> meanwhile);
+    // the menu is open, and then the menu is dismissed without a choice, or,
+    // with `itemText`, that item is chosen with the keyboard as on the
+    // desktop (the menu hides, then the item's command runs, inside the
+    // menu's loop).
+    void queuePopupMeanwhile(std::function<void()> meanwhile, const QString& itemText = QString());
     // Where documentsFolder() points; by default a private temporary folder.
     // An empty text makes the Documents folder unavailable.
     void setDocumentsFolder(const QString& path);
@@ -111,7 +114,7 @@ private:
     QList<PrinterScript> pageSetups_;
     QList<PrinterScript> prints_;
     QStringList popupChoices_;
-    QList<std::function<void()>> popupMeanwhile_;
+    QList<std::pair<std::function<void()>, QString>> popupMeanwhile_;
     std::unique_ptr<QTemporaryDir> temporaryDocuments_;
     QString documentsFolder_;
     bool documentsFolderSet_ = false;
@@ -120,5 +123,10 @@ private:
     bool fontFamiliesSet_ = false;
     bool installed_ = false;
 };
+
+// Chooses `item` of the open `menu` (an item of its own, not of a submenu)
+// as a user does with the keyboard: the menu hides, then the item's command
+// runs.
+void chooseWithKeyboard(QMenu& menu, QAction& item);
 
 } // namespace orlev
