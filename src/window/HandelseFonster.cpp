@@ -208,6 +208,10 @@ void HandelseFonster::closeEvent(QCloseEvent* event)
         return;
     }
     session_->runGuarded([this] { Event_Close(); });
+    // What the desktop delivers to the window after this (a press queued
+    // while a large file was read, say) finds it closed: no menu of it
+    // opens and no command of it changes the document it leaves.
+    setEnabled(false);
     event->accept();
 }
 

@@ -25,8 +25,8 @@ namespace {
 // What the user does while the splash shows over a document window.
 enum class Steps {
     CloseDocument,             // the desktop closes the document window
-    CloseDocumentThenAddMenu,  // ... then the Add… drop-down of that window opens,
-                               // Down twice, and the desktop closes the splash
+    CloseDocumentThenAddMenu,  // ... then a press on the Add… drop-down of that
+                               // window, Down twice, and the desktop closes the splash
     CloseSplash,               // the desktop closes the splash only
 };
 
@@ -42,6 +42,7 @@ private slots:
 
     void theRunEndsWithItsLastWindow_data();
     void theRunEndsWithItsLastWindow();
+    void aClosedWindowTakesNoPress();
 };
 
 void TestLastWindow::theRunEndsWithItsLastWindow_data()
@@ -101,14 +102,43 @@ void TestLastWindow::theRunEndsWithItsLastWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QCOMPARE(!ended, runsOn);
-    if (steps == Steps::CloseDocumentThenAddMenu)
-        QVERIFY(menuShown);
+    QVERIFY(!menuShown); // the window had closed
     if (runsOn) {
         QVERIFY(window && window->isVisible());
     } else {
         QVERIFY(window.isNull() || !window->isVisible());
         QVERIFY(!splash || !splash->isVisible());
     }
+}
+
+// A press the desktop delivers after the window's close (both queued while
+// a file was read) opens nothing of the closed window, and leaves no work
+// of it behind.
+void TestLastWindow::aClosedWindowTakesNoPress()
+{
+    QPointer<HandelseFonster> other = app_->Event_NewDocument();
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* toolbar = window->findChild<HandelseToolbar*>();
+    QWidget* addButton = toolbar->widgetForAction(toolbar->AddItem);
+    QMenu* menu = toolbar->addMenu();
+    bool menuShown = false;
+    connect(menu, &QMenu::aboutToShow, menu, [&, menu] {
+        menuShown = true;
+        QTimer::singleShot(0, menu, [menu] { menu->close(); });
+    });
+    QVERIFY(stillRunsAfter([&] {
+        requestCloseFromDesktop(*window);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          addButton->mapTo(window, addButton->rect().center()));
+        QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!menuShown);
+    QVERIFY(window.isNull());
+    QCOMPARE(platform_->dialogsRun, QStringList());
+    QVERIFY(other && other->isVisible());
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestLastWindow)
