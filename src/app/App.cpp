@@ -18,6 +18,7 @@
 #include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
+#include "storage/OpenDocumentFiles.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
 #include "window/LopTextFonster.h"
@@ -217,13 +218,8 @@ HandelseFonster* App::Event_OpenDocument(const QString& path)
 
 HandelseFonster* App::windowOfFile(const QString& path) const
 {
-    // Canonical paths: a link or a path with "." or ".." names the same file.
-    const QString wanted = QFileInfo(path).canonicalFilePath();
-    if (wanted.isEmpty())
-        return nullptr;
     for (HandelseFonster* window : documentWindows()) {
-        const QString file = window->document().dokumentfil;
-        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == wanted)
+        if (OpenDocumentFiles::reachesFileOf(path, window->document()))
             return window;
     }
     return nullptr;

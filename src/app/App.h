@@ -38,9 +38,10 @@ public:
     // A new window with an empty document, shown.
     HandelseFonster* Event_NewDocument();
     // The window of the file: the open window that already shows it (the
-    // same file by its canonical path), brought to the front, or else a new
-    // window, shown, with the file read into it. Nullptr when nothing of the
-    // file could be opened: the user was told, and its window closed again.
+    // same file by whatever name: OpenDocumentFiles::reachesFileOf), brought
+    // to the front, or else a new window, shown, with the file read into it.
+    // Nullptr when nothing of the file could be opened: the user was told,
+    // and its window closed again.
     HandelseFonster* Event_OpenDocument(const QString& path);
 
     // Reopens every autosave file left in the Documents folder by a window
@@ -112,7 +113,7 @@ private:
     void endIfNoWindowIsLeft();
     bool endsWithTheLastWindow_ = false;
     bool windowCheckQueued_ = false;
-    // The open window whose document file is `path`, or nullptr.
+    // The open window whose document file `path` reaches, or nullptr.
     HandelseFonster* windowOfFile(const QString& path) const;
     // How far an autosave file's work came back.
     enum class Recovery {

@@ -13,19 +13,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
-#include <unistd.h>
 
 // Which files beside an autosave file are temporaries of it that a run of
 // the program left is decided from what only the program does. A file is
@@ -75,33 +71,17 @@ namespace orlev::Autosave {
 namespace {
 
 const QString kTemporaryMarker = QStringLiteral(".ORLEV-writing-");
-constexpr int kUniqueDigits = 16;
-// How many random names a temporary tries before the write fails: a name
-// that is taken already is all but never met, so this is ample.
-constexpr int kNamingTries = 8;
-
-QString newTemporaryPathFor(const QString& autosavePath)
-{
-    return autosavePath + kTemporaryMarker
-           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kUniqueDigits, 16,
-                                      QLatin1Char('0'));
-}
 
 // The autosave file's name when `fileName` is the name of one of its
-// temporaries (newTemporaryPathFor), else an empty text.
+// temporaries (replaceContent's), else an empty text.
 QString autosaveNameOfTemporary(const QString& fileName)
 {
-    static const QRegularExpression unique(QStringLiteral("^[0-9a-f]{%1}$").arg(kUniqueDigits));
+    static const QRegularExpression unique(QStringLiteral("^[0-9a-f]{%1}$").arg(kTemporaryUniqueDigits));
     const qsizetype marker = fileName.lastIndexOf(kTemporaryMarker);
     if (marker < 0 || !unique.match(fileName.mid(marker + kTemporaryMarker.size())).hasMatch())
         return {};
     const QString autosave = fileName.left(marker);
     return isAutosaveName(autosave) ? autosave : QString();
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 std::optional<QByteArray> contentOf(const QString& path)
@@ -176,34 +156,13 @@ void settleBeside(const QString& autosavePath, const QStringList& temporaries)
 
 bool replaceContent(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    const auto fail = [reason](const QString& why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
     QString notAFile;
-    if (!isRegularFileKind(path, notAFile))
-        return fail(notAFile);
-    QFile temporary;
-    for (int tries = 0; !temporary.isOpen(); ++tries) {
-        temporary.setFileName(newTemporaryPathFor(path));
-        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            && (tries + 1 == kNamingTries || !nameIsTaken(temporary.fileName())))
-            return fail(temporary.errorString());
+    if (!isRegularFileKind(path, notAFile)) {
+        if (reason)
+            *reason = notAFile;
+        return false;
     }
-    QString why;
-    if (!writeWhole(temporary, bytes) || !flushWhole(temporary))
-        why = temporary.errorString();
-    else if (::fsync(temporary.handle()) != 0)
-        why = systemReason(errno);
-    temporary.close();
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-    if (why.isEmpty() && std::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
-        why = systemReason(errno);
-    if (why.isEmpty())
-        return true;
-    QFile::remove(temporary.fileName());
-    return fail(why);
+    return replaceThroughTemporary(path, bytes, path + kTemporaryMarker, reason);
 }
 
 void settleLeftBehindTemporaries(const QString& folder)

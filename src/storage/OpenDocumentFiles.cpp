@@ -2,11 +2,10 @@
 
 #include "document/AnalysisDocument.h"
 #include "storage/Autosave.h"
+#include "storage/FileIdentity.h"
 #include "storage/OutputFiles.h"
 #include "strings/DynStrings.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QList>
 
 namespace orlev::OpenDocumentFiles {
@@ -19,14 +18,19 @@ QList<const AnalysisDocument*>& openDocuments()
     return documents;
 }
 
-// One spelling for one file: the file's own path when it exists (links and
-// "." or ".." resolved), else the absolute path, cleaned. A document whose
-// file was removed while open still holds its name.
-QString fileKey(const QString& path)
+// Whether `path` reaches the autosave file, or its lock, of an open document
+// by a name that does not show it (a hard link under a plain name).
+bool reachesAnOpenAutosaveFile(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const FileIdentity wanted = FileIdentity::of(path);
+    for (const AnalysisDocument* document : openDocuments()) {
+        const QString autosave = document->autosparfil;
+        if (!autosave.isEmpty()
+            && (FileIdentity::of(autosave) == wanted
+                || FileIdentity::of(Autosave::lockPathFor(autosave)) == wanted))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -42,13 +46,16 @@ void release(const AnalysisDocument& document)
     openDocuments().removeAll(&document);
 }
 
+bool reachesFileOf(const QString& path, const AnalysisDocument& document)
+{
+    // Looked up now: the document's own saves replace its file by another.
+    return FileIdentity::of(path) == FileIdentity::of(document.dokumentfil);
+}
+
 const AnalysisDocument* holderOtherThan(const QString& path, const AnalysisDocument* writer)
 {
-    if (path.isEmpty())
-        return nullptr;
-    const QString wanted = fileKey(path);
     for (const AnalysisDocument* document : openDocuments()) {
-        if (document != writer && !document->dokumentfil.isEmpty() && fileKey(document->dokumentfil) == wanted)
+        if (document != writer && reachesFileOf(path, *document))
             return document;
     }
     return nullptr;
@@ -56,7 +63,7 @@ const AnalysisDocument* holderOtherThan(const QString& path, const AnalysisDocum
 
 QString refusal(const QString& path, const AnalysisDocument* writer)
 {
-    if (Autosave::isAutosaveFile(path))
+    if (Autosave::isAutosaveFile(path) || reachesAnOpenAutosaveFile(path))
         return DynStrings::strErrorAutosaveName();
     if (holderOtherThan(path, writer))
         return DynStrings::strErrorOpenDocumentFile();

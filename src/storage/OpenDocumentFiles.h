@@ -21,14 +21,20 @@ namespace OpenDocumentFiles {
 void hold(const AnalysisDocument& document);
 void release(const AnalysisDocument& document);
 
+// Whether `path` reaches `document`'s file by any name: another spelling,
+// a link, a hard link or a second mount of its folder (FileIdentity).
+bool reachesFileOf(const QString& path, const AnalysisDocument& document);
+
 // The open document, other than `writer` (nullptr: any), whose file `path`
-// names; another spelling of the path or a link to the file counts.
+// reaches (reachesFileOf).
 const AnalysisDocument* holderOtherThan(const QString& path, const AnalysisDocument* writer);
 
 // Why `path` may not be written by `writer` (nullptr: by no document), in
-// the user's words, or an empty text when it may: it is an autosave file or
-// its lock (Autosave::isAutosaveFile), or the file of an open document
-// other than `writer`. Every writer of files asks this before it writes.
+// the user's words, or an empty text when it may: it is named as an
+// autosave file or its lock (Autosave::isAutosaveFile), it reaches the
+// autosave file or lock of an open document by another name, or it reaches
+// the file of an open document other than `writer`. Every writer of files
+// asks this before it writes.
 QString refusal(const QString& path, const AnalysisDocument* writer);
 
 // False, after telling the user why (refusal), when nothing may be written

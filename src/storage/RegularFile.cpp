@@ -22,4 +22,17 @@ bool nameIsTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+QString pathPastLinks(const QString& path)
+{
+    // As many links in a row as the system follows.
+    constexpr int kMaxLinks = 40;
+    QFileInfo info(path);
+    for (int followed = 0; info.isSymLink(); ++followed) {
+        if (followed == kMaxLinks)
+            return path;
+        info.setFile(info.symLinkTarget());
+    }
+    return info.filePath();
+}
+
 } // namespace orlev

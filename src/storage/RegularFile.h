@@ -18,4 +18,10 @@ bool isRegularFileKind(const QString& path, QString& reason);
 // it points).
 bool nameIsTaken(const QString& path);
 
+// The name `path` leads to past every symbolic link, also a last one that
+// leads nowhere yet: where a file written to `path` goes, since the writers
+// write the file a link leads to rather than replace the link. `path`
+// itself when it is no link, or when the links go round in a loop.
+QString pathPastLinks(const QString& path);
+
 } // namespace orlev

@@ -18,7 +18,28 @@ namespace orlev {
 // closing but does not look at the outcome, so a disk that fills up (or a
 // file-size limit) would replace a good file with a cut-off one and report
 // success.
+//
+// QSaveFile names its temporary file after the file, with seven characters
+// more. Where that would be longer than a name may be in the folder (a name
+// of 249 to 255 bytes), it could not replace the file and would say only
+// "Unknown error"; such a file is written through a temporary of a short
+// name instead (replaceThroughTemporary), which keeps the file's
+// permissions and writes where a link leads, as QSaveFile does.
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason);
+
+// How many hexadecimal digits make a temporary's name unique.
+inline constexpr int kTemporaryUniqueDigits = 16;
+
+// Replaces the content of the file at `path` (or makes it) with `bytes`,
+// through a temporary file named `temporaryStem` and kTemporaryUniqueDigits
+// random hexadecimal digits, which must lie in the same folder: made
+// exclusively (another name is tried while one is taken), written whole,
+// flushed to disk, given the permissions of the file it replaces, then
+// renamed over `path` in one step. False, with the system's reason in
+// `reason` (when given), when that failed: the file is then as it was, and
+// the temporary gone.
+bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
+                             const QString& temporaryStem, QString* reason);
 
 // writeWhole writes all of `bytes` to the open `file`; flushWhole writes out
 // what the file holds buffered. Each is false when the system refused part

@@ -10,6 +10,7 @@
 #include "storage/ImportText.h"
 #include "strings/DynStrings.h"
 #include "window/chpListbox.h"
+#include "OtherNames.h"
 #include "SpecialFiles.h"
 #include "AppTestCase.h"
 #include "ChosenWords.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace orlev;
 
@@ -192,16 +194,22 @@ void TestOpenFiles::sameFileIsNotOpenTwice_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("form");
-    QTest::newRow("Open…, same path") << "dialog" << "same";
-    QTest::newRow("Open…, through a link") << "dialog" << "link";
-    QTest::newRow("request, same path") << "request" << "same";
+    // How the file is reached again: "its name", "dotted" (a path through
+    // ".."), or a name made by test::nameFor. "saved": the first window
+    // saved the file under its name.
+    QTest::newRow("Open…, same path") << "dialog" << "its name";
+    QTest::newRow("Open…, through a link") << "dialog" << "a link";
+    QTest::newRow("request, same path") << "request" << "its name";
     QTest::newRow("request, with ..") << "request" << "dotted";
-    QTest::newRow("request, through a link") << "request" << "link";
+    QTest::newRow("request, through a link") << "request" << "a link";
     QTest::newRow("request, saved under that name") << "request" << "saved";
+    QTest::newRow("Open…, a hard link") << "dialog" << "a hard link";
+    QTest::newRow("request, a hard link") << "request" << "a hard link";
+    QTest::newRow("request, a second path to its folder") << "request" << "a second path";
 }
 
-// Opening a file that is open already brings its window to the front; no
-// second window edits the same file.
+// Opening a file that is open already, by whatever name, brings its window
+// to the front; no second window edits the same file.
 void TestOpenFiles::sameFileIsNotOpenTwice()
 {
     QFETCH(QString, route);
@@ -223,12 +231,14 @@ void TestOpenFiles::sameFileIsNotOpenTwice()
     QVERIFY(QTest::qWaitForWindowActive(other));
 
     QString again = plan;
-    if (form == QLatin1String("link")) {
-        again = folder_->filePath(QStringLiteral("link.quoh"));
-        QVERIFY(QFile::link(plan, again));
-    } else if (form == QLatin1String("dotted")) {
+    std::optional<test::SecondPath> secondPath;
+    if (form == QLatin1String("dotted")) {
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("sub")));
         again = folder_->path() + QStringLiteral("/sub/../plan.quoh");
+    } else {
+        again = test::nameFor(plan, form, QStringLiteral("other.quoh"), secondPath);
+        if (again.isEmpty())
+            QSKIP("this name for the file cannot be made here");
     }
     platform_->messages.clear();
     QVERIFY(open(route, again));

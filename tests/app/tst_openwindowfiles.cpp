@@ -13,6 +13,7 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "OtherNames.h"
 #include "OutputTestSupport.h"
 #include "QuestionAnswers.h"
 #include "SampleAnalysis.h"
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <optional>
 
 using namespace orlev;
 
@@ -110,29 +113,34 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten_data()
     // The window that writes: "other" (with unsaved work), "untitled" (a
     // new window with no file yet), "own" (the window whose file it is).
     QTest::addColumn<QString>("writerKind");
-    QTest::addColumn<bool>("throughALink");
-    QTest::newRow("Save As") << "FileSaveAs" << "other" << false;
-    QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "other" << true;
-    QTest::newRow("Save of an untitled document") << "FileSave" << "untitled" << false;
-    QTest::newRow("Export Table") << "FileExporteraTabell" << "other" << false;
-    QTest::newRow("Export Table over its own document") << "FileExporteraTabell" << "own" << false;
-    QTest::newRow("Export Picture") << "FileExporteraBild" << "other" << false;
-    QTest::newRow("Print to a PDF file") << "FilePrint" << "other" << false;
-    QTest::newRow("the report's Save") << "report" << "other" << false;
+    // The name the file is reached by: "its name", "a link" to it, "a hard
+    // link" to it, or "a second path" to its folder (a bind mount).
+    QTest::addColumn<QString>("reachedBy");
+    QTest::newRow("Save As") << "FileSaveAs" << "other" << "its name";
+    QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "other" << "a link";
+    QTest::newRow("Save As, a hard link to the file") << "FileSaveAs" << "other" << "a hard link";
+    QTest::newRow("Save As, a second path to the file") << "FileSaveAs" << "other" << "a second path";
+    QTest::newRow("Save of an untitled document") << "FileSave" << "untitled" << "its name";
+    QTest::newRow("Export Table") << "FileExporteraTabell" << "other" << "its name";
+    QTest::newRow("Export Table, a hard link to the file") << "FileExporteraTabell" << "other" << "a hard link";
+    QTest::newRow("Export Table over its own document") << "FileExporteraTabell" << "own" << "its name";
+    QTest::newRow("Export Picture") << "FileExporteraBild" << "other" << "its name";
+    QTest::newRow("Export Picture, a second path to the file") << "FileExporteraBild" << "other" << "a second path";
+    QTest::newRow("Print to a PDF file") << "FilePrint" << "other" << "its name";
+    QTest::newRow("the report's Save") << "report" << "other" << "its name";
 }
 
 void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
 {
     QFETCH(QString, route);
     QFETCH(QString, writerKind);
-    QFETCH(bool, throughALink);
+    QFETCH(QString, reachedBy);
     const QString completeFile = path(QStringLiteral("complete.quoh"));
     const QByteArray onDisk = bytesOf(completeFile);
-    QString target = completeFile;
-    if (throughALink) {
-        target = path(QStringLiteral("link.quoh"));
-        QVERIFY(QFile::link(completeFile, target));
-    }
+    std::optional<test::SecondPath> secondPath;
+    const QString target = test::nameFor(completeFile, reachedBy, QStringLiteral("other.quoh"), secondPath);
+    if (target.isEmpty())
+        QSKIP("this name for the file cannot be made here");
     QPointer<HandelseFonster> writer = writerKind == QLatin1String("own") ? complete_.data() : noEvents_.data();
     if (writerKind == QLatin1String("untitled")) {
         writer = app_->Event_NewDocument();
@@ -147,8 +155,9 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
     QCOMPARE(platform_->messages.size(), 1);
     QVERIFY(platform_->messages.first().contains(QDir::toNativeSeparators(target)));
     QVERIFY(platform_->messages.first().endsWith(DynStrings::strErrorOpenDocumentFile()));
-    // Nothing written; both windows hold what they held.
+    // Nothing written, by either name; both windows hold what they held.
     QCOMPARE(bytesOf(completeFile), onDisk);
+    QCOMPARE(bytesOf(target), onDisk);
     QVERIFY(writer);
     QCOMPARE(test::documentText(*writer), writerText);
     QCOMPARE(writer->document().dokumentfil, writerFile);
@@ -198,13 +207,16 @@ void TestOpenWindowFiles::aFileNoWindowShowsIsWritten()
 void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten_data()
 {
     QTest::addColumn<QString>("route");
-    // The file aimed at: "autosave" (the window's autosave file), "link" (a
-    // link to it under a plain name) or "lock" (the lock that guards it).
+    // The file aimed at: "autosave" (the window's autosave file), "link" or
+    // "hard link" (a link or hard link to it under a plain name) or "lock"
+    // (the lock that guards it).
     QTest::addColumn<QString>("target");
     QTest::newRow("Save As") << "FileSaveAs" << "autosave";
     QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "link";
+    QTest::newRow("Save As, a hard link to the file") << "FileSaveAs" << "hard link";
     QTest::newRow("Export Table") << "FileExporteraTabell" << "autosave";
     QTest::newRow("Export Table, a link to the file") << "FileExporteraTabell" << "link";
+    QTest::newRow("Export Table, a hard link to the file") << "FileExporteraTabell" << "hard link";
     QTest::newRow("Export Table over its lock") << "FileExporteraTabell" << "lock";
     QTest::newRow("Export Picture") << "FileExporteraBild" << "autosave";
     QTest::newRow("Print to a PDF file") << "FilePrint" << "autosave";
@@ -232,6 +244,9 @@ void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten()
     if (target == QLatin1String("link")) {
         aimedAt = path(QStringLiteral("work.quoh"));
         QVERIFY(QFile::link(autosave, aimedAt));
+    } else if (target == QLatin1String("hard link")) {
+        aimedAt = path(QStringLiteral("work.quoh"));
+        QVERIFY(test::hardLink(autosave, aimedAt));
     }
 
     writeFrom(*complete_, route, aimedAt);

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include <unistd.h>
@@ -357,13 +359,24 @@ void TestDocumentFiles::saveTwiceGivesSameBytes()
 void TestDocumentFiles::failedWriteKeepsEverything_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("missing folder") << "no/such/folder/x.quoh";
-    QTest::newRow("target is a folder") << "folder.quoh";
+    QTest::addColumn<QString>("reason"); // the message's last line, where it matters
+    QTest::newRow("missing folder") << "no/such/folder/x.quoh" << "";
+    QTest::newRow("target is a folder") << "folder.quoh" << "";
+    // One byte longer than a name may be: no file can bear it, and the
+    // message says why.
+    QTest::newRow("name beyond the length limit") << "beyond the limit"
+                                                  << QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
 }
 
 void TestDocumentFiles::failedWriteKeepsEverything()
 {
     QFETCH(QString, target);
+    QFETCH(QString, reason);
+    if (target == QLatin1String("beyond the limit")) {
+        const long nameMax = ::pathconf(QFile::encodeName(dir_->path()).constData(), _PC_NAME_MAX);
+        QVERIFY(nameMax > 5);
+        target = QString(nameMax + 1 - 5, QLatin1Char('x')) + QStringLiteral(".quoh");
+    }
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.quoh")));
     auto doc = test::newWindowDocument();
     const QString old = dir_->filePath(QStringLiteral("old.quoh"));
@@ -373,17 +386,17 @@ void TestDocumentFiles::failedWriteKeepsEverything()
     QVERIFY(!WriteToFile(*doc, dir_->filePath(target)));
     QCOMPARE(platform_->messages.size(), 1);
     QVERIFY(platform_->messages.at(0).startsWith(QStringLiteral("The file could not be written:")));
+    if (!reason.isEmpty())
+        QCOMPARE(platform_->messages.at(0).section(QLatin1Char('\n'), -1), reason);
     QCOMPARE(doc->dokumentfil, old);
     QCOMPARE(doc->title, QStringLiteral("old"));
     QVERIFY(doc->isChanged());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.quoh")});
 }
 
 void TestDocumentFiles::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("cause");
-    // A name at the file system's length limit leaves no room for the name
-    // of the temporary file written first; this stops every user, root too.
-    QTest::newRow("name at the length limit") << "long name";
     QTest::newRow("read-only folder") << "read-only";
 }
 
@@ -396,12 +409,7 @@ void TestDocumentFiles::failedWriteKeepsOldFile()
     const bool readOnly = cause == QLatin1String("read-only");
     const QString folder = dir_->filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkpath(folder));
-    QString name = QStringLiteral("doc.quoh");
-    if (!readOnly) {
-        const long nameMax = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-        QVERIFY(nameMax > 5);
-        name = QString(nameMax - 5, QLatin1Char('x')) + QStringLiteral(".quoh");
-    }
+    const QString name = QStringLiteral("doc.quoh");
     const QString path = folder + QLatin1Char('/') + name;
     AnalysisDocument sample;
     test::buildSampleAnalysis(sample);

@@ -2,6 +2,7 @@
 #include "storage/SaveFileCommit.h"
 
 #include "FileSizeLimit.h"
+#include "Mount.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace orlev;
@@ -79,15 +78,10 @@ void TestSaveFileCommit::aFullDiskSaysWhy()
 void TestSaveFileCommit::aFullFileSystemSaysSo()
 {
     QTemporaryDir dir;
-    if (unshare(CLONE_NEWNS) != 0
-        || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                 "size=64k") != 0)
+    const test::Mount small(test::MountSeenBy::ThisTest, QStringLiteral("tmpfs"), dir.path(), "tmpfs",
+                            MS_NOSUID | MS_NODEV, "size=64k");
+    if (!small.active())
         QSKIP("a small file system cannot be mounted here");
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { umount2(path.constData(), MNT_DETACH); }
-    } unmount{QFile::encodeName(dir.path())};
 
     const QString path = dir.filePath("out.txt");
     QVERIFY(test::writeFileBytes(path, "the old content"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Mount.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/mount.h>
 
 namespace orlev::test {
 
@@ -18,27 +19,20 @@ namespace orlev::test {
 // files can still be made. active() says whether it was mounted.
 class SmallFileSystem {
 public:
-    SmallFileSystem(const QString& folder, qint64 bytes) : folder_(QFile::encodeName(folder))
+    SmallFileSystem(const QString& folder, qint64 bytes)
+        : folder_(folder),
+          mount_(MountSeenBy::Everyone, QStringLiteral("tmpfs"), folder, "tmpfs", MS_NOSUID | MS_NODEV,
+                 ("size=" + QByteArray::number(bytes) + ",mode=0700").constData())
     {
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-        active_ = ::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                          options.constData()) == 0;
     }
-    ~SmallFileSystem()
-    {
-        if (active_)
-            ::umount2(folder_.constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
-    bool active() const { return active_; }
+    bool active() const { return mount_.active(); }
 
     // Writes a file named `name` until no byte more fits. True once the
     // file system refused a write for want of room.
     bool fill(const QString& name = QStringLiteral("filler"))
     {
-        QFile filler(QDir(QFile::decodeName(folder_)).filePath(name));
+        QFile filler(QDir(folder_).filePath(name));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         const QByteArray block(4096, 'x');
@@ -54,8 +48,8 @@ public:
     static QString systemReason() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
 
 private:
-    QByteArray folder_;
-    bool active_ = false;
+    QString folder_;
+    Mount mount_;
 };
 
 } // namespace orlev::test

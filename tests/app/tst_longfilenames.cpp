@@ -1,0 +1,117 @@
+// A file whose name is as long as its folder allows, or nearly, leaves no
+// room beside it for the name of QSaveFile's temporary file (the name and
+// seven characters more). A document opened from such a file still saves
+// under its name, and Save As and an export still write over one: the new
+// content, the file's permissions kept, a link to it still a link, and no
+// temporary file left beside it.
+#include "document/AnalysisDocument.h"
+#include "model/Handelse.h"
+#include "window/HandelseFonster.h"
+
+#include "AppTestCase.h"
+#include "CommandWindow.h"
+#include "SampleAnalysis.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orlev;
+
+namespace {
+
+// The permission bits of the file `path` names.
+mode_t permissionsOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+class TestLongFileNames : public test::AppTestCase {
+    Q_OBJECT
+private slots:
+    void init() { startApp(); }
+    void cleanup() { stopApp(); }
+
+    void writtenUnderItsName_data();
+    void writtenUnderItsName();
+};
+
+void TestLongFileNames::writtenUnderItsName_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("shortOfTheLimit"); // bytes the name is shorter than the longest allowed
+    QTest::addColumn<bool>("throughALink");   // the name written to is a link to the file
+    QTest::newRow("Save, at the limit") << "FileSave" << 0 << false;
+    QTest::newRow("Save, five bytes short") << "FileSave" << 5 << false;
+    QTest::newRow("Save, six bytes short") << "FileSave" << 6 << false;
+    QTest::newRow("Save, room for the temporary") << "FileSave" << 7 << false;
+    QTest::newRow("Save, a link to a file at the limit") << "FileSave" << 0 << true;
+    QTest::newRow("Save As, at the limit") << "FileSaveAs" << 0 << false;
+    QTest::newRow("Export Table, at the limit") << "FileExporteraTabell" << 0 << false;
+}
+
+void TestLongFileNames::writtenUnderItsName()
+{
+    QFETCH(QString, route);
+    QFETCH(int, shortOfTheLimit);
+    QFETCH(bool, throughALink);
+    // Away from the autosave files of the Documents folder.
+    const QDir folder(folder_->filePath(QStringLiteral("long names")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const long nameMax = ::pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX);
+    QVERIFY(nameMax > 20);
+    const QString extension = route == QLatin1String("FileExporteraTabell") ? QStringLiteral(".csv")
+                                                                            : QStringLiteral(".quoh");
+    const QString name = QString(int(nameMax) - shortOfTheLimit - extension.size(), QLatin1Char('n')) + extension;
+    const QString file = folder.filePath(name);
+    QVERIFY(test::writeFileBytes(file, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const mode_t permissions = permissionsOf(file);
+    QStringList names{name};
+    QString written = file;
+    if (throughALink) {
+        written = folder.filePath(QStringLiteral("link.quoh"));
+        QVERIFY(QFile::link(file, written));
+        names << QStringLiteral("link.quoh");
+    }
+
+    HandelseFonster* window = nullptr;
+    if (route == QLatin1String("FileSave")) {
+        window = app_->Event_OpenDocument(written);
+        QVERIFY(window);
+        QCOMPARE(window->document().dokumentfil, written);
+    } else {
+        window = app_->Event_NewDocument();
+        test::showAnalysis(*window, [](AnalysisDocument& d) { test::buildSampleAnalysis(d); });
+        platform_->queueSaveFile(written);
+    }
+    window->session().apply(ChangeKind::Restructured, [window] {
+        window->document().Handelserna.front()->namn = QStringLiteral("Written under a long name");
+        return true;
+    });
+    QVERIFY(test::triggerCommand(*window, route.toLatin1().constData()));
+
+    QCOMPARE(platform_->messages, QStringList());
+    QVERIFY(test::fileBytes(file).contains("Written under a long name"));
+    QCOMPARE(permissionsOf(file), permissions);
+    QCOMPARE(QFileInfo(written).isSymLink(), throughALink);
+    if (route != QLatin1String("FileExporteraTabell")) {
+        QVERIFY(!window->document().isChanged());
+        QCOMPARE(window->document().dokumentfil, written);
+    }
+    // Nothing left beside it.
+    names.sort();
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             names);
+}
+
+QTEST_MAIN(TestLongFileNames)
+#include "tst_longfilenames.moc"
