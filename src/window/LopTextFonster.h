@@ -36,7 +36,9 @@ public:
 
     // Sets the title and puts a copy of `text` into the text area: a document
     // built and styled in full before the text area shows it, so the text
-    // area lays it out once. The text counts as unchanged.
+    // area lays it out once. The text counts as unchanged. Long runs without
+    // a break opportunity are shown with break marks (BreakMarks), which
+    // what is saved or copied leaves out.
     void ShowThisText(const StyledText& text, const QString& title);
     QTextEdit* TextYta() const { return textYta_; }
 
@@ -50,7 +52,7 @@ public:
     // text has unsaved edits). Returns whether it closed.
     bool closeForQuit() { return closing_.closeForQuit(); }
 
-    // The RTF of the text area's current contents.
+    // The RTF of the text area's current contents, without break marks.
     QByteArray rtfData() const;
 
 protected:
