@@ -61,4 +61,24 @@ QString BenchText::sentence(int minWords, int maxWords)
     return text + QLatin1Char('.');
 }
 
+QString letterRun(int length, int blankEvery)
+{
+    QString text;
+    text.reserve(blankEvery > 0 ? length + length / blankEvery : length);
+    for (int i = 0; i < length; ++i) {
+        text += QChar(u'a' + i % 26);
+        if (blankEvery > 0 && i % blankEvery == blankEvery - 1)
+            text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+QList<int> lengthsFromEnvironment(const char* variable, const QList<int>& defaults)
+{
+    QList<int> lengths;
+    for (const QString& size : qEnvironmentVariable(variable).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        lengths << size.toInt();
+    return lengths.isEmpty() ? defaults : lengths;
+}
+
 } // namespace orlev

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -24,5 +25,14 @@ private:
 
     std::uint32_t state_;
 };
+
+// `length` letters a to z over and over, without a blank: a pasted token or
+// encoded blob. With `blankEvery` > 0, the same letters with a blank after
+// every `blankEvery`th.
+QString letterRun(int length, int blankEvery = 0);
+
+// The lengths named in the environment variable `variable` ("10000,30000"),
+// or `defaults` when it names none.
+QList<int> lengthsFromEnvironment(const char* variable, const QList<int>& defaults);
 
 } // namespace orlev

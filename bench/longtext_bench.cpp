@@ -12,6 +12,7 @@
 #include "storage/DocumentFiles.h"
 
 #include "BenchAnalysis.h"
+#include "BenchText.h"
 
 #include <QDir>
 #include <QImage>
@@ -35,18 +36,9 @@ QString wordsOf(int length)
     return text;
 }
 
-QString unbrokenRun(int length)
-{
-    QString text;
-    text.reserve(length);
-    for (int i = 0; i < length; ++i)
-        text += QChar(u'a' + i % 26);
-    return text;
-}
-
 void benchText(const char* what, int length, bool inTitle, bool words, const QString& folder)
 {
-    const QString text = words ? wordsOf(length) : unbrokenRun(length);
+    const QString text = words ? wordsOf(length) : letterRun(length);
     AnalysisDocument source;
     auto event = std::make_unique<Handelse>(inTitle ? text : QStringLiteral("Event"));
     if (!inTitle)
@@ -85,14 +77,8 @@ void benchLongText()
     platform.installAsCurrent();
     QTemporaryDir dir;
     std::printf("\nLong texts (ms)\n");
-    const QStringList sizes = qEnvironmentVariable("ORLEV_BENCH_LONG_SIZES").split(
-        QLatin1Char(','), Qt::SkipEmptyParts);
-    QList<int> lengths;
-    for (const QString& size : sizes)
-        lengths << size.toInt();
-    if (lengths.isEmpty())
-        lengths = {10000, 100000, 1000000};
     // ORLEV_BENCH_LONG_SIZES=10000,30000 measures other lengths.
+    const QList<int> lengths = lengthsFromEnvironment("ORLEV_BENCH_LONG_SIZES", {10000, 100000, 1000000});
     for (const int length : lengths)
         benchText("title of words", length, true, true, dir.path());
     for (const int length : lengths)

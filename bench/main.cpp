@@ -15,6 +15,7 @@ void benchLongText();
 void benchUndo();
 void benchTail();
 void benchReport();
+void benchLongReport();
 void benchWideTable();
 }
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         {"undo", orlev::benchUndo},
         {"tail", orlev::benchTail},
         {"report", orlev::benchReport},
+        {"longreport", orlev::benchLongReport},
         {"widetable", orlev::benchWideTable},
     };
     const QStringList wanted = app.arguments().mid(1);

@@ -1,5 +1,7 @@
 #include "diagram/StyledText.h"
 
+#include "diagram/BreakMarks.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -39,7 +41,7 @@ QList<Run> boldStretches(const StyledText& styled)
 
 } // namespace
 
-void StyledText::applyTo(QTextDocument& document) const
+void StyledText::applyTo(QTextDocument& document, LongRuns longRuns) const
 {
     // The report's text is where the document's undo history starts.
     const bool undo = document.isUndoRedoEnabled();
@@ -60,18 +62,38 @@ void StyledText::applyTo(QTextDocument& document) const
     }
 
     QTextCursor cursor(&document);
+    const QList<BreakMarks::Stretch> marked =
+        longRuns == LongRuns::WithBreakMarks ? BreakMarks::longStretchesIn(text) : QList<BreakMarks::Stretch>();
+    auto stretch = marked.cbegin();
+    // The text from `from` to `to` in `format`, the parts in long runs with
+    // marks. The calls come in text order, as the long runs do.
+    const auto insert = [&](qsizetype from, qsizetype to, const QTextCharFormat& format) {
+        while (from < to) {
+            while (stretch != marked.cend() && stretch->start + stretch->length <= from)
+                ++stretch;
+            const qsizetype plainEnd = stretch == marked.cend() ? to : std::clamp(stretch->start, from, to);
+            if (plainEnd > from)
+                cursor.insertText(text.mid(from, plainEnd - from), format);
+            from = plainEnd;
+            if (from < to) {
+                const qsizetype end = std::min(to, stretch->start + stretch->length);
+                BreakMarks::insertMarked(cursor, QStringView(text).mid(from, end - from), format);
+                from = end;
+            }
+        }
+    };
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     int at = 0;
     for (const Run& run : boldStretches(*this)) {
         if (run.start > at)
-            cursor.insertText(text.mid(at, run.start - at), plain);
-        cursor.insertText(text.mid(run.start, run.length), bold);
+            insert(at, run.start, plain);
+        insert(run.start, run.start + run.length, bold);
         at = run.start + run.length;
     }
     if (at < text.size())
-        cursor.insertText(text.mid(at), plain);
+        insert(at, text.size(), plain);
     cursor.endEditBlock();
 
     document.setUndoRedoEnabled(undo);

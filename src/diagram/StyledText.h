@@ -22,9 +22,14 @@ struct StyledText {
     QString fontFamily;           // empty: the reader's default
     double pointSize = 0;         // 0: the reader's default
 
+    // How a text view is given the long runs without a break opportunity.
+    enum class LongRuns { AsTheyAre, WithBreakMarks };
+
     // Replaces the contents of `document` with this text and its styles, in
     // one edit that leaves the document unmodified and with no undo history.
-    void applyTo(QTextDocument& document) const;
+    // With break marks, the long runs hold marks (BreakMarks) for a view to
+    // lay them out quickly.
+    void applyTo(QTextDocument& document, LongRuns longRuns = LongRuns::AsTheyAre) const;
 };
 
 } // namespace orlev

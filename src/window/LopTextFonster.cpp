@@ -1,6 +1,7 @@
 #include "window/LopTextFonster.h"
 
 #include "storage/OutputFiles.h"
+#include "diagram/BreakMarks.h"
 #include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "diagram/StyledText.h"
@@ -8,14 +9,16 @@
 #include "core/FileTypes.h"
 #include "commands/HMenuBar.h"
 #include "commands/MessageDialog.h"
-#include "platform/GuardedTextArea.h"
 #include "platform/Platform.h"
+#include "window/ReportTextArea.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace orlev {
 
@@ -45,7 +48,7 @@ LopTextFonster::LopTextFonster(QWidget* parent)
     setMinimumSize(kMinimumSide, kMinimumSide);
     setMaximumSize(kMaximumSide, kMaximumSide);
 
-    textYta_ = new GuardedTextArea<QTextEdit>(this);
+    textYta_ = new ReportTextArea(this);
     textYta_->setObjectName(QStringLiteral("TextYta"));
     textYta_->setAcceptRichText(true);
     textYta_->setReadOnly(false);
@@ -101,10 +104,12 @@ void LopTextFonster::ShowThisText(const StyledText& text, const QString& title)
 {
     setWindowTitle(title);
     // Styled while nothing shows it: a shown document would be laid out
-    // again for every change, which for a long report takes minutes.
+    // again for every change, which for a long report takes minutes. Long
+    // runs without a break opportunity get break marks, without which
+    // laying out each of them would take minutes too.
     auto* document = new QTextDocument(textYta_);
     document->setDefaultFont(textYta_->document()->defaultFont());
-    text.applyTo(*document);
+    text.applyTo(*document, StyledText::LongRuns::WithBreakMarks);
     // The text area deletes the document it made itself; one handed to it
     // earlier is this window's to delete.
     const QPointer<QTextDocument> previous = textYta_->document();
@@ -115,7 +120,14 @@ void LopTextFonster::ShowThisText(const StyledText& text, const QString& title)
 
 QByteArray LopTextFonster::rtfData() const
 {
-    return RtfWriter::write(RtfWriter::paragraphsOf(*textYta_->document()));
+    const QTextDocument& shown = *textYta_->document();
+    if (!BreakMarks::anyIn(shown))
+        return RtfWriter::write(RtfWriter::paragraphsOf(shown));
+    // The text as it is, without the marks that only help show it.
+    const std::unique_ptr<QTextDocument> text(shown.clone());
+    text->setDefaultFont(shown.defaultFont());
+    BreakMarks::removeFrom(*text);
+    return RtfWriter::write(RtfWriter::paragraphsOf(*text));
 }
 
 bool LopTextFonster::FileSave_Action()

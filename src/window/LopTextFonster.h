@@ -36,7 +36,9 @@ public:
 
     // Sets the title and puts a copy of `text` into the text area: a document
     // built and styled in full before the text area shows it, so the text
-    // area lays it out once. The text counts as unchanged.
+    // area lays it out once. The text counts as unchanged. Long runs without
+    // a break opportunity are shown with break marks (BreakMarks), which
+    // what is saved or copied leaves out.
     void ShowThisText(const StyledText& text, const QString& title);
     QTextEdit* TextYta() const { return textYta_; }
 
@@ -55,7 +57,7 @@ public:
     bool answerForSessionEnd() { return closing_.answerForSessionEnd(); }
     void closeAtSessionEnd() { closing_.closeAtSessionEnd(); }
 
-    // The RTF of the text area's current contents.
+    // The RTF of the text area's current contents, without break marks.
     QByteArray rtfData() const;
 
 protected:

@@ -1,5 +1,6 @@
 #include "commands/HMenuBar.h"
 #include "commands/MessageDialog.h"
+#include "diagram/RtfWriter.h"
 #include "diagram/RunningTextReport.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
@@ -15,10 +16,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace orlev;
@@ -83,7 +90,88 @@ LopTextFonster* activeReportWindow()
     return window;
 }
 
+// `count` characters from `pattern` over and over, and `insert` after
+// every `every`th of them (every <= 0: nothing inserted).
+QString repeated(const QString& pattern, int count, const QString& insert = {}, int every = 0)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += pattern.at(i % pattern.size());
+        if (every > 0 && i % every == every - 1)
+            text += insert;
+    }
+    return text;
+}
+
+// A report window of Create Text Document, run as the user runs it on an
+// analysis whose one event has `title` and `description`.
+struct ReportOfOneEvent {
+    ReportOfOneEvent(const QString& title, const QString& description)
+    {
+        window = test::showCommandWindow();
+        test::showAnalysis(*window, [&](AnalysisDocument& doc) {
+            auto event = std::make_unique<Handelse>(title);
+            event->beskrivning = description;
+            doc.AddHandelse(std::move(event), -1);
+        });
+        report = RunningTextReport::SkapaLopText(window->document());
+        if (test::triggerCommand(*window, "FileExporteraText") && !LopTextFonster::openWindows().isEmpty())
+            reportWindow = LopTextFonster::openWindows().last();
+    }
+    ~ReportOfOneEvent()
+    {
+        delete reportWindow;
+        test::discardWindow(window);
+    }
+
+    QPointer<HandelseFonster> window;
+    StyledText report;
+    QPointer<LopTextFonster> reportWindow;
+};
+
+// The longest run of `document`'s text without a break opportunity. To
+// find where a line ends in such a run, Qt looks through all of it, for
+// every line it holds.
+qsizetype longestUnbrokenRun(const QTextDocument& document)
+{
+    qsizetype longest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, block.text());
+        qsizetype start = 0;
+        for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+            longest = std::max(longest, end - start);
+            start = end;
+        }
+    }
+    return longest;
+}
+
+// The number of lines `document` is laid out in at `width`.
+int linesAt(QTextDocument& document, qreal width)
+{
+    document.setTextWidth(width);
+    document.pageCount(); // lays out the whole text
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
+// The first position in `shown` that follows a zero-width space in a
+// run of letters, or -1.
+int positionAfterAMark(const QTextDocument& shown)
+{
+    const QString text = shown.toPlainText();
+    for (int i = 1; i + 1 < text.size(); ++i) {
+        if (text.at(i - 1) == QChar(0x200B) && text.at(i).isLetter())
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<void(QTextEdit&, const QString&)>)
 
 class TestLopTextFonster : public QObject {
     Q_OBJECT
@@ -104,6 +192,10 @@ private slots:
     void closingAsksAboutUnsavedEdits();
     void menuBarReachesSaveAndClose();
     void undoItemsAreOffWhileTheTextKeepsItsUndo();
+    void longRunsShowLineByLineAndKeepTheirText_data();
+    void longRunsShowLineByLineAndKeepTheirText();
+    void zeroWidthSpacesAddedInALongRunAreKept_data();
+    void zeroWidthSpacesAddedInALongRunAreKept();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -428,6 +520,138 @@ void TestLopTextFonster::undoItemsAreOffWhileTheTextKeepsItsUndo()
     QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text->toPlainText(), before);
     delete window;
+}
+
+void TestLopTextFonster::longRunsShowLineByLineAndKeepTheirText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    const QString zeroWidthSpace(QChar(0x200B));
+    QTest::newRow("a title that is one long run") << repeated(letters, 4000) << QString();
+    QTest::newRow("a description that is one long run") << QStringLiteral("Event") << repeated(letters, 4000);
+    QTest::newRow("ordinary words") << repeated(letters, 4000, QStringLiteral(" "), 8)
+                                    << repeated(letters, 4000, QStringLiteral(" "), 8);
+    // A no-break space is no break opportunity.
+    QTest::newRow("words joined by no-break spaces") << QStringLiteral("Event")
+                                                     << repeated(letters, 4000, QString(QChar(0xA0)), 8);
+    // Accents, a joining accent and a letter beyond 16 bits, which no mark
+    // may part from its letter.
+    QTest::newRow("letters beyond ASCII, pairs and joining marks")
+        << QString::fromUtf8("Pump") << repeated(QString::fromUtf8("\u00e9e\u0301\U0001D400a\u00e5"), 4000);
+    // The text's own zero-width spaces are part of it, whatever is shown.
+    QTest::newRow("a run with zero-width spaces of its own")
+        << repeated(letters, 4000, zeroWidthSpace, 600) << repeated(letters, 4000, zeroWidthSpace, 300);
+}
+
+// Create Text Document on an event whose title or description is one long
+// run without a break opportunity (a pasted token or encoded blob): the
+// report window shows it wrapped at its width with every line found where
+// the text may break, which takes Qt a line's worth of work per line instead
+// of a look to the end of the run; what the window saves and copies is the
+// report's text, and its RTF is the report's RTF byte for byte.
+void TestLopTextFonster::longRunsShowLineByLineAndKeepTheirText()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    ReportOfOneEvent made(title, description);
+    QVERIFY(made.reportWindow);
+    QTextEdit* area = made.reportWindow->TextYta();
+    QVERIFY(made.report.text.contains(description));
+
+    // Qt never looks through more than a dozen lines for a line's end, and
+    // the text wraps at the window's width as it would without that: lines
+    // end a few characters early at most.
+    QTextDocument asItIs;
+    asItIs.setDefaultFont(area->document()->defaultFont());
+    made.report.applyTo(asItIs);
+    QVERIFY2(longestUnbrokenRun(*area->document()) <= 1000,
+             qPrintable(QString::number(longestUnbrokenRun(*area->document()))));
+    // Nothing is put inside a character: between a letter and its accent,
+    // or between the halves of a pair.
+    const QString shown = area->document()->toPlainText();
+    for (qsizetype i = shown.indexOf(QChar(0x200B)); i >= 0 && i + 1 < shown.size();
+         i = shown.indexOf(QChar(0x200B), i + 1)) {
+        QVERIFY2(!shown.at(i + 1).isMark() && !shown.at(i + 1).isLowSurrogate(),
+                 qPrintable(QStringLiteral("a character parted at %1").arg(i)));
+    }
+    const qreal width = area->document()->textWidth();
+    QVERIFY(width > 100);
+    const int lines = linesAt(*area->document(), width);
+    const int linesAsItIs = linesAt(asItIs, width);
+    QVERIFY2(lines <= linesAsItIs * 1.15 + 1, qPrintable(QStringLiteral("%1 lines, %2 without marks").arg(lines).arg(linesAsItIs)));
+
+    // File > Save writes the report's RTF: the text and its bold runs.
+    const QString path = dir_.filePath(QStringLiteral("long.rtf"));
+    platform_->queueSaveFile(path);
+    QVERIFY(made.reportWindow->FileSave_Action());
+    const QByteArray saved = test::fileBytes(path);
+    QCOMPARE(saved, RtfWriter::write(RtfWriter::paragraphsOf(asItIs)));
+    const auto contents = test::readRtf(saved);
+    QCOMPARE(contents.text, made.report.text);
+    QCOMPARE(contents.boldRuns(), (QList<Run>{{0, static_cast<int>(made.report.boldRuns.first().length)}}));
+
+    // Select All and Copy give what they give of the report's text, as
+    // plain text and as rich text.
+    QGuiApplication::clipboard()->clear();
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    const QTextDocumentFragment all(&asItIs);
+    QCOMPARE(copied->text(), all.toPlainText());
+    QTextDocument rich;
+    rich.setHtml(copied->html());
+    QTextDocument richAsItIs;
+    richAsItIs.setHtml(all.toHtml());
+    QCOMPARE(rich.toPlainText(), richAsItIs.toPlainText());
+    QVERIFY(!area->document()->isModified());
+}
+
+void TestLopTextFonster::zeroWidthSpacesAddedInALongRunAreKept_data()
+{
+    using Add = std::function<void(QTextEdit&, const QString&)>;
+    QTest::addColumn<Add>("add");
+    QTest::newRow("typed") << Add([](QTextEdit& area, const QString& text) {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(&area, &press);
+        }
+    });
+    QTest::newRow("pasted") << Add([](QTextEdit& area, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&area, Qt::Key_V, Qt::ControlModifier);
+    });
+}
+
+// A zero-width space the user types or pastes into a long run, even right
+// after one of the marks the run is shown with, is saved with the text.
+void TestLopTextFonster::zeroWidthSpacesAddedInALongRunAreKept()
+{
+    using Add = std::function<void(QTextEdit&, const QString&)>;
+    QFETCH(Add, add);
+    ReportOfOneEvent made(QStringLiteral("Event"), repeated(QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 2000));
+    QVERIFY(made.reportWindow);
+    QTextEdit* area = made.reportWindow->TextYta();
+    const int at = positionAfterAMark(*area->document());
+    QVERIFY(at > 0);
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(at);
+    area->setTextCursor(cursor);
+    area->setFocus();
+    const QString added = QStringLiteral("x") + QChar(0x200B) + QStringLiteral("y");
+    add(*area, added);
+    QCOMPARE(area->textCursor().position(), at + added.size());
+
+    // In the report's text the cursor stood after the text that the marks
+    // before it follow.
+    const int marksBefore = static_cast<int>(area->document()->toPlainText().left(at).count(QChar(0x200B)));
+    const QString expected = QString(made.report.text).insert(at - marksBefore, added);
+    const QString path = dir_.filePath(QStringLiteral("added.rtf"));
+    platform_->queueSaveFile(path);
+    QVERIFY(made.reportWindow->FileSave_Action());
+    QCOMPARE(test::readRtf(test::fileBytes(path)).text, expected);
 }
 
 QTEST_MAIN(TestLopTextFonster)
