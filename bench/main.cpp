@@ -16,6 +16,7 @@ void benchUndo();
 void benchTail();
 void benchReport();
 void benchWideTable();
+void benchAutosave();
 }
 
 int main(int argc, char** argv)
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         {"tail", orlev::benchTail},
         {"report", orlev::benchReport},
         {"widetable", orlev::benchWideTable},
+        {"autosave", orlev::benchAutosave},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {
