@@ -17,6 +17,7 @@ void benchTail();
 void benchReport();
 void benchLongReport();
 void benchWideTable();
+void benchAutosave();
 }
 
 int main(int argc, char** argv)
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         {"report", orlev::benchReport},
         {"longreport", orlev::benchLongReport},
         {"widetable", orlev::benchWideTable},
+        {"autosave", orlev::benchAutosave},
     };
     const QStringList wanted = app.arguments().mid(1);
     for (const Entry& entry : entries) {

@@ -11,11 +11,11 @@
 // their goals.
 #include "BenchAnalysis.h"
 #include "BenchText.h"
+#include "BenchWindows.h"
 #include "UndoMemory.h"
 #include "UserChanges.h"
 
 #include "diagram/DiagramRenderer.h"
-#include "diagram/DisplaySettings.h"
 #include "diagram/Layout.h"
 #include "diagram/Sizing.h"
 #include "document/AnalysisDocument.h"
@@ -25,14 +25,12 @@
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
 #include "storage/AutosaveTemporaries.h"
-#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/EventFingerprints.h"
 #include "storage/UndoHistory.h"
 #include "window/HandelseFonster.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -41,7 +39,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -96,20 +93,6 @@ int runsFor(int events)
     return events >= 5000 ? 3 : events >= 1000 ? 7 : 11;
 }
 
-// Lets work handed to other threads or queued on the event loop finish, so
-// what is measured next does not pay for it: the background writer's
-// packing of earlier states and autosave writing too, which a person, whose
-// next change comes seconds later, never waits for.
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    BackgroundWriter::instance().finishAll();
-    QCoreApplication::processEvents();
-}
-
 // The figures of one size, by row key.
 struct Figures {
     std::map<QString, double> values;
@@ -136,23 +119,6 @@ std::unique_ptr<Handelse> newEvent(const AnalysisDocument& doc, BenchText& text)
     event->DefineKolumner(doc.HKolumnNamn);
     event->JusteraMinStorlek();
     return event;
-}
-
-// A window showing the table beside the picture, opened from `path`.
-std::unique_ptr<HandelseFonster> openWindow(const QString& path)
-{
-    auto window = std::make_unique<HandelseFonster>();
-    window->resize(1200, 800);
-    window->show();
-    window->SetVy(2);
-    window->ReadFile(path);
-    return window;
-}
-
-void closeWindow(std::unique_ptr<HandelseFonster>& window)
-{
-    window->document().setChanged(false);
-    window.reset();
 }
 
 // The parts of the change tail, run one by one in DocumentSession's order,
@@ -389,27 +355,6 @@ void benchPicture(HandelseFonster& window, int runs, Figures& f)
         JusteraAllasPositioner(doc);
         AnpassaPositionSetYtterstaPunkten(doc);
     });
-}
-
-// Writes the analysis of `events` events to `path` as the program would
-// save it: made as an import makes it (display flags set, every box sized
-// to its text at its own width, laid out), opened in a window and saved
-// through the window, so the first edit measured moves nothing else and no
-// box is sized anew by the first change that sizes every box.
-void writeAsSaved(int events, BenchText& text, const QString& path)
-{
-    {
-        AnalysisDocument source;
-        buildBenchAnalysis(source, events, &text);
-        SetAllRitaPara(source);
-        JusteraAllasStorlek(source);
-        layOutWithinMargins(source);
-        WriteToFile(source, path);
-    }
-    std::unique_ptr<HandelseFonster> window = openWindow(path);
-    window->WriteToFile(path);
-    closeWindow(window);
-    settle();
 }
 
 Figures benchSize(int events, const QString& folder, ScriptedPlatform& platform)

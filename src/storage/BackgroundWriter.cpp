@@ -36,8 +36,8 @@ BackgroundWriter& BackgroundWriter::instance()
     return *writers.back();
 }
 
-BackgroundWriter::BackgroundWriter(FileWriting writeFile)
-    : writeFile_(std::move(writeFile)), receiver_(std::make_unique<QObject>())
+BackgroundWriter::BackgroundWriter(FileWriting writeFile, Order order)
+    : writeFile_(std::move(writeFile)), order_(order), receiver_(std::make_unique<QObject>())
 {
     thread_ = std::thread([this] { runJobs(); });
 }
@@ -64,24 +64,34 @@ void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces
         // A write with no path is a job of its own: it has no file whose
         // newest text could stand for it.
         const auto waiting =
-            path.isEmpty() ? queue_.end()
-                           : std::find_if(queue_.begin(), queue_.end(),
-                                          [&](const Job& job) { return job.writes(path); });
-        if (waiting != queue_.end()) {
+            path.isEmpty() ? writes_.end()
+                           : std::find_if(writes_.begin(), writes_.end(),
+                                          [&](const Write& write) { return write.path == path; });
+        if (waiting != writes_.end()) {
             waiting->pieces = std::move(pieces);
             waiting->outcome = std::move(outcome);
             return;
         }
-        queue_.push_back(Job{path, std::move(pieces), std::move(outcome), {}, {}});
+        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++});
     }
     jobQueued_.notify_one();
 }
 
 void BackgroundWriter::post(std::function<void()> work, std::function<void()> finished)
 {
+    postInSteps(
+        [work = std::move(work)] {
+            work();
+            return false;
+        },
+        std::move(finished));
+}
+
+void BackgroundWriter::postInSteps(std::function<bool()> step, std::function<void()> finished)
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Job{QString(), {}, {}, std::move(work), std::move(finished)});
+        posted_.push_back(Posted{std::move(step), std::move(finished), jobsHandedOver_++});
     }
     jobQueued_.notify_one();
 }
@@ -98,9 +108,9 @@ void BackgroundWriter::finish(const QString& path)
 void BackgroundWriter::cancel(const QString& path)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
-                                [&](const Job& job) { return job.writes(path); }),
-                 queue_.end());
+    writes_.erase(std::remove_if(writes_.begin(), writes_.end(),
+                                 [&](const Write& write) { return write.path == path; }),
+                  writes_.end());
     jobEnded_.wait(lock, [&] { return !isPending(path); });
     due_.erase(std::remove_if(due_.begin(), due_.end(),
                               [&](const Due& due) { return due.ofWrite && due.path == path; }),
@@ -111,7 +121,7 @@ void BackgroundWriter::finishAll()
 {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        jobEnded_.wait(lock, [&] { return queue_.empty() && !busy_; });
+        jobEnded_.wait(lock, [&] { return writes_.empty() && posted_.empty() && !busy_; });
     }
     runDue();
 }
@@ -120,48 +130,77 @@ bool BackgroundWriter::isPending(const QString& path) const
 {
     if (busy_ && busyWriting_ && busyPath_ == path)
         return true;
-    return std::any_of(queue_.begin(), queue_.end(),
-                       [&](const Job& job) { return job.writes(path); });
+    return std::any_of(writes_.begin(), writes_.end(),
+                       [&](const Write& write) { return write.path == path; });
+}
+
+bool BackgroundWriter::writeGoesNext() const
+{
+    if (writes_.empty())
+        return false;
+    if (posted_.empty() || order_ == Order::WritesFirst)
+        return true;
+    return writes_.front().handedOver < posted_.front().handedOver;
 }
 
 void BackgroundWriter::runJobs()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        jobQueued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty())
+        jobQueued_.wait(lock, [&] { return stopping_ || !writes_.empty() || !posted_.empty(); });
+        if (writes_.empty() && posted_.empty())
             return; // stopping, and every job has run
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
+        std::function<void()> done;
+        QString path;
+        const bool wrote = writeGoesNext();
         busy_ = true;
-        busyWriting_ = !job.work;
-        busyPath_ = job.path;
-        lock.unlock();
-        std::function<void()> outcome = perform(job);
-        const QString path = job.path;
-        const bool wrote = !job.work;
-        job = Job(); // the texts are let go here, not under the lock
-        lock.lock();
+        busyWriting_ = wrote;
+        if (wrote) {
+            Write write = std::move(writes_.front());
+            writes_.pop_front();
+            path = write.path;
+            busyPath_ = path;
+            lock.unlock();
+            done = perform(write);
+            write = Write(); // the text is let go here, not under the lock
+            lock.lock();
+        } else {
+            Posted posted = std::move(posted_.front());
+            posted_.pop_front();
+            lock.unlock();
+            bool more = false;
+            done = perform(posted, more);
+            if (!more)
+                posted = Posted(); // what it held is let go here, not under the lock
+            lock.lock();
+            // Unfinished work takes its place again at the head of the
+            // posted work, so what was posted after it still waits for it.
+            if (more)
+                posted_.push_front(std::move(posted));
+        }
         busy_ = false;
         busyWriting_ = false;
         busyPath_.clear();
-        if (outcome)
-            queueDue(Due{path, wrote, std::move(outcome)});
+        if (done)
+            queueDue(Due{path, wrote, std::move(done)});
         jobEnded_.notify_all();
     }
 }
 
-std::function<void()> BackgroundWriter::perform(Job& job) const
+std::function<void()> BackgroundWriter::perform(Posted& posted, bool& more)
 {
-    if (job.work) {
-        try {
-            job.work();
-        } catch (...) {
-            // Out of memory, most likely: the UI thread keeps what it had.
-            return {};
-        }
-        return std::move(job.finished);
+    try {
+        more = posted.step();
+    } catch (...) {
+        // Out of memory, most likely: the UI thread keeps what it had.
+        more = false;
+        return {};
     }
+    return more ? std::function<void()>() : std::move(posted.finished);
+}
+
+std::function<void()> BackgroundWriter::perform(Write& write) const
+{
     bool written = false;
     QString reason;
     // Nothing thrown leaves the worker, which would end the program: the
@@ -169,18 +208,18 @@ std::function<void()> BackgroundWriter::perform(Job& job) const
     runCatching(
         [&] {
             try {
-                if (job.path.isEmpty())
+                if (write.path.isEmpty())
                     reason = QStringLiteral("No file name specified");
                 else
-                    written = writeFile_(job.path, joinPieces(job.pieces), &reason);
+                    written = writeFile_(write.path, joinPieces(write.pieces), &reason);
             } catch (const std::bad_alloc&) {
                 reason = QStringLiteral("Out of memory");
             }
         },
         [&](const QString& failure) { reason = failure; });
-    if (!job.outcome)
+    if (!write.outcome)
         return {};
-    return [outcome = std::move(job.outcome), written, reason] { outcome(written, reason); };
+    return [outcome = std::move(write.outcome), written, reason] { outcome(written, reason); };
 }
 
 void BackgroundWriter::queueDue(Due due)
@@ -206,8 +245,9 @@ void BackgroundWriter::runDue()
         runCatching(each.run, [](const QString& failure) { Platform::instance().showMessage(nullptr, failure); });
 }
 
-ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile)
-    : writer_(writeFile ? std::move(writeFile) : BackgroundWriter::FileWriting(Autosave::replaceContent))
+ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile, BackgroundWriter::Order order)
+    : writer_(writeFile ? std::move(writeFile) : BackgroundWriter::FileWriting(Autosave::replaceContent),
+              order)
 {
     installedWriters().push_back(&writer_);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <condition_variable>
 #include <deque>
@@ -16,11 +17,16 @@ class QObject;
 namespace orlev {
 
 // The one worker thread of the application for work an edit should not wait
-// for: writing autosave files and packing undo states. Jobs run one at a time
-// in the order they were handed over. One thread serves every window: the
-// writes go to one disk, where parallel synced writes would only wait for
-// each other; documents are edited one at a time; and waiting for "every
-// write of this file" stays a question about one queue.
+// for: writing autosave files and packing undo states. Jobs run one at a
+// time. A write waiting goes ahead of posted work: the autosave file is what
+// a crash leaves of the user's work, while packing only saves memory and
+// may come later. Writes run in the order they were handed over, and so
+// does posted work. Posted work may be done in steps, and a write handed
+// over meanwhile runs between two of them, so it waits for at most the
+// step under way, however much packing is queued. One thread serves every
+// window: the writes go to one disk, where parallel synced writes would only
+// wait for each other; documents are edited one at a time; and waiting for
+// "every write of this file" stays a question about one queue.
 //
 // A job's outcome comes back on the thread that made the writer (the UI
 // thread), through its event loop, or at once when that thread waits for the
@@ -44,7 +50,13 @@ public:
     // asking then is a fault of the program and stops it.
     static BackgroundWriter& instance();
 
-    explicit BackgroundWriter(FileWriting writeFile);
+    // Which job the worker takes next.
+    enum class Order {
+        WritesFirst,  // a write waiting goes ahead of posted work: the program's
+        AsHandedOver, // every job in the order handed over, for comparing with it
+    };
+
+    explicit BackgroundWriter(FileWriting writeFile, Order order = Order::WritesFirst);
     // Finishes the jobs still queued and ends the thread; outcomes not yet
     // delivered are dropped.
     ~BackgroundWriter();
@@ -65,14 +77,19 @@ public:
     // worker, so the thread that hands them over never copies the text.
     void write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome = {});
 
-    // Runs `work` on the worker after every job queued before it, then
-    // `finished` (optional) on the UI thread. When `work` throws, `finished`
-    // does not run. `work` must not touch what the UI thread may change
-    // meanwhile: hand it its own copies (QByteArray copies are cheap and safe
-    // to read on both threads) and let `finished` install its result. `work`
-    // never waits for the UI thread (which may be waiting for the worker),
-    // and what it holds is let go on the worker.
+    // Runs `work` on the worker after every job queued before it (and after
+    // any write handed over before it starts), then `finished` (optional) on
+    // the UI thread. When `work` throws, `finished` does not run. `work` must
+    // not touch what the UI thread may change meanwhile: hand it its own
+    // copies (QByteArray copies are cheap and safe to read on both threads)
+    // and let `finished` install its result. `work` never waits for the UI
+    // thread (which may be waiting for the worker), and what it holds is let
+    // go on the worker.
     void post(std::function<void()> work, std::function<void()> finished = {});
+    // The same for work done in steps: `step` runs until it returns false
+    // (nothing left to do), and the writes handed over meanwhile run between
+    // two steps. Later posted work waits for the last step.
+    void postInSteps(std::function<bool()> step, std::function<void()> finished = {});
 
     // Waits until every write queued for `path` has ended, then runs the
     // outcomes that are due.
@@ -87,14 +104,16 @@ public:
     void finishAll();
 
 private:
-    struct Job {
-        QString path; // the file a write replaces
+    struct Write {
+        QString path; // the file it replaces
         std::vector<QByteArray> pieces; // the text it writes, joined on the worker
         Outcome outcome;
-        std::function<void()> work; // set for posted work, which writes no file
+        quint64 handedOver; // when, counted in jobs
+    };
+    struct Posted {
+        std::function<bool()> step; // true while more is to be done
         std::function<void()> finished;
-
-        bool writes(const QString& file) const { return !work && path == file; }
+        quint64 handedOver;
     };
     struct Due {
         QString path;
@@ -103,17 +122,23 @@ private:
     };
 
     void runJobs();
-    std::function<void()> perform(Job& job) const;
+    bool writeGoesNext() const; // with mutex_ held and a job waiting
+    std::function<void()> perform(Write& write) const;
+    // Runs one step; `more` tells whether another is due.
+    static std::function<void()> perform(Posted& posted, bool& more);
     bool isPending(const QString& path) const; // with mutex_ held
     void queueDue(Due due);                    // with mutex_ held
     void runDue();
 
     const FileWriting writeFile_;
+    const Order order_;
     std::unique_ptr<QObject> receiver_; // lives on the UI thread; outcomes are posted to it
     mutable std::mutex mutex_;
     std::condition_variable jobQueued_;
     std::condition_variable jobEnded_;
-    std::deque<Job> queue_;
+    std::deque<Write> writes_;
+    std::deque<Posted> posted_;
+    quint64 jobsHandedOver_ = 0;
     bool busy_ = false;
     bool busyWriting_ = false; // the job under way is a write (of busyPath_)
     QString busyPath_;
@@ -132,8 +157,9 @@ private:
 class ApplicationWriter {
 public:
     // `writeFile` stands for the program's writing of autosave files (a
-    // test's writing that fails its own way).
-    explicit ApplicationWriter(BackgroundWriter::FileWriting writeFile = {});
+    // test's writing that fails its own way, a benchmark's that times it).
+    explicit ApplicationWriter(BackgroundWriter::FileWriting writeFile = {},
+                               BackgroundWriter::Order order = BackgroundWriter::Order::WritesFirst);
     ~ApplicationWriter();
     ApplicationWriter(const ApplicationWriter&) = delete;
     ApplicationWriter& operator=(const ApplicationWriter&) = delete;

@@ -15,6 +15,9 @@ using Batch = std::vector<std::weak_ptr<TextChunk>>;
 // The batches of the newest states, oldest first.
 constexpr size_t kBatchesHeldAsWritten = 2;
 
+// Text packed in one step on the worker: a few milliseconds of work.
+constexpr qsizetype kBytesPackedPerStep = 512 * 1024;
+
 std::deque<Batch>& heldBatches()
 {
     static std::deque<Batch> batches;
@@ -38,11 +41,20 @@ void packOnWorker(const Batch& batch)
     if (targets.empty())
         return;
     auto packed = std::make_shared<QList<QByteArray>>();
-    BackgroundWriter::instance().post(
+    // In steps of a bounded size, so an autosave write handed over meanwhile
+    // waits for one step, not for the whole state (tens of megabytes when a
+    // change moved every event of a large document).
+    BackgroundWriter::instance().postInSteps(
         [raw = std::move(raw), packed] {
-            packed->reserve(raw.size());
-            for (const QByteArray& text : raw)
+            if (packed->isEmpty())
+                packed->reserve(raw.size());
+            qsizetype stepBytes = 0;
+            while (packed->size() < raw.size() && stepBytes < kBytesPackedPerStep) {
+                const QByteArray& text = raw.at(packed->size());
                 packed->push_back(TextChunk::packedForm(text));
+                stepBytes += text.size();
+            }
+            return packed->size() < raw.size();
         },
         [targets = std::move(targets), packed] {
             for (size_t i = 0; i < targets.size() && i < static_cast<size_t>(packed->size()); ++i) {

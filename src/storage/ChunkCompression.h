@@ -11,7 +11,8 @@ namespace orlev {
 // one place. The chunks made for the two newest states stay as written, so
 // an Undo and a Redo after a change that rewrote many events (an insertion
 // renumbers every later one) unpack nothing; older ones are handed to the
-// worker. Until the packed bytes are installed (back on the UI thread) a
+// worker, which packs them in steps so an autosave write never waits long
+// behind them. Until the packed bytes are installed (back on the UI thread) a
 // chunk reads as written. A chunk no state holds any more by then is simply
 // not packed. Called on the UI thread only.
 void scheduleCompression(std::vector<ChunkPtr> chunks);

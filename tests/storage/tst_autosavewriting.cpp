@@ -1,5 +1,6 @@
 #include "document/AnalysisDocument.h"
 #include "model/Handelse.h"
+#include "window/HandelseFonster.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
 #include "storage/AutosaveTemporaries.h"
@@ -8,6 +9,7 @@
 #include "storage/UndoHistory.h"
 #include "strings/DynStrings.h"
 
+#include "CommandWindow.h"
 #include "FileSizeLimit.h"
 #include "ReadOnlyFolder.h"
 #include "SampleAnalysis.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
@@ -34,6 +37,7 @@ private slots:
     void init();
     void fileAfterABurstHoldsTheStateShown_data();
     void fileAfterABurstHoldsTheStateShown();
+    void newestStateOfABurstGoesAheadOfWaitingPacking();
     void failedWriteIsToldOnce_data();
     void failedWriteIsToldOnce();
     void fileThatCannotBeMadeIsToldWithWhy_data();
@@ -89,6 +93,35 @@ void TestAutosaveWriting::fileAfterABurstHoldsTheStateShown()
     QCOMPARE(QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden),
              QStringList({QFileInfo(doc->autosparfil).fileName(),
                           QFileInfo(Autosave::lockPathFor(doc->autosparfil)).fileName()}));
+}
+
+// A burst of edits that move every event, made in a window while the
+// worker is busy and packing of earlier states waits behind that: the
+// newest state reaches the autosave file before the packing has run, not
+// once all of it has.
+void TestAutosaveWriting::newestStateOfABurstGoesAheadOfWaitingPacking()
+{
+    QPointer<HandelseFonster> window = test::showCommandWindow();
+    const auto closeWindow = qScopeGuard([&window] { test::discardWindow(window); });
+    test::showAnalysis(*window, &test::buildSampleAnalysis);
+    QVERIFY(test::triggerCommand(*window, "AnalysdelGles"));
+    AnalysisDocument& doc = window->document();
+    const QString path = doc.autosparfil;
+    Autosave::finishWrites(doc);
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    QByteArray seenByPacking;
+    {
+        test::WorkerGate gate(writer);
+        // Stands for the packing that waits: it looks at the file when it runs.
+        writer.post([path, &seenByPacking] { seenByPacking = test::fileBytes(path); });
+        for (int edit = 0; edit < 6; ++edit)
+            QVERIFY(test::triggerCommand(*window, edit % 2 == 0 ? "AnalysdelIhop" : "AnalysdelGles"));
+    }
+    writer.finishAll();
+    const QString shown = doc.undoState(doc.undoPoint());
+    QCOMPARE(QString::fromUtf8(seenByPacking), shown);
+    QCOMPARE(QString::fromUtf8(test::fileBytes(path)), shown);
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 void TestAutosaveWriting::failedWriteIsToldOnce_data()

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,8 @@
 
 using namespace orlev;
 
+Q_DECLARE_METATYPE(orlev::BackgroundWriter::Order)
+
 
 class TestBackgroundWriter : public QObject {
     Q_OBJECT
@@ -26,6 +30,10 @@ private slots:
     void init();
     void newestTextForAFileWins();
     void postedWorkRunsInOrderOnTheWorker();
+    void writesGoAheadOfPostedWork_data();
+    void writesGoAheadOfPostedWork();
+    void writeRunsBetweenStepsOfPostedWork_data();
+    void writeRunsBetweenStepsOfPostedWork();
     void outcomesArriveThroughTheEventLoop();
     void failedWriteKeepsTheFileAndSaysWhy();
     void cancelDropsQueuedWritesAndTheirOutcomes();
@@ -108,6 +116,101 @@ void TestBackgroundWriter::postedWorkRunsInOrderOnTheWorker()
     QCOMPARE(finishedOnUiThread, QList<bool>({true, true, true}));
 }
 
+void TestBackgroundWriter::writesGoAheadOfPostedWork_data()
+{
+    QTest::addColumn<BackgroundWriter::Order>("order");
+    QTest::addColumn<QStringList>("ran");
+    QTest::newRow("writes first") << BackgroundWriter::Order::WritesFirst
+                                  << QStringList({"a: 2", "b: b", "work 1", "work 2"});
+    QTest::newRow("as handed over") << BackgroundWriter::Order::AsHandedOver
+                                    << QStringList({"work 1", "a: 2", "work 2", "b: b"});
+}
+
+// Writes and posted work wait together: the writes run first (each text in
+// the place of the first one waiting for its file), then the posted work,
+// each kind in the order it was handed over. Run as handed over, the jobs
+// keep the order they came in.
+void TestBackgroundWriter::writesGoAheadOfPostedWork()
+{
+    QFETCH(BackgroundWriter::Order, order);
+    QFETCH(QStringList, ran);
+    ApplicationWriter owner({}, order);
+    BackgroundWriter& writer = owner.writer();
+    const QString a = pathOf(QStringLiteral("a.quoh"));
+    const QString b = pathOf(QStringLiteral("b.quoh"));
+    QStringList told;
+    const auto noteWrite = [&](const QString& path) {
+        return [&told, path](bool written, const QString&) {
+            told << QFileInfo(path).baseName() + QStringLiteral(": ")
+                        + (written ? QString::fromUtf8(test::fileBytes(path)) : QStringLiteral("failed"));
+        };
+    };
+    const auto noteWork = [&](const QString& name) { return [&told, name] { told << name; }; };
+    {
+        test::WorkerGate gate(writer);
+        writer.post([] {}, noteWork(QStringLiteral("work 1")));
+        writer.write(a, "1", noteWrite(a));
+        writer.post([] {}, noteWork(QStringLiteral("work 2")));
+        writer.write(b, "b", noteWrite(b));
+        writer.write(a, "2", noteWrite(a));
+    }
+    writer.finishAll();
+    QCOMPARE(told, ran);
+}
+
+void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork_data()
+{
+    QTest::addColumn<BackgroundWriter::Order>("order");
+    QTest::addColumn<QByteArray>("seenBySecondStep");
+    QTest::addColumn<QStringList>("ran");
+    QTest::newRow("writes first") << BackgroundWriter::Order::WritesFirst << QByteArray("newest")
+                                  << QStringList({"written", "stepped work", "later work"});
+    QTest::newRow("as handed over") << BackgroundWriter::Order::AsHandedOver << QByteArray()
+                                    << QStringList({"stepped work", "later work", "written"});
+}
+
+// A write handed over while posted work is under way in steps runs before
+// the next step, so it waits for one step, not for the whole work; posted
+// work handed over later still waits for the last step.
+void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork()
+{
+    QFETCH(BackgroundWriter::Order, order);
+    QFETCH(QByteArray, seenBySecondStep);
+    QFETCH(QStringList, ran);
+    ApplicationWriter owner({}, order);
+    BackgroundWriter& writer = owner.writer();
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    // The steps own their share of the semaphores, as the gate's job does.
+    const auto entered = std::make_shared<QSemaphore>();
+    const auto open = std::make_shared<QSemaphore>();
+    const auto letGo = qScopeGuard([open] { open->release(); });
+    int steps = 0;
+    QByteArray seen;
+    QStringList told;
+    writer.postInSteps(
+        [&steps, &seen, path, entered, open] {
+            if (++steps == 1) {
+                entered->release();
+                open->acquire();
+                return true;
+            }
+            seen = test::fileBytes(path);
+            return false;
+        },
+        [&told] { told << QStringLiteral("stepped work"); });
+    writer.post([] {}, [&told] { told << QStringLiteral("later work"); });
+    entered->acquire(); // the worker is in the first step
+    writer.write(path, "newest", [&told](bool written, const QString&) {
+        told << (written ? QStringLiteral("written") : QStringLiteral("failed"));
+    });
+    open->release();
+    writer.finishAll();
+    QCOMPARE(steps, 2);
+    QCOMPARE(seen, seenBySecondStep);
+    QCOMPARE(told, ran);
+    QCOMPARE(test::fileBytes(path), QByteArray("newest"));
+}
+
 void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()
 {
     BackgroundWriter& writer = BackgroundWriter::instance();
@@ -182,7 +285,7 @@ void TestBackgroundWriter::workThatThrowsSkipsItsFinish()
 
 // A write with no path names no file: it takes no other job's place (not a
 // posted job's, whose path is empty too, nor another such write's), and each
-// reports its failure.
+// reports its failure. The writes go ahead of the posted work.
 void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
 {
     BackgroundWriter& writer = BackgroundWriter::instance();
@@ -205,7 +308,7 @@ void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
     }
     writer.finishAll();
     QVERIFY(workRan);
-    QCOMPARE(told, QStringList({"work finished", "first failed", "second failed", "named written"}));
+    QCOMPARE(told, QStringList({"first failed", "second failed", "named written", "work finished"}));
     QVERIFY(!reasons.at(0).isEmpty());
     QVERIFY(!reasons.at(1).isEmpty());
     QCOMPARE(test::fileBytes(path), QByteArray("named"));
