@@ -21,6 +21,9 @@ void setApplicationIdentity()
 bool asksForHelpOrVersion(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
+        // After "--" every argument names a file, whatever it looks like.
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
         for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
             if (std::strcmp(argv[i], option) == 0)
                 return true;

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <memory>
 #include <mutex>
 
 namespace orlev {
@@ -21,16 +22,16 @@ constexpr int kTransferMilliseconds = 3000;
 // Longer than a launch takes to decide (a hand-over included), so a launch
 // waits for one that is deciding rather than giving up beside it.
 constexpr int kDecidingMilliseconds = 10000;
-// A request is a list of file paths; anything larger is not one.
-constexpr qint64 kLargestRequest = 1024 * 1024;
-// What a running instance answers once it has a request.
-constexpr char kReceipt[] = "\n";
 
 // What became of files offered on a channel.
 enum class Offer {
     NoOneThere, // nothing answers on the name: no instance runs there
     Taken,      // a running instance took them
-    NotTaken,   // something answers (or may) but did not take them
+    Refused,    // a running instance answered that it will not open them
+    // The connection closed before an answer: an instance that went, or
+    // one that runs but cannot read the request.
+    ClosedUnanswered,
+    NotTaken, // something answers (or may) but did not take them
 };
 
 Offer offerFiles(const QString& name, const QStringList& files)
@@ -48,24 +49,30 @@ Offer offerFiles(const QString& name, const QStringList& files)
     QStringList absolute;
     for (const QString& file : files)
         absolute << QFileInfo(file).absoluteFilePath();
-    socket.write(absolute.join(QLatin1Char('\n')).toUtf8());
-    socket.write("\n\n");
-    // A running instance answers with a receipt once its event loop has the
-    // request. One whose loop has ended (it is quitting) never reads the
-    // request, and its going closes the connection unanswered: the files
-    // are then not taken, and the name is free, or soon will be. An
-    // instance that stays silent without closing is busy: it reads the
-    // request when it gets to it.
-    const auto goneOr = [&socket](Offer otherwise) {
-        return socket.state() == QLocalSocket::UnconnectedState ? Offer::NoOneThere : otherwise;
+    socket.write(openRequest(absolute));
+    // A running instance answers once its event loop has the whole request.
+    // One whose loop has ended (it is quitting) never reads the request, and
+    // its going closes the connection unanswered. An instance that stays
+    // silent without closing is busy: it reads the request when it gets to
+    // it.
+    const auto closedOr = [&socket](Offer otherwise) {
+        return socket.state() == QLocalSocket::UnconnectedState ? Offer::ClosedUnanswered : otherwise;
     };
-    if (!socket.waitForBytesWritten(kTransferMilliseconds))
-        return goneOr(Offer::NotTaken);
-    while (socket.bytesAvailable() == 0) {
-        if (!socket.waitForReadyRead(kTransferMilliseconds))
-            return goneOr(Offer::Taken);
+    // A large request goes out only as fast as the instance reads it.
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(kTransferMilliseconds))
+            return closedOr(Offer::NotTaken);
     }
-    return Offer::Taken;
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        // An answer that came just before the instance closed is still there.
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kTransferMilliseconds)
+            && socket.bytesAvailable() == 0)
+            return closedOr(Offer::Taken);
+        answer += socket.readAll();
+    }
+    // Anything but the receipt is an instance that will not open the files.
+    return answer.startsWith(kRequestTaken) ? Offer::Taken : Offer::Refused;
 }
 
 std::mutex beforeDecidingGuard;
@@ -126,16 +133,19 @@ InstanceChannel::Outcome InstanceChannel::handOverOrListen(const QString& name, 
     if (!QDir::isAbsolutePath(name))
         return Outcome::Alone;
     // Mostly an instance runs, or none has for a while: either is settled
-    // by the first offer.
+    // by the first offer. A connection closed unanswered may be an instance
+    // that is going: asked again, a name nobody answers on any more is free.
     Offer offer = offerFiles(name, files);
-    if (offer == Offer::NoOneThere) {
+    if (offer == Offer::NoOneThere || offer == Offer::ClosedUnanswered) {
         callBeforeDecidingHook();
         // Listening takes the name over, whoever answers on it (the server
         // moves its new socket into place). So launches that found no
         // instance decide one at a time, each asking again under the lock:
         // of two at once, the later one finds the earlier one answering
         // instead of taking the name from it, which would leave two
-        // instances, each blind to the other's files.
+        // instances, each blind to the other's files. Only a connection
+        // that cannot be made at all frees the name: an instance that took
+        // the connection runs, whatever it answered.
         QLockFile deciding(lockPathFor(name));
         if (!deciding.tryLock(kDecidingMilliseconds))
             return Outcome::Alone; // another launch is stuck deciding: leave the name to it
@@ -146,7 +156,14 @@ InstanceChannel::Outcome InstanceChannel::handOverOrListen(const QString& name, 
             return listen(name) ? Outcome::Listening : Outcome::Alone;
         }
     }
-    return offer == Offer::Taken ? Outcome::HandedOver : Outcome::Alone;
+    switch (offer) {
+    case Offer::Taken:
+        return Outcome::HandedOver;
+    case Offer::Refused:
+        return Outcome::Refused;
+    default:
+        return Outcome::Alone;
+    }
 }
 
 bool InstanceChannel::listen(const QString& name)
@@ -167,24 +184,23 @@ void InstanceChannel::acceptConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() > kLargestRequest) {
-                socket->abort();
+        auto request = std::make_shared<OpenRequestReader>(largestRequest_);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
+            const OpenRequestReader::State before = request->state();
+            if (request->take(socket->readAll()) == before)
+                return; // more to come, or the rest of a refused request
+            if (request->state() == OpenRequestReader::State::Refused) {
+                // The launch reads the answer once it has sent everything:
+                // the rest is read and dropped until it closes.
+                socket->write(kRequestRefused);
+                socket->flush();
                 return;
             }
-            const QByteArray data = socket->peek(socket->bytesAvailable());
-            if (!data.endsWith("\n\n"))
-                return; // more to come
-            socket->readAll();
+            const QStringList files = request->files();
             // Sent at once: the request may end the loop that would send it later.
-            socket->write(kReceipt);
+            socket->write(kRequestTaken);
             socket->flush();
             socket->disconnectFromServer();
-            QStringList files;
-            for (const QString& line : QString::fromUtf8(data).split(QLatin1Char('\n'))) {
-                if (!line.isEmpty())
-                    files << line;
-            }
             emit filesReceived(files);
         });
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/OpenRequest.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,7 @@ public:
     // What a launch became.
     enum class Outcome {
         HandedOver, // a running instance took the files: this launch should end
+        Refused,    // a running instance will not open the files: this launch should end and say so
         Listening,  // this launch is the running instance and answers later ones
         Alone,      // no channel could be made: this launch runs on its own
     };
@@ -48,14 +51,18 @@ public:
     // launches on `name`. Launches that start together end with one of them
     // answering and the others' files given to it; only a launch that finds
     // nothing answering on `name` takes the name over (a socket a run that
-    // ended left behind). `name` is the socket's full path: any other name
-    // would put the socket in the temporary folder, which differs between
-    // launches, so it makes no channel (Alone).
+    // ended left behind), never one whose request an instance refused or
+    // dropped. `name` is the socket's full path: any other name would put
+    // the socket in the temporary folder, which differs between launches,
+    // so it makes no channel (Alone).
     Outcome handOverOrListen(const QString& name, const QStringList& files);
 
     // Stops answering launches and frees the name; the program calls it
     // when its event loop ends.
     void stopAnswering();
+
+    // For tests: the largest request this instance takes from then on.
+    void setLargestRequestForTesting(qint64 bytes) { largestRequest_ = bytes; }
 
 signals:
     // A later launch asked to open these files (possibly none).
@@ -66,6 +73,7 @@ private:
     void acceptConnection();
 
     QLocalServer* server_ = nullptr;
+    qint64 largestRequest_ = kLargestRequest;
 };
 
 } // namespace orlev

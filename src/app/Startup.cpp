@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 namespace orlev {
 
 int runApplication(int argc, char* argv[])
@@ -31,6 +33,16 @@ int runApplication(int argc, char* argv[])
     const InstanceChannel::Outcome launch = channel.handOverOrListen(InstanceChannel::defaultName(), files);
     if (launch == InstanceChannel::Outcome::HandedOver)
         return 0;
+    if (launch == InstanceChannel::Outcome::Refused) {
+        // The running copy answered, so this launch leaves the channel to
+        // it: two copies would each be blind to the other's files. It made
+        // no window, so it says why on the terminal and in its exit code.
+        std::fputs("ORLEV: the copy of ORLEV that is running refused the request to open the files named "
+                   "here, so nothing was opened. Open them from its File menu, or quit it and start ORLEV "
+                   "again.\n",
+                   stderr);
+        return 1;
+    }
 
     // Texts are looked up afresh each time, so the translation must be in
     // place before the first window or menu is built.

@@ -1,7 +1,14 @@
 #include "app/CommandLine.h"
+#include "app/InstanceChannel.h"
 #include "core/ProgramVersion.h"
 
+#include "PrivateRuntimeFolder.h"
+#include "ProgramLaunch.h"
+
+#include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -15,6 +22,8 @@ private slots:
     void helpOrVersionIsRecognised();
     void programAnswersOnTheTerminal_data();
     void programAnswersOnTheTerminal();
+    void argumentsAfterTheEndOfOptionsAreFiles_data();
+    void argumentsAfterTheEndOfOptionsAreFiles();
 };
 
 void TestCommandLine::helpOrVersionIsRecognised_data()
@@ -27,6 +36,8 @@ void TestCommandLine::helpOrVersionIsRecognised_data()
     QTest::newRow("short help") << QStringList{"-h"} << true;
     QTest::newRow("version after a file") << QStringList{"plan.quoh", "--version"} << true;
     QTest::newRow("file named like an option") << QStringList{"--helpful.quoh"} << false;
+    QTest::newRow("help after the end of options") << QStringList{"--", "-h"} << false;
+    QTest::newRow("version before the end of options") << QStringList{"--version", "--", "a.quoh"} << true;
 }
 
 void TestCommandLine::helpOrVersionIsRecognised()
@@ -70,6 +81,37 @@ void TestCommandLine::programAnswersOnTheTerminal()
                                                   + program.readAllStandardError());
     QVERIFY2(output.contains(expected), qPrintable(output));
     QCOMPARE(program.exitCode(), exitCode);
+}
+
+void TestCommandLine::argumentsAfterTheEndOfOptionsAreFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("files"); // the files named, in the launch's folder
+    QTest::newRow("help") << QStringList{"--", "-h"} << QStringList{"-h"};
+    QTest::newRow("a file, then version")
+        << QStringList{"plan.quoh", "--", "--version"} << QStringList{"plan.quoh", "--version"};
+}
+
+// After `--` nothing is an option: the program asks the copy that runs (this
+// test) to open those files, as it would open them itself.
+void TestCommandLine::argumentsAfterTheEndOfOptionsAreFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    test::PrivateRuntimeFolder runtime;
+    QVERIFY(runtime.isValid());
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(InstanceChannel::defaultName(), {}), InstanceChannel::Outcome::Listening);
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    QTemporaryDir folder;
+
+    const test::ProgramLaunch launch = test::launchProgram(arguments, {}, folder.path());
+    QVERIFY2(launch.handedOver, launch.output.constData());
+    QStringList expected;
+    for (const QString& file : files)
+        expected << QDir(folder.path()).filePath(file);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toStringList(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

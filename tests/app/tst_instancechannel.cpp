@@ -1,4 +1,5 @@
 #include "app/InstanceChannel.h"
+#include "app/OpenRequest.h"
 #include "LaunchThread.h"
 #include "PrivateRuntimeFolder.h"
 #include "TestSupport.h"
@@ -89,6 +90,24 @@ QStringList filesHandedTo(InstanceChannel& running, const QString& name, const Q
     return received.first().first().toStringList();
 }
 
+// What the instance answering on `name` says to a client that sends
+// `bytes`, waiting a second at most for each part of the answer.
+QByteArray answerTo(const QString& name, const QByteArray& bytes)
+{
+    QByteArray answer;
+    test::LaunchThread client([&] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(kWaitForFilesMilliseconds))
+            return;
+        socket.write(bytes);
+        socket.waitForBytesWritten(kWaitForFilesMilliseconds);
+        while (!answer.contains('\n') && socket.waitForReadyRead(1000))
+            answer += socket.readAll();
+    });
+    return client.endsWhileEventsTurn(20000) ? answer : QByteArray("(no end)");
+}
+
 // What one launch became, and the files handed to it while it answered.
 struct Launch {
     Outcome outcome = Outcome::Alone;
@@ -149,6 +168,9 @@ private slots:
     void launchesAtOnceEndWithOneInstance();
     void eachDisplayHasItsOwnChannel();
     void anInstanceThatGoesTakesNoFiles();
+    void anInstanceThatClosesUnansweredKeepsItsChannel();
+    void whatIsNoRequestOpensNothing_data();
+    void whatIsNoRequestOpensNothing();
     // Last: the test program's event loop ends in it.
     void anInstanceStopsAnsweringWhenItsLoopEnds();
 
@@ -296,6 +318,71 @@ void TestInstanceChannel::anInstanceThatGoesTakesNoFiles()
     quitting.reset();
     QVERIFY(late.endsWithin(20000));
     QCOMPARE(outcome, Outcome::Listening);
+}
+
+// An instance that runs but closes a launch's connection without answering
+// (one that cannot read the request) keeps its channel: the launch does not
+// take the name from it, and later launches still reach it.
+void TestInstanceChannel::anInstanceThatClosesUnansweredKeepsItsChannel()
+{
+    const QString name = uniqueName();
+    QLocalServer closing;
+    QVERIFY(closing.listen(name));
+    int connections = 0;
+    connect(&closing, &QLocalServer::newConnection, this, [&] {
+        while (QLocalSocket* connection = closing.nextPendingConnection()) {
+            ++connections;
+            connection->abort();
+            connection->deleteLater();
+        }
+    });
+    Outcome outcome = Outcome::Listening;
+    {
+        test::LaunchThread late([&] {
+            InstanceChannel channel;
+            outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
+        });
+        QVERIFY(late.endsWhileEventsTurn(20000));
+    }
+    QVERIFY(outcome != Outcome::Listening);
+    QVERIFY(connections > 0);
+
+    const int before = connections;
+    QLocalSocket later;
+    later.connectToServer(name);
+    QVERIFY(later.waitForConnected(kWaitForFilesMilliseconds));
+    QTRY_COMPARE(connections, before + 1);
+}
+
+void TestInstanceChannel::whatIsNoRequestOpensNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("answer");
+    const QString name = QStringLiteral("/data/a.quoh");
+    QTest::newRow("lines of names") << name.toUtf8() + "\n\n" << QByteArray(kRequestRefused);
+    // The byte count before the name's bytes, one more than there are.
+    QByteArray pastTheEnd = openRequest({name});
+    ++pastTheEnd[pastTheEnd.size() - name.size() - 1];
+    QTest::newRow("a name past the request's end") << pastTheEnd << QByteArray(kRequestRefused);
+    // The rest may still come: no answer yet.
+    QTest::newRow("a request cut short") << openRequest({name}).chopped(1) << QByteArray();
+}
+
+// Bytes from a client that are no whole request open nothing; a malformed
+// request is answered as refused, and the instance answers launches as
+// before.
+void TestInstanceChannel::whatIsNoRequestOpensNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, answer);
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    QCOMPARE(answerTo(name, bytes), answer);
+    QCOMPARE(received.count(), 0);
+    const QStringList later({QStringLiteral("/later.quoh")});
+    QCOMPARE(filesHandedTo(running, name, later), later);
 }
 
 // When the program's event loop ends, its channel stops answering at once:

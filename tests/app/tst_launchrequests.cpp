@@ -1,9 +1,12 @@
 // A file a second launch of the program asks for ends up open in the copy
-// that runs, whatever temporary folder the launch was started with, also
-// when the launch comes while a window's save question waits: the window
-// that shows the file comes forward, and when the answer closes it the file
-// opens again in a new window; a Quit under way stops at the windows a
-// launch asked for, which stay open, and the program keeps running.
+// that runs, whatever temporary folder the launch was started with,
+// whatever its name holds (a line break too) and however many files the
+// launch names; a request the running copy refuses leaves the channel with
+// it. Also when the launch comes while a window's save question waits: the
+// window that shows the file comes forward, and when the answer closes it
+// the file opens again in a new window; a Quit under way stops at the
+// windows a launch asked for, which stay open, and the program keeps
+// running.
 #include "app/InstanceChannel.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +39,9 @@ private slots:
 
     void aLaunchHandsItsFileToTheRunningCopy_data();
     void aLaunchHandsItsFileToTheRunningCopy();
+    void aLaunchHandsOverEveryNameWhole_data();
+    void aLaunchHandsOverEveryNameWhole();
+    void aRefusedRequestLeavesOneRunningCopy();
     void aFileALaunchAsksForEndsUpOpen_data();
     void aFileALaunchAsksForEndsUpOpen();
     void aWindowKeptByItsAnswerIsNotOpenedAgainLater();
@@ -100,8 +107,12 @@ void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy_data()
     // The temporary folder the launch is started with: a terminal may set
     // its own beside the desktop's launcher.
     QTest::addColumn<QString>("temporaryFolder");
-    QTest::newRow("the same as the running copy's") << "same";
-    QTest::newRow("another one") << "another";
+    QTest::addColumn<QString>("asked"); // the name of the file asked for
+    QTest::newRow("the same as the running copy's") << "same" << "asked.quoh";
+    QTest::newRow("another one") << "another" << "asked.quoh";
+    // Its lines would name a file beside it and one in the running copy's
+    // folder.
+    QTest::newRow("a name with a line break") << "same" << "nl\nb.quoh";
 }
 
 // An ordinary second launch while the program runs: the running copy opens
@@ -109,23 +120,79 @@ void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy_data()
 void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy()
 {
     QFETCH(QString, temporaryFolder);
+    QFETCH(QString, asked);
     const QString file = path(QStringLiteral("complete.quoh"));
     QPointer<HandelseFonster> running = savedWindow(QStringLiteral("complete.quoh"));
     QVERIFY(running);
-    QVERIFY(QFile::copy(file, path(QStringLiteral("asked.quoh"))));
+    QVERIFY(QFile::copy(file, path(asked)));
     QTemporaryDir another;
     QList<std::pair<QString, QString>> changed;
     if (temporaryFolder == QLatin1String("another"))
         changed.append({QStringLiteral("TMPDIR"), another.path()});
 
-    const test::ProgramLaunch second = test::launchProgram({path(QStringLiteral("asked.quoh"))}, changed);
+    const test::ProgramLaunch second = test::launchProgram({path(asked)}, changed);
     QVERIFY2(second.handedOver, second.output.constData());
+    QCOMPARE(platform_->messages, QStringList());
     QCOMPARE(app_->documentWindows().size(), 2);
-    HandelseFonster* opened = windowOn(path(QStringLiteral("asked.quoh")));
+    HandelseFonster* opened = windowOn(path(asked));
     QVERIFY(opened);
     QCOMPARE(app_->documentWindows().constLast(), opened);
     QCOMPARE(opened->document().Handelserna.size(), running->document().Handelserna.size());
     QVERIFY(!opened->document().isChanged());
+}
+
+void TestLaunchRequests::aLaunchHandsOverEveryNameWhole_data()
+{
+    // Names of files in the Documents folder (none of them there).
+    QTest::addColumn<QStringList>("names");
+    // More than a megabyte of names, as `orlev *.quoh` in a large folder
+    // gives; well within what a command line holds.
+    QStringList many;
+    for (int i = 0; i < 400; ++i)
+        many << QStringLiteral("%1-%2.quoh").arg(i).arg(QString(2900, QLatin1Char('n')));
+    QTest::newRow("1.1 MB of names") << many;
+    QTest::newRow("line breaks") << QStringList{QStringLiteral("två\nrader.quoh"),
+                                                QStringLiteral("ends in a line break\n"),
+                                                QStringLiteral("\n"),
+                                                QStringLiteral("a blank\n\nline.quoh"),
+                                                QStringLiteral("cr\r\nlf.quoh")};
+}
+
+// The running copy is asked to open every file the launch names, each
+// name as it was given.
+void TestLaunchRequests::aLaunchHandsOverEveryNameWhole()
+{
+    QFETCH(QStringList, names);
+    QStringList files;
+    for (const QString& name : names)
+        files << path(name);
+    // What the running copy was asked is what counts here. Its opening of
+    // hundreds of missing files, a window made and closed for each, would
+    // hold this test's event loop for longer than it waits for the launch.
+    channel_->disconnect(app_.get());
+    QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
+    launch(files);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toStringList(), files);
+}
+
+// A request the running copy will not take (here one over a limit set low
+// for the test) is answered as refused: the launch ends with a message and a
+// failure code, the channel stays with the running copy, and the next
+// launch's files reach it.
+void TestLaunchRequests::aRefusedRequestLeavesOneRunningCopy()
+{
+    QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
+    channel_->setLargestRequestForTesting(4096);
+    const test::ProgramLaunch refused = test::launchProgram({path(QString(5000, QLatin1Char('r')))});
+    QVERIFY2(refused.ended, refused.output.constData());
+    QVERIFY2(refused.exitCode != 0 && refused.output.contains("refused"), refused.output.constData());
+    QCOMPARE(received.count(), 0);
+
+    const QString later = path(QStringLiteral("later.quoh"));
+    launch({later});
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toStringList(), QStringList{later});
 }
 
 void TestLaunchRequests::aFileALaunchAsksForEndsUpOpen_data()

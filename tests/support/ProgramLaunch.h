@@ -14,22 +14,27 @@
 namespace orlev::test {
 
 // A launch of the program itself, as the desktop or a terminal starts it,
-// asking for `files`, with `changed` variables of this process's
-// environment set (an empty value removes one). It runs while this thread's
-// event loop turns, so an instance in this process answers it. A launch
-// that found no instance to take its files runs on as a copy of its own: it
-// is ended when the time is up, and the Documents folder and settings it
-// used are those of a home folder of its own, never the user's.
+// with `arguments` (mostly the files it asks for), with `changed` variables
+// of this process's environment set (an empty value removes one), in
+// `folder` (this process's current folder when empty). It runs while this
+// thread's event loop turns, so an instance in this process answers it. A
+// launch that found no instance to take its files runs on as a copy of its
+// own: it is ended when the time is up, and the Documents folder and
+// settings it used are those of a home folder of its own, never the user's.
 struct ProgramLaunch {
     // It ended by itself, as a launch ends once the running instance took
     // its files.
     bool handedOver = false;
+    // It ended by itself, and the exit code it ended with.
+    bool ended = false;
+    int exitCode = -1;
     // What it wrote, for the message of a failed check.
     QByteArray output;
 };
 
-inline ProgramLaunch launchProgram(const QStringList& files,
-                                   const QList<std::pair<QString, QString>>& changed = {})
+inline ProgramLaunch launchProgram(const QStringList& arguments,
+                                   const QList<std::pair<QString, QString>>& changed = {},
+                                   const QString& folder = QString())
 {
     constexpr int kLaunchMilliseconds = 20000;
     QTemporaryDir home;
@@ -49,7 +54,8 @@ inline ProgramLaunch launchProgram(const QStringList& files,
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(ORLEV_PROGRAM_PATH), files);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(ORLEV_PROGRAM_PATH), arguments);
     ProgramLaunch launch;
     const bool ended =
         QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, kLaunchMilliseconds);
@@ -58,7 +64,9 @@ inline ProgramLaunch launchProgram(const QStringList& files,
         program.waitForFinished();
     }
     launch.output = program.readAll();
-    launch.handedOver = ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    launch.ended = ended && program.exitStatus() == QProcess::NormalExit;
+    launch.exitCode = launch.ended ? program.exitCode() : -1;
+    launch.handedOver = launch.ended && launch.exitCode == 0;
     if (!ended)
         launch.output += "\n(still running when the time was up: it runs as a copy of its own)";
     return launch;

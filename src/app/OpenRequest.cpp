@@ -1,0 +1,98 @@
+#include "app/OpenRequest.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace orlev {
+
+namespace {
+
+// The request's first bytes: what it is, and in which form. Anything else
+// (a stray client, or a launch of a program that asks in another form) is
+// refused at once.
+constexpr char kTag[] = "ORLEV open 1\n";
+constexpr qsizetype kTagSize = sizeof kTag - 1;
+// The tag, then the size in bytes of the names that follow.
+constexpr qsizetype kHeaderSize = kTagSize + qsizetype(sizeof(quint64));
+// Each name's byte count, before its bytes.
+constexpr qsizetype kNameSizeSize = qsizetype(sizeof(quint32));
+
+template <typename Number>
+void appendBigEndian(QByteArray& to, Number value)
+{
+    char bytes[sizeof value];
+    qToBigEndian(value, bytes);
+    to.append(bytes, qsizetype(sizeof bytes));
+}
+
+} // namespace
+
+QByteArray openRequest(const QStringList& files)
+{
+    QByteArray names;
+    for (const QString& file : files) {
+        const QByteArray name = file.toUtf8();
+        appendBigEndian(names, quint32(name.size()));
+        names += name;
+    }
+    QByteArray request(kTag, kTagSize);
+    appendBigEndian(request, quint64(names.size()));
+    return request + names;
+}
+
+OpenRequestReader::OpenRequestReader(qint64 largest)
+    : largest_(largest)
+{
+}
+
+OpenRequestReader::State OpenRequestReader::take(const QByteArray& bytes)
+{
+    if (state_ != State::Incomplete)
+        return state_;
+    qsizetype used = 0;
+    if (bodySize_ < 0) {
+        used = std::min(kHeaderSize - header_.size(), bytes.size());
+        header_.append(bytes.constData(), used);
+        const qsizetype tagBytes = std::min(header_.size(), kTagSize);
+        if (std::memcmp(header_.constData(), kTag, size_t(tagBytes)) != 0)
+            return state_ = State::Refused;
+        if (header_.size() < kHeaderSize)
+            return state_;
+        const quint64 size = qFromBigEndian<quint64>(header_.constData() + kTagSize);
+        if (size > quint64(largest_))
+            return state_ = State::Refused;
+        bodySize_ = qint64(size);
+    }
+    const qsizetype rest = bytes.size() - used;
+    if (rest > bodySize_ - body_.size())
+        return state_ = State::Refused; // more than the request said
+    body_.append(bytes.constData() + used, rest);
+    if (body_.size() < bodySize_)
+        return state_;
+    state_ = readNames() ? State::Complete : State::Refused;
+    body_ = QByteArray();
+    if (state_ == State::Refused)
+        files_.clear();
+    return state_;
+}
+
+bool OpenRequestReader::readNames()
+{
+    const char* const data = body_.constData();
+    qsizetype at = 0;
+    while (at < body_.size()) {
+        if (body_.size() - at < kNameSizeSize)
+            return false;
+        const quint32 size = qFromBigEndian<quint32>(data + at);
+        at += kNameSizeSize;
+        if (qint64(size) > qint64(body_.size() - at))
+            return false;
+        files_ << QString::fromUtf8(data + at, qsizetype(size));
+        at += qsizetype(size);
+    }
+    return true;
+}
+
+} // namespace orlev

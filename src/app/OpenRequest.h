@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace orlev {
+
+// How a launch asks the running instance to open files, and how it is
+// answered. The request gives the size of what follows and then each name
+// as its byte count and its UTF-8 bytes, so every name arrives whole
+// whatever it holds (a line break too), and the instance knows from the
+// first bytes how much is to come.
+
+// What the running instance answers once it has a request: it took the
+// files, or it will not open them (a request too large or not understood).
+inline constexpr char kRequestTaken[] = "taken\n";
+inline constexpr char kRequestRefused[] = "refused\n";
+
+// The largest request an instance reads. The kernel lets a command line
+// hold a few megabytes of arguments, so any launch fits, yet a stray client
+// cannot make the instance hold unlimited memory.
+inline constexpr qint64 kLargestRequest = 64 * 1024 * 1024;
+
+// The request that asks for `files`.
+QByteArray openRequest(const QStringList& files);
+
+// Reads one request from the bytes as they arrive, looking at each byte once.
+class OpenRequestReader {
+public:
+    enum class State {
+        Incomplete, // more is to come
+        Complete,   // files() holds the names asked for
+        Refused,    // too large or not a request: what follows is dropped
+    };
+
+    explicit OpenRequestReader(qint64 largest = kLargestRequest);
+
+    // Takes the bytes that arrived next; returns the state after them.
+    State take(const QByteArray& bytes);
+    State state() const { return state_; }
+    // The names of a complete request.
+    const QStringList& files() const { return files_; }
+
+private:
+    // Takes the names from the complete body: false when they do not fill it
+    // exactly.
+    bool readNames();
+
+    qint64 largest_;
+    State state_ = State::Incomplete;
+    QByteArray header_;
+    qint64 bodySize_ = -1; // unknown until the header is complete
+    QByteArray body_;
+    QStringList files_;
+};
+
+} // namespace orlev
