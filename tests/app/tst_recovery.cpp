@@ -42,9 +42,11 @@ const QString kSecond = QStringLiteral("autosaved_ORLEV-data_20260101120000_2.qu
 // one a running instance holds.
 enum class LockLeft { None, Stale, Held };
 // What a file beside an autosave file holds: a whole document newer than
-// the autosave file, or older; the first half of one; nothing; the autosave
-// file's own bytes; a text that is no document; or it is a folder.
-enum class Content { Newer, Older, CutOff, Empty, SameAsAutosave, Note, Folder };
+// the autosave file, or older; a whole document with newer work whose file
+// time reads the same as the autosave file's (as two writes within one
+// millisecond do); the first half of one; nothing; the autosave file's own
+// bytes; a text that is no document; or it is a folder.
+enum class Content { Newer, Older, NewerAtTheSameTime, CutOff, Empty, SameAsAutosave, Note, Folder };
 // What a start makes of it.
 enum class Fate { Kept, Removed, Recovered };
 
@@ -458,6 +460,8 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched_data()
                                                    << Fate::Kept;
     QTest::newRow("own, whole, older than its autosave file")
         << own << true << LockLeft::Stale << Content::Older << Fate::Kept;
+    QTest::newRow("own, whole and newer, the same file time")
+        << own << true << LockLeft::Stale << Content::NewerAtTheSameTime << Fate::Recovered;
     QTest::newRow("own, the autosave file's bytes")
         << own << true << LockLeft::Stale << Content::SameAsAutosave << Fate::Removed;
     QTest::newRow("own name, a note") << own << true << LockLeft::Stale << Content::Note << Fate::Kept;
@@ -524,12 +528,16 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
                             : content == Content::Note           ? QByteArray("Keep this copy.\n")
                             : content == Content::Empty          ? QByteArray()
                                                                  : newer;
+    const QDateTime autosaveWritten = at("2026-01-01T12:00:10");
+    const QDateTime written = content == Content::Older                ? at("2026-01-01T11:00:00")
+                              : content == Content::NewerAtTheSameTime ? autosaveWritten
+                                                                       : at("2026-01-01T12:05:00");
     if (autosave)
-        putFile(owner, autosaved, at("2026-01-01T12:00:10"));
+        putFile(owner, autosaved, autosaveWritten);
     if (content == Content::Folder)
         QVERIFY(folder.mkdir(name));
     else
-        putFile(path, held, at(content == Content::Older ? "2026-01-01T11:00:00" : "2026-01-01T12:05:00"));
+        putFile(path, held, written);
     QLockFile running(Autosave::lockPathFor(owner));
     if (lock == LockLeft::Held)
         QVERIFY(running.tryLock(0));
@@ -566,7 +574,7 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
     QCOMPARE(platform_->messages,
              QStringList{QStringLiteral("Unsaved work from an earlier session was recovered. Documents: 1\n"
                                         "Last autosaved: 2026-01-01 ")
-                         + (fromTemporary ? "12:05" : "12:00")});
+                         + (fromTemporary ? written : autosaveWritten).toString(QStringLiteral("HH:mm"))});
 }
 
 void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack_data()
