@@ -6,7 +6,8 @@
 // loop of its own inside the window's code; the window stays while the menu
 // is open, and once it has closed the window closes, or asks its question,
 // as it would without the menu. The program runs on, and another window
-// keeps its work.
+// keeps its work. A modal window that holds the window back by the time the
+// request is taken up drops it, as Qt drops a request for such a window.
 #include "commands/MessageDialog.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
@@ -20,6 +21,7 @@
 #include "PictureSpots.h"
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -44,6 +46,14 @@ enum class Popup {
 // The document of the window the menu opens in, and the answer to the
 // question its close asks.
 enum class Work { Unchanged, ChangedThenCancel, ChangedThenNo };
+
+// A modal window that opens from elsewhere while the menu shows and is still
+// open when the menu has closed.
+enum class Modal {
+    Application,       // an application-modal message with no window of its own
+    OverTheWindow,     // a window-modal dialog over the window the menu opened in
+    OverAnotherWindow, // a window-modal dialog over another document window
+};
 
 // Clicks `button` at `at` of `widget` as the desktop delivers it: through the
 // native window, so Qt makes its context menu request as well.
@@ -84,6 +94,7 @@ int barrierRow(const chpListbox& table)
 
 Q_DECLARE_METATYPE(Popup)
 Q_DECLARE_METATYPE(Work)
+Q_DECLARE_METATYPE(Modal)
 
 class TestPopupCloseRequests : public test::AppTestCase {
     Q_OBJECT
@@ -95,6 +106,8 @@ private slots:
     void aCloseRequestWaitsForTheMenu();
     void aCloseRequestWaitsForTheCommandChosen_data();
     void aCloseRequestWaitsForTheCommandChosen();
+    void aModalWindowDropsTheHeldRequest_data();
+    void aModalWindowDropsTheHeldRequest();
 
 private:
     void openPopup(HandelseFonster& window, Popup popup);
@@ -352,6 +365,82 @@ void TestPopupCloseRequests::aCloseRequestWaitsForTheCommandChosen()
         QVERIFY(window.isNull());
         break;
     }
+}
+
+void TestPopupCloseRequests::aModalWindowDropsTheHeldRequest_data()
+{
+    QTest::addColumn<Modal>("modal");
+    QTest::addColumn<bool>("heldBack");
+    QTest::newRow("application-modal message") << Modal::Application << true;
+    QTest::newRow("window-modal over the window") << Modal::OverTheWindow << true;
+    // It holds back only the window under it: the request goes on.
+    QTest::newRow("window-modal over another window") << Modal::OverAnotherWindow << false;
+}
+
+// The window holds work; a close request comes while its context menu shows,
+// and a modal window opens from elsewhere (a queued call, as a timer's or
+// another window's message would) that is still open when the menu has
+// closed and the request is taken up. Held back, the window stays with its
+// work and asks nothing; else it asks, and the answer No closes it.
+void TestPopupCloseRequests::aModalWindowDropsTheHeldRequest()
+{
+    QFETCH(Modal, modal);
+    QFETCH(bool, heldBack);
+
+    QPointer<HandelseFonster> other = app_->Event_NewDocument();
+    test::changeDocument(*other);
+    const QString otherWork = test::documentText(*other);
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    test::changeDocument(*window);
+    const QString windowWork = test::documentText(*window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QPointer<QDialog> modalWindow;
+    const auto openModal = [&] {
+        switch (modal) {
+        case Modal::Application:
+            modalWindow = new QDialog;
+            modalWindow->setWindowModality(Qt::ApplicationModal);
+            break;
+        case Modal::OverTheWindow:
+        case Modal::OverAnotherWindow:
+            modalWindow = new QDialog(modal == Modal::OverTheWindow ? window.data() : other.data());
+            modalWindow->setWindowModality(Qt::WindowModal);
+            break;
+        }
+        modalWindow->show();
+    };
+    bool modalOpenWhenAsked = false;
+    QString asked;
+    platform_->queuePopupMeanwhile([&] {
+        requestCloseFromDesktop(*window);
+        QMetaObject::invokeMethod(qApp, openModal, Qt::QueuedConnection);
+    });
+    platform_->queueDialog([&](QDialog& dialog) {
+        asked = static_cast<dialogFonster&>(dialog).statement()->text();
+        modalOpenWhenAsked = modalWindow && modalWindow->isVisible();
+        return int(dialogFonster::kNoResultCode);
+    });
+
+    QVERIFY(stillRunsAfter([&] { openPopup(*window, Popup::PictureMenuKey); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(platform_->popupMenus.size(), 1);
+    QVERIFY(modalWindow && modalWindow->isVisible());
+    QVERIFY(QGuiApplication::modalWindow() == modalWindow->windowHandle());
+    if (heldBack) {
+        QVERIFY(asked.isEmpty());
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->document().isChanged());
+        QCOMPARE(test::documentText(*window), windowWork);
+    } else {
+        QCOMPARE(asked, DynStrings::strSparaClose());
+        QVERIFY(modalOpenWhenAsked);
+        QVERIFY(window.isNull());
+    }
+    QVERIFY(other && other->isVisible());
+    QCOMPARE(test::documentText(*other), otherWork);
+    delete modalWindow.data();
 }
 
 QTEST_MAIN(TestPopupCloseRequests)

@@ -21,6 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -42,9 +46,11 @@ const QString kSecond = QStringLiteral("autosaved_ORLEV-data_20260101120000_2.qu
 // one a running instance holds.
 enum class LockLeft { None, Stale, Held };
 // What a file beside an autosave file holds: a whole document newer than
-// the autosave file, or older; the first half of one; nothing; the autosave
-// file's own bytes; a text that is no document; or it is a folder.
-enum class Content { Newer, Older, CutOff, Empty, SameAsAutosave, Note, Folder };
+// the autosave file, or older; a whole document with newer work whose file
+// time reads the same as the autosave file's (as two writes within one
+// millisecond do); the first half of one; nothing; the autosave file's own
+// bytes; a text that is no document; or it is a folder.
+enum class Content { Newer, Older, NewerAtTheSameTime, CutOff, Empty, SameAsAutosave, Note, Folder };
 // What a start makes of it.
 enum class Fate { Kept, Removed, Recovered };
 
@@ -93,6 +99,8 @@ private slots:
     void workLeftWhereNoFileCanBeMadeComesBack();
     void lockLeftWithoutItsFileGoes_data();
     void lockLeftWithoutItsFileGoes();
+    void lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data();
+    void lockOfAnIdGivenAgainInAFolderThatTakesNoFiles();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
@@ -458,6 +466,8 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched_data()
                                                    << Fate::Kept;
     QTest::newRow("own, whole, older than its autosave file")
         << own << true << LockLeft::Stale << Content::Older << Fate::Kept;
+    QTest::newRow("own, whole and newer, the same file time")
+        << own << true << LockLeft::Stale << Content::NewerAtTheSameTime << Fate::Recovered;
     QTest::newRow("own, the autosave file's bytes")
         << own << true << LockLeft::Stale << Content::SameAsAutosave << Fate::Removed;
     QTest::newRow("own name, a note") << own << true << LockLeft::Stale << Content::Note << Fate::Kept;
@@ -524,12 +534,16 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
                             : content == Content::Note           ? QByteArray("Keep this copy.\n")
                             : content == Content::Empty          ? QByteArray()
                                                                  : newer;
+    const QDateTime autosaveWritten = at("2026-01-01T12:00:10");
+    const QDateTime written = content == Content::Older                ? at("2026-01-01T11:00:00")
+                              : content == Content::NewerAtTheSameTime ? autosaveWritten
+                                                                       : at("2026-01-01T12:05:00");
     if (autosave)
-        putFile(owner, autosaved, at("2026-01-01T12:00:10"));
+        putFile(owner, autosaved, autosaveWritten);
     if (content == Content::Folder)
         QVERIFY(folder.mkdir(name));
     else
-        putFile(path, held, at(content == Content::Older ? "2026-01-01T11:00:00" : "2026-01-01T12:05:00"));
+        putFile(path, held, written);
     QLockFile running(Autosave::lockPathFor(owner));
     if (lock == LockLeft::Held)
         QVERIFY(running.tryLock(0));
@@ -566,7 +580,7 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
     QCOMPARE(platform_->messages,
              QStringList{QStringLiteral("Unsaved work from an earlier session was recovered. Documents: 1\n"
                                         "Last autosaved: 2026-01-01 ")
-                         + (fromTemporary ? "12:05" : "12:00")});
+                         + (fromTemporary ? written : autosaveWritten).toString(QStringLiteral("HH:mm"))});
 }
 
 void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack_data()
@@ -735,6 +749,62 @@ void TestRecovery::lockLeftWithoutItsFileGoes()
     QCOMPARE(app_->documentWindows().size(), 1);
     QVERIFY(!app_->documentWindows().first()->document().isChanged());
     QVERIFY(platform_->messages.isEmpty());
+}
+
+void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data()
+{
+    QTest::addColumn<bool>("namesThatProgram"); // the lock names the program now running under its id
+    QTest::newRow("another program runs under the lock's id") << false;
+    QTest::newRow("the lock's program runs under its id") << true;
+}
+
+// A run autosaved its work and crashed, leaving the lock that names its
+// process id and its program. The id is given again to another program,
+// which runs now; the Documents folder takes no new file, so the lock
+// cannot be taken over and the start looks at its owner itself. A process
+// of another program under the id is no owner: the work comes back. Where
+// the program the lock names does run under it, the file is in use and is
+// left alone.
+void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
+{
+    QFETCH(bool, namesThatProgram);
+    const QString sleeper = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
+    if (sleeper.isEmpty())
+        QSKIP("no sleep program here");
+    QProcess other;
+    other.start(sleeper, {QStringLiteral("600")});
+    QVERIFY(other.waitForStarted());
+    const auto stop = qScopeGuard([&other] {
+        other.kill();
+        other.waitForFinished();
+    });
+    place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
+    const QString autosave = QDir(documents()).filePath(kFirst);
+    const QString lockPath = Autosave::lockPathFor(autosave);
+    const QString program = namesThatProgram ? QFileInfo(sleeper).fileName() : QStringLiteral("orlev");
+    QVERIFY(test::writeFileBytes(lockPath, QByteArray::number(other.processId()) + '\n' + program.toUtf8()
+                                               + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'));
+    const QByteArray autosaved = test::fileBytes(autosave);
+    const QByteArray lock = test::fileBytes(lockPath);
+    std::optional<test::ReadOnlyFolder> readOnly(documents());
+    if (!readOnly->active())
+        QSKIP("the folder cannot be made read-only here");
+
+    app_->Event_Open();
+    readOnly.reset();
+
+    QCOMPARE(test::fileBytes(autosave), autosaved);
+    QCOMPARE(test::fileBytes(lockPath), lock);
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    if (namesThatProgram) {
+        QVERIFY(windows.isEmpty());
+        QVERIFY(platform_->messages.isEmpty());
+        return;
+    }
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.first()->document().isChanged());
+    QVERIFY(titles(*windows.first()).first().startsWith("Pump stopped"));
+    QVERIFY(platform_->messages.last().startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
 }
 
 QTEST_MAIN(TestRecovery)

@@ -3,8 +3,11 @@
 // then does what it does without a drag; the release changes nothing then,
 // least of all an element the key selected meanwhile. A press whose release
 // never reached the picture (a message took it) leaves no drag behind, and
-// no split-handle drag either. Everything goes through the window's native
-// window, as the desktop delivers it, and is read back from the saved file.
+// no split-handle drag either. So does whatever else happens while the
+// button is held: the focus going elsewhere, another window becoming the
+// active one, the window minimised, a command changing the document, the
+// selection moving. Everything goes through the window's native window, as
+// the desktop delivers it, and is read back from the saved file.
 #include "commands/CommandActions.h"
 #include "diagram/PictureView.h"
 #include "document/AnalysisDocument.h"
@@ -12,8 +15,10 @@
 #include "model/Barriar.h"
 #include "model/Fritext.h"
 #include "model/Handelse.h"
+#include "window/EventTable.h"
 #include "window/HandelseFonster.h"
 #include "window/SplitHandle.h"
+#include "window/chpListbox.h"
 
 #include "CommandWindow.h"
 #include "PictureSpots.h"
@@ -61,13 +66,51 @@ void buildRow(AnalysisDocument& doc)
     doc.RenumberAll();
 }
 
+// Notes whether the picture still shows a drag at the moment its window is
+// told it is no longer the active one. Qt moves the focus out of the window
+// only after that, so this is where the deactivation itself is seen to end
+// the drag, apart from the focus leaving.
+class DragWhenDeactivated : public QObject {
+public:
+    DragWhenDeactivated(QWidget& window, const PictureView& picture)
+        : window_(window), picture_(picture)
+    {
+        window_.installEventFilter(this);
+    }
+    ~DragWhenDeactivated() override { window_.removeEventFilter(this); }
+
+    bool told = false;
+    bool dragging = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ActivationChange && !window_.isActiveWindow() && !told) {
+            told = true;
+            dragging = picture_.dragState().isDragging;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const PictureView& picture_;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Gesture)
 
+class DragEndingsTest;
+// Something other than a key that happens while the button is held, and
+// whatever brings the window back to the user afterwards.
+using Interruption = std::function<void(DragEndingsTest&)>;
+Q_DECLARE_METATYPE(Interruption)
+
 class DragEndingsTest : public QObject {
     Q_OBJECT
 
+public:
     std::unique_ptr<ScriptedPlatform> platform;
     QPointer<HandelseFonster> window;
     QTemporaryDir folder;
@@ -76,10 +119,13 @@ class DragEndingsTest : public QObject {
     PictureView& picture() { return *window->huvudbilden(); }
     QWindow* native() { return window->windowHandle(); }
 
-    void openWindow()
+    // The picture alone, or beside the table.
+    void openWindow(bool withTable = false)
     {
         test::openCommandWindow(platform, window);
         window->resize(1200, 800);
+        if (withTable)
+            QVERIFY(test::triggerCommand(*window, "ViewVSplit"));
         test::showAnalysis(*window, buildRow);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QApplication::setActiveWindow(window);
@@ -176,9 +222,24 @@ class DragEndingsTest : public QObject {
         QTest::mouseRelease(message.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10), 20);
     }
 
+    // The row of the table that shows `title`.
+    int rowOf(const QString& title)
+    {
+        const EventTable& rows = window->eventTable();
+        for (int row = 0; row < window->huvudtabellen()->rowCount(); ++row) {
+            if (rows.GetDetta(row) == element(title))
+                return row;
+        }
+        return -1;
+    }
+
 private slots:
+    // A row that stopped part-way leaves no window open for the next.
+    void cleanup() { closeWindow(); }
     void keyDuringADragEndsIt_data();
     void keyDuringADragEndsIt();
+    void somethingElseDuringADragEndsIt_data();
+    void somethingElseDuringADragEndsIt();
     void modifierKeysKeepTheDrag_data();
     void modifierKeysKeepTheDrag();
     void lostReleaseLeavesNoDrag();
@@ -262,6 +323,115 @@ void DragEndingsTest::keyDuringADragEndsIt()
         QCOMPARE(afterDrag, keyAlone);
         QCOMPARE(dragSteps, keyAloneSteps);
     }
+}
+
+void DragEndingsTest::somethingElseDuringADragEndsIt_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<Interruption>("interruption");
+    // A drop and a resize: the two ways a release changes the document.
+    const QList<std::pair<const char*, Gesture>> gestures{
+        {"reorder", Gesture::Reorder},
+        {"width", Gesture::ResizeWidth},
+    };
+    // Focus, activation and sight each end the drag on their own: the focus
+    // moves within the window; the minimised window keeps the focus where it
+    // was.
+    const Interruption focusElsewhere = [](DragEndingsTest& t) {
+        t.window->huvudtabellen()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!t.picture().hasFocus());
+    };
+    const Interruption otherWindowActive = [](DragEndingsTest& t) {
+        QWidget other;
+        other.setGeometry(t.window->geometry().translated(60, 60));
+        other.show();
+        const DragWhenDeactivated deactivation(*t.window, t.picture());
+        QApplication::setActiveWindow(&other);
+        QVERIFY(!t.window->isActiveWindow());
+        QVERIFY(deactivation.told);
+        QVERIFY(!deactivation.dragging);
+        QVERIFY(!t.picture().dragState().isDragging);
+        QApplication::setActiveWindow(t.window);
+    };
+    const Interruption minimised = [](DragEndingsTest& t) {
+        t.window->showMinimized();
+        QVERIFY(t.window->isMinimized());
+        QVERIFY(!t.picture().dragState().isDragging);
+        t.window->showNormal();
+        QVERIFY(!t.window->isMinimized());
+    };
+    // A command run from elsewhere than the keyboard changes the document
+    // and keeps the dragged element selected.
+    const Interruption spreadEvents = [](DragEndingsTest& t) {
+        const QUORObjekt* dragged = t.window->document().valtElement();
+        const int steps = t.window->document().undoStateCount();
+        QVERIFY(test::triggerCommand(*t.window, "AnalysdelGles"));
+        QCOMPARE(t.window->document().undoStateCount(), steps + 1);
+        QCOMPARE(t.window->document().valtElement(), dragged);
+    };
+    // The selection leaves the dragged element through the table and comes
+    // back to it: the release still belongs to a drag that has ended.
+    const Interruption selectionAwayAndBack = [](DragEndingsTest& t) {
+        QUORObjekt* dragged = t.window->document().valtElement();
+        QVERIFY(dragged);
+        const int back = t.window->huvudtabellen()->selectedRow();
+        t.window->huvudtabellen()->setSelectedRow(t.rowOf(QStringLiteral("Beta")));
+        QVERIFY(t.window->document().valtElement() != dragged);
+        QVERIFY(!t.picture().dragState().isDragging);
+        t.window->huvudtabellen()->setSelectedRow(back);
+        QCOMPARE(t.window->document().valtElement(), dragged);
+    };
+    const QList<std::pair<const char*, Interruption>> interruptions{
+        {"focus to the table", focusElsewhere},
+        {"another window active", otherWindowActive},
+        {"window minimised", minimised},
+        {"events spread from the menu", spreadEvents},
+        {"selection away and back", selectionAwayAndBack},
+    };
+    for (const auto& [gestureName, gesture] : gestures) {
+        for (const auto& [what, interruption] : interruptions)
+            QTest::addRow("%s, %s", gestureName, what) << gesture << interruption;
+    }
+}
+
+// Each row against a control: the same press released where it went down,
+// then the same interruption. The drag must leave exactly what the
+// interruption alone leaves.
+void DragEndingsTest::somethingElseDuringADragEndsIt()
+{
+    QFETCH(Gesture, gesture);
+    QFETCH(Interruption, interruption);
+
+    openWindow(true);
+    QPoint press, target;
+    QVERIFY(pressAndTarget(gesture, press, target));
+    pressAt(press);
+    QTest::mouseRelease(native(), Qt::LeftButton, {}, press, 20);
+    interruption(*this);
+    if (QTest::currentTestFailed())
+        return;
+    QApplication::setActiveWindow(window);
+    const QByteArray alone = saved();
+    const int aloneSteps = window->document().undoStateCount();
+    closeWindow();
+
+    openWindow(true);
+    QVERIFY(pressAndTarget(gesture, press, target));
+    pressAt(press);
+    moveTo((press + target) / 2);
+    moveTo(target);
+    QVERIFY(picture().dragState().isDragging);
+    interruption(*this);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!picture().dragState().isDragging);
+    QApplication::setActiveWindow(window);
+    moveTo(target + QPoint(3, 3));
+    QVERIFY(!picture().dragState().isDragging);
+    QTest::mouseRelease(native(), Qt::LeftButton, {}, target, 20);
+    QCOMPARE(saved(), alone);
+    QCOMPARE(window->document().undoStateCount(), aloneSteps);
+    closeWindow();
 }
 
 void DragEndingsTest::modifierKeysKeepTheDrag_data()

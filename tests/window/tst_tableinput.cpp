@@ -619,13 +619,17 @@ private slots:
     // A window command's key pressed in an open cell commits what was typed
     // into the element of the edited row, then runs, as its menu item does:
     // Ctrl+E opens that element's editor, showing the typed text, also where
-    // the line editor's key scheme takes Ctrl+E to the end of the line.
+    // the line editor's key scheme takes Ctrl+E to the end of the line;
+    // Ctrl+S and Ctrl+Shift+S save the document with the typed text under the
+    // name chosen.
     void commandKeyCommitsIntoTheEditedRowThenRuns_data()
     {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("field"); // "<stored identifier> <field>", as everyText names it
-        QTest::addColumn<QString>("editorClass");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("editorClass"); // empty: the key saves instead
         QTest::addColumn<bool>("x11Scheme");
 
         struct Edited {
@@ -641,11 +645,24 @@ private slots:
             {"barrier title", "   E2-B", 1, "H2-B namn", "orlev::EditBarriarFonster"},
             {"cause title", "   E2-C1.1", 1, "H2-O1.1 namn", "orlev::EditOrsakFonster"},
             {"text box", "   E2-T1", 1, "H2-T1 namn", "orlev::EditTextFonster"}};
-        for (const Edited& edit : edits) {
-            for (const bool x11 : {true, false})
-                QTest::addRow("%s, %s", edit.name, x11 ? "X11 keys" : "plain keys")
-                    << QString(edit.identifier) << edit.column << QString(edit.field)
-                    << QString(edit.editorClass) << x11;
+        struct Command {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool editsElement; // else it saves
+        };
+        const Command commands[] = {
+            {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, true},
+            {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, false},
+            {"Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, false}};
+        for (const Command& command : commands) {
+            for (const Edited& edit : edits) {
+                for (const bool x11 : {true, false})
+                    QTest::addRow("%s, %s, %s", command.name, edit.name, x11 ? "X11 keys" : "plain keys")
+                        << QString(edit.identifier) << edit.column << QString(edit.field) << int(command.key)
+                        << int(command.modifiers)
+                        << (command.editsElement ? QString(edit.editorClass) : QString()) << x11;
+            }
         }
     }
 
@@ -654,12 +671,14 @@ private slots:
         QFETCH(QString, identifier);
         QFETCH(int, column);
         QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(QString, editorClass);
         QFETCH(bool, x11Scheme);
         std::unique_ptr<X11EndOfLineKey> scheme;
         if (x11Scheme)
             scheme = std::make_unique<X11EndOfLineKey>();
-        const QString text = QStringLiteral("Typed before Ctrl+E");
+        const QString text = QStringLiteral("Typed before the key");
         QStringList expected = everyText(doc());
         const auto edited = std::find_if(expected.begin(), expected.end(),
                                          [&](const QString& entry) { return entry.startsWith(field + ": "); });
@@ -668,20 +687,36 @@ private slots:
         const int statesBefore = doc().undoStateCount();
         const int row = rowOf(identifier);
         QStringList shown;
-        platform->queueDialog([&shown](QDialog& dialog) {
-            shown = fieldTexts(dialog);
-            return int(QDialog::Rejected);
-        });
+        const bool editsElement = !editorClass.isEmpty();
+        const QString keySaved = folder.filePath(QStringLiteral("saved by the key.quoh"));
+        if (editsElement) {
+            platform->queueDialog([&shown](QDialog& dialog) {
+                shown = fieldTexts(dialog);
+                return int(QDialog::Rejected);
+            });
+        } else {
+            platform->queueSaveFile(keySaved);
+        }
 
         typeIntoCell(identifier, column, text);
-        pressOnEditor(Qt::Key_E, Qt::ControlModifier);
+        pressOnEditor(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-        QCOMPARE(platform->dialogsRun, QStringList{editorClass});
-        QVERIFY2(shown.contains(text), qPrintable(shown.join(" | ")));
+        if (editsElement) {
+            QCOMPARE(platform->dialogsRun, QStringList{editorClass});
+            QVERIFY2(shown.contains(text), qPrintable(shown.join(" | ")));
+        } else {
+            QCOMPARE(platform->dialogsRun, QStringList());
+            QCOMPARE(platform->saveFileCaptions.size(), 1);
+            QVERIFY(!doc().isChanged());
+            const auto keptOnDisk = readBack(keySaved);
+            QVERIFY(keptOnDisk);
+            QCOMPARE(everyText(*keptOnDisk), expected);
+        }
         QVERIFY(!editing());
         QCOMPARE(table().selectedRow(), row);
         QCOMPARE(doc().valtElement(), window->eventTable().GetDetta(row));
-        // Cancel in the editor leaves the committed text, a step of its own.
+        // The committed text is a step of its own: Cancel in the editor, or
+        // the save, adds none.
         QCOMPARE(doc().undoStateCount(), statesBefore + 1);
         const auto saved = saveAndReadBack();
         QVERIFY(saved);
