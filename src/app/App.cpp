@@ -250,10 +250,8 @@ HandelseFonster* App::recoverInto(const QString& path, Recovery& recovery)
                        ? Recovery::Safe
                        : Recovery::NotAutosaved;
     // What could be read (all of it, or all but what had to be repaired)
-    // stays open as unsaved work under a plain name.
-    document.title = DynStrings::strUntitled();
+    // stays open as unsaved work; the read titled it as such.
     document.setChanged(true);
-    document.notifyStateChanged();
     return window;
 }
 
@@ -262,6 +260,10 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
     QList<HandelseFonster*> recovered;
     QList<QDateTime> written;
     const QString folder = Platform::instance().documentsFolder();
+    // A lock that names no owner is taken over once a second look shows
+    // nobody is writing it; what its run left beside its file is settled
+    // with it.
+    const QList<Autosave::OwnerlessLock> ownerless = Autosave::takeOverOwnerlessLocks(folder);
     // What a run that ended while replacing an autosave file left beside
     // it: before the list is made, and before anything takes a lock a run
     // left behind, which is what tells such a file from others. Then the
@@ -269,9 +271,15 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
     Autosave::settleLeftBehindTemporaries(folder);
     Autosave::removeLocksWithoutTheirFile(folder);
     // The list is complete before the first file opens: the autosave files
-    // that the reopened windows write meanwhile are never taken up.
-    const QStringList files = collectAutosaveFiles(folder);
-    for (const QString& path : files) {
+    // that the reopened windows write meanwhile are never taken up. A
+    // running program's files stay as they are; the user is told where the
+    // work is that could not be opened for another reason.
+    const QList<LeftAutosaveFile> left = autosaveFilesIn(folder);
+    if (const QString notOpened = notOpenedText(left, ownerless); !notOpened.isEmpty())
+        Platform::instance().showMessage(nullptr, notOpened);
+    for (const auto& [path, holder] : left) {
+        if (holder.kind != LockOwner::Kind::None)
+            continue;
         // An empty file was made by a run that ended before its first write:
         // it holds no work, so it goes without a word (unless a running
         // instance took it meanwhile).
@@ -288,8 +296,12 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
         }
         if (recovery == Recovery::Safe) {
             carryOverWrittenTime(lastWritten, window->document().autosparfil);
-            QFile::remove(path);
+            Autosave::removeLeftBehind(path);
         } else {
+            // Its work goes on in the window; the file goes once the window
+            // has an autosave file of its own.
+            if (recovery == Recovery::NotAutosaved)
+                window->document().keptAutosaveFile = path;
             const QString kept = recovery == Recovery::NotAutosaved
                                      ? DynStrings::strRecoveredNotAutosaved()
                                      : DynStrings::strErrorRecoveryKept();

@@ -49,7 +49,10 @@ public:
     // The user is told once how many documents came back and from when. A
     // file that could not be read cleanly, or whose work no new autosave
     // file holds (the folder is full or read-only), is kept, and the user is
-    // told.
+    // told; the latter goes once its window has an autosave file of its own.
+    // Work held by the program on another computer, or behind a lock that
+    // names no owner and cannot be taken over, stays where it is, and the
+    // user is told once where it is and why.
     QList<HandelseFonster*> recoverAutosavedDocuments();
     // The documents a launch asked for, as LaunchRequests tells.
     void openRequested(const QStringList& files);

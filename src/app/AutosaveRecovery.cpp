@@ -5,14 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <algorithm>
 
 namespace orlev {
 
-QStringList collectAutosaveFiles(const QString& folder)
+QList<LeftAutosaveFile> autosaveFilesIn(const QString& folder)
 {
-    QStringList found;
+    QList<LeftAutosaveFile> found;
     if (folder.isEmpty())
         return found;
     const QDir directory(folder);
@@ -24,10 +25,18 @@ QStringList collectAutosaveFiles(const QString& folder)
         if (!Autosave::isAutosaveName(name))
             continue;
         const QString path = directory.filePath(name);
-        // A window of a running instance still holds this one.
-        if (Autosave::isInUse(path))
-            continue;
-        found << path;
+        found.append({path, Autosave::holderOf(path)});
+    }
+    return found;
+}
+
+QStringList collectAutosaveFiles(const QString& folder)
+{
+    QStringList found;
+    for (const LeftAutosaveFile& file : autosaveFilesIn(folder)) {
+        // A window of a running instance still holds the others.
+        if (file.holder.kind == LockOwner::Kind::None)
+            found << file.path;
     }
     return found;
 }
@@ -52,6 +61,24 @@ QString recoverySummary(const QList<QDateTime>& lastWritten)
     }
     return DynStrings::strRecovered1() + QString::number(lastWritten.size()) + QLatin1Char('\n')
            + DynStrings::strRecovered2() + when;
+}
+
+QString notOpenedText(const QList<LeftAutosaveFile>& left,
+                      const QList<Autosave::OwnerlessLock>& ownerless)
+{
+    QMap<QString, QString> why; // by path
+    for (const LeftAutosaveFile& file : left) {
+        if (file.holder.kind == LockOwner::Kind::OtherComputer)
+            why.insert(file.path, DynStrings::strRecoveryHeldElsewhere() + file.holder.host);
+    }
+    for (const Autosave::OwnerlessLock& lock : ownerless)
+        why.insert(lock.autosavePath, DynStrings::strRecoveryLockNoOwner() + lock.reason);
+    if (why.isEmpty())
+        return {};
+    QString text = DynStrings::strRecoveryNotOpened();
+    for (auto it = why.cbegin(); it != why.cend(); ++it)
+        text += QLatin1Char('\n') + QDir::toNativeSeparators(it.key()) + QLatin1Char('\n') + it.value();
+    return text;
 }
 
 } // namespace orlev

@@ -88,6 +88,12 @@ public:
     std::unique_ptr<QLockFile> autosaveLock;
     // A failed autosave was told; the next failures stay quiet until one succeeds.
     bool autosaveFailureTold = false;
+    // The autosave file of an earlier run that this document's work was
+    // recovered from, kept because no autosave file of this document held
+    // that work yet. It holds nothing newer than the document: it goes once
+    // the document's own autosave file is written, or its work is saved or
+    // let go.
+    QString keptAutosaveFile;
     // Refers to this document while it lives. Work that ends later on
     // another thread (an autosave write) keeps this and finds it empty once
     // the document has gone. It owns nothing: what lock() gives stays valid

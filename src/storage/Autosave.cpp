@@ -2,6 +2,7 @@
 
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/LockOwner.h"
 #include "storage/RegularFile.h"
@@ -12,6 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
+
+#include <optional>
+#include <utility>
 
 namespace orlev::Autosave {
 
@@ -21,6 +26,44 @@ namespace {
 constexpr int kMaxSuffix = 1000;
 
 const QString kLockSuffix = QStringLiteral(".lock");
+
+// Long enough for a running program to have written the lock it was making
+// at the first look, short enough not to hold up the start.
+constexpr unsigned long kSecondLookMs = 300;
+
+// The autosave files in `folder` that have a lock file of their name
+// (whether or not the autosave file is there).
+QStringList lockedAutosavePaths(const QString& folder)
+{
+    QStringList paths;
+    if (folder.isEmpty())
+        return paths;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*") + kLockSuffix},
+                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString autosavePath = dir.filePath(name.chopped(kLockSuffix.size()));
+        if (isAutosaveName(autosavePath))
+            paths << autosavePath;
+    }
+    return paths;
+}
+
+// The bytes of the lock of `autosavePath` when it names no owner that can
+// be read; nothing when it names one, or is not there.
+std::optional<QByteArray> ownerlessLockBytes(const QString& autosavePath)
+{
+    const QString lockPath = lockPathFor(autosavePath);
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (QLockFile(lockPath).getLockInfo(&pid, &host, &program))
+        return std::nullopt;
+    QFile lock(lockPath);
+    if (!lock.exists())
+        return std::nullopt;
+    // An unreadable lock names no owner either.
+    return lock.open(QIODevice::ReadOnly) ? lock.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -53,14 +96,23 @@ bool isAutosaveFile(const QString& path)
     return false;
 }
 
-bool isInUse(const QString& autosavePath)
+LockOwner holderOf(const QString& autosavePath)
 {
     std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
     if (lock->tryLock(0)) {
         lock->unlock();
-        return false;
+        return {};
     }
-    return lock->error() == QLockFile::LockFailedError && lockOwnerRuns(*lock);
+    // A folder that lets no file be made refuses the lock, not its owner:
+    // who holds one that is there is read from it all the same.
+    if (lock->error() != QLockFile::LockFailedError && !QFileInfo::exists(lock->fileName()))
+        return {};
+    return ownerOfRefusedLock(*lock);
+}
+
+bool isInUse(const QString& autosavePath)
+{
+    return holderOf(autosavePath).kind != LockOwner::Kind::None;
 }
 
 namespace {
@@ -129,6 +181,7 @@ void write(AnalysisDocument& document, const std::vector<QByteArray>& text)
                 return;
             if (written) {
                 doc->autosaveFailureTold = false;
+                dropKeptFile(*doc);
                 return;
             }
             tellFailureOnce(*doc, path + QLatin1Char('\n') + reason);
@@ -160,30 +213,63 @@ std::unique_ptr<QLockFile> lockOf(const QString& autosavePath)
 bool removeLeftBehind(const QString& autosavePath)
 {
     // Under the file's lock, so no instance starts writing it meanwhile.
+    bool removed = false;
+    const auto remove = [&] { removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath); };
     std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
-    if (!lock->tryLock(0))
-        return false;
-    const bool removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath);
-    lock->unlock(); // removes the lock file
+    if (lock->tryLock(0)) {
+        remove();
+        lock->unlock(); // removes the lock file
+        return removed;
+    }
+    // A lock of a run that ended which QLockFile cannot take over goes
+    // under the system's lock on it, which keeps it from being taken.
+    if (lock->error() == QLockFile::LockFailedError && !lockOwnerRuns(*lock))
+        removeUnheldLock(lock->fileName(), remove);
     return removed;
 }
 
 void removeLocksWithoutTheirFile(const QString& folder)
 {
-    if (folder.isEmpty())
-        return;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*") + kLockSuffix},
-                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        const QString autosavePath = dir.filePath(name.chopped(kLockSuffix.size()));
-        if (!isAutosaveName(autosavePath) || nameIsTaken(autosavePath))
-            continue;
-        // Taking it over removes a lock whose owner has ended; letting it go
-        // removes the one taken.
-        std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
-        if (lock->tryLock(0))
-            lock->unlock();
+    for (const QString& autosavePath : lockedAutosavePaths(folder)) {
+        if (!nameIsTaken(autosavePath))
+            removeLeftBehind(autosavePath);
     }
+}
+
+void pauseBeforeSecondLook()
+{
+    QThread::msleep(kSecondLookMs);
+}
+
+QList<OwnerlessLock> takeOverOwnerlessLocks(const QString& folder, const std::function<void()>& pause)
+{
+    QList<std::pair<QString, QByteArray>> firstLook;
+    for (const QString& autosavePath : lockedAutosavePaths(folder)) {
+        if (std::optional<QByteArray> bytes = ownerlessLockBytes(autosavePath))
+            firstLook.append({autosavePath, *bytes});
+    }
+    QList<OwnerlessLock> kept;
+    if (firstLook.isEmpty())
+        return kept;
+    pause();
+    for (const auto& [autosavePath, bytes] : firstLook) {
+        // Named meanwhile, changed, or gone: it is being written or was taken.
+        if (ownerlessLockBytes(autosavePath) != bytes)
+            continue;
+        QString reason;
+        const LockRemoval removal = removeUnheldLock(
+            lockPathFor(autosavePath), [&] { settleTemporariesOf(autosavePath); }, &reason);
+        // An empty autosave file holds no work to tell of.
+        if (removal == LockRemoval::Refused && QFileInfo(autosavePath).size() > 0)
+            kept.append({autosavePath, reason});
+    }
+    return kept;
+}
+
+void dropKeptFile(AnalysisDocument& document)
+{
+    if (!document.keptAutosaveFile.isEmpty() && removeLeftBehind(document.keptAutosaveFile))
+        document.keptAutosaveFile.clear();
 }
 
 void discard(AnalysisDocument& document)
@@ -194,6 +280,7 @@ void discard(AnalysisDocument& document)
     }
     document.autosparfil.clear();
     document.autosaveLock.reset();
+    dropKeptFile(document);
 }
 
 } // namespace orlev::Autosave

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "storage/LockOwner.h"
+
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,9 +37,13 @@ QString lockPathFor(const QString& autosavePath);
 // or another spelling of the path), is one. Whichever window's unsaved work
 // the file holds, live or waiting for recovery, only autosaving writes it.
 bool isAutosaveFile(const QString& path);
-// True when a running process holds the lock of `autosavePath`. A lock left
-// by a process that no longer runs does not count, whether or not it can be
-// taken over (in a full or read-only folder it cannot).
+// Who holds the lock of `autosavePath`: nobody (Kind::None) when there is
+// no lock or it was left by a process that no longer runs, whether or not
+// it can be taken over (in a full or read-only folder, or when the lock
+// file is another user's, it cannot).
+LockOwner holderOf(const QString& autosavePath);
+// True when the lock of `autosavePath` is held (holderOf): by a running
+// process, here or on another computer, or by one that names no owner.
 bool isInUse(const QString& autosavePath);
 
 // Makes a new, empty autosave file for `moment` in `folder`, with a name no
@@ -68,19 +76,49 @@ void finishWrites(AnalysisDocument& document);
 std::unique_ptr<QLockFile> lockOf(const QString& autosavePath);
 
 // Deletes an autosave file left behind by an earlier run, with its stale lock
-// file; false (nothing deleted) while a running process holds it.
+// file, also one that QLockFile cannot take over (another user's lock file
+// in the user's folder, a full folder); false (nothing deleted) while a
+// running process holds it, or the lock names no owner.
 bool removeLeftBehind(const QString& autosavePath);
 
 // Removes the locks in `folder` that runs which ended left without their
 // autosave file (a run killed between removing the file and releasing its
 // lock). A lock that a running process holds stays: its window may be
-// making its file right now. So does one that cannot be taken over now (a
-// full or read-only folder): a later start removes it.
+// making its file right now. So does one that cannot be removed now (a
+// read-only folder): a later start removes it.
 void removeLocksWithoutTheirFile(const QString& folder);
 
+// An autosave file whose lock names no owner and could not be taken over,
+// and the system's reason.
+struct OwnerlessLock {
+    QString autosavePath;
+    QString reason;
+};
+
+// The short pause before a start looks again at locks that name no owner.
+void pauseBeforeSecondLook();
+
+// Takes over the locks in `folder` of autosave files that name no owner
+// (empty, cut off, not a lock at all). A running program names itself in
+// its lock as it makes it, so one that names none, with the same bytes,
+// when looked at again after `pause` (once for all of them) is not being
+// written: what its run left beside its autosave file is settled as for a
+// run that ended, and the lock goes, so the work is recovered as any other.
+// A lock a running process holds stays. Returned are the autosave files
+// holding work whose lock could not go (a read-only folder): their work
+// stays where it is, for the user to be told.
+QList<OwnerlessLock> takeOverOwnerlessLocks(const QString& folder,
+                                            const std::function<void()>& pause = pauseBeforeSecondLook);
+
+// Deletes the autosave file the document's work was recovered from and
+// kept (AnalysisDocument::keptAutosaveFile), with its lock, once the work
+// is safe elsewhere; while a running process holds it, it stays noted.
+void dropKeptFile(AnalysisDocument& document);
+
 // Deletes the document's autosave file and releases its lock (closing a
-// document window, saving). Writes still queued for it are dropped first
-// and one under way is waited for, so no late write brings the file back.
+// document window, saving), and the file its work was recovered from and
+// kept. Writes still queued for it are dropped first and one under way is
+// waited for, so no late write brings the file back.
 void discard(AnalysisDocument& document);
 
 } // namespace Autosave

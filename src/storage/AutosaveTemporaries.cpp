@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -44,7 +46,9 @@
 //   everything as it is: its temporary may be being written. A lock that
 //   cannot be taken over (a full or read-only folder refuses QLockFile's
 //   helper file) is not held by anyone: its files are settled as far as the
-//   folder lets them be.
+//   folder lets them be. A lock that names no owner at two looks a moment
+//   apart is not being written either: its files are settled when a start
+//   takes it over (Autosave::takeOverOwnerlessLocks).
 // - The autosave file is there. replaceContent writes only while a window
 //   holds the file, which is there from its window's first change until
 //   its lock goes; it writes the temporary whole and flushes it before the
@@ -105,16 +109,10 @@ bool beginsAsWrittenText(const QByteArray& bytes)
 }
 
 // Settles the temporaries found beside the autosave file at `autosavePath`
-// by the rule above, holding that file's lock meanwhile where it can be
-// taken.
-void settleBeside(const QString& autosavePath, const QStringList& temporaries)
+// by the rule above, for a caller that holds its lock, or the lock a run
+// that ended left for it.
+void settleHeld(const QString& autosavePath, const QStringList& temporaries)
 {
-    if (!QFileInfo::exists(lockPathFor(autosavePath)))
-        return; // no run ended while it held the autosave file
-    std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
-    if (!lock->tryLock(0) && (lock->error() != QLockFile::LockFailedError || lockOwnerRuns(*lock)))
-        return; // a running process holds it
-    const auto release = qScopeGuard([&lock] { lock->unlock(); });
     const QFileInfo autosave(autosavePath);
     const std::optional<QByteArray> autosaved =
         autosave.isFile() && !autosave.isSymLink() ? contentOf(autosavePath) : std::nullopt;
@@ -152,6 +150,41 @@ void settleBeside(const QString& autosavePath, const QStringList& temporaries)
         std::rename(QFile::encodeName(newest).constData(), QFile::encodeName(autosavePath).constData());
 }
 
+// Settles the temporaries found beside the autosave file at `autosavePath`
+// by the rule above, holding that file's lock meanwhile where it can be
+// taken.
+void settleBeside(const QString& autosavePath, const QStringList& temporaries)
+{
+    if (!QFileInfo::exists(lockPathFor(autosavePath)))
+        return; // no run ended while it held the autosave file
+    std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
+    if (!lock->tryLock(0) && (lock->error() != QLockFile::LockFailedError || lockOwnerRuns(*lock)))
+        return; // a running process holds it
+    const auto release = qScopeGuard([&lock] { lock->unlock(); });
+    settleHeld(autosavePath, temporaries);
+}
+
+// The temporaries in `folder`, by the name of the autosave file they belong to.
+QMap<QString, QStringList> temporariesIn(const QDir& folder)
+{
+    QMap<QString, QStringList> byAutosaveName;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (const QString autosave = autosaveNameOfTemporary(name); !autosave.isEmpty())
+            byAutosaveName[autosave] << folder.filePath(name);
+    }
+    return byAutosaveName;
+}
+
+// Runs `settle`, leaving what is too large to read now as it is, for a
+// later start.
+void settleIfMemoryAllows(const std::function<void()>& settle)
+{
+    try {
+        settle();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 } // namespace
 
 bool replaceContent(const QString& path, const QByteArray& bytes, QString* reason)
@@ -170,18 +203,17 @@ void settleLeftBehindTemporaries(const QString& folder)
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
-    QMap<QString, QStringList> byAutosaveFile;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (const QString autosave = autosaveNameOfTemporary(name); !autosave.isEmpty())
-            byAutosaveFile[dir.filePath(autosave)] << dir.filePath(name);
-    }
-    for (auto it = byAutosaveFile.cbegin(); it != byAutosaveFile.cend(); ++it) {
-        try {
-            settleBeside(it.key(), it.value());
-        } catch (const std::bad_alloc&) {
-            // Too large to read now: left as it is, for a later start.
-        }
-    }
+    const QMap<QString, QStringList> byAutosaveName = temporariesIn(dir);
+    for (auto it = byAutosaveName.cbegin(); it != byAutosaveName.cend(); ++it)
+        settleIfMemoryAllows([&] { settleBeside(dir.filePath(it.key()), it.value()); });
+}
+
+void settleTemporariesOf(const QString& autosavePath)
+{
+    const QFileInfo autosave(autosavePath);
+    const QStringList temporaries = temporariesIn(autosave.dir()).value(autosave.fileName());
+    if (!temporaries.isEmpty())
+        settleIfMemoryAllows([&] { settleHeld(autosavePath, temporaries); });
 }
 
 } // namespace orlev::Autosave

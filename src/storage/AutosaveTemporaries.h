@@ -18,4 +18,9 @@ bool replaceContent(const QString& path, const QByteArray& bytes, QString* reaso
 // they ended during it. The rule is at the definition.
 void settleLeftBehindTemporaries(const QString& folder);
 
+// Settles by the same rule the temporaries beside the autosave file at
+// `autosavePath` alone, for a caller that holds, in place of its lock, the
+// lock of a run that ended (the file's own lock may be what it takes over).
+void settleTemporariesOf(const QString& autosavePath);
+
 } // namespace orlev::Autosave

@@ -43,8 +43,13 @@ private:
     bool active_;
 };
 
+// An autosave file's name is the program's own, not the user's: its work
+// is shown as unsaved work from the moment it is read, also in the
+// messages the read gives.
 QString titleFor(const QString& path)
 {
+    if (Autosave::isAutosaveName(path))
+        return DynStrings::strUntitled();
     return AnalysisDocument::RemoveSuffix(QFileInfo(path).fileName());
 }
 

@@ -1,12 +1,19 @@
 #include "storage/LockOwner.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace orlev {
 
@@ -25,21 +32,66 @@ QString programOf(qint64 pid)
     return program;
 }
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 } // namespace
 
-bool lockOwnerRuns(const QLockFile& refused)
+LockOwner ownerOfRefusedLock(const QLockFile& refused)
 {
     qint64 pid = 0;
     QString host;
     QString program;
     if (!refused.getLockInfo(&pid, &host, &program))
-        return true;
+        return {LockOwner::Kind::Unnamed, {}};
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
-        return true; // its processes cannot be seen from here
+        return {LockOwner::Kind::OtherComputer, host};
     if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
-        return false;
+        return {};
     const QString running = programOf(pid);
-    return running.isEmpty() || program.isEmpty() || running == program;
+    if (running.isEmpty() || program.isEmpty() || running == program)
+        return {LockOwner::Kind::Here, {}};
+    return {};
+}
+
+bool lockOwnerRuns(const QLockFile& refused)
+{
+    return ownerOfRefusedLock(refused).kind != LockOwner::Kind::None;
+}
+
+LockRemoval removeUnheldLock(const QString& lockPath, const std::function<void()>& first,
+                             QString* reason)
+{
+    const auto refused = [reason](int error) {
+        if (reason)
+            *reason = systemReason(error);
+        return LockRemoval::Refused;
+    };
+    const QByteArray name = QFile::encodeName(lockPath);
+    // Another user's lock file may be read, not written; the system's lock
+    // on it is taken through either.
+    int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? LockRemoval::Removed : refused(errno);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? LockRemoval::Held : refused(errno);
+    // The name still leads to the file locked here: no holder removed it
+    // and made its own meanwhile.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::lstat(name.constData(), &named) != 0
+        || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return LockRemoval::Held;
+    if (first)
+        first();
+    if (::unlink(name.constData()) != 0)
+        return errno == ENOENT ? LockRemoval::Removed : refused(errno);
+    return LockRemoval::Removed;
 }
 
 } // namespace orlev

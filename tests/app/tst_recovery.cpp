@@ -9,9 +9,11 @@
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "commands/HMenuBar.h"
+#include "commands/MessageDialog.h"
 #include "model/Handelse.h"
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "EffectiveUser.h"
 #include "FileSizeLimit.h"
 #include "ReadOnlyFolder.h"
 #include "SmallFileSystem.h"
@@ -31,6 +33,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -101,6 +104,12 @@ private slots:
     void lockLeftWithoutItsFileGoes();
     void lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data();
     void lockOfAnIdGivenAgainInAFolderThatTakesNoFiles();
+    void keptFileGoesOnceItsWorkIsSafe_data();
+    void keptFileGoesOnceItsWorkIsSafe();
+    void workBehindALockOfNoProcessHereIsRecoveredOrTold_data();
+    void workBehindALockOfNoProcessHereIsRecoveredOrTold();
+    void recoveredWorkIsTitledAsSuchWhileTheReadTells_data();
+    void recoveredWorkIsTitledAsSuchWhileTheReadTells();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
@@ -113,6 +122,11 @@ private:
     void crash();
     // A new run: a new application object that starts as the program does.
     void restart();
+    // For a Documents folder that is to fill up ("full"), a small file
+    // system of its own mounted over it in `disk`; false where none can be.
+    bool smallDiskWhenFull(const QString& folder, std::optional<test::SmallFileSystem>& disk);
+    // A new window with unsaved work of two changes, in its autosave file.
+    HandelseFonster* windowWithAutosavedWork();
     QStringList folderEntries() const;
 };
 
@@ -148,8 +162,25 @@ void TestRecovery::restart()
 {
     app_ = std::make_unique<App>();
     platform_->messages.clear();
+    platform_->messageTitles.clear();
     app_->Event_Open();
     QVERIFY(app_->openAtStart({}));
+}
+
+bool TestRecovery::smallDiskWhenFull(const QString& folder, std::optional<test::SmallFileSystem>& disk)
+{
+    if (folder != QLatin1String("full"))
+        return true;
+    disk.emplace(documents(), 512 * 1024);
+    return disk->active();
+}
+
+HandelseFonster* TestRecovery::windowWithAutosavedWork()
+{
+    HandelseFonster* window = app_->Event_NewDocument();
+    test::changeDocument(*window);
+    test::changeDocument(*window);
+    return window;
 }
 
 QStringList TestRecovery::folderEntries() const
@@ -610,14 +641,9 @@ void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack()
     QFETCH(QString, folder);
     QFETCH(QString, file);
     std::optional<test::SmallFileSystem> disk;
-    if (folder == QLatin1String("full")) {
-        disk.emplace(documents(), 512 * 1024);
-        if (!disk->active())
-            QSKIP("no file system can be mounted here");
-    }
-    HandelseFonster* window = app_->Event_NewDocument();
-    test::changeDocument(*window);
-    test::changeDocument(*window);
+    if (!smallDiskWhenFull(folder, disk))
+        QSKIP("no file system can be mounted here");
+    HandelseFonster* window = windowWithAutosavedWork();
     const QString autosave = window->document().autosparfil;
     const QByteArray older = test::autosavedBytes(window->document());
     const QStringList olderWork = titles(*window);
@@ -805,6 +831,189 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
     QVERIFY(windows.first()->document().isChanged());
     QVERIFY(titles(*windows.first()).first().startsWith("Pump stopped"));
     QVERIFY(platform_->messages.last().startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+}
+
+void TestRecovery::keptFileGoesOnceItsWorkIsSafe_data()
+{
+    QTest::addColumn<QString>("folder"); // what became of the Documents folder after the crash
+    QTest::addColumn<QString>("then");   // what the user does with the recovered work once there is room
+    QTest::newRow("full, then changed") << "full" << "change";
+    QTest::newRow("read-only, then changed") << "read-only" << "change";
+    QTest::newRow("full, then saved elsewhere") << "full" << "save";
+    QTest::newRow("full, then closed without saving") << "full" << "close";
+}
+
+// Work recovered where no autosave file could be made keeps the file it came
+// from. Once there is room again and the window's own autosave file holds
+// the work (or the work is saved, or let go), that file and its lock go,
+// and nothing else: a later crash brings the work back once, as it was last.
+void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, then);
+    std::optional<test::SmallFileSystem> disk;
+    if (!smallDiskWhenFull(folder, disk))
+        QSKIP("no file system can be mounted here");
+    const QString kept = windowWithAutosavedWork()->document().autosparfil;
+    crash();
+    QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(kept)));
+    std::optional<test::ReadOnlyFolder> readOnly;
+    if (disk)
+        QVERIFY(disk->fill());
+    else if (!readOnly.emplace(documents()).active())
+        QSKIP("the folder cannot be made read-only here");
+    restart();
+    QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(platform_->messages.contains(DynStrings::strRecoveredNotAutosaved() + QLatin1Char(' ')
+                                         + QDir::toNativeSeparators(kept)));
+    QVERIFY(QFile::exists(kept));
+
+    // Room again.
+    readOnly.reset();
+    if (disk)
+        QVERIFY(QFile::remove(QDir(documents()).filePath(QStringLiteral("filler"))));
+    QStringList others = folderEntries();
+    others.removeAll(QFileInfo(kept).fileName());
+    others.removeAll(QFileInfo(Autosave::lockPathFor(kept)).fileName());
+    HandelseFonster* recovered = windows.first();
+    QTemporaryDir elsewhere;
+    if (then == QLatin1String("change")) {
+        test::changeDocument(*recovered);
+        BackgroundWriter::instance().finishAll();
+        const QString own = recovered->document().autosparfil;
+        QVERIFY(QFile::exists(own));
+        others << QFileInfo(own).fileName() << QFileInfo(Autosave::lockPathFor(own)).fileName();
+        others.sort();
+    } else if (then == QLatin1String("save")) {
+        platform_->queueSaveFile(elsewhere.filePath(QStringLiteral("saved.quoh")));
+        QVERIFY(windowMenus(*recovered)->dispatch(QStringLiteral("FileSaveAs")));
+        QVERIFY(!recovered->document().isChanged());
+    } else {
+        platform_->queueDialogResult(dialogFonster::kNoResultCode);
+        QVERIFY(recovered->close());
+    }
+    const QStringList work = then == QLatin1String("change") ? titles(*recovered) : QStringList();
+    QCOMPARE(folderEntries(), others);
+
+    crash();
+    restart();
+    windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->document().isChanged(), !work.isEmpty());
+    if (work.isEmpty())
+        QVERIFY(platform_->messages.isEmpty());
+    else
+        QCOMPARE(titles(*windows.first()), work);
+}
+
+void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold_data()
+{
+    QTest::addColumn<QByteArray>("lock");  // what the lock file holds
+    QTest::addColumn<QString>("folder");   // whose the Documents folder and the lock are
+    QTest::addColumn<QString>("told");     // why the work was not opened; none: it is recovered
+    const QByteArray ended = "2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    QTest::newRow("empty lock") << QByteArray() << "own" << QString();
+    QTest::newRow("garbage lock") << QByteArray("\x01\x02 not a lock \xff\n", 16) << "own" << QString();
+    QTest::newRow("lock of another computer")
+        << QByteArray("4242\norlev\nanother-computer\n") << "own"
+        << DynStrings::strRecoveryHeldElsewhere() + QStringLiteral("another-computer");
+    QTest::newRow("empty lock, read-only folder")
+        << QByteArray() << "read-only" << DynStrings::strRecoveryLockNoOwner();
+    // QLockFile takes over only a lock it may write.
+    QTest::newRow("ended run's lock, another user's file in the user's folder")
+        << ended << "another user's lock" << QString();
+}
+
+// An autosave file whose lock names no process of this machine: its work is
+// either recovered or the user is told where it is and why not. A lock that
+// names no owner, and still names none a moment later, is not being written:
+// it is taken over. The program on another computer may still hold its file.
+void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(QString, folder);
+    QFETCH(QString, told);
+    place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
+    const QString autosave = QDir(documents()).filePath(kFirst);
+    const QString lockPath = Autosave::lockPathFor(autosave);
+    const QByteArray work = test::fileBytes(autosave);
+    QVERIFY(test::writeFileBytes(lockPath, lock));
+    std::optional<test::ReadOnlyFolder> readOnly;
+    std::optional<test::EffectiveUser> user;
+    if (folder == QLatin1String("read-only") && !readOnly.emplace(documents()).active())
+        QSKIP("the folder cannot be made read-only here");
+    if (folder == QLatin1String("another user's lock")) {
+        // The lock stays this user's; the folder and the work become the
+        // user's the program runs as.
+        for (const QString& path : {documents(), autosave})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), test::kNobody, test::kNobody), 0);
+        if (!user.emplace(test::kNobody).active())
+            QSKIP("this process cannot act as another user");
+    }
+    restart();
+    user.reset();
+    readOnly.reset();
+
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 1);
+    if (told.isEmpty()) {
+        QVERIFY(windows.first()->document().isChanged());
+        QVERIFY(titles(*windows.first()).first().startsWith(QStringLiteral("Pump stopped")));
+        QCOMPARE(platform_->messages,
+                 QStringList{DynStrings::strRecovered1() + QStringLiteral("1\n")
+                             + DynStrings::strRecovered2() + QStringLiteral("2026-01-01 12:00")});
+        QVERIFY(!QFile::exists(autosave));
+        QVERIFY(!QFile::exists(lockPath));
+        return;
+    }
+    // A new document; the work and its lock stay as they were, and the user
+    // is told where the work is and why it was not opened.
+    QVERIFY(!windows.first()->document().isChanged());
+    QCOMPARE(test::fileBytes(autosave), work);
+    QCOMPARE(test::fileBytes(lockPath), lock);
+    QCOMPARE(platform_->messages.size(), 1);
+    const QStringList lines = platform_->messages.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), DynStrings::strRecoveryNotOpened());
+    QCOMPARE(lines.at(1), QDir::toNativeSeparators(autosave));
+    // The system's reason follows a lock that names no owner.
+    if (told == DynStrings::strRecoveryLockNoOwner())
+        QVERIFY(lines.at(2).startsWith(told) && lines.at(2).size() > told.size());
+    else
+        QCOMPARE(lines.at(2), told);
+}
+
+void TestRecovery::recoveredWorkIsTitledAsSuchWhileTheReadTells_data()
+{
+    QTest::addColumn<QString>("file");   // the autosave file left
+    QTest::addColumn<bool>("readOnly");  // the Documents folder is read-only
+    QTest::newRow("repaired") << "damaged/control-character.quoh" << false;
+    QTest::newRow("not autosaved again") << "documents/complete.quoh" << true;
+}
+
+// The messages shown over a recovered window while its work is read, or
+// right after, show it titled as the recovered work it is, never by the
+// autosave file's name.
+void TestRecovery::recoveredWorkIsTitledAsSuchWhileTheReadTells()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, readOnly);
+    place(file, kFirst);
+    std::optional<test::ReadOnlyFolder> folder;
+    if (readOnly && !folder.emplace(documents()).active())
+        QSKIP("the folder cannot be made read-only here");
+    restart();
+    folder.reset();
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->document().title, DynStrings::strUntitled());
+    const QString title = windows.first()->windowTitle();
+    QStringList over = platform_->messageTitles;
+    over.removeAll(QString());
+    // Besides the summary, the read told something over the window.
+    QVERIFY(over.size() >= 2);
+    QCOMPARE(over, QStringList(over.size(), title));
 }
 
 QTEST_MAIN(TestRecovery)

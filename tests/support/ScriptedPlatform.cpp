@@ -65,9 +65,10 @@ void ScriptedPlatform::setFontFamilies(const QStringList& families)
     fontFamiliesSet_ = true;
 }
 
-void ScriptedPlatform::showMessage(QWidget*, const QString& text)
+void ScriptedPlatform::showMessage(QWidget* parent, const QString& text)
 {
     messages.append(text);
+    messageTitles.append(parent ? parent->window()->windowTitle() : QString());
 }
 
 int ScriptedPlatform::runDialog(QDialog& dialog)

@@ -60,6 +60,10 @@ public:
 
     // --- what was asked --------------------------------------------------
     QStringList messages;          // texts of showMessage, in order
+    // The title of the window each message was shown over, as it was then
+    // (empty for none), in the same order: a test that clears `messages`
+    // clears this too before it looks at it.
+    QStringList messageTitles;
     int beeps = 0;
     QStringList dialogsRun;        // class names of the dialogs run
     QStringList openFileCaptions;
