@@ -32,6 +32,22 @@ QString programOf(qint64 pid)
     return program;
 }
 
+// Whether the process `pid` has ended and only waits to be reaped by its
+// parent: its id still answers, but it runs nothing and holds nothing.
+bool endedButNotReaped(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    // "<pid> (<name>) <state> ...": the name may hold blanks and brackets.
+    const QByteArray line = status.readLine();
+    const int nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0 || nameEnd + 2 >= line.size())
+        return false;
+    const char state = line.at(nameEnd + 2);
+    return state == 'Z' || state == 'X';
+}
+
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -48,7 +64,7 @@ LockOwner ownerOfRefusedLock(const QLockFile& refused)
         return {LockOwner::Kind::Unnamed, {}};
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
         return {LockOwner::Kind::OtherComputer, host};
-    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+    if ((::kill(pid_t(pid), 0) == -1 && errno == ESRCH) || endedButNotReaped(pid))
         return {};
     const QString running = programOf(pid);
     if (running.isEmpty() || program.isEmpty() || running == program)

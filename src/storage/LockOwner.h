@@ -26,7 +26,8 @@ struct LockOwner {
 // folder lets no new file be made (full, read-only), or the lock file is
 // another user's, such a lock stays refused although nobody holds it:
 // tryLock's error alone cannot tell the two apart. A process of this
-// machine whose id was given again to another program is not the owner.
+// machine whose id was given again to another program is not the owner,
+// nor is one that has ended and waits only to be reaped.
 LockOwner ownerOfRefusedLock(const QLockFile& refused);
 
 // True unless the owner of `refused` has ended (ownerOfRefusedLock): a

@@ -33,10 +33,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orlev;
 
@@ -780,8 +782,10 @@ void TestRecovery::lockLeftWithoutItsFileGoes()
 void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data()
 {
     QTest::addColumn<bool>("namesThatProgram"); // the lock names the program now running under its id
-    QTest::newRow("another program runs under the lock's id") << false;
-    QTest::newRow("the lock's program runs under its id") << true;
+    QTest::addColumn<bool>("endedUnreaped");    // the lock's process has ended, not yet reaped by its parent
+    QTest::newRow("another program runs under the lock's id") << false << false;
+    QTest::newRow("the lock's program runs under its id") << true << false;
+    QTest::newRow("the lock's process has ended, not yet reaped") << false << true;
 }
 
 // A run autosaved its work and crashed, leaving the lock that names its
@@ -794,6 +798,7 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data()
 void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
 {
     QFETCH(bool, namesThatProgram);
+    QFETCH(bool, endedUnreaped);
     const QString sleeper = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
     if (sleeper.isEmpty())
         QSKIP("no sleep program here");
@@ -804,11 +809,27 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
         other.kill();
         other.waitForFinished();
     });
+    // A process that has ended keeps its id until its parent reaps it: for a
+    // moment after a crash the id still answers, though nothing runs.
+    qint64 ownerId = other.processId();
+    pid_t ended = -1;
+    if (endedUnreaped) {
+        ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QVERIFY(ended > 0);
+        QTRY_VERIFY(test::fileBytes(QStringLiteral("/proc/%1/stat").arg(ended)).contains(") Z "));
+        ownerId = ended;
+    }
+    const auto reap = qScopeGuard([ended] {
+        if (ended > 0)
+            ::waitpid(ended, nullptr, 0);
+    });
     place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
     const QString autosave = QDir(documents()).filePath(kFirst);
     const QString lockPath = Autosave::lockPathFor(autosave);
     const QString program = namesThatProgram ? QFileInfo(sleeper).fileName() : QStringLiteral("orlev");
-    QVERIFY(test::writeFileBytes(lockPath, QByteArray::number(other.processId()) + '\n' + program.toUtf8()
+    QVERIFY(test::writeFileBytes(lockPath, QByteArray::number(ownerId) + '\n' + program.toUtf8()
                                                + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'));
     const QByteArray autosaved = test::fileBytes(autosave);
     const QByteArray lock = test::fileBytes(lockPath);
