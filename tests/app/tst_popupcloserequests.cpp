@@ -94,6 +94,26 @@ int barrierRow(const chpListbox& table)
 
 Q_DECLARE_METATYPE(Popup)
 Q_DECLARE_METATYPE(Work)
+
+namespace {
+
+// A row for each of `popups` with each kind of work.
+void addRowsOfEachWork(const QList<std::pair<const char*, Popup>>& popups)
+{
+    QTest::addColumn<Popup>("popup");
+    QTest::addColumn<Work>("work");
+    const QList<std::pair<const char*, Work>> works{
+        {"unchanged", Work::Unchanged},
+        {"changed, Cancel", Work::ChangedThenCancel},
+        {"changed, No", Work::ChangedThenNo},
+    };
+    for (const auto& [popupName, popup] : popups) {
+        for (const auto& [workName, work] : works)
+            QTest::addRow("%s, %s", popupName, workName) << popup << work;
+    }
+}
+
+} // namespace
 Q_DECLARE_METATYPE(Modal)
 
 class TestPopupCloseRequests : public test::AppTestCase {
@@ -166,24 +186,13 @@ void TestPopupCloseRequests::openPopup(HandelseFonster& window, Popup popup)
 
 void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu_data()
 {
-    QTest::addColumn<Popup>("popup");
-    QTest::addColumn<Work>("work");
-    const QList<std::pair<const char*, Popup>> popups{
+    addRowsOfEachWork({
         {"picture right click", Popup::PictureRightClick},
         {"picture Menu key", Popup::PictureMenuKey},
         {"table row", Popup::TableRow},
         {"barrier type", Popup::BarrierType},
         {"toolbar Add", Popup::ToolbarAdd},
-    };
-    const QList<std::pair<const char*, Work>> works{
-        {"unchanged", Work::Unchanged},
-        {"changed, Cancel", Work::ChangedThenCancel},
-        {"changed, No", Work::ChangedThenNo},
-    };
-    for (const auto& [popupName, popup] : popups) {
-        for (const auto& [workName, work] : works)
-            QTest::addRow("%s, %s", popupName, workName) << popup << work;
-    }
+    });
 }
 
 void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu()
@@ -267,21 +276,10 @@ void TestPopupCloseRequests::aCloseRequestWaitsForTheMenu()
 
 void TestPopupCloseRequests::aCloseRequestWaitsForTheCommandChosen_data()
 {
-    QTest::addColumn<Popup>("popup");
-    QTest::addColumn<Work>("work");
-    const QList<std::pair<const char*, Popup>> popups{
+    addRowsOfEachWork({
         {"picture right click", Popup::PictureRightClick},
         {"toolbar Add", Popup::ToolbarAdd},
-    };
-    const QList<std::pair<const char*, Work>> works{
-        {"unchanged", Work::Unchanged},
-        {"changed, Cancel", Work::ChangedThenCancel},
-        {"changed, No", Work::ChangedThenNo},
-    };
-    for (const auto& [popupName, popup] : popups) {
-        for (const auto& [workName, work] : works)
-            QTest::addRow("%s, %s", popupName, workName) << popup << work;
-    }
+    });
 }
 
 // A close request while the menu is open, then New Event… chosen from it:
