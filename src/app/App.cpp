@@ -450,14 +450,8 @@ void App::commitSessionData(SessionEnd& end)
         return;
     }
     for (const QPointer<QWidget>& window : windowsNewestFirst()) {
-        if (!window)
-            continue;
-        bool mayGo = true;
-        if (auto* report = qobject_cast<LopTextFonster*>(window.data()))
-            mayGo = report->answerForSessionEnd();
-        else if (auto* document = qobject_cast<HandelseFonster*>(window.data()))
-            mayGo = document->answerForSessionEnd();
-        if (!mayGo) {
+        WindowClosing* closing = window ? WindowClosing::of(*window) : nullptr;
+        if (closing && !closing->answerForSessionEnd()) {
             end.cancel();
             return;
         }
@@ -471,12 +465,11 @@ bool App::eventFilter(QObject* watched, QEvent* event)
         endWithSession();
         return true;
     }
-    // A window that hides or goes may have been the last: looked at once
-    // the event loop is back, when whatever closed it has finished.
+    // A window that hides (as a close does) may have been the last: looked
+    // at once the event loop is back, when whatever closed it has finished.
     const QEvent::Type type = event->type();
     if (endsWithTheLastWindow_ && !windowCheckQueued_
-        && (type == QEvent::Hide || type == QEvent::Close)
-        && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        && type == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
         windowCheckQueued_ = true;
         QMetaObject::invokeMethod(this, &App::endIfNoWindowIsLeft, Qt::QueuedConnection);
     }
@@ -502,10 +495,8 @@ void App::endIfNoWindowIsLeft()
 void App::endWithSession()
 {
     for (const QPointer<QWidget>& window : windowsNewestFirst()) {
-        if (auto* report = qobject_cast<LopTextFonster*>(window.data()))
-            report->closeAtSessionEnd();
-        else if (auto* document = qobject_cast<HandelseFonster*>(window.data()))
-            document->closeAtSessionEnd();
+        if (WindowClosing* closing = window ? WindowClosing::of(*window) : nullptr)
+            closing->closeAtSessionEnd();
     }
     // The splash and any dialog left; a question still open is cancelled.
     QApplication::closeAllWindows();

@@ -81,11 +81,6 @@ public:
     bool askAndClose() { return closing_.askAndClose(); }
     // The same as part of quitting (the quitting question).
     bool closeForQuit() { return closing_.closeForQuit(); }
-    // A logout: the quitting question while the logout can be called off,
-    // the window staying; then the close when the session ends, without
-    // asking (see WindowClosing).
-    bool answerForSessionEnd() { return closing_.answerForSessionEnd(); }
-    void closeAtSessionEnd() { closing_.closeAtSessionEnd(); }
     // While the window's save question is open: `then` runs when the answer
     // closes the window; true. False with no question open.
     bool whenTheAnswerClosesIt(std::function<void()> then)

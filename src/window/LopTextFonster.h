@@ -51,11 +51,6 @@ public:
     // Closes the window as part of quitting (the quitting question when the
     // text has unsaved edits). Returns whether it closed.
     bool closeForQuit() { return closing_.closeForQuit(); }
-    // A logout: the quitting question while the logout can be called off,
-    // the window staying; then the close when the session ends, without
-    // asking (see WindowClosing).
-    bool answerForSessionEnd() { return closing_.answerForSessionEnd(); }
-    void closeAtSessionEnd() { closing_.closeAtSessionEnd(); }
 
     // The RTF of the text area's current contents, without break marks.
     QByteArray rtfData() const;

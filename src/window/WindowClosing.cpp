@@ -15,9 +15,9 @@ namespace orlev {
 
 namespace {
 
-QList<const WindowClosing*>& allWindows()
+QList<WindowClosing*>& allWindows()
 {
-    static QList<const WindowClosing*> windows;
+    static QList<WindowClosing*> windows;
     return windows;
 }
 
@@ -130,10 +130,19 @@ bool WindowClosing::whenTheAnswerClosesIt(std::function<void()> then)
 
 QWidget* WindowClosing::windowWhoseQuestionIsOpen()
 {
-    const QList<const WindowClosing*>& windows = allWindows();
+    const QList<WindowClosing*>& windows = allWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         if ((*it)->asking_)
             return &(*it)->window_;
+    }
+    return nullptr;
+}
+
+WindowClosing* WindowClosing::of(const QWidget& window)
+{
+    for (WindowClosing* closing : allWindows()) {
+        if (&closing->window_ == &window)
+            return closing;
     }
     return nullptr;
 }

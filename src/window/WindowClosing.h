@@ -69,6 +69,8 @@ public:
     // A window whose save question is open (the newest such window), or
     // nullptr: its question has not been answered yet.
     static QWidget* windowWhoseQuestionIsOpen();
+    // How `window` closes, or nullptr for a window that closes no such way.
+    static WindowClosing* of(const QWidget& window);
 
 private:
     bool closeAfterAsking(bool quitting);
