@@ -191,6 +191,8 @@ void App::Event_Open()
 
 HandelseFonster* App::makeWindow()
 {
+    if (sessionEnded_)
+        return nullptr;
     auto* window = new HandelseFonster(HandelseFonster::Chrome::MenusAndToolbar);
     window->setAttribute(Qt::WA_DeleteOnClose);
     windows_.removeAll(nullptr);
@@ -211,7 +213,7 @@ HandelseFonster* App::Event_OpenDocument(const QString& path)
         return open;
     }
     HandelseFonster* window = makeWindow();
-    if (openGaveNothing(window->ReadFile(path)))
+    if (!window || openGaveNothing(window->ReadFile(path)))
         return nullptr;
     return window;
 }
@@ -237,9 +239,11 @@ QList<HandelseFonster*> App::documentWindows() const
 
 HandelseFonster* App::recoverInto(const QString& path, Recovery& recovery)
 {
-    HandelseFonster* window = makeWindow();
-    const OpenOutcome outcome = window->ReadFile(path);
     recovery = Recovery::Partly;
+    HandelseFonster* window = makeWindow();
+    if (!window)
+        return nullptr;
+    const OpenOutcome outcome = window->ReadFile(path);
     if (openGaveNothing(outcome))
         return nullptr; // the window closed again; the file stays
     AnalysisDocument& document = window->document();
@@ -278,6 +282,9 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
     if (const QString notOpened = notOpenedText(left, ownerless); !notOpened.isEmpty())
         Platform::instance().showMessage(nullptr, notOpened);
     for (const auto& [path, holder] : left) {
+        // What the session's end left unopened waits for the next start.
+        if (sessionEnded_)
+            break;
         if (holder.kind != LockOwner::Kind::None)
             continue;
         // An empty file was made by a run that ended before its first write:
@@ -309,7 +316,7 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
                                                           + QDir::toNativeSeparators(path));
         }
     }
-    if (recovered.isEmpty())
+    if (recovered.isEmpty() || sessionEnded_)
         return recovered;
     for (HandelseFonster* window : recovered)
         bringToFront(*window);
@@ -332,6 +339,8 @@ void App::takeLaunchesFrom(InstanceChannel& channel)
 
 bool App::openAtStart(const QStringList& files)
 {
+    if (sessionEnded_)
+        return false;
     // Recovered work is what the user comes back to: no empty document on top.
     if (!files.isEmpty() || documentWindows().isEmpty())
         openRequested(files);
@@ -376,8 +385,8 @@ bool App::FileImport_Action()
         FileTypes::SpecialAny().dialogFilter());
     if (path.isEmpty())
         return true;
-    HandelseFonster* window = Event_NewDocument();
-    window->ImportFile(path);
+    if (HandelseFonster* window = Event_NewDocument())
+        window->ImportFile(path);
     return true;
 }
 
@@ -440,6 +449,11 @@ QList<QPointer<QWidget>> App::windowsNewestFirst() const
 
 void App::commitSessionData(SessionEnd& end)
 {
+    // An answer belongs to the save step it was given in: whatever came of
+    // an earlier one (a checkpoint, a logout called off here or by another
+    // program), this step asks afresh, or nobody was asked about the work
+    // as it stands.
+    WindowClosing::forgetEverySessionEndAnswer();
     if (!end.allowsInteraction())
         return;
     // A question left unanswered keeps the program from ending: the logout
@@ -452,6 +466,9 @@ void App::commitSessionData(SessionEnd& end)
     for (const QPointer<QWidget>& window : windowsNewestFirst()) {
         WindowClosing* closing = window ? WindowClosing::of(*window) : nullptr;
         if (closing && !closing->answerForSessionEnd()) {
+            // The session goes on: the answers given so far held only for
+            // an end that is not coming.
+            WindowClosing::forgetEverySessionEndAnswer();
             end.cancel();
             return;
         }
@@ -494,6 +511,9 @@ void App::endIfNoWindowIsLeft()
 
 void App::endWithSession()
 {
+    // The start may still be under way (the session ended while one of its
+    // messages was open): it opens nothing more and does not run on.
+    sessionEnded_ = true;
     for (const QPointer<QWidget>& window : windowsNewestFirst()) {
         if (WindowClosing* closing = window ? WindowClosing::of(*window) : nullptr)
             closing->closeAtSessionEnd();

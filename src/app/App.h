@@ -35,7 +35,8 @@ public:
 
     // Start-up: the version text, the splash, then the recovery of autosave files.
     void Event_Open();
-    // A new window with an empty document, shown.
+    // A new window with an empty document, shown (nullptr once the session
+    // has ended).
     HandelseFonster* Event_NewDocument();
     // The window of the file: the open window that already shows it (the
     // same file by whatever name: OpenDocumentFiles::reachesFileOf), brought
@@ -99,6 +100,10 @@ public:
     // logout off. Where it does not, nothing is asked: the work not saved
     // waits in its autosave files for the next start.
     void commitSessionData(SessionEnd& end);
+    // Whether the session manager's last word has come: from then on no
+    // window opens (Event_NewDocument and Event_OpenDocument give nullptr,
+    // the recovery and openAtStart open nothing more).
+    bool sessionHasEnded() const { return sessionEnded_; }
 
 protected:
     // The session's end: the session manager's last word reaches the
@@ -115,6 +120,8 @@ private:
     // Ends the run when no window keeps it going (endWhenNoWindowIsLeft).
     void endIfNoWindowIsLeft();
     bool endsWithTheLastWindow_ = false;
+    // The session manager's last word came: no window opens any more.
+    bool sessionEnded_ = false;
     bool windowCheckQueued_ = false;
     // The open window whose document file `path` reaches, or nullptr.
     HandelseFonster* windowOfFile(const QString& path) const;

@@ -50,19 +50,34 @@ int runApplication(int argc, char* argv[])
 
     App app;
     app.takeLaunchesFrom(channel);
+    return startAndRun(app, files);
+}
+
+int startAndRun(App& app, const QStringList& files)
+{
     app.Event_Open();
-    if (!app.openAtStart(files)) {
+    const bool opened = app.openAtStart(files);
+    // The session manager's last word may come while a message of the
+    // start waits for the user: it ends only that message's loop, and the
+    // run with it.
+    if (app.sessionHasEnded()) {
+        // The windows closed then go now, as at the end of the event loop,
+        // letting go of their work's locks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return 0;
+    }
+    if (!opened) {
         // Every file named failed to open (the user was told) and no work was
         // recovered: there is nothing to show, so the run ends.
         QMetaObject::invokeMethod(
-            &application, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+            &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     } else {
         // From the first turn of the event loop, which handles what the
         // desktop sent while the start read its files.
         QMetaObject::invokeMethod(
             &app, [&app] { app.endWhenNoWindowIsLeft(); }, Qt::QueuedConnection);
     }
-    return application.exec();
+    return QApplication::exec();
 }
 
 } // namespace orlev

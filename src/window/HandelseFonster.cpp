@@ -53,6 +53,9 @@ HandelseFonster::HandelseFonster(Chrome chrome, QWidget* parent)
     connect(eventTable_, &EventTable::selectionShown, this, [this] { repaintPicture(); });
     // The change tail measured the extent after its last move of a box.
     connect(session_, &DocumentSession::changed, this, [this] { applyScrollRanges(); });
+    // An answer given at a logout's save step was about the work as it
+    // stood: work done since is not let go on that answer.
+    connect(session_, &DocumentSession::changed, this, [this] { closing_.forgetSessionEndAnswer(); });
     if (chrome == Chrome::MenusAndToolbar)
         installWindowCommands(*this);
     Event_Open();

@@ -68,15 +68,26 @@ bool WindowClosing::answerForSessionEnd()
     return answeredForSessionEnd_;
 }
 
+void WindowClosing::forgetEverySessionEndAnswer()
+{
+    for (WindowClosing* closing : allWindows())
+        closing->forgetSessionEndAnswer();
+}
+
 void WindowClosing::closeAtSessionEnd()
 {
-    const QScopedValueRollback<bool> answered(answered_, true);
-    const QScopedValueRollback<bool> keepsWork(keepsWork_, !answeredForSessionEnd_);
+    // A question still open was never answered: the run ends under it, and
+    // its window lets go of its work (the autosave file stays, its lock
+    // goes) instead of staying behind as the run ends.
+    sessionEnded_ = true;
+    keepsWork_ = !answeredForSessionEnd_ || asking_;
     window_.close();
 }
 
 bool WindowClosing::mayClose(const QCloseEvent& event)
 {
+    if (sessionEnded_)
+        return closesWithSession();
     if (asking_)
         return false;
     // A pop-up menu runs an event loop of its own inside the code that
@@ -88,10 +99,22 @@ bool WindowClosing::mayClose(const QCloseEvent& event)
         closeWhenPopupMenusClose();
         return false;
     }
-    if (!answered_ && keepOpen(false))
+    // The session may end while this question waits: the window then goes
+    // with it, the question unanswered.
+    if (!answered_ && keepOpen(false) && !sessionEnded_)
         return false;
+    if (sessionEnded_)
+        return closesWithSession();
     for (const std::function<void()>& then : std::exchange(afterClosing_, {}))
         then();
+    return true;
+}
+
+bool WindowClosing::closesWithSession()
+{
+    // Nothing waits for this window's answer any more: a file a launch
+    // asked for is not opened again as the session ends.
+    afterClosing_.clear();
     return true;
 }
 

@@ -45,9 +45,15 @@ public:
     // whether the window may go (nothing to ask, Yes and the work saved, or
     // No); a question already open counts as Cancel.
     bool answerForSessionEnd();
-    // When the session ends: closes the window without asking. A window
-    // whose question was answered goes as after that answer; one never
-    // asked (the session manager allowed no question) keeps its unsaved
+    // The answer belongs to the save step it was given in, and to the work
+    // as it stood then: a new save step, a logout called off, or a change
+    // to the work forgets it.
+    void forgetSessionEndAnswer() { answeredForSessionEnd_ = false; }
+    static void forgetEverySessionEndAnswer();
+    // When the session ends: closes the window without asking, even while
+    // its own question is open (that question goes unanswered). A window
+    // whose answer still holds goes as after that answer; any other (never
+    // asked, asked about other work, or asked just now) keeps its unsaved
     // work for the next start (keepsWorkForNextStart).
     void closeAtSessionEnd();
     // While the window closes at the session's end without its question
@@ -76,6 +82,8 @@ private:
     bool closeAfterAsking(bool quitting);
     // Asks, marking the question open meanwhile; true keeps the window.
     bool keepOpen(bool quitting);
+    // Lets the window go at the session's end.
+    bool closesWithSession();
     // Takes up a close request from the desktop once no pop-up menu is open.
     void closeWhenPopupMenusClose();
 
@@ -86,6 +94,7 @@ private:
     bool requestWaitsForMenus_ = false;
     bool answeredForSessionEnd_ = false;
     bool keepsWork_ = false;
+    bool sessionEnded_ = false;
     QList<std::function<void()>> afterClosing_;
 };
 

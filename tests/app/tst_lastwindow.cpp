@@ -10,6 +10,7 @@
 #include "AppTestCase.h"
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -28,6 +29,14 @@ enum class Steps {
     CloseDocumentThenAddMenu,  // ... then a press on the Add… drop-down of that
                                // window, Down twice, and the desktop closes the splash
     CloseSplash,               // the desktop closes the splash only
+    // The desktop closes the document window and then the splash before the
+    // event loop runs (while the start still read a file): Qt's own rule for
+    // the last window looks only while the loop runs.
+    CloseBothBeforeTheLoop,
+    // ... the document window kept from deletion meanwhile (as Quit keeps
+    // each window it closes until it has ended), and a dialog of it still
+    // showing when the loop begins: a dialog is no window of its own.
+    CloseBothBeforeTheLoopWithADialogLeft,
 };
 
 } // namespace
@@ -53,6 +62,9 @@ void TestLastWindow::theRunEndsWithItsLastWindow_data()
     QTest::newRow("document closed, then its Add… menu, then the splash")
         << Steps::CloseDocumentThenAddMenu << false;
     QTest::newRow("splash closed, document left") << Steps::CloseSplash << true;
+    QTest::newRow("both closed before the event loop runs") << Steps::CloseBothBeforeTheLoop << false;
+    QTest::newRow("both closed before the event loop runs, a dialog of the document left")
+        << Steps::CloseBothBeforeTheLoopWithADialogLeft << false;
 }
 
 void TestLastWindow::theRunEndsWithItsLastWindow()
@@ -72,10 +84,25 @@ void TestLastWindow::theRunEndsWithItsLastWindow()
     QPointer<QWidget> addButton = toolbar->widgetForAction(toolbar->AddItem);
     QVERIFY(addButton);
 
+    QPointer<QDialog> dialog;
+    if (steps == Steps::CloseBothBeforeTheLoopWithADialogLeft) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog = new QDialog(window);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    }
+    if (steps == Steps::CloseBothBeforeTheLoop || steps == Steps::CloseBothBeforeTheLoopWithADialogLeft) {
+        requestCloseFromDesktop(*window);
+        requestCloseFromDesktop(*splash);
+        if (dialog)
+            dialog->show(); // whatever its window's close did to it
+    }
     bool menuShown = false;
     const bool ended = !stillRunsAfter([&] {
         // As the start does once its event loop runs.
         app_->endWhenNoWindowIsLeft();
+        if (steps == Steps::CloseBothBeforeTheLoop || steps == Steps::CloseBothBeforeTheLoopWithADialogLeft)
+            return;
         if (steps == Steps::CloseSplash) {
             requestCloseFromDesktop(*splash);
             return;
@@ -100,6 +127,8 @@ void TestLastWindow::theRunEndsWithItsLastWindow()
                           addButton->mapTo(window, addButton->rect().center()));
     });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (dialog)
+        delete window;
 
     QCOMPARE(!ended, runsOn);
     QVERIFY(!menuShown); // the window had closed

@@ -5,11 +5,14 @@
 // nobody be asked, the work not saved stays in its autosave file for the
 // next start.
 #include "app/SessionEnd.h"
+#include "app/Startup.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
+#include "storage/Autosave.h"
 #include "storage/BackgroundWriter.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonster.h"
+#include "window/LopTextFonster.h"
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
@@ -19,7 +22,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace orlev;
 
@@ -56,9 +63,18 @@ void sessionManagerSaysDie()
 // How the user answers each window's question in the save step.
 enum class Answer { Cancel, No, Yes, NoneAllowed };
 
+// Where the session manager's last word finds a question of the window open.
+enum class OpenQuestion { Close, Quit, DesktopClose };
+
+// Where the session manager's last word finds the start: in one of its
+// messages, before the event loop runs.
+enum class StartMessage { Recovery, UnreadableFile };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(OpenQuestion)
+Q_DECLARE_METATYPE(StartMessage)
 
 class TestSessionEnd : public test::AppTestCase {
     Q_OBJECT
@@ -70,6 +86,18 @@ private slots:
     void theSaveStepAsksAsQuitDoes();
     void aQuestionAlreadyOpenCallsTheLogoutOff();
     void aCancelForTheOlderWindowKeepsBoth();
+    void anAnswerHoldsOnlyForItsSaveStep_data();
+    void anAnswerHoldsOnlyForItsSaveStep();
+    void theLastWordDuringAQuestionKeepsTheWork_data();
+    void theLastWordDuringAQuestionKeepsTheWork();
+    void theLastWordDuringTheStartEndsIt_data();
+    void theLastWordDuringTheStartEndsIt();
+
+private:
+    // The windows of a new start that recovers the work left in the
+    // Documents folder, each with its number of events, as the user meets
+    // them.
+    QList<int> eventsRecoveredByANewStart();
 };
 
 void TestSessionEnd::theSaveStepAsksAsQuitDoes_data()
@@ -196,6 +224,195 @@ void TestSessionEnd::aCancelForTheOlderWindowKeepsBoth()
     QCOMPARE(end.cancelled, 1);
     QVERIFY(older && older->isVisible() && older->document().isChanged());
     QVERIFY(newer && newer->isVisible() && newer->document().isChanged());
+}
+
+QList<int> TestSessionEnd::eventsRecoveredByANewStart()
+{
+    BackgroundWriter::instance().finishAll();
+    app_.reset();
+    app_ = std::make_unique<App>();
+    QList<int> events;
+    for (HandelseFonster* window : app_->recoverAutosavedDocuments()) {
+        events << int(window->document().Handelserna.size());
+        if (!window->document().isChanged())
+            events << -1; // recovered work always shows as not saved
+    }
+    std::sort(events.begin(), events.end());
+    return events;
+}
+
+void TestSessionEnd::anAnswerHoldsOnlyForItsSaveStep_data()
+{
+    // Each step of the session, in order:
+    //   a, b      a change in that document window (a is the older one)
+    //   report    a report window made from a, with text typed in it
+    //   ask:XY    a save step that lets the user be asked; X, Y… answer
+    //             the questions in the order they come (N No, C Cancel);
+    //             every one must be asked
+    //   quiet     a save step that lets nobody be asked
+    //   die       the session manager's last word
+    // Whatever was answered, work done since, or never asked about at an
+    // end, is found again by the next start.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("recovered"); // events of each recovered window
+    QTest::newRow("a checkpoint with nothing to ask, then work")
+        << "ask: a quiet die" << QList<int>{1};
+    QTest::newRow("a checkpoint answered No, then work")
+        << "a ask:N a quiet die" << QList<int>{2};
+    QTest::newRow("No in one window and Cancel in the other, then work in the first")
+        << "a b ask:NC b quiet die" << QList<int>{1, 2};
+    QTest::newRow("a logout called off after a No, then the last word alone")
+        << "a b ask:NC die" << QList<int>{1, 1};
+    QTest::newRow("a checkpoint answered No, then work, then the last word alone")
+        << "a ask:N a die" << QList<int>{2};
+    QTest::newRow("a report window asked too, then work")
+        << "a report ask:NN a quiet die" << QList<int>{2};
+    QTest::newRow("nothing asked at the end: the earlier No is void")
+        << "a ask:N quiet die" << QList<int>{1};
+}
+
+void TestSessionEnd::anAnswerHoldsOnlyForItsSaveStep()
+{
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, recovered);
+
+    QPointer<HandelseFonster> a = app_->Event_NewDocument();
+    QPointer<HandelseFonster> b = steps.contains(QLatin1String("b")) ? app_->Event_NewDocument() : nullptr;
+    bool ended = false;
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("a") || step == QLatin1String("b")) {
+            QPointer<HandelseFonster> window = step == QLatin1String("a") ? a : b;
+            QVERIFY(window);
+            test::changeDocument(*window);
+        } else if (step == QLatin1String("report")) {
+            pressControl(*a, Qt::Key_T);
+            const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
+            QVERIFY(!reports.isEmpty() && reports.constLast());
+            QApplication::setActiveWindow(reports.constLast());
+            QTest::keyClicks(reports.constLast()->TextYta(), QStringLiteral("typed"));
+        } else if (step.startsWith(QLatin1String("ask:"))) {
+            const QString answers = step.mid(4);
+            for (const QChar answer : answers) {
+                test::answerQuestionWith(*platform_, answer == QLatin1Char('N') ? int(dialogFonster::kNoResultCode)
+                                                                               : int(QDialog::Rejected));
+            }
+            const int before = platform_->dialogsRun.size();
+            ScriptedSessionEnd end(true);
+            app_->commitSessionData(end);
+            QCOMPARE(platform_->dialogsRun.size() - before, int(answers.size()));
+            QCOMPARE(platform_->unansweredRequests, 0);
+            QCOMPARE(end.cancelled, answers.contains(QLatin1Char('C')) ? 1 : 0);
+        } else if (step == QLatin1String("quiet")) {
+            ScriptedSessionEnd end(false);
+            app_->commitSessionData(end);
+        } else if (step == QLatin1String("die")) {
+            const int questions = platform_->dialogsRun.size();
+            ended = !stillRunsAfter([] { sessionManagerSaysDie(); });
+            QCOMPARE(platform_->dialogsRun.size(), questions); // nothing asked at the end
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+    QVERIFY(ended);
+    QVERIFY(a.isNull() && b.isNull());
+    QVERIFY(LopTextFonster::openWindows().isEmpty());
+    QCOMPARE(eventsRecoveredByANewStart(), recovered);
+}
+
+void TestSessionEnd::theLastWordDuringAQuestionKeepsTheWork_data()
+{
+    QTest::addColumn<OpenQuestion>("question");
+    QTest::newRow("the window's Close") << OpenQuestion::Close;
+    QTest::newRow("Quit") << OpenQuestion::Quit;
+    QTest::newRow("a close request from the desktop") << OpenQuestion::DesktopClose;
+}
+
+void TestSessionEnd::theLastWordDuringAQuestionKeepsTheWork()
+{
+    QFETCH(OpenQuestion, question);
+
+    QPointer<HandelseFonster> other = app_->Event_NewDocument();
+    test::changeDocument(*other);
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    test::changeDocument(*window);
+    test::changeDocument(*window);
+    const QString autosave = window->document().autosparfil;
+    QVERIFY(QFile::exists(autosave));
+
+    // The last word comes while the question waits; its dialog is then
+    // closed as every other window of the program is.
+    platform_->queueDialog([](QDialog&) {
+        sessionManagerSaysDie();
+        return int(QDialog::Rejected);
+    });
+    const bool ended = !stillRunsAfter([&] {
+        switch (question) {
+        case OpenQuestion::Close:
+            window->askAndClose();
+            break;
+        case OpenQuestion::Quit:
+            test::triggerCommand(*window, "FileQuit");
+            break;
+        case OpenQuestion::DesktopClose:
+            requestCloseFromDesktop(*window);
+            break;
+        }
+    });
+    QVERIFY(ended);
+    QCOMPARE(platform_->dialogsRun.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull() && other.isNull());
+    // Both windows' work waits for the next start, and no lock of this run
+    // holds it back.
+    QVERIFY(QFile::exists(autosave));
+    QVERIFY(!QFile::exists(Autosave::lockPathFor(autosave)));
+    QCOMPARE(eventsRecoveredByANewStart(), (QList<int>{1, 2}));
+}
+
+void TestSessionEnd::theLastWordDuringTheStartEndsIt_data()
+{
+    QTest::addColumn<StartMessage>("message");
+    QTest::newRow("the recovery message") << StartMessage::Recovery;
+    QTest::newRow("a file that could not be read") << StartMessage::UnreadableFile;
+}
+
+void TestSessionEnd::theLastWordDuringTheStartEndsIt()
+{
+    QFETCH(StartMessage, message);
+
+    // Work an earlier run left, and the files the start was asked to open.
+    const QDir folder(folder_->path());
+    const QString left = folder.filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), left));
+    QStringList files;
+    if (message == StartMessage::UnreadableFile) {
+        const QString unreadable = folder.filePath(QStringLiteral("broken.quoh"));
+        QFile broken(unreadable);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a document");
+        broken.close();
+        const QString readable = folder.filePath(QStringLiteral("plan.quoh"));
+        QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), readable));
+        files << unreadable << readable;
+        // The recovery's own message passes; the last word comes during the
+        // one about the file.
+        platform_->queueDuringMessage([] {});
+    }
+    platform_->queueDuringMessage([] { sessionManagerSaysDie(); });
+
+    // A run that goes on with the session over is stopped here instead of
+    // hanging the test.
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    stillRunning.start(3000);
+    const int exitCode = startAndRun(*app_, files);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(app_->documentWindows().isEmpty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->windowTitle()));
+    // The work recovered goes back to the next start.
+    QCOMPARE(eventsRecoveredByANewStart().size(), 1);
 }
 
 QTEST_MAIN(TestSessionEnd)

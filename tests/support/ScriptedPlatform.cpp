@@ -65,10 +65,17 @@ void ScriptedPlatform::setFontFamilies(const QStringList& families)
     fontFamiliesSet_ = true;
 }
 
+void ScriptedPlatform::queueDuringMessage(std::function<void()> meanwhile)
+{
+    duringMessages_.append(std::move(meanwhile));
+}
+
 void ScriptedPlatform::showMessage(QWidget* parent, const QString& text)
 {
     messages.append(text);
     messageTitles.append(parent ? parent->window()->windowTitle() : QString());
+    if (!duringMessages_.isEmpty())
+        duringMessages_.takeFirst()();
 }
 
 int ScriptedPlatform::runDialog(QDialog& dialog)

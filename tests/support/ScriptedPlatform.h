@@ -52,6 +52,9 @@ public:
     // desktop (the menu hides, then the item's command runs, inside the
     // menu's loop).
     void queuePopupMeanwhile(std::function<void()> meanwhile, const QString& itemText = QString());
+    // The next message runs `meanwhile` while it is shown, as something the
+    // desktop delivers during the message's own event loop.
+    void queueDuringMessage(std::function<void()> meanwhile);
     // Where documentsFolder() points; by default a private temporary folder.
     // An empty text makes the Documents folder unavailable.
     void setDocumentsFolder(const QString& path);
@@ -119,6 +122,7 @@ private:
     QList<PrinterScript> prints_;
     QStringList popupChoices_;
     QList<std::pair<std::function<void()>, QString>> popupMeanwhile_;
+    QList<std::function<void()>> duringMessages_;
     std::unique_ptr<QTemporaryDir> temporaryDocuments_;
     QString documentsFolder_;
     bool documentsFolderSet_ = false;
