@@ -7,6 +7,7 @@
 #include "diagram/PageSetupText.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "platform/PrintService.h"
 #include "storage/OpenDocumentFiles.h"
 #include "storage/SaveFileCommit.h"
 #include "strings/DynStrings.h"
@@ -132,10 +133,19 @@ bool drawPages(const PrintJob& job, QPagedPaintDevice& device, double unit)
     return g.end();
 }
 
-bool printOn(const PrintJob& job, QPrinter& printer)
+// A print on a printer: the printer hands the job to the print service as
+// it ends, and the print is done only when the service took the job.
+bool printOn(const PrintJob& job, QPrinter& printer, QString& reason)
 {
-    return drawPages(job, printer, printer.resolution() / kPointsPerInch)
-        && printer.printerState() != QPrinter::Error;
+    bool drawn = false;
+    const PrintHandOver handOver = PrintService::handOver([&] {
+        drawn = drawPages(job, printer, printer.resolution() / kPointsPerInch)
+            && printer.printerState() != QPrinter::Error;
+        return drawn;
+    });
+    if (drawn && !handOver.taken)
+        reason = handOver.reason.isEmpty() ? DynStrings::strErrorPrintNotTaken() : handOver.reason;
+    return handOver.taken;
 }
 
 // A PDF is drawn in memory and written as one block of bytes through the
@@ -265,7 +275,7 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     // thread: the print's end with its thread, and the screen's stay whole.
     runOnFreshThread([&] {
         printed = printer.outputFormat() == QPrinter::PdfFormat ? printPdf(job, printer, reason)
-                                                                 : printOn(job, printer);
+                                                                 : printOn(job, printer, reason);
     });
     if (!printed) {
         reportPrintFailure(parent, printer, reason);

@@ -53,7 +53,8 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
 // mark and the page grid are off on paper and restored on every path.
 // A print that fails is reported, and the stored page setup is then as the
 // command found it (a PDF that could not be written whole is a failure too:
-// an existing file of that name is kept). PrintingScope is active from the
+// an existing file of that name is kept; so is a print to a printer that the
+// print service did not take as a job). PrintingScope is active from the
 // confirmed print dialog to the end of the job, however it ends. The pages
 // are drawn on a thread of their own while the command waits, so the fonts
 // the print loads leave those of the screen as they were.

@@ -124,6 +124,9 @@ bool QtPlatform::runPageSetupDialog(QWidget* parent, QPrinter& printer)
 bool QtPlatform::runPrintDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
+    // Copies are printed page by page, each page as often as asked for in a
+    // row: a choice to collate them would be ignored, so none is offered.
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     return dialog.exec() == QDialog::Accepted;
 }
 
