@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -55,28 +57,38 @@ QString fieldText(const QAbstractScrollArea& field)
     return field.property("plainText").toString();
 }
 
+// The document a text area shows.
+QTextDocument* documentOf(QAbstractScrollArea& field)
+{
+    if (auto* rich = qobject_cast<QTextEdit*>(&field))
+        return rich->document();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(&field))
+        return plain->document();
+    return nullptr;
+}
+
 // Data that names the file `pipe` (or /dev/zero) in the way `kind` says,
-// around a picture or in the text's styles, with "before" and "after" as
-// its text.
+// around a picture or in the text's styles, with "before" and a bold
+// "after" as its text.
 QMimeData* namingData(const QString& kind, const QString& pipe)
 {
     const QString address = QUrl::fromLocalFile(pipe).toString();
     auto* data = new QMimeData;
     if (kind == "picture")
-        data->setHtml("before<img src=\"" + address + "\">after");
+        data->setHtml("before<img src=\"" + address + "\"><b>after</b>");
     else if (kind == "picture by path")
-        data->setHtml("before<img src=\"" + pipe + "\" width=\"20\" height=\"20\">after");
+        data->setHtml("before<img src=\"" + pipe + "\" width=\"20\" height=\"20\"><b>after</b>");
     else if (kind == "picture of /dev/zero")
-        data->setHtml(QStringLiteral("before<img src=\"file:///dev/zero\">after"));
+        data->setHtml(QStringLiteral("before<img src=\"file:///dev/zero\"><b>after</b>"));
     else if (kind == "background")
-        data->setHtml("<span style=\"background-image:url(" + address + ")\">before</span>after");
+        data->setHtml("<span style=\"background-image:url(" + address + ")\">before</span><b>after</b>");
     else if (kind == "style sheet")
         data->setHtml("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + address
                       + "\"></head><body>before<b>after</b></body></html>");
     else if (kind == "markdown picture") {
         // Markdown first, as a markdown editor offers it: Qt's text areas
         // take it before anything else, the plain ones too.
-        const QString markdown = "before![picture](" + address + ")after";
+        const QString markdown = "before![picture](" + address + ")**after**";
         data->setData(QStringLiteral("text/markdown"), markdown.toUtf8());
         data->setText(markdown);
     } else if (kind == "file address") {
@@ -350,6 +362,14 @@ private slots:
             QString after = fieldText(field);
             QCOMPARE(after.count(expected), 1);
             QCOMPARE(after.remove(expected), before);
+            if (kind != "file address") {
+                // The pasted text keeps its styles: "after" is bold.
+                QTextDocument* document = documentOf(field);
+                QVERIFY(document);
+                QTextCursor pastedEnd(document);
+                pastedEnd.setPosition(document->find(expected, 0, QTextDocument::FindCaseSensitively).selectionEnd());
+                QCOMPARE(pastedEnd.charFormat().fontWeight(), int(QFont::Bold));
+            }
             pasted = true;
         });
         if (!limited)
@@ -381,9 +401,7 @@ private slots:
         const QString address = QUrl::fromLocalFile(pipePath).toString();
         bool shown = false;
         useField(dialog, control, [&](QAbstractScrollArea& field) {
-            auto* rich = qobject_cast<QTextEdit*>(&field);
-            auto* plain = qobject_cast<QPlainTextEdit*>(&field);
-            QTextDocument* document = rich ? rich->document() : plain ? plain->document() : nullptr;
+            QTextDocument* document = documentOf(field);
             QVERIFY(document);
             document->setHtml("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + address
                               + "\"></head><body><span style=\"background-image:url(" + address
