@@ -3,26 +3,39 @@
 // Ctrl+V and with a middle click, while the clipboard holds text and while
 // it holds nothing, as it does under X11 when no program holds it. A paste
 // of nothing leaves the field as it was (and the program running); a paste
-// of text lands once, beside what was typed before it.
+// of text lands once, beside what was typed before it. Rich text that names
+// a file (a picture, a style sheet, a background), pasted or dropped, opens
+// nothing: a named pipe is not opened, /dev/zero not read; the text around
+// a picture lands without it.
+#include "AddressSpaceLimit.h"
 #include "SampleDialogs.h"
 #include "SampleWindowTestCase.h"
+#include "WatchedPipe.h"
 
 #include "window/LopTextFonster.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <new>
 
 using namespace orlev;
 
 namespace {
 
-enum class Gesture { CtrlV, MiddleClick };
+enum class Gesture { CtrlV, MiddleClick, Drop };
 
 const QString kPasted = QStringLiteral("Pasted words");
 const QString kTyped = QStringLiteral("Typed ");
@@ -42,6 +55,48 @@ void holdNothing(QClipboard::Mode mode)
 QString fieldText(const QAbstractScrollArea& field)
 {
     return field.property("plainText").toString();
+}
+
+// The document a text area shows.
+QTextDocument* documentOf(QAbstractScrollArea& field)
+{
+    if (auto* rich = qobject_cast<QTextEdit*>(&field))
+        return rich->document();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(&field))
+        return plain->document();
+    return nullptr;
+}
+
+// Data that names the file `pipe` (or /dev/zero) in the way `kind` says,
+// around a picture or in the text's styles, with "before" and a bold
+// "after" as its text.
+QMimeData* namingData(const QString& kind, const QString& pipe)
+{
+    const QString address = QUrl::fromLocalFile(pipe).toString();
+    auto* data = new QMimeData;
+    if (kind == "picture")
+        data->setHtml("before<img src=\"" + address + "\"><b>after</b>");
+    else if (kind == "picture by path")
+        data->setHtml("before<img src=\"" + pipe + "\" width=\"20\" height=\"20\"><b>after</b>");
+    else if (kind == "picture of /dev/zero")
+        data->setHtml(QStringLiteral("before<img src=\"file:///dev/zero\"><b>after</b>"));
+    else if (kind == "background")
+        data->setHtml("<span style=\"background-image:url(" + address + ")\">before</span><b>after</b>");
+    else if (kind == "style sheet")
+        data->setHtml("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + address
+                      + "\"></head><body>before<b>after</b></body></html>");
+    else if (kind == "markdown picture") {
+        // Markdown first, as a markdown editor offers it: Qt's text areas
+        // take it before anything else, the plain ones too.
+        const QString markdown = "before![picture](" + address + ")**after**";
+        data->setData(QStringLiteral("text/markdown"), markdown.toUtf8());
+        data->setText(markdown);
+    } else if (kind == "file address") {
+        // A file dragged from a file manager.
+        data->setUrls({QUrl::fromLocalFile(pipe)});
+        data->setText(pipe);
+    }
+    return data;
 }
 
 // Runs the current row again in a run of this test program of its own, on
@@ -70,12 +125,75 @@ void runRowOnX11()
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
 }
 
+// A middle click pastes the selection, which the offscreen platform does
+// not have (a middle click there pastes nothing whatever the selection
+// holds): such a row runs on X11 instead. True when the row ran there.
+bool ranOnX11(Gesture gesture)
+{
+    if (gesture != Gesture::MiddleClick || QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    runRowOnX11();
+    return true;
+}
+
+// Where a paste with `gesture` takes its data from.
+QClipboard::Mode clipboardOf(Gesture gesture)
+{
+    return gesture == Gesture::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+// Pastes into `field` as a user does with `gesture`: Ctrl+V, a middle click
+// near the end of what shows, or the drag of `dropped` from another program
+// dropped there.
+void pasteWith(Gesture gesture, QAbstractScrollArea& field, const QMimeData* dropped = nullptr)
+{
+    QWidget* target = field.viewport();
+    const QPoint end = target->rect().bottomRight() - QPoint(4, 4);
+    if (gesture == Gesture::CtrlV) {
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    } else if (gesture == Gesture::MiddleClick) {
+        QTest::mouseClick(target, Qt::MiddleButton, {}, end);
+    } else if (dropped) {
+        QDragEnterEvent enter(end, Qt::CopyAction, dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(end), Qt::CopyAction, dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Gesture)
 
 class PasteIntoTextTest : public test::SampleWindowTestCase {
     Q_OBJECT
+
+    // Opens the field as the user reaches it and hands it to `use`: the
+    // report from the document window's Create Text Document, an editor's
+    // text area (`control` of `dialog`) from its Edit Part on the selected
+    // element. The editor is cancelled afterwards.
+    void useField(const QString& dialog, const QString& control,
+                  const std::function<void(QAbstractScrollArea&)>& use)
+    {
+        if (dialog.isEmpty()) {
+            QVERIFY(test::triggerCommand(*window, "FileExporteraText"));
+            const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
+            QCOMPARE(reports.size(), 1);
+            QVERIFY(QTest::qWaitForWindowExposed(reports.first()));
+            use(*reports.first()->TextYta());
+        } else {
+            QVERIFY(test::runDialogOf(*window, *platform, dialog, [&](QDialog& editor) {
+                editor.show();
+                if (auto* field = editor.findChild<QAbstractScrollArea*>(control))
+                    use(*field);
+                editor.reject();
+                return editor.result();
+            }));
+            QCOMPARE(platform->dialogsRun.size(), 1);
+        }
+    }
 
 private slots:
     void cleanup()
@@ -134,54 +252,167 @@ private slots:
         QFETCH(QString, control);
         QFETCH(Gesture, gesture);
         QFETCH(bool, holdsText);
-        // The offscreen platform has no selection, so a middle click there
-        // pastes nothing whatever the selection holds: such a row runs on X11.
-        if (gesture == Gesture::MiddleClick && !QGuiApplication::clipboard()->supportsSelection()) {
-            runRowOnX11();
+        if (ranOnX11(gesture))
             return;
-        }
-        const QClipboard::Mode mode =
-            gesture == Gesture::CtrlV ? QClipboard::Clipboard : QClipboard::Selection;
         if (holdsText)
-            QGuiApplication::clipboard()->setText(kPasted, mode);
+            QGuiApplication::clipboard()->setText(kPasted, clipboardOf(gesture));
         else
-            holdNothing(mode);
+            holdNothing(clipboardOf(gesture));
 
         bool pasted = false;
         const auto pasteInto = [&](QAbstractScrollArea& field) {
             QTest::keyClicks(&field, kTyped);
             const QString before = fieldText(field);
             QVERIFY(before.contains(kTyped));
-            if (gesture == Gesture::CtrlV) {
-                QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-            } else {
-                const QRect area = field.viewport()->rect();
-                QTest::mouseClick(field.viewport(), Qt::MiddleButton, {}, area.bottomRight() - QPoint(4, 4));
-            }
+            pasteWith(gesture, field);
             QString after = fieldText(field);
             QCOMPARE(after.count(kPasted), holdsText ? 1 : 0);
             QCOMPARE(after.remove(kPasted), before);
             pasted = true;
         };
 
-        if (dialog.isEmpty()) {
-            QVERIFY(test::triggerCommand(*window, "FileExporteraText"));
-            const QList<QPointer<LopTextFonster>> reports = LopTextFonster::openWindows();
-            QCOMPARE(reports.size(), 1);
-            QVERIFY(QTest::qWaitForWindowExposed(reports.first()));
-            pasteInto(*reports.first()->TextYta());
-        } else {
-            QVERIFY(test::runDialogOf(*window, *platform, dialog, [&](QDialog& editor) {
-                editor.show();
-                if (auto* field = editor.findChild<QAbstractScrollArea*>(control))
-                    pasteInto(*field);
-                editor.reject();
-                return editor.result();
-            }));
-            QCOMPARE(platform->dialogsRun.size(), 1);
-        }
+        useField(dialog, control, pasteInto);
         QVERIFY(pasted);
         QVERIFY(!window->document().isChanged());
+    }
+
+    void pasteOpensNothingItNames_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<QString>("kind");     // what names the file (namingData)
+        QTest::addColumn<QString>("expected"); // the text pasted; "pipe" for the pipe's name
+
+        struct Row {
+            const char* field;
+            const char* dialog;
+            const char* control;
+            const char* kind;
+            QList<Gesture> gestures;
+        };
+        const QList<Gesture> pasteAndDrop{Gesture::CtrlV, Gesture::Drop};
+        const QList<Gesture> every{Gesture::CtrlV, Gesture::MiddleClick, Gesture::Drop};
+        const Row rows[] = {
+            {"report window", "", "", "picture", every},
+            {"report window", "", "", "picture by path", pasteAndDrop},
+            {"report window", "", "", "picture of /dev/zero", every},
+            {"report window", "", "", "background", pasteAndDrop},
+            {"report window", "", "", "style sheet", pasteAndDrop},
+            {"report window", "", "", "markdown picture", pasteAndDrop},
+            {"report window", "", "", "file address", {Gesture::Drop}},
+            {"event description", "event", "beskrivningField", "markdown picture", pasteAndDrop},
+        };
+        const auto gestureName = [](Gesture gesture) {
+            return gesture == Gesture::CtrlV ? "Ctrl+V" : gesture == Gesture::Drop ? "drop" : "middle click";
+        };
+        for (const Row& row : rows) {
+            const QString kind = QString::fromLatin1(row.kind);
+            const QString expected = kind == "file address" ? QStringLiteral("pipe") : QStringLiteral("beforeafter");
+            for (Gesture gesture : row.gestures) {
+                QTest::addRow("%s, %s, %s", row.field, row.kind, gestureName(gesture))
+                    << QString::fromLatin1(row.dialog) << QString::fromLatin1(row.control) << gesture << kind
+                    << expected;
+            }
+        }
+    }
+
+    // Text is typed, then the data is pasted or dropped beside it, shown
+    // and drawn; memory is bounded meanwhile, so a read of /dev/zero ends
+    // the row instead of the machine's memory.
+    void pasteOpensNothingItNames()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, control);
+        QFETCH(Gesture, gesture);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        if (ranOnX11(gesture))
+            return;
+        const test::WatchedPipe pipe;
+        QVERIFY(pipe.made());
+        const QString pipePath = pipe.path();
+        if (expected == "pipe")
+            expected = pipePath;
+        std::unique_ptr<QMimeData> data(namingData(kind, pipePath));
+        if (gesture != Gesture::Drop)
+            QGuiApplication::clipboard()->setMimeData(data.release(), clipboardOf(gesture));
+
+        bool pasted = false;
+        bool limited = false;
+        useField(dialog, control, [&](QAbstractScrollArea& field) {
+            QTest::keyClicks(&field, kTyped);
+            const QString before = fieldText(field);
+            QVERIFY(before.contains(kTyped));
+            // Drawn once before the limit: drawing starts its helper threads then.
+            QVERIFY(!field.grab().isNull());
+            {
+                test::AddressSpaceLimit limit(256 * 1024 * 1024);
+                if (!limit.active())
+                    return;
+                limited = true;
+                try {
+                    pasteWith(gesture, field, data.get());
+                    QVERIFY(!field.grab().isNull());
+                } catch (const std::bad_alloc&) {
+                    QFAIL("the paste read a file until memory ran out");
+                }
+            }
+            QVERIFY2(!pipe.opened(), "the paste opened the pipe its data names");
+            QString after = fieldText(field);
+            QCOMPARE(after.count(expected), 1);
+            QCOMPARE(after.remove(expected), before);
+            if (kind != "file address") {
+                // The pasted text keeps its styles: "after" is bold.
+                QTextDocument* document = documentOf(field);
+                QVERIFY(document);
+                QTextCursor pastedEnd(document);
+                pastedEnd.setPosition(document->find(expected, 0, QTextDocument::FindCaseSensitively).selectionEnd());
+                QCOMPARE(pastedEnd.charFormat().fontWeight(), int(QFont::Bold));
+            }
+            pasted = true;
+        });
+        if (!limited)
+            QSKIP("the address space cannot be limited here");
+        QVERIFY(pasted);
+        QVERIFY(!window->document().isChanged());
+    }
+
+    void textAreaLoadsNothingItsTextNames_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("report window") << QString() << QString();
+        QTest::newRow("event description") << QStringLiteral("event") << QStringLiteral("beskrivningField");
+        QTest::newRow("deviation second description")
+            << QStringLiteral("deviation") << QStringLiteral("beskrivningField1");
+    }
+
+    // Whatever a text area's text names is answered with nothing, however
+    // the text came there: its document, given HTML that names the pipe
+    // every way Qt loads, shows it without opening the pipe.
+    void textAreaLoadsNothingItsTextNames()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, control);
+        const test::WatchedPipe pipe;
+        QVERIFY(pipe.made());
+        const QString pipePath = pipe.path();
+        const QString address = QUrl::fromLocalFile(pipePath).toString();
+        bool shown = false;
+        useField(dialog, control, [&](QAbstractScrollArea& field) {
+            QTextDocument* document = documentOf(field);
+            QVERIFY(document);
+            document->setHtml("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + address
+                              + "\"></head><body><span style=\"background-image:url(" + address
+                              + ")\">before</span><img src=\"" + address + "\"><img src=\"" + pipePath
+                              + "\">after</body></html>");
+            QVERIFY(!field.grab().isNull());
+            QVERIFY2(!pipe.opened(), "the text area opened the pipe its text names");
+            QVERIFY(fieldText(field).startsWith(QStringLiteral("before")));
+            shown = true;
+        });
+        QVERIFY(shown);
     }
 };
 
