@@ -22,6 +22,10 @@ namespace orlev {
 void QtPlatform::showMessage(QWidget* parent, const QString& text)
 {
     QMessageBox box(parent);
+    // A message quotes names and lines from outside the program: left to
+    // guess, the box would show markup among them as rich text and load the
+    // files it names.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
