@@ -12,6 +12,7 @@
 #include "commands/MessageDialog.h"
 #include "model/Handelse.h"
 #include "AppTestCase.h"
+#include "BytesRead.h"
 #include "CommandWindow.h"
 #include "EffectiveUser.h"
 #include "FileSizeLimit.h"
@@ -58,6 +59,10 @@ enum class LockLeft { None, Stale, Held };
 enum class Content { Newer, Older, NewerAtTheSameTime, CutOff, Empty, SameAsAutosave, Note, Folder };
 // What a start makes of it.
 enum class Fate { Kept, Removed, Recovered };
+
+// More than a start reads of the work it recovers and of everything else,
+// far less than any large file.
+constexpr qint64 kStartReadsAtMost = 4 << 20;
 
 QDateTime at(const QString& text)
 {
@@ -931,28 +936,38 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
 void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold_data()
 {
     QTest::addColumn<QByteArray>("lock");  // what the lock file holds
+    QTest::addColumn<qint64>("size");      // how large it is then made, by a hole at its end; 0: as it is
     QTest::addColumn<QString>("folder");   // whose the Documents folder and the lock are
     QTest::addColumn<QString>("told");     // why the work was not opened; none: it is recovered
     const QByteArray ended = "2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n";
-    QTest::newRow("empty lock") << QByteArray() << "own" << QString();
-    QTest::newRow("garbage lock") << QByteArray("\x01\x02 not a lock \xff\n", 16) << "own" << QString();
+    constexpr qint64 kGigabyte = qint64(1) << 30;
+    QTest::newRow("empty lock") << QByteArray() << qint64(0) << "own" << QString();
+    QTest::newRow("garbage lock") << QByteArray("\x01\x02 not a lock \xff\n", 16) << qint64(0) << "own" << QString();
     QTest::newRow("lock of another computer")
-        << QByteArray("4242\norlev\nanother-computer\n") << "own"
+        << QByteArray("4242\norlev\nanother-computer\n") << qint64(0) << "own"
         << DynStrings::strRecoveryHeldElsewhere() + QStringLiteral("another-computer");
     QTest::newRow("empty lock, read-only folder")
-        << QByteArray() << "read-only" << DynStrings::strRecoveryLockNoOwner();
+        << QByteArray() << qint64(0) << "read-only" << DynStrings::strRecoveryLockNoOwner();
     // QLockFile takes over only a lock it may write.
     QTest::newRow("ended run's lock, another user's file in the user's folder")
-        << ended << "another user's lock" << QString();
+        << ended << qint64(0) << "another user's lock" << QString();
+    // No lock is that large: whatever its first line, it names no owner.
+    QTest::newRow("a gigabyte lock") << QByteArray() << kGigabyte << "own" << QString();
+    QTest::newRow("a gigabyte lock, an ended run's lock at its start") << ended << kGigabyte << "own" << QString();
+    QTest::newRow("a gigabyte lock, read-only folder")
+        << QByteArray() << kGigabyte << "read-only" << DynStrings::strRecoveryLockNoOwner();
 }
 
 // An autosave file whose lock names no process of this machine: its work is
 // either recovered or the user is told where it is and why not. A lock that
 // names no owner, and still names none a moment later, is not being written:
 // it is taken over. The program on another computer may still hold its file.
+// The start reads no more of a lock than a lock can hold, however large the
+// file is.
 void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
 {
     QFETCH(QByteArray, lock);
+    QFETCH(qint64, size);
     QFETCH(QString, folder);
     QFETCH(QString, told);
     place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
@@ -960,6 +975,15 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
     const QString lockPath = Autosave::lockPathFor(autosave);
     const QByteArray work = test::fileBytes(autosave);
     QVERIFY(test::writeFileBytes(lockPath, lock));
+    if (size > 0)
+        QVERIFY(QFile::resize(lockPath, size));
+    const qint64 lockSize = QFileInfo(lockPath).size();
+    // What a test may read of the lock to compare it: its start.
+    const auto lockStart = [&lockPath] {
+        QFile file(lockPath);
+        return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    };
+    const QByteArray lockBefore = lockStart();
     std::optional<test::ReadOnlyFolder> readOnly;
     std::optional<test::EffectiveUser> user;
     if (folder == QLatin1String("read-only") && !readOnly.emplace(documents()).active())
@@ -972,10 +996,14 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
         if (!user.emplace(test::kNobody).active())
             QSKIP("this process cannot act as another user");
     }
+    const qint64 readBefore = test::bytesReadSoFar();
     restart();
+    const qint64 read = test::bytesReadSoFar() - readBefore;
     user.reset();
     readOnly.reset();
 
+    // The start reads the work, and little else.
+    QVERIFY2(readBefore < 0 || read < kStartReadsAtMost, qPrintable(QString::number(read)));
     const QList<HandelseFonster*> windows = app_->documentWindows();
     QCOMPARE(windows.size(), 1);
     if (told.isEmpty()) {
@@ -992,7 +1020,8 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
     // is told where the work is and why it was not opened.
     QVERIFY(!windows.first()->document().isChanged());
     QCOMPARE(test::fileBytes(autosave), work);
-    QCOMPARE(test::fileBytes(lockPath), lock);
+    QCOMPARE(QFileInfo(lockPath).size(), lockSize);
+    QCOMPARE(lockStart(), lockBefore);
     QCOMPARE(platform_->messages.size(), 1);
     const QStringList lines = platform_->messages.first().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
