@@ -786,11 +786,17 @@ void TestRecovery::lockLeftWithoutItsFileGoes()
 
 void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data()
 {
-    QTest::addColumn<bool>("namesThatProgram"); // the lock names the program now running under its id
-    QTest::addColumn<bool>("endedUnreaped");    // the lock's process has ended, not yet reaped by its parent
-    QTest::newRow("another program runs under the lock's id") << false << false;
-    QTest::newRow("the lock's program runs under its id") << true << false;
-    QTest::newRow("the lock's process has ended, not yet reaped") << false << true;
+    QTest::addColumn<QString>("folder"); // what became of the Documents folder
+    QTest::addColumn<QString>("owner");  // what runs under the lock's process id now
+    QTest::addColumn<bool>("inUse");     // the lock's program runs: the work is left where it is
+    for (const char* folder : {"read-only", "full"}) {
+        QTest::addRow("%s, another program runs under the lock's id", folder) << folder << "another program" << false;
+        QTest::addRow("%s, the lock's program runs under its id", folder) << folder << "its program" << true;
+        QTest::addRow("%s, the lock's process has ended, not yet reaped", folder) << folder << "ended" << false;
+        // Whose program cannot be looked up: it may well be the lock's.
+        QTest::addRow("%s, a process of another user runs under the lock's id", folder)
+            << folder << "another user's" << true;
+    }
 }
 
 // A run autosaved its work and crashed, leaving the lock that names its
@@ -798,16 +804,31 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data()
 // which runs now; the Documents folder takes no new file, so the lock
 // cannot be taken over and the start looks at its owner itself. A process
 // of another program under the id is no owner: the work comes back. Where
-// the program the lock names does run under it, the file is in use and is
-// left alone.
+// the program the lock names does run under it, or a process under it runs
+// a program that cannot be looked up (another user's), the file is in use
+// and is left alone.
 void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
 {
-    QFETCH(bool, namesThatProgram);
-    QFETCH(bool, endedUnreaped);
+    QFETCH(QString, folder);
+    QFETCH(QString, owner);
+    QFETCH(bool, inUse);
     const QString sleeper = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
     if (sleeper.isEmpty())
         QSKIP("no sleep program here");
+    const bool otherUser = owner == QLatin1String("another user's");
+    std::optional<test::SmallFileSystem> disk;
+    if (!smallDiskWhenFull(folder, disk))
+        QSKIP("no file system can be mounted here");
     QProcess other;
+    if (otherUser) {
+        // A user neither this process nor the one it acts as: it may not
+        // even signal the process.
+        other.setChildProcessModifier([] {
+            constexpr uid_t kAnotherUser = 12345;
+            if (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)
+                ::_exit(1);
+        });
+    }
     other.start(sleeper, {QStringLiteral("600")});
     QVERIFY(other.waitForStarted());
     const auto stop = qScopeGuard([&other] {
@@ -818,7 +839,7 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
     // moment after a crash the id still answers, though nothing runs.
     qint64 ownerId = other.processId();
     pid_t ended = -1;
-    if (endedUnreaped) {
+    if (owner == QLatin1String("ended")) {
         ended = ::fork();
         if (ended == 0)
             ::_exit(0);
@@ -833,22 +854,34 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
     place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
     const QString autosave = QDir(documents()).filePath(kFirst);
     const QString lockPath = Autosave::lockPathFor(autosave);
+    const bool namesThatProgram = owner != QLatin1String("another program");
     const QString program = namesThatProgram ? QFileInfo(sleeper).fileName() : QStringLiteral("orlev");
     QVERIFY(test::writeFileBytes(lockPath, QByteArray::number(ownerId) + '\n' + program.toUtf8()
                                                + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'));
     const QByteArray autosaved = test::fileBytes(autosave);
     const QByteArray lock = test::fileBytes(lockPath);
-    std::optional<test::ReadOnlyFolder> readOnly(documents());
-    if (!readOnly->active())
+    if (otherUser) {
+        // The work and its folder are the user's the program runs as.
+        for (const QString& path : {documents(), autosave})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), test::kNobody, test::kNobody), 0);
+    }
+    std::optional<test::ReadOnlyFolder> readOnly;
+    if (disk)
+        QVERIFY(disk->fill());
+    else if (!readOnly.emplace(documents()).active())
         QSKIP("the folder cannot be made read-only here");
+    std::optional<test::EffectiveUser> user;
+    if (otherUser && !user.emplace(test::kNobody).active())
+        QSKIP("this process cannot act as another user");
 
     app_->Event_Open();
+    user.reset();
     readOnly.reset();
 
     QCOMPARE(test::fileBytes(autosave), autosaved);
     QCOMPARE(test::fileBytes(lockPath), lock);
     const QList<HandelseFonster*> windows = app_->documentWindows();
-    if (namesThatProgram) {
+    if (inUse) {
         QVERIFY(windows.isEmpty());
         QVERIFY(platform_->messages.isEmpty());
         return;
