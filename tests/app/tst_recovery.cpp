@@ -900,12 +900,16 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe_data()
     QTest::newRow("read-only, then changed") << "read-only" << "change";
     QTest::newRow("full, then saved elsewhere") << "full" << "save";
     QTest::newRow("full, then closed without saving") << "full" << "close";
+    // The kept file cannot go while the folder is read-only: it goes later.
+    QTest::newRow("read-only, saved elsewhere meanwhile, then closed") << "read-only" << "save meanwhile, close";
 }
 
 // Work recovered where no autosave file could be made keeps the file it came
 // from. Once there is room again and the window's own autosave file holds
 // the work (or the work is saved, or let go), that file and its lock go,
 // and nothing else: a later crash brings the work back once, as it was last.
+// A kept file that could not go when the work became safe goes at the next
+// chance.
 void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
 {
     QFETCH(QString, folder);
@@ -927,6 +931,17 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
     QVERIFY(platform_->messages.contains(DynStrings::strRecoveredNotAutosaved() + QLatin1Char(' ')
                                          + QDir::toNativeSeparators(kept)));
     QVERIFY(QFile::exists(kept));
+    HandelseFonster* recovered = windows.first();
+    QTemporaryDir elsewhere;
+    const auto saveElsewhere = [&] {
+        platform_->queueSaveFile(elsewhere.filePath(QStringLiteral("saved.quoh")));
+        QVERIFY(windowMenus(*recovered)->dispatch(QStringLiteral("FileSaveAs")));
+        QVERIFY(!recovered->document().isChanged());
+    };
+    if (then == QLatin1String("save meanwhile, close")) {
+        saveElsewhere();
+        QVERIFY(QFile::exists(kept));
+    }
 
     // Room again.
     readOnly.reset();
@@ -935,8 +950,6 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
     QStringList others = folderEntries();
     others.removeAll(QFileInfo(kept).fileName());
     others.removeAll(QFileInfo(Autosave::lockPathFor(kept)).fileName());
-    HandelseFonster* recovered = windows.first();
-    QTemporaryDir elsewhere;
     if (then == QLatin1String("change")) {
         test::changeDocument(*recovered);
         BackgroundWriter::instance().finishAll();
@@ -945,12 +958,12 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
         others << QFileInfo(own).fileName() << QFileInfo(Autosave::lockPathFor(own)).fileName();
         others.sort();
     } else if (then == QLatin1String("save")) {
-        platform_->queueSaveFile(elsewhere.filePath(QStringLiteral("saved.quoh")));
-        QVERIFY(windowMenus(*recovered)->dispatch(QStringLiteral("FileSaveAs")));
-        QVERIFY(!recovered->document().isChanged());
+        saveElsewhere();
     } else {
-        platform_->queueDialogResult(dialogFonster::kNoResultCode);
+        if (recovered->document().isChanged())
+            platform_->queueDialogResult(dialogFonster::kNoResultCode);
         QVERIFY(recovered->close());
+        QCOMPARE(platform_->unansweredRequests, 0);
     }
     const QStringList work = then == QLatin1String("change") ? titles(*recovered) : QStringList();
     QCOMPARE(folderEntries(), others);
