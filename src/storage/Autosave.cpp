@@ -48,21 +48,15 @@ QStringList lockedAutosavePaths(const QString& folder)
     return paths;
 }
 
-// The bytes of the lock of `autosavePath` when it names no owner that can
-// be read; nothing when it names one, or is not there.
-std::optional<QByteArray> ownerlessLockBytes(const QString& autosavePath)
+// A look at the lock of `autosavePath` when it names no owner that can be
+// read (an unreadable lock names none either); nothing when it names one,
+// or is not there.
+std::optional<LockFileLook> ownerlessLock(const QString& autosavePath)
 {
-    const QString lockPath = lockPathFor(autosavePath);
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (QLockFile(lockPath).getLockInfo(&pid, &host, &program))
+    std::optional<LockFileLook> look = lookAtLock(lockPathFor(autosavePath));
+    if (look && namesAnOwner(*look))
         return std::nullopt;
-    QFile lock(lockPath);
-    if (!lock.exists())
-        return std::nullopt;
-    // An unreadable lock names no owner either.
-    return lock.open(QIODevice::ReadOnly) ? lock.readAll() : QByteArray();
+    return look;
 }
 
 } // namespace
@@ -99,13 +93,14 @@ bool isAutosaveFile(const QString& path)
 LockOwner holderOf(const QString& autosavePath)
 {
     std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
-    if (lock->tryLock(0)) {
+    const QLockFile::LockError refused = tryLockNow(*lock);
+    if (refused == QLockFile::NoError) {
         lock->unlock();
         return {};
     }
     // A folder that lets no file be made refuses the lock, not its owner:
     // who holds one that is there is read from it all the same.
-    if (lock->error() != QLockFile::LockFailedError && !QFileInfo::exists(lock->fileName()))
+    if (refused != QLockFile::LockFailedError && !QFileInfo::exists(lock->fileName()))
         return {};
     return ownerOfRefusedLock(*lock);
 }
@@ -147,8 +142,8 @@ QString create(const QString& folder, const QDateTime& moment,
         const QString suffix = n == 1 ? QString() : QStringLiteral("_%1").arg(n);
         const QString path = dir.filePath(kPrefix + stamp + suffix + kExtension);
         std::unique_ptr<QLockFile> candidate = lockOf(path);
-        if (!candidate->tryLock(0)) {
-            if (candidate->error() == QLockFile::LockFailedError)
+        if (const QLockFile::LockError refused = tryLockNow(*candidate); refused != QLockFile::NoError) {
+            if (refused == QLockFile::LockFailedError)
                 continue; // another document holds this name
             // The folder does not let us make files.
             if (reason)
@@ -216,14 +211,15 @@ bool removeLeftBehind(const QString& autosavePath)
     bool removed = false;
     const auto remove = [&] { removed = !QFile::exists(autosavePath) || QFile::remove(autosavePath); };
     std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
-    if (lock->tryLock(0)) {
+    const QLockFile::LockError refused = tryLockNow(*lock);
+    if (refused == QLockFile::NoError) {
         remove();
         lock->unlock(); // removes the lock file
         return removed;
     }
     // A lock of a run that ended which QLockFile cannot take over goes
     // under the system's lock on it, which keeps it from being taken.
-    if (lock->error() == QLockFile::LockFailedError && !lockOwnerRuns(*lock))
+    if (refused == QLockFile::LockFailedError && !lockOwnerRuns(*lock))
         removeUnheldLock(lock->fileName(), remove);
     return removed;
 }
@@ -243,18 +239,18 @@ void pauseBeforeSecondLook()
 
 QList<OwnerlessLock> takeOverOwnerlessLocks(const QString& folder, const std::function<void()>& pause)
 {
-    QList<std::pair<QString, QByteArray>> firstLook;
+    QList<std::pair<QString, LockFileLook>> firstLook;
     for (const QString& autosavePath : lockedAutosavePaths(folder)) {
-        if (std::optional<QByteArray> bytes = ownerlessLockBytes(autosavePath))
-            firstLook.append({autosavePath, *bytes});
+        if (std::optional<LockFileLook> look = ownerlessLock(autosavePath))
+            firstLook.append({autosavePath, *look});
     }
     QList<OwnerlessLock> kept;
     if (firstLook.isEmpty())
         return kept;
     pause();
-    for (const auto& [autosavePath, bytes] : firstLook) {
+    for (const auto& [autosavePath, look] : firstLook) {
         // Named meanwhile, changed, or gone: it is being written or was taken.
-        if (ownerlessLockBytes(autosavePath) != bytes)
+        if (ownerlessLock(autosavePath) != look)
             continue;
         QString reason;
         const LockRemoval removal = removeUnheldLock(

@@ -158,7 +158,8 @@ void settleBeside(const QString& autosavePath, const QStringList& temporaries)
     if (!QFileInfo::exists(lockPathFor(autosavePath)))
         return; // no run ended while it held the autosave file
     std::unique_ptr<QLockFile> lock = lockOf(autosavePath);
-    if (!lock->tryLock(0) && (lock->error() != QLockFile::LockFailedError || lockOwnerRuns(*lock)))
+    if (const QLockFile::LockError refused = tryLockNow(*lock);
+        refused != QLockFile::NoError && (refused != QLockFile::LockFailedError || lockOwnerRuns(*lock)))
         return; // a running process holds it
     const auto release = qScopeGuard([&lock] { lock->unlock(); });
     settleHeld(autosavePath, temporaries);

@@ -7,7 +7,8 @@ namespace orlev::Autosave {
 
 // Replaces the content of the autosave file at `path` with `bytes`: they are
 // written whole, and flushed to disk, into a temporary file beside it named
-// in a form only this does, which is then renamed over it in one step. False,
+// in a form only this does (where the file system allows, it has no name
+// until it is whole), which is then renamed over it in one step. False,
 // with the system's reason in `reason` (when given), when that failed: the
 // file is then as it was, and the temporary gone. The background writer
 // writes autosave files through this in the program.

@@ -1,14 +1,14 @@
 #include "storage/LockOwner.h"
 
+#include "storage/SystemReason.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QScopeGuard>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,26 +48,87 @@ bool endedButNotReaped(qint64 pid)
     return state == 'Z' || state == 'X';
 }
 
-QString systemReason(int error)
+// The owner a lock names.
+struct NamedOwner {
+    qint64 pid = 0;
+    QString host;
+    QString program;
+};
+
+// The next line of a lock's text from `from` on, as QLockFile reads it, so
+// both agree on whom a lock names: up to its line feed (a carriage return
+// before that taken as part of the line end), or up to the end of the
+// text, less its last character.
+QByteArray nextLine(const QByteArray& text, qsizetype& from)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    if (from >= text.size())
+        return {};
+    const qsizetype end = text.indexOf('\n', from);
+    QByteArray line = end < 0 ? text.mid(from) : text.mid(from, end - from + 1);
+    from = end < 0 ? text.size() : end + 1;
+    if (line.endsWith("\r\n"))
+        line.remove(line.size() - 2, 1);
+    line.chop(1);
+    return line;
+}
+
+// The owner `look` names: its process id, program and host, a line each.
+std::optional<NamedOwner> ownerNamedIn(const LockFileLook& look)
+{
+    if (look.size > kLockBytesAtMost)
+        return std::nullopt;
+    qsizetype from = 0;
+    const QByteArray pidLine = nextLine(look.head, from);
+    NamedOwner owner;
+    owner.program = QString::fromUtf8(nextLine(look.head, from));
+    owner.host = QString::fromUtf8(nextLine(look.head, from));
+    bool number = false;
+    owner.pid = pidLine.toLongLong(&number);
+    if (!number || owner.pid <= 0)
+        return std::nullopt;
+    return owner;
 }
 
 } // namespace
 
+std::optional<LockFileLook> lookAtLock(const QString& lockPath)
+{
+    QFile lock(lockPath);
+    if (!lock.exists())
+        return std::nullopt;
+    LockFileLook look;
+    if (lock.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        look.size = lock.size();
+        look.head = lock.read(kLockBytesAtMost + 1);
+    }
+    return look;
+}
+
+bool namesAnOwner(const LockFileLook& look)
+{
+    return ownerNamedIn(look).has_value();
+}
+
+QLockFile::LockError tryLockNow(QLockFile& lock)
+{
+    const QFileInfo file(lock.fileName());
+    if (file.exists() && file.size() > kLockBytesAtMost)
+        return QLockFile::LockFailedError;
+    return lock.tryLock(0) ? QLockFile::NoError : lock.error();
+}
+
 LockOwner ownerOfRefusedLock(const QLockFile& refused)
 {
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (!refused.getLockInfo(&pid, &host, &program))
+    const std::optional<LockFileLook> look = lookAtLock(refused.fileName());
+    const std::optional<NamedOwner> owner = look ? ownerNamedIn(*look) : std::nullopt;
+    if (!owner)
         return {LockOwner::Kind::Unnamed, {}};
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
-        return {LockOwner::Kind::OtherComputer, host};
-    if ((::kill(pid_t(pid), 0) == -1 && errno == ESRCH) || endedButNotReaped(pid))
+    if (!owner->host.isEmpty() && owner->host != QSysInfo::machineHostName())
+        return {LockOwner::Kind::OtherComputer, owner->host};
+    if ((::kill(pid_t(owner->pid), 0) == -1 && errno == ESRCH) || endedButNotReaped(owner->pid))
         return {};
-    const QString running = programOf(pid);
-    if (running.isEmpty() || program.isEmpty() || running == program)
+    const QString running = programOf(owner->pid);
+    if (running.isEmpty() || owner->program.isEmpty() || running == owner->program)
         return {LockOwner::Kind::Here, {}};
     return {};
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QLockFile>
 #include <QString>
 
 #include <functional>
-
-class QLockFile;
+#include <optional>
 
 namespace orlev {
 
@@ -19,6 +20,37 @@ struct LockOwner {
     Kind kind = Kind::None;
     QString host; // the other computer's name
 };
+
+// The most bytes a lock file holds. QLockFile writes the process id, the
+// file name of its program, the host name and the ids of the machine and of
+// its boot, a line each: some 600 bytes at the very most. A lock file is
+// never read past this; a larger file is no lock QLockFile made, and names
+// no owner.
+inline constexpr qsizetype kLockBytesAtMost = 1024;
+
+// What one look at a lock file saw: its first bytes, as many as a lock can
+// hold and one more (so a larger file shows as one), and its size.
+struct LockFileLook {
+    QByteArray head;
+    qint64 size = 0;
+
+    bool operator==(const LockFileLook& other) const { return head == other.head && size == other.size; }
+    bool operator!=(const LockFileLook& other) const { return !(*this == other); }
+};
+
+// A look at the lock file at `lockPath`; nothing when there is none. One
+// that cannot be read shows nothing of what it holds.
+std::optional<LockFileLook> lookAtLock(const QString& lockPath);
+
+// Whether `look` names an owner, read as QLockFile reads a lock: a process
+// id above zero on the first line.
+bool namesAnOwner(const LockFileLook& look);
+
+// QLockFile::tryLock(0) on `lock`, except that a lock file larger than a
+// lock can hold is refused as held (LockFailedError) and not handed to
+// QLockFile, which would read it whole to see whether its owner still
+// runs. The outcome, which is also lock.error() when QLockFile was asked.
+QLockFile::LockError tryLockNow(QLockFile& lock);
 
 // The owner of the lock file `refused` that QLockFile could not take.
 // QLockFile takes over a lock whose owner has ended only by first making a

@@ -1,35 +1,27 @@
 #include "storage/SaveFileCommit.h"
 
 #include "storage/RegularFile.h"
+#include "storage/ReplacingTemporary.h"
+#include "storage/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orlev {
 
 namespace {
 
-// How many random names a temporary tries before the write fails: a name
-// that is taken already is all but never met, so this is ample.
-constexpr int kNamingTries = 8;
 // QSaveFile's temporary is the file's name and ".XXXXXX".
 constexpr qsizetype kQtTemporaryAddition = 7;
 // The temporary of a file whose name leaves no room for QSaveFile's.
 const QString kShortTemporaryStem = QStringLiteral(".ORLEV-saving-");
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 bool failed(QString* reason, const QString& why)
 {
@@ -57,6 +49,13 @@ bool writeThroughShortTemporary(const QString& path, const QByteArray& bytes, QS
         return failed(reason, systemReason(EACCES));
     const QString stem = QDir(existing.absolutePath()).filePath(kShortTemporaryStem);
     return replaceThroughTemporary(path, bytes, stem, reason);
+}
+
+// The permission bits of the file at `path`; -1 when it cannot be looked at.
+int permissionsOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -96,48 +95,38 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
     QString notAFile;
     if (!isRegularFileKind(path, notAFile))
         return failed(reason, notAFile);
-    if (const QString file = pathPastLinks(path); !qtTemporaryNameFits(file))
+    const QString file = pathPastLinks(path);
+    // What saves cut off here left goes first: it may hold room this one needs.
+    removeAbandonedTemporaries(QFileInfo(file).absolutePath(), kShortTemporaryStem);
+    if (!qtTemporaryNameFits(file))
         return writeThroughShortTemporary(file, bytes, reason);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && writeWhole(file, bytes) && flushWhole(file) && file.commit())
+    QSaveFile saving(path);
+    if (saving.open(QIODevice::WriteOnly) && writeWhole(saving, bytes) && flushWhole(saving) && saving.commit())
         return true;
     if (reason)
-        *reason = file.errorString();
-    file.cancelWriting();
+        *reason = saving.errorString();
+    saving.cancelWriting();
     return false;
 }
 
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
                              const QString& temporaryStem, QString* reason)
 {
-    const QFileInfo existing(path);
-    const bool replacing = existing.exists();
-    constexpr QIODevice::OpenMode kNewFile = QIODevice::WriteOnly | QIODevice::NewOnly;
-    QFile temporary;
-    for (int tries = 0; !temporary.isOpen(); ++tries) {
-        temporary.setFileName(temporaryStem
-                              + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(),
-                                                         kTemporaryUniqueDigits, 16, QLatin1Char('0')));
-        // Only the owner's until it has the permissions of the file it replaces.
-        const bool opened = replacing ? temporary.open(kNewFile, QFile::ReadOwner | QFile::WriteOwner)
-                                      : temporary.open(kNewFile);
-        if (!opened && (tries + 1 == kNamingTries || !nameIsTaken(temporary.fileName())))
-            return failed(reason, temporary.errorString());
-    }
+    const int replaced = QFileInfo::exists(path) ? permissionsOf(path) : -1;
+    ReplacingTemporary temporary(path, temporaryStem);
     QString why;
-    if (!writeWhole(temporary, bytes) || !flushWhole(temporary))
-        why = temporary.errorString();
-    else if (replacing && !temporary.setPermissions(existing.permissions()))
-        why = temporary.errorString();
-    else if (::fsync(temporary.handle()) != 0)
+    // Only the owner's until it has the permissions of the file it replaces.
+    if (!temporary.open(replaced >= 0, why))
+        return failed(reason, why);
+    QFile& file = temporary.file();
+    if (!writeWhole(file, bytes) || !flushWhole(file))
+        why = file.errorString();
+    else if (replaced >= 0 && ::fchmod(file.handle(), mode_t(replaced)) != 0)
         why = systemReason(errno);
-    temporary.close();
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-    if (why.isEmpty() && std::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
+    else if (::fsync(file.handle()) != 0)
         why = systemReason(errno);
-    if (why.isEmpty())
+    if (why.isEmpty() && temporary.putInPlace(why))
         return true;
-    QFile::remove(temporary.fileName());
     return failed(reason, why);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ReplacingTemporary.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,20 +26,20 @@ namespace orlev {
 // of 249 to 255 bytes), it could not replace the file and would say only
 // "Unknown error"; such a file is written through a temporary of a short
 // name instead (replaceThroughTemporary), which keeps the file's
-// permissions and writes where a link leads, as QSaveFile does.
+// permissions and writes where a link leads, as QSaveFile does. The
+// temporaries of such writes that were cut off in the file's folder (where
+// a file system gives a temporary its name from the start, or a cut came
+// between naming it and the rename) are removed first.
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason);
 
-// How many hexadecimal digits make a temporary's name unique.
-inline constexpr int kTemporaryUniqueDigits = 16;
-
 // Replaces the content of the file at `path` (or makes it) with `bytes`,
-// through a temporary file named `temporaryStem` and kTemporaryUniqueDigits
-// random hexadecimal digits, which must lie in the same folder: made
-// exclusively (another name is tried while one is taken), written whole,
-// flushed to disk, given the permissions of the file it replaces, then
-// renamed over `path` in one step. False, with the system's reason in
-// `reason` (when given), when that failed: the file is then as it was, and
-// the temporary gone.
+// through a temporary file in the same folder (ReplacingTemporary: without
+// a name where the file system allows, else named `temporaryStem` and
+// kTemporaryUniqueDigits random hexadecimal digits, made exclusively):
+// written whole, flushed to disk, given the permissions of the file it
+// replaces, then put in its place in one step. False, with the system's
+// reason in `reason` (when given), when that failed: the file is then as it
+// was, and the temporary gone.
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
                              const QString& temporaryStem, QString* reason);
 

@@ -2,6 +2,7 @@
 #include "editing/DocumentSession.h"
 #include "commands/MessageDialog.h"
 #include "storage/Autosave.h"
+#include "storage/DocumentXml.h"
 #include "strings/DynStrings.h"
 #include "window/HandelseFonsterCommands.h"
 
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <memory>
+
 using namespace orlev;
 
 // Saving, closing and quitting never leave an autosave file behind, even
@@ -31,6 +34,7 @@ private slots:
     void cleanup() { stopApp(); }
     void noAutosaveFileIsLeftBehind_data();
     void noAutosaveFileIsLeftBehind();
+    void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten();
     void writerEndsWithTheApplication();
 
@@ -105,19 +109,30 @@ void TestAutosaveLifetime::noAutosaveFileIsLeftBehind()
         QVERIFY(QFile::exists(savedFile));
 }
 
+void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data()
+{
+    QTest::addColumn<QString>("next"); // what the window's next autosave write meets
+    QTest::newRow("the next write fails too") << "fails";
+    QTest::newRow("the next write waits behind other work") << "waits";
+}
+
 // Recovered work is first written to an autosave file of its own; the file
 // it came from may only go once that write has landed. When it cannot be
 // written (here: the disk is full), the old file stays and the user is told.
+// So it stays while the window's next write fails as well, or has not yet
+// been done, and goes once one has landed.
 void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
 {
+    QFETCH(QString, next);
     const QString left = QDir(platform_->documentsFolder())
                              .filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
     const QByteArray work = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
     QVERIFY(test::writeFileBytes(left, work));
+    const auto diskFull = [&work] { return std::make_unique<test::FileSizeLimit>(rlim_t(work.size() / 2)); };
     QList<HandelseFonster*> recovered;
     {
-        test::FileSizeLimit limit(static_cast<rlim_t>(work.size() / 2));
-        if (!limit.active())
+        const auto full = diskFull();
+        if (!full->active())
             QSKIP("the file size cannot be limited here");
         recovered = app_->recoverAutosavedDocuments();
     }
@@ -130,6 +145,27 @@ void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
     QVERIFY(told.at(0).endsWith(test::FileSizeLimit::systemReason()));
     QVERIFY(told.at(1).startsWith(DynStrings::strRecoveredNotAutosaved()));
     QVERIFY(told.at(2).startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+
+    HandelseFonster& window = *recovered.first();
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    if (next == QLatin1String("fails")) {
+        const auto full = diskFull();
+        test::changeDocument(window);
+        test::runEventsUntilWorkerCaughtUp(writer);
+    } else {
+        const test::WorkerGate gate(writer);
+        test::changeDocument(window);
+        QCOMPARE(test::fileBytes(left), work);
+    }
+    QCOMPARE(test::fileBytes(left), work);
+    QCOMPARE(platform_->messages, told); // the failure was told once
+
+    // A write that lands: the work is safe, and the file it came from goes.
+    test::changeDocument(window);
+    test::runEventsUntilWorkerCaughtUp(writer);
+    QVERIFY(!QFile::exists(left));
+    QVERIFY(!QFile::exists(Autosave::lockPathFor(left)));
+    QCOMPARE(test::fileBytes(window.document().autosparfil), documentXmlText(window.document()));
 }
 
 // The background writer lives as long as the application object: when that

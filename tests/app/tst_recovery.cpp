@@ -12,6 +12,7 @@
 #include "commands/MessageDialog.h"
 #include "model/Handelse.h"
 #include "AppTestCase.h"
+#include "BytesRead.h"
 #include "CommandWindow.h"
 #include "EffectiveUser.h"
 #include "FileSizeLimit.h"
@@ -58,6 +59,10 @@ enum class LockLeft { None, Stale, Held };
 enum class Content { Newer, Older, NewerAtTheSameTime, CutOff, Empty, SameAsAutosave, Note, Folder };
 // What a start makes of it.
 enum class Fate { Kept, Removed, Recovered };
+
+// More than a start reads of the work it recovers and of everything else,
+// far less than any large file.
+constexpr qint64 kStartReadsAtMost = 4 << 20;
 
 QDateTime at(const QString& text)
 {
@@ -781,11 +786,17 @@ void TestRecovery::lockLeftWithoutItsFileGoes()
 
 void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data()
 {
-    QTest::addColumn<bool>("namesThatProgram"); // the lock names the program now running under its id
-    QTest::addColumn<bool>("endedUnreaped");    // the lock's process has ended, not yet reaped by its parent
-    QTest::newRow("another program runs under the lock's id") << false << false;
-    QTest::newRow("the lock's program runs under its id") << true << false;
-    QTest::newRow("the lock's process has ended, not yet reaped") << false << true;
+    QTest::addColumn<QString>("folder"); // what became of the Documents folder
+    QTest::addColumn<QString>("owner");  // what runs under the lock's process id now
+    QTest::addColumn<bool>("inUse");     // the lock's program runs: the work is left where it is
+    for (const char* folder : {"read-only", "full"}) {
+        QTest::addRow("%s, another program runs under the lock's id", folder) << folder << "another program" << false;
+        QTest::addRow("%s, the lock's program runs under its id", folder) << folder << "its program" << true;
+        QTest::addRow("%s, the lock's process has ended, not yet reaped", folder) << folder << "ended" << false;
+        // Whose program cannot be looked up: it may well be the lock's.
+        QTest::addRow("%s, a process of another user runs under the lock's id", folder)
+            << folder << "another user's" << true;
+    }
 }
 
 // A run autosaved its work and crashed, leaving the lock that names its
@@ -793,16 +804,31 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles_data()
 // which runs now; the Documents folder takes no new file, so the lock
 // cannot be taken over and the start looks at its owner itself. A process
 // of another program under the id is no owner: the work comes back. Where
-// the program the lock names does run under it, the file is in use and is
-// left alone.
+// the program the lock names does run under it, or a process under it runs
+// a program that cannot be looked up (another user's), the file is in use
+// and is left alone.
 void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
 {
-    QFETCH(bool, namesThatProgram);
-    QFETCH(bool, endedUnreaped);
+    QFETCH(QString, folder);
+    QFETCH(QString, owner);
+    QFETCH(bool, inUse);
     const QString sleeper = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
     if (sleeper.isEmpty())
         QSKIP("no sleep program here");
+    const bool otherUser = owner == QLatin1String("another user's");
+    std::optional<test::SmallFileSystem> disk;
+    if (!smallDiskWhenFull(folder, disk))
+        QSKIP("no file system can be mounted here");
     QProcess other;
+    if (otherUser) {
+        // A user neither this process nor the one it acts as: it may not
+        // even signal the process.
+        other.setChildProcessModifier([] {
+            constexpr uid_t kAnotherUser = 12345;
+            if (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)
+                ::_exit(1);
+        });
+    }
     other.start(sleeper, {QStringLiteral("600")});
     QVERIFY(other.waitForStarted());
     const auto stop = qScopeGuard([&other] {
@@ -813,7 +839,7 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
     // moment after a crash the id still answers, though nothing runs.
     qint64 ownerId = other.processId();
     pid_t ended = -1;
-    if (endedUnreaped) {
+    if (owner == QLatin1String("ended")) {
         ended = ::fork();
         if (ended == 0)
             ::_exit(0);
@@ -828,22 +854,34 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
     place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
     const QString autosave = QDir(documents()).filePath(kFirst);
     const QString lockPath = Autosave::lockPathFor(autosave);
+    const bool namesThatProgram = owner != QLatin1String("another program");
     const QString program = namesThatProgram ? QFileInfo(sleeper).fileName() : QStringLiteral("orlev");
     QVERIFY(test::writeFileBytes(lockPath, QByteArray::number(ownerId) + '\n' + program.toUtf8()
                                                + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'));
     const QByteArray autosaved = test::fileBytes(autosave);
     const QByteArray lock = test::fileBytes(lockPath);
-    std::optional<test::ReadOnlyFolder> readOnly(documents());
-    if (!readOnly->active())
+    if (otherUser) {
+        // The work and its folder are the user's the program runs as.
+        for (const QString& path : {documents(), autosave})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), test::kNobody, test::kNobody), 0);
+    }
+    std::optional<test::ReadOnlyFolder> readOnly;
+    if (disk)
+        QVERIFY(disk->fill());
+    else if (!readOnly.emplace(documents()).active())
         QSKIP("the folder cannot be made read-only here");
+    std::optional<test::EffectiveUser> user;
+    if (otherUser && !user.emplace(test::kNobody).active())
+        QSKIP("this process cannot act as another user");
 
     app_->Event_Open();
+    user.reset();
     readOnly.reset();
 
     QCOMPARE(test::fileBytes(autosave), autosaved);
     QCOMPARE(test::fileBytes(lockPath), lock);
     const QList<HandelseFonster*> windows = app_->documentWindows();
-    if (namesThatProgram) {
+    if (inUse) {
         QVERIFY(windows.isEmpty());
         QVERIFY(platform_->messages.isEmpty());
         return;
@@ -862,12 +900,16 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe_data()
     QTest::newRow("read-only, then changed") << "read-only" << "change";
     QTest::newRow("full, then saved elsewhere") << "full" << "save";
     QTest::newRow("full, then closed without saving") << "full" << "close";
+    // The kept file cannot go while the folder is read-only: it goes later.
+    QTest::newRow("read-only, saved elsewhere meanwhile, then closed") << "read-only" << "save meanwhile, close";
 }
 
 // Work recovered where no autosave file could be made keeps the file it came
 // from. Once there is room again and the window's own autosave file holds
 // the work (or the work is saved, or let go), that file and its lock go,
 // and nothing else: a later crash brings the work back once, as it was last.
+// A kept file that could not go when the work became safe goes at the next
+// chance.
 void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
 {
     QFETCH(QString, folder);
@@ -889,6 +931,17 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
     QVERIFY(platform_->messages.contains(DynStrings::strRecoveredNotAutosaved() + QLatin1Char(' ')
                                          + QDir::toNativeSeparators(kept)));
     QVERIFY(QFile::exists(kept));
+    HandelseFonster* recovered = windows.first();
+    QTemporaryDir elsewhere;
+    const auto saveElsewhere = [&] {
+        platform_->queueSaveFile(elsewhere.filePath(QStringLiteral("saved.quoh")));
+        QVERIFY(windowMenus(*recovered)->dispatch(QStringLiteral("FileSaveAs")));
+        QVERIFY(!recovered->document().isChanged());
+    };
+    if (then == QLatin1String("save meanwhile, close")) {
+        saveElsewhere();
+        QVERIFY(QFile::exists(kept));
+    }
 
     // Room again.
     readOnly.reset();
@@ -897,8 +950,6 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
     QStringList others = folderEntries();
     others.removeAll(QFileInfo(kept).fileName());
     others.removeAll(QFileInfo(Autosave::lockPathFor(kept)).fileName());
-    HandelseFonster* recovered = windows.first();
-    QTemporaryDir elsewhere;
     if (then == QLatin1String("change")) {
         test::changeDocument(*recovered);
         BackgroundWriter::instance().finishAll();
@@ -907,12 +958,12 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
         others << QFileInfo(own).fileName() << QFileInfo(Autosave::lockPathFor(own)).fileName();
         others.sort();
     } else if (then == QLatin1String("save")) {
-        platform_->queueSaveFile(elsewhere.filePath(QStringLiteral("saved.quoh")));
-        QVERIFY(windowMenus(*recovered)->dispatch(QStringLiteral("FileSaveAs")));
-        QVERIFY(!recovered->document().isChanged());
+        saveElsewhere();
     } else {
-        platform_->queueDialogResult(dialogFonster::kNoResultCode);
+        if (recovered->document().isChanged())
+            platform_->queueDialogResult(dialogFonster::kNoResultCode);
         QVERIFY(recovered->close());
+        QCOMPARE(platform_->unansweredRequests, 0);
     }
     const QStringList work = then == QLatin1String("change") ? titles(*recovered) : QStringList();
     QCOMPARE(folderEntries(), others);
@@ -931,28 +982,38 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
 void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold_data()
 {
     QTest::addColumn<QByteArray>("lock");  // what the lock file holds
+    QTest::addColumn<qint64>("size");      // how large it is then made, by a hole at its end; 0: as it is
     QTest::addColumn<QString>("folder");   // whose the Documents folder and the lock are
     QTest::addColumn<QString>("told");     // why the work was not opened; none: it is recovered
     const QByteArray ended = "2147483646\norlev\n" + QSysInfo::machineHostName().toUtf8() + "\n";
-    QTest::newRow("empty lock") << QByteArray() << "own" << QString();
-    QTest::newRow("garbage lock") << QByteArray("\x01\x02 not a lock \xff\n", 16) << "own" << QString();
+    constexpr qint64 kGigabyte = qint64(1) << 30;
+    QTest::newRow("empty lock") << QByteArray() << qint64(0) << "own" << QString();
+    QTest::newRow("garbage lock") << QByteArray("\x01\x02 not a lock \xff\n", 16) << qint64(0) << "own" << QString();
     QTest::newRow("lock of another computer")
-        << QByteArray("4242\norlev\nanother-computer\n") << "own"
+        << QByteArray("4242\norlev\nanother-computer\n") << qint64(0) << "own"
         << DynStrings::strRecoveryHeldElsewhere() + QStringLiteral("another-computer");
     QTest::newRow("empty lock, read-only folder")
-        << QByteArray() << "read-only" << DynStrings::strRecoveryLockNoOwner();
+        << QByteArray() << qint64(0) << "read-only" << DynStrings::strRecoveryLockNoOwner();
     // QLockFile takes over only a lock it may write.
     QTest::newRow("ended run's lock, another user's file in the user's folder")
-        << ended << "another user's lock" << QString();
+        << ended << qint64(0) << "another user's lock" << QString();
+    // No lock is that large: whatever its first line, it names no owner.
+    QTest::newRow("a gigabyte lock") << QByteArray() << kGigabyte << "own" << QString();
+    QTest::newRow("a gigabyte lock, an ended run's lock at its start") << ended << kGigabyte << "own" << QString();
+    QTest::newRow("a gigabyte lock, read-only folder")
+        << QByteArray() << kGigabyte << "read-only" << DynStrings::strRecoveryLockNoOwner();
 }
 
 // An autosave file whose lock names no process of this machine: its work is
 // either recovered or the user is told where it is and why not. A lock that
 // names no owner, and still names none a moment later, is not being written:
 // it is taken over. The program on another computer may still hold its file.
+// The start reads no more of a lock than a lock can hold, however large the
+// file is.
 void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
 {
     QFETCH(QByteArray, lock);
+    QFETCH(qint64, size);
     QFETCH(QString, folder);
     QFETCH(QString, told);
     place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
@@ -960,6 +1021,15 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
     const QString lockPath = Autosave::lockPathFor(autosave);
     const QByteArray work = test::fileBytes(autosave);
     QVERIFY(test::writeFileBytes(lockPath, lock));
+    if (size > 0)
+        QVERIFY(QFile::resize(lockPath, size));
+    const qint64 lockSize = QFileInfo(lockPath).size();
+    // What a test may read of the lock to compare it: its start.
+    const auto lockStart = [&lockPath] {
+        QFile file(lockPath);
+        return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    };
+    const QByteArray lockBefore = lockStart();
     std::optional<test::ReadOnlyFolder> readOnly;
     std::optional<test::EffectiveUser> user;
     if (folder == QLatin1String("read-only") && !readOnly.emplace(documents()).active())
@@ -972,10 +1042,14 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
         if (!user.emplace(test::kNobody).active())
             QSKIP("this process cannot act as another user");
     }
+    const qint64 readBefore = test::bytesReadSoFar();
     restart();
+    const qint64 read = test::bytesReadSoFar() - readBefore;
     user.reset();
     readOnly.reset();
 
+    // The start reads the work, and little else.
+    QVERIFY2(readBefore < 0 || read < kStartReadsAtMost, qPrintable(QString::number(read)));
     const QList<HandelseFonster*> windows = app_->documentWindows();
     QCOMPARE(windows.size(), 1);
     if (told.isEmpty()) {
@@ -992,7 +1066,8 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
     // is told where the work is and why it was not opened.
     QVERIFY(!windows.first()->document().isChanged());
     QCOMPARE(test::fileBytes(autosave), work);
-    QCOMPARE(test::fileBytes(lockPath), lock);
+    QCOMPARE(QFileInfo(lockPath).size(), lockSize);
+    QCOMPARE(lockStart(), lockBefore);
     QCOMPARE(platform_->messages.size(), 1);
     const QStringList lines = platform_->messages.first().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);

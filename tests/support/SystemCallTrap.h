@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+
+#include <vector>
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace orlev::test {
+
+// From its making on, the thread that makes it (and the threads it starts
+// afterwards) meets a system of another kind, for a process that is to end
+// in a chosen way; it cannot be undone, so it belongs in a child process of
+// a test:
+// - with `unnamedFilesRefused`, opening a file without a name (O_TMPFILE)
+//   fails as on a file system that cannot make one;
+// - the first call of one of the system calls `killedAt` ends the process
+//   by SIGKILL before the call does anything, as a kill -9, a crash or a
+//   power cut at that moment would.
+// active() says whether the system took the filter (Linux on x86-64 or
+// AArch64 does).
+class SystemCallTrap {
+public:
+    SystemCallTrap(const QList<long>& killedAt, bool unnamedFilesRefused)
+    {
+#if defined(__x86_64__)
+        constexpr __u32 kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+        constexpr __u32 kArch = AUDIT_ARCH_AARCH64;
+#else
+        return;
+#endif
+        struct sigaction kill {};
+        kill.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+        if (::sigaction(SIGSYS, &kill, nullptr) != 0)
+            return;
+        constexpr __u32 kArgs = offsetof(seccomp_data, args);
+        std::vector<sock_filter> filter{
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        };
+        for (long call : killedAt) {
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
+        }
+        if (unnamedFilesRefused) {
+            // openat(folder, path, flags, mode): the flags are the third
+            // argument; their low word holds O_TMPFILE's own bit.
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3));
+            filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgs + 2 * sizeof(__u64)));
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)));
+        }
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+        active_ = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                  && ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+    }
+
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+};
+
+} // namespace orlev::test
