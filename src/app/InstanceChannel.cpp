@@ -1,5 +1,6 @@
 #include "app/InstanceChannel.h"
 
+#include "app/DisplayIdentity.h"
 #include "app/RuntimeFolder.h"
 
 #include <QCoreApplication>
@@ -97,7 +98,7 @@ QString InstanceChannel::defaultName()
     const QString folder = userRuntimeFolder();
     if (folder.isEmpty())
         return QString();
-    const QByteArray display = qgetenv("DISPLAY") + ':' + qgetenv("WAYLAND_DISPLAY");
+    const QByteArray display = displayIdentity(folder).toUtf8();
     return QDir(folder).filePath(
         QStringLiteral("orlev-")
         + QString::fromLatin1(QCryptographicHash::hash(display, QCryptographicHash::Sha1).toHex().left(16)));

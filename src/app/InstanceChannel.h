@@ -29,10 +29,11 @@ public:
 
     // The channel of the current user on the current display: the full path
     // of its socket in the user's runtime folder (userRuntimeFolder). Every
-    // launch finds the same path whatever its temporary folder; a launch on
-    // another display starts its own instance rather than sending its files
-    // to a screen the user is not looking at. Empty when there is no runtime
-    // folder.
+    // launch on the display finds the same path, however its environment
+    // spells the display (displayIdentity) and whatever its temporary
+    // folder; a launch on another display starts its own instance rather
+    // than sending its files to a screen the user is not looking at. Empty
+    // when there is no runtime folder.
     static QString defaultName();
 
     // The lock file launches take, beside the channel's socket, while each

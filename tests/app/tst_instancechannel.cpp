@@ -1,5 +1,6 @@
 #include "app/InstanceChannel.h"
 #include "app/OpenRequest.h"
+#include "ChangedVariable.h"
 #include "LaunchThread.h"
 #include "PrivateRuntimeFolder.h"
 #include "TestSupport.h"
@@ -166,7 +167,8 @@ private slots:
     void aDeadRunsChannelIsTakenOver();
     void launchesAtOnceEndWithOneInstance_data();
     void launchesAtOnceEndWithOneInstance();
-    void eachDisplayHasItsOwnChannel();
+    void aDisplayHasOneChannelHoweverSpelled_data();
+    void aDisplayHasOneChannelHoweverSpelled();
     void anInstanceThatGoesTakesNoFiles();
     void anInstanceThatClosesUnansweredKeepsItsChannel();
     void whatIsNoRequestOpensNothing_data();
@@ -276,19 +278,51 @@ void TestInstanceChannel::launchesAtOnceEndWithOneInstance()
     }
 }
 
-void TestInstanceChannel::eachDisplayHasItsOwnChannel()
+void TestInstanceChannel::aDisplayHasOneChannelHoweverSpelled_data()
 {
-    const QByteArray saved = qgetenv("DISPLAY");
-    qputenv("DISPLAY", ":0");
-    const QString first = InstanceChannel::defaultName();
-    QCOMPARE(InstanceChannel::defaultName(), first);
-    qputenv("DISPLAY", ":1");
-    const QString second = InstanceChannel::defaultName();
-    if (saved.isNull())
-        qunsetenv("DISPLAY");
-    else
-        qputenv("DISPLAY", saved);
-    QVERIFY(first != second);
+    // DISPLAY and WAYLAND_DISPLAY of two launches ("<runtime>" stands for
+    // the runtime folder), and whether they name one display.
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<bool>("same");
+    const auto row = [](const char* name, const char* display, const char* wayland, const char* otherDisplay,
+                        const char* otherWayland, bool same) {
+        QTest::newRow(name) << QStringList{display, wayland} << QStringList{otherDisplay, otherWayland} << same;
+    };
+    row("a screen of the display", ":0", "", ":0.0", "", true);
+    row("another screen of the display", ":0.0", "", ":0.1", "", true);
+    row("the local socket named", ":0", "", "unix:0", "", true);
+    row("the local socket named, with a screen", ":0", "", "unix:0.0", "", true);
+    row("a screen of a display through the network", "localhost:10", "", "localhost:10.0", "", true);
+    row("a Wayland socket by name and by path", ":0", "wayland-0", ":0", "<runtime>/wayland-0", true);
+    row("both, spelled otherwise", ":0", "wayland-0", "unix:0.0", "<runtime>//wayland-0", true);
+    row("another display", ":0", "", ":1", "", false);
+    row("a display whose number starts alike", ":1", "", ":10", "", false);
+    row("a display through the network", ":10", "", "localhost:10", "", false);
+    row("another host", "localhost:10", "", "otherhost:10", "", false);
+    row("another Wayland display", ":0", "wayland-0", ":0", "wayland-1", false);
+    row("a Wayland display beside none", ":0", "wayland-0", ":0", "", false);
+    row("no display beside one", ":0", "", "", "", false);
+}
+
+// Launches on one display find one channel however they spell it, and
+// launches on other displays other channels.
+void TestInstanceChannel::aDisplayHasOneChannelHoweverSpelled()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(bool, same);
+    const auto channelOn = [this](const QStringList& displays) {
+        const test::ChangedVariable display("DISPLAY", displays.at(0).toLocal8Bit());
+        QString wayland = displays.at(1);
+        wayland.replace(QStringLiteral("<runtime>"), runtime_.path());
+        const test::ChangedVariable waylandDisplay("WAYLAND_DISPLAY", wayland.toLocal8Bit());
+        return InstanceChannel::defaultName();
+    };
+    const QString firstChannel = channelOn(first);
+    QVERIFY(!firstChannel.isEmpty());
+    QCOMPARE(channelOn(first), firstChannel);
+    QCOMPARE(channelOn(second) == firstChannel, same);
 }
 
 // A launch that reaches an instance whose event loop no longer reads
