@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/OpenRequest.h"
+#include "app/IncomingRequests.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 class QLocalServer;
@@ -62,8 +63,11 @@ public:
     // when its event loop ends.
     void stopAnswering();
 
-    // For tests: the largest request this instance takes from then on.
-    void setLargestRequestForTesting(qint64 bytes) { largestRequest_ = bytes; }
+    // For tests: the limits of the requests this instance reads from then on
+    // (IncomingRequests).
+    void setLargestRequestForTesting(qint64 bytes) { limits_.largestRequest = bytes; }
+    void setLargestHeldForTesting(qint64 bytes) { limits_.largestHeld = bytes; }
+    void setRequestDeadlineForTesting(std::chrono::milliseconds deadline) { limits_.deadline = deadline; }
 
 signals:
     // A later launch asked to open these files (possibly none).
@@ -71,10 +75,9 @@ signals:
 
 private:
     bool listen(const QString& name);
-    void acceptConnection();
 
     QLocalServer* server_ = nullptr;
-    qint64 largestRequest_ = kLargestRequest;
+    RequestLimits limits_;
 };
 
 } // namespace orlev
