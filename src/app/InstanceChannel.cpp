@@ -1,5 +1,6 @@
 #include "app/InstanceChannel.h"
 
+#include "app/DisplayIdentity.h"
 #include "app/RuntimeFolder.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
-#include <memory>
 #include <mutex>
 
 namespace orlev {
@@ -97,7 +97,7 @@ QString InstanceChannel::defaultName()
     const QString folder = userRuntimeFolder();
     if (folder.isEmpty())
         return QString();
-    const QByteArray display = qgetenv("DISPLAY") + ':' + qgetenv("WAYLAND_DISPLAY");
+    const QByteArray display = displayIdentity(folder).toUtf8();
     return QDir(folder).filePath(
         QStringLiteral("orlev-")
         + QString::fromLatin1(QCryptographicHash::hash(display, QCryptographicHash::Sha1).toHex().left(16)));
@@ -170,7 +170,8 @@ bool InstanceChannel::listen(const QString& name)
 {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnection);
+    auto* requests = new IncomingRequests(*server_, limits_, this);
+    connect(requests, &IncomingRequests::filesReceived, this, &InstanceChannel::filesReceived);
     return server_->listen(name);
 }
 
@@ -178,32 +179,6 @@ void InstanceChannel::stopAnswering()
 {
     if (server_)
         server_->close();
-}
-
-void InstanceChannel::acceptConnection()
-{
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto request = std::make_shared<OpenRequestReader>(largestRequest_);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
-            const OpenRequestReader::State before = request->state();
-            if (request->take(socket->readAll()) == before)
-                return; // more to come, or the rest of a refused request
-            if (request->state() == OpenRequestReader::State::Refused) {
-                // The launch reads the answer once it has sent everything:
-                // the rest is read and dropped until it closes.
-                socket->write(kRequestRefused);
-                socket->flush();
-                return;
-            }
-            const QStringList files = request->files();
-            // Sent at once: the request may end the loop that would send it later.
-            socket->write(kRequestTaken);
-            socket->flush();
-            socket->disconnectFromServer();
-            emit filesReceived(files);
-        });
-    }
 }
 
 } // namespace orlev

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/OpenRequest.h"
+#include "app/IncomingRequests.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 class QLocalServer;
@@ -29,10 +30,11 @@ public:
 
     // The channel of the current user on the current display: the full path
     // of its socket in the user's runtime folder (userRuntimeFolder). Every
-    // launch finds the same path whatever its temporary folder; a launch on
-    // another display starts its own instance rather than sending its files
-    // to a screen the user is not looking at. Empty when there is no runtime
-    // folder.
+    // launch on the display finds the same path, however its environment
+    // spells the display (displayIdentity) and whatever its temporary
+    // folder; a launch on another display starts its own instance rather
+    // than sending its files to a screen the user is not looking at. Empty
+    // when there is no runtime folder.
     static QString defaultName();
 
     // The lock file launches take, beside the channel's socket, while each
@@ -61,8 +63,11 @@ public:
     // when its event loop ends.
     void stopAnswering();
 
-    // For tests: the largest request this instance takes from then on.
-    void setLargestRequestForTesting(qint64 bytes) { largestRequest_ = bytes; }
+    // For tests: the limits of the requests this instance reads from then on
+    // (IncomingRequests).
+    void setLargestRequestForTesting(qint64 bytes) { limits_.largestRequest = bytes; }
+    void setLargestHeldForTesting(qint64 bytes) { limits_.largestHeld = bytes; }
+    void setRequestDeadlineForTesting(std::chrono::milliseconds deadline) { limits_.deadline = deadline; }
 
 signals:
     // A later launch asked to open these files (possibly none).
@@ -70,10 +75,9 @@ signals:
 
 private:
     bool listen(const QString& name);
-    void acceptConnection();
 
     QLocalServer* server_ = nullptr;
-    qint64 largestRequest_ = kLargestRequest;
+    RequestLimits limits_;
 };
 
 } // namespace orlev

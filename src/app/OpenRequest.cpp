@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace orlev {
 
@@ -42,8 +43,8 @@ QByteArray openRequest(const QStringList& files)
     return request + names;
 }
 
-OpenRequestReader::OpenRequestReader(qint64 largest)
-    : largest_(largest)
+OpenRequestReader::OpenRequestReader(qint64 largest, std::function<bool(qint64)> admit)
+    : largest_(largest), admit_(std::move(admit))
 {
 }
 
@@ -56,26 +57,49 @@ OpenRequestReader::State OpenRequestReader::take(const QByteArray& bytes)
         used = std::min(kHeaderSize - header_.size(), bytes.size());
         header_.append(bytes.constData(), used);
         const qsizetype tagBytes = std::min(header_.size(), kTagSize);
-        if (std::memcmp(header_.constData(), kTag, size_t(tagBytes)) != 0)
-            return state_ = State::Refused;
+        if (std::memcmp(header_.constData(), kTag, size_t(tagBytes)) != 0) {
+            refuse();
+            return state_;
+        }
         if (header_.size() < kHeaderSize)
             return state_;
         const quint64 size = qFromBigEndian<quint64>(header_.constData() + kTagSize);
-        if (size > quint64(largest_))
-            return state_ = State::Refused;
+        if (size > quint64(largest_) || (admit_ && !admit_(qint64(size)))) {
+            refuse();
+            return state_;
+        }
         bodySize_ = qint64(size);
+        // All of it at once: growing as bytes arrive could hold up to twice
+        // what was admitted.
+        body_.reserve(bodySize_);
     }
     const qsizetype rest = bytes.size() - used;
-    if (rest > bodySize_ - body_.size())
-        return state_ = State::Refused; // more than the request said
+    if (rest > bodySize_ - body_.size()) {
+        refuse(); // more than the request said
+        return state_;
+    }
     body_.append(bytes.constData() + used, rest);
     if (body_.size() < bodySize_)
         return state_;
-    state_ = readNames() ? State::Complete : State::Refused;
-    body_ = QByteArray();
-    if (state_ == State::Refused)
-        files_.clear();
+    if (readNames()) {
+        state_ = State::Complete;
+        body_ = QByteArray();
+    } else {
+        refuse();
+    }
     return state_;
+}
+
+qint64 OpenRequestReader::held() const
+{
+    return state_ == State::Incomplete ? std::max<qint64>(bodySize_, 0) : 0;
+}
+
+void OpenRequestReader::refuse()
+{
+    state_ = State::Refused;
+    body_ = QByteArray();
+    files_.clear();
 }
 
 bool OpenRequestReader::readNames()

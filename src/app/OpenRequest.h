@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
+
 namespace orlev {
 
 // How a launch asks the running instance to open files, and how it is
@@ -33,13 +35,22 @@ public:
         Refused,    // too large or not a request: what follows is dropped
     };
 
-    explicit OpenRequestReader(qint64 largest = kLargestRequest);
+    // Once the request's size is known, `admit` (where given) is asked
+    // whether that many bytes may be held for it; a request it does not
+    // admit is refused.
+    explicit OpenRequestReader(qint64 largest = kLargestRequest, std::function<bool(qint64)> admit = {});
 
     // Takes the bytes that arrived next; returns the state after them.
     State take(const QByteArray& bytes);
     State state() const { return state_; }
     // The names of a complete request.
     const QStringList& files() const { return files_; }
+    // What is held for the request while it is read: its whole declared
+    // size, reserved as soon as it is admitted. Nothing once it is complete
+    // or refused.
+    qint64 held() const;
+    // Refuses the request from now on, dropping what is held for it.
+    void refuse();
 
 private:
     // Takes the names from the complete body: false when they do not fill it
@@ -47,6 +58,7 @@ private:
     bool readNames();
 
     qint64 largest_;
+    std::function<bool(qint64)> admit_;
     State state_ = State::Incomplete;
     QByteArray header_;
     qint64 bodySize_ = -1; // unknown until the header is complete

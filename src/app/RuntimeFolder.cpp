@@ -19,18 +19,29 @@ QString userRuntimeFolder()
         if (!checked.isEmpty() && QDir(checked) == QDir(given))
             return checked;
     }
+    // Only looked at, never made: a folder the session did not make is no
+    // folder the other launches use.
+    if (const QString session = sessionRuntimeFolder(); isPrivateFolder(session))
+        return session;
     return privateFolderAt(QStringLiteral("/tmp/orlev-runtime-%1").arg(qulonglong(geteuid())));
+}
+
+QString sessionRuntimeFolder()
+{
+    return QStringLiteral("/run/user/%1").arg(qulonglong(geteuid()));
+}
+
+bool isPrivateFolder(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == geteuid() && (status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == S_IRWXU;
 }
 
 QString privateFolderAt(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    ::mkdir(native.constData(), S_IRWXU); // one already there is checked as it is
-    struct stat status {};
-    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode)
-        || status.st_uid != geteuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return QString();
-    return path;
+    ::mkdir(QFile::encodeName(path).constData(), S_IRWXU); // one already there is checked as it is
+    return isPrivateFolder(path) ? path : QString();
 }
 
 } // namespace orlev

@@ -1,7 +1,9 @@
 #include "app/InstanceChannel.h"
 #include "app/OpenRequest.h"
+#include "ChangedVariable.h"
 #include "LaunchThread.h"
 #include "PrivateRuntimeFolder.h"
+#include "ProgramLaunch.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -14,9 +16,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
 
@@ -151,6 +156,51 @@ private:
     int arrived_ = 0;
 };
 
+// A client that sends its first bytes and then neither sends more nor
+// closes, as a stuck or hostile program on the channel would; it keeps what
+// it is answered. It lives on the thread of the instance it talks to.
+class StalledClient {
+public:
+    StalledClient(const QString& name, const QByteArray& bytes)
+    {
+        QObject::connect(&socket_, &QLocalSocket::readyRead, [this] { answer_ += socket_.readAll(); });
+        socket_.connectToServer(name);
+        if (socket_.waitForConnected(kWaitForFilesMilliseconds))
+            socket_.write(bytes);
+    }
+    const QByteArray& answer() const { return answer_; }
+    bool isClosed() const { return socket_.state() == QLocalSocket::UnconnectedState; }
+
+private:
+    QLocalSocket socket_;
+    QByteArray answer_;
+};
+
+constexpr int kStalledClients = 8;
+// The most that all requests may hold in the tests of stalled ones: two of
+// the large requests they declare, and nothing beside them.
+constexpr qint64 kBoundForStalled = 1024 * 1024;
+constexpr qint64 kLargeRequest = kBoundForStalled / 2;
+
+// The first bytes of a request that declares kLargeRequest bytes of names:
+// `sent` says how far it goes.
+QByteArray startOfLargeRequest(const QString& sent)
+{
+    const qsizetype nameBytes = kLargeRequest - 4; // after the name's byte count
+    const QByteArray request = openRequest({QString(nameBytes, QLatin1Char('n'))});
+    if (sent == QLatin1String("part of the header"))
+        return request.left(7);
+    if (sent == QLatin1String("the header"))
+        return request.left(request.size() - nameBytes);
+    return request.left(request.size() - nameBytes / 2); // half of the names
+}
+
+int countAnswered(const std::list<StalledClient>& clients, const QByteArray& answer)
+{
+    return int(std::count_if(clients.begin(), clients.end(),
+                             [&answer](const StalledClient& client) { return client.answer() == answer; }));
+}
+
 } // namespace
 
 class TestInstanceChannel : public QObject {
@@ -166,11 +216,17 @@ private slots:
     void aDeadRunsChannelIsTakenOver();
     void launchesAtOnceEndWithOneInstance_data();
     void launchesAtOnceEndWithOneInstance();
-    void eachDisplayHasItsOwnChannel();
+    void aDisplayHasOneChannelHoweverSpelled_data();
+    void aDisplayHasOneChannelHoweverSpelled();
     void anInstanceThatGoesTakesNoFiles();
     void anInstanceThatClosesUnansweredKeepsItsChannel();
     void whatIsNoRequestOpensNothing_data();
     void whatIsNoRequestOpensNothing();
+    void theLaunchHasItsAnswerBeforeItsFilesAreHandedOn();
+    void stalledRequestsHoldNoMoreThanTheBound_data();
+    void stalledRequestsHoldNoMoreThanTheBound();
+    void stalledConnectionsAreClosedAtTheDeadline_data();
+    void stalledConnectionsAreClosedAtTheDeadline();
     // Last: the test program's event loop ends in it.
     void anInstanceStopsAnsweringWhenItsLoopEnds();
 
@@ -276,19 +332,51 @@ void TestInstanceChannel::launchesAtOnceEndWithOneInstance()
     }
 }
 
-void TestInstanceChannel::eachDisplayHasItsOwnChannel()
+void TestInstanceChannel::aDisplayHasOneChannelHoweverSpelled_data()
 {
-    const QByteArray saved = qgetenv("DISPLAY");
-    qputenv("DISPLAY", ":0");
-    const QString first = InstanceChannel::defaultName();
-    QCOMPARE(InstanceChannel::defaultName(), first);
-    qputenv("DISPLAY", ":1");
-    const QString second = InstanceChannel::defaultName();
-    if (saved.isNull())
-        qunsetenv("DISPLAY");
-    else
-        qputenv("DISPLAY", saved);
-    QVERIFY(first != second);
+    // DISPLAY and WAYLAND_DISPLAY of two launches ("<runtime>" stands for
+    // the runtime folder), and whether they name one display.
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<bool>("same");
+    const auto row = [](const char* name, const char* display, const char* wayland, const char* otherDisplay,
+                        const char* otherWayland, bool same) {
+        QTest::newRow(name) << QStringList{display, wayland} << QStringList{otherDisplay, otherWayland} << same;
+    };
+    row("a screen of the display", ":0", "", ":0.0", "", true);
+    row("another screen of the display", ":0.0", "", ":0.1", "", true);
+    row("the local socket named", ":0", "", "unix:0", "", true);
+    row("the local socket named, with a screen", ":0", "", "unix:0.0", "", true);
+    row("a screen of a display through the network", "localhost:10", "", "localhost:10.0", "", true);
+    row("a Wayland socket by name and by path", ":0", "wayland-0", ":0", "<runtime>/wayland-0", true);
+    row("both, spelled otherwise", ":0", "wayland-0", "unix:0.0", "<runtime>//wayland-0", true);
+    row("another display", ":0", "", ":1", "", false);
+    row("a display whose number starts alike", ":1", "", ":10", "", false);
+    row("a display through the network", ":10", "", "localhost:10", "", false);
+    row("another host", "localhost:10", "", "otherhost:10", "", false);
+    row("another Wayland display", ":0", "wayland-0", ":0", "wayland-1", false);
+    row("a Wayland display beside none", ":0", "wayland-0", ":0", "", false);
+    row("no display beside one", ":0", "", "", "", false);
+}
+
+// Launches on one display find one channel however they spell it, and
+// launches on other displays other channels.
+void TestInstanceChannel::aDisplayHasOneChannelHoweverSpelled()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(bool, same);
+    const auto channelOn = [this](const QStringList& displays) {
+        const test::ChangedVariable display("DISPLAY", displays.at(0).toLocal8Bit());
+        QString wayland = displays.at(1);
+        wayland.replace(QStringLiteral("<runtime>"), runtime_.path());
+        const test::ChangedVariable waylandDisplay("WAYLAND_DISPLAY", wayland.toLocal8Bit());
+        return InstanceChannel::defaultName();
+    };
+    const QString firstChannel = channelOn(first);
+    QVERIFY(!firstChannel.isEmpty());
+    QCOMPARE(channelOn(first), firstChannel);
+    QCOMPARE(channelOn(second) == firstChannel, same);
 }
 
 // A launch that reaches an instance whose event loop no longer reads
@@ -364,6 +452,7 @@ void TestInstanceChannel::whatIsNoRequestOpensNothing_data()
     QByteArray pastTheEnd = openRequest({name});
     ++pastTheEnd[pastTheEnd.size() - name.size() - 1];
     QTest::newRow("a name past the request's end") << pastTheEnd << QByteArray(kRequestRefused);
+    QTest::newRow("bytes past the request's end") << openRequest({name}) + "/b.quoh" << QByteArray(kRequestRefused);
     // The rest may still come: no answer yet.
     QTest::newRow("a request cut short") << openRequest({name}).chopped(1) << QByteArray();
 }
@@ -381,6 +470,102 @@ void TestInstanceChannel::whatIsNoRequestOpensNothing()
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
     QCOMPARE(answerTo(name, bytes), answer);
     QCOMPARE(received.count(), 0);
+    const QStringList later({QStringLiteral("/later.quoh")});
+    QCOMPARE(filesHandedTo(running, name, later), later);
+}
+
+// The launch is answered before its files are opened: opening one may wait
+// for the user (a message about a file that cannot be read) or end the loop
+// that would send the answer later, and the launch must not wait meanwhile.
+void TestInstanceChannel::theLaunchHasItsAnswerBeforeItsFilesAreHandedOn()
+{
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    std::atomic<bool> answered = false;
+    QByteArray answer;
+    bool answeredBeforeOpening = false;
+    connect(&running, &InstanceChannel::filesReceived, this, [&] {
+        answeredBeforeOpening = QTest::qWaitFor([&answered] { return answered.load(); }, kWaitForFilesMilliseconds);
+    });
+    test::LaunchThread launch([&] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(kWaitForFilesMilliseconds))
+            return;
+        socket.write(openRequest({QStringLiteral("/data/a.quoh")}));
+        socket.waitForBytesWritten(kWaitForFilesMilliseconds);
+        while (!answer.contains('\n') && socket.waitForReadyRead(4 * kWaitForFilesMilliseconds))
+            answer += socket.readAll();
+        answered = true;
+    });
+    QVERIFY(launch.endsWhileEventsTurn(8 * kWaitForFilesMilliseconds));
+    QCOMPARE(answer, QByteArray(kRequestTaken));
+    QVERIFY(answeredBeforeOpening);
+}
+
+void TestInstanceChannel::stalledRequestsHoldNoMoreThanTheBound_data()
+{
+    QTest::addColumn<QString>("sent"); // how far into a large request each stalled one goes
+    QTest::newRow("the header") << "the header";
+    QTest::newRow("half of the names") << "half of the names";
+}
+
+// Eight connections declare large requests and stall. Only what fits in the
+// bound is held: two of them; the others are refused at once. A launch
+// meanwhile (the program itself) is taken, the bound being full: the
+// program refuses one of the large ones to make room for it.
+void TestInstanceChannel::stalledRequestsHoldNoMoreThanTheBound()
+{
+    QFETCH(QString, sent);
+    const QString name = InstanceChannel::defaultName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    running.setLargestHeldForTesting(kBoundForStalled);
+    // Far beyond this test: the connections that fit stay open throughout.
+    running.setRequestDeadlineForTesting(std::chrono::minutes(10));
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    std::list<StalledClient> stalled;
+    for (int i = 0; i < kStalledClients; ++i)
+        stalled.emplace_back(name, startOfLargeRequest(sent));
+    const QByteArray refused(kRequestRefused);
+    QTRY_COMPARE(countAnswered(stalled, refused), kStalledClients - 2);
+
+    const QString asked = QStringLiteral("/data/asked meanwhile.quoh");
+    const test::ProgramLaunch launch = test::launchProgram({asked});
+    QVERIFY2(launch.handedOver, launch.output.constData());
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toStringList(), QStringList{asked});
+    QTRY_COMPARE(countAnswered(stalled, refused), kStalledClients - 1);
+    QCOMPARE(countAnswered(stalled, QByteArray()), 1);
+}
+
+void TestInstanceChannel::stalledConnectionsAreClosedAtTheDeadline_data()
+{
+    QTest::addColumn<QString>("sent"); // how far into a large request each stalled one goes
+    QTest::newRow("part of the header") << "part of the header";
+    QTest::newRow("the header") << "the header";
+    QTest::newRow("half of the names") << "half of the names";
+}
+
+// Stalled connections, those refused at once included, are answered as
+// refused and closed once their deadline has passed; launches are taken as
+// before.
+void TestInstanceChannel::stalledConnectionsAreClosedAtTheDeadline()
+{
+    QFETCH(QString, sent);
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    running.setLargestHeldForTesting(kBoundForStalled);
+    running.setRequestDeadlineForTesting(std::chrono::milliseconds(500));
+    std::list<StalledClient> stalled;
+    for (int i = 0; i < kStalledClients; ++i)
+        stalled.emplace_back(name, startOfLargeRequest(sent));
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(stalled.begin(), stalled.end(),
+                                         [](const StalledClient& client) { return client.isClosed(); }),
+                             4 * kWaitForFilesMilliseconds);
+    QCOMPARE(countAnswered(stalled, QByteArray(kRequestRefused)), kStalledClients);
     const QStringList later({QStringLiteral("/later.quoh")});
     QCOMPARE(filesHandedTo(running, name, later), later);
 }

@@ -1,5 +1,7 @@
 // A file a second launch of the program asks for ends up open in the copy
-// that runs, whatever temporary folder the launch was started with,
+// that runs, however the launch's environment spells the display, whether
+// or not it names the runtime folder, whatever temporary folder the launch
+// was started with,
 // whatever its name holds (a line break too) and however many files the
 // launch names; a request the running copy refuses leaves the channel with
 // it. Also when the launch comes while a window's save question waits: the
@@ -13,10 +15,13 @@
 #include "window/HandelseFonster.h"
 
 #include "AppTestCase.h"
+#include "ChangedVariable.h"
 #include "CommandWindow.h"
+#include "EffectiveUser.h"
 #include "PrivateRuntimeFolder.h"
 #include "ProgramLaunch.h"
 #include "SampleAnalysis.h"
+#include "SessionRuntimeFolder.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -27,6 +32,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 using namespace orlev;
 
@@ -39,6 +47,8 @@ private slots:
 
     void aLaunchHandsItsFileToTheRunningCopy_data();
     void aLaunchHandsItsFileToTheRunningCopy();
+    void aLaunchReachesTheCopyOnItsDisplay_data();
+    void aLaunchReachesTheCopyOnItsDisplay();
     void aLaunchHandsOverEveryNameWhole_data();
     void aLaunchHandsOverEveryNameWhole();
     void aRefusedRequestLeavesOneRunningCopy();
@@ -55,6 +65,9 @@ private:
     // A second launch of the program asking for `files`: the program itself,
     // started while this instance's event loop turns, hands them over.
     void launch(const QStringList& files);
+    // This copy answers on the channel that its environment, as it is now,
+    // names, acting as `user` while it starts to.
+    void answerAs(uid_t user);
 
     test::PrivateRuntimeFolder runtime_;
     std::unique_ptr<InstanceChannel> channel_;
@@ -65,9 +78,17 @@ private:
 void TestLaunchRequests::init()
 {
     startApp();
+    answerAs(::geteuid());
+}
+
+void TestLaunchRequests::answerAs(uid_t user)
+{
     channel_ = std::make_unique<InstanceChannel>();
-    QCOMPARE(channel_->handOverOrListen(InstanceChannel::defaultName(), {}),
-             InstanceChannel::Outcome::Listening);
+    {
+        const test::EffectiveUser acting(user);
+        QCOMPARE(channel_->handOverOrListen(InstanceChannel::defaultName(), {}),
+                 InstanceChannel::Outcome::Listening);
+    }
     app_->takeLaunchesFrom(*channel_);
 }
 
@@ -139,6 +160,81 @@ void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy()
     QCOMPARE(app_->documentWindows().constLast(), opened);
     QCOMPARE(opened->document().Handelserna.size(), running->document().Handelserna.size());
     QVERIFY(!opened->document().isChanged());
+}
+
+void TestLaunchRequests::aLaunchReachesTheCopyOnItsDisplay_data()
+{
+    // The displays the running copy and the launch name (DISPLAY and
+    // WAYLAND_DISPLAY; "N" stands for a display number of this run's own,
+    // "<runtime>" for the runtime folder).
+    QTest::addColumn<QString>("runningDisplay");
+    QTest::addColumn<QString>("launchDisplay");
+    QTest::addColumn<QString>("runningWayland");
+    QTest::addColumn<QString>("launchWayland");
+    // The runtime folder the launch names: "the same" private folder as the
+    // running copy; or, beside a running copy whose runtime folder is the
+    // one a login session made for its user, "none" or a folder "open to
+    // others".
+    QTest::addColumn<QString>("launchRuntime");
+    QTest::newRow(":N, then :N.0") << ":N" << ":N.0" << "" << "" << "the same";
+    QTest::newRow(":N.0, then unix:N") << ":N.0" << "unix:N" << "" << "" << "the same";
+    QTest::newRow("a Wayland display by name, then by path")
+        << ":N" << ":N.0" << "wayland-N" << "<runtime>/wayland-N" << "the same";
+    QTest::newRow("the session's runtime folder, then none named") << ":N" << ":N" << "" << "" << "none";
+    QTest::newRow("the session's runtime folder, then one open to others")
+        << ":N" << ":N" << "" << "" << "open to others";
+}
+
+// Launches that name one display in other words, or one of which finds the
+// runtime folder by its session's rule, meet in one running copy: the file
+// opens there, the launch ends, and no second copy shows the file.
+void TestLaunchRequests::aLaunchReachesTheCopyOnItsDisplay()
+{
+    QFETCH(QString, runningDisplay);
+    QFETCH(QString, launchDisplay);
+    QFETCH(QString, runningWayland);
+    QFETCH(QString, launchWayland);
+    QFETCH(QString, launchRuntime);
+    std::optional<test::SessionRuntimeFolder> session;
+    if (launchRuntime != QLatin1String("the same") && !session.emplace().isValid())
+        QSKIP("no runtime folder of a session can be had here");
+    const uid_t user = session ? session->user() : ::geteuid();
+    const QString runtime = session ? session->path() : runtime_.path();
+    QTemporaryDir open;
+    QVERIFY(QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadOther | QFile::ExeOther)
+            && ::chown(QFile::encodeName(open.path()).constData(), user, user) == 0);
+    const auto spelled = [&runtime](QString text) {
+        // A display of this run's own: no copy of the program the user runs
+        // answers on it.
+        text.replace(QLatin1Char('N'), QString::number(50000 + ::getpid() % 10000));
+        return text.replace(QStringLiteral("<runtime>"), runtime);
+    };
+    const QString asked = path(QStringLiteral("asked.quoh"));
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), asked));
+    QCOMPARE(app_->documentWindows().size(), 0);
+    {
+        const test::ChangedVariable named("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        const test::ChangedVariable display("DISPLAY", spelled(runningDisplay).toLocal8Bit());
+        const test::ChangedVariable wayland("WAYLAND_DISPLAY", spelled(runningWayland).toLocal8Bit());
+        answerAs(user);
+    }
+
+    const QString launchFolder = launchRuntime == QLatin1String("the same") ? runtime
+                                 : launchRuntime == QLatin1String("none")   ? QString()
+                                                                            : open.path();
+    const QList<std::pair<QString, QString>> changed{{QStringLiteral("XDG_RUNTIME_DIR"), launchFolder},
+                                                     {QStringLiteral("DISPLAY"), spelled(launchDisplay)},
+                                                     {QStringLiteral("WAYLAND_DISPLAY"), spelled(launchWayland)}};
+    std::optional<uid_t> another;
+    if (user != ::geteuid())
+        another = user;
+    const test::ProgramLaunch second = test::launchProgram({asked}, changed, QString(), another);
+    QVERIFY2(second.handedOver, second.output.constData());
+    QCOMPARE(app_->documentWindows().size(), 1);
+    QVERIFY(windowOn(asked));
+    QCOMPARE(platform_->messages, QStringList());
+    channel_.reset(); // before the session's folder goes
 }
 
 void TestLaunchRequests::aLaunchHandsOverEveryNameWhole_data()

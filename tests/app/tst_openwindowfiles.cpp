@@ -114,12 +114,15 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten_data()
     // new window with no file yet), "own" (the window whose file it is).
     QTest::addColumn<QString>("writerKind");
     // The name the file is reached by: "its name", "a link" to it, "a hard
-    // link" to it, or "a second path" to its folder (a bind mount).
+    // link" to it, "a second path" to its folder (a bind mount), or "a link
+    // to it gone" (removed from under its window: the link leads nowhere,
+    // yet a file written through it would be the window's).
     QTest::addColumn<QString>("reachedBy");
     QTest::newRow("Save As") << "FileSaveAs" << "other" << "its name";
     QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "other" << "a link";
     QTest::newRow("Save As, a hard link to the file") << "FileSaveAs" << "other" << "a hard link";
     QTest::newRow("Save As, a second path to the file") << "FileSaveAs" << "other" << "a second path";
+    QTest::newRow("Save As, a link to the file gone") << "FileSaveAs" << "other" << "a link to it gone";
     QTest::newRow("Save of an untitled document") << "FileSave" << "untitled" << "its name";
     QTest::newRow("Export Table") << "FileExporteraTabell" << "other" << "its name";
     QTest::newRow("Export Table, a hard link to the file") << "FileExporteraTabell" << "other" << "a hard link";
@@ -136,6 +139,10 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
     QFETCH(QString, writerKind);
     QFETCH(QString, reachedBy);
     const QString completeFile = path(QStringLiteral("complete.quoh"));
+    if (reachedBy == QLatin1String("a link to it gone")) {
+        QVERIFY(QFile::remove(completeFile));
+        reachedBy = QStringLiteral("a link");
+    }
     const QByteArray onDisk = bytesOf(completeFile);
     std::optional<test::SecondPath> secondPath;
     const QString target = test::nameFor(completeFile, reachedBy, QStringLiteral("other.quoh"), secondPath);

@@ -54,9 +54,11 @@ void TestRuntimeFolder::everyLaunchFindsOneChannel_data()
 
 // Launches with different temporary folders (or none set) find the same
 // channel, in a folder only the user may enter. Where the runtime folder
-// named is not private, or none is named, the channel goes to a private
-// folder of the user's that does not follow the temporary folder. (That one
-// is the program's real stand-in; it is made, and no channel is opened there.)
+// named is not private, or none is named, the channel goes to the folder a
+// login session made for the user where there is one (the launch tests meet
+// there), else to a private folder of the user's that does not follow the
+// temporary folder. (Either is the program's real one: the stand-in is made
+// where needed, and no channel is opened there.)
 void TestRuntimeFolder::everyLaunchFindsOneChannel()
 {
     QFETCH(QString, runtime);
@@ -90,6 +92,7 @@ void TestRuntimeFolder::onlyAPrivateFolderOfTheUsersIsTaken_data()
     QTest::newRow("a private folder") << "private" << true;
     QTest::newRow("a folder others may enter") << "open" << false;
     QTest::newRow("a folder others may write to") << "writable" << false;
+    QTest::newRow("a folder its owner may not write to") << "read-only" << false;
     QTest::newRow("a link to a private folder") << "link" << false;
     QTest::newRow("a file") << "file" << false;
 }
@@ -111,6 +114,8 @@ void TestRuntimeFolder::onlyAPrivateFolderOfTheUsersIsTaken()
         QFile::Permissions permissions = kOwnerOnly;
         if (there == QLatin1String("open"))
             permissions |= QFile::ReadOther | QFile::ExeOther;
+        else if (there == QLatin1String("read-only"))
+            permissions &= ~(QFile::WriteOwner | QFile::WriteUser);
         else if (there == QLatin1String("writable"))
             permissions |= QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
         QVERIFY(QFile::setPermissions(path, permissions));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -9,14 +10,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <utility>
+
+#include <grp.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace orlev::test {
 
 // A launch of the program itself, as the desktop or a terminal starts it,
 // with `arguments` (mostly the files it asks for), with `changed` variables
 // of this process's environment set (an empty value removes one), in
-// `folder` (this process's current folder when empty). It runs while this
+// `folder` (this process's current folder when empty), as `user` where one
+// is given (this process's user otherwise; only the superuser may give
+// another). It runs while this
 // thread's event loop turns, so an instance in this process answers it. A
 // launch that found no instance to take its files runs on as a copy of its
 // own: it is ended when the time is up, and the Documents folder and
@@ -34,17 +42,23 @@ struct ProgramLaunch {
 
 inline ProgramLaunch launchProgram(const QStringList& arguments,
                                    const QList<std::pair<QString, QString>>& changed = {},
-                                   const QString& folder = QString())
+                                   const QString& folder = QString(), std::optional<uid_t> user = {})
 {
     constexpr int kLaunchMilliseconds = 20000;
     QTemporaryDir home;
     const QDir own(home.path());
+    if (user && ::chown(QFile::encodeName(home.path()).constData(), *user, *user) != 0)
+        return ProgramLaunch{false, false, -1, "(the home folder could not be given to the user)"};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), own.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), own.filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), own.filePath(QStringLiteral(".local/share")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), own.filePath(QStringLiteral(".cache")));
+    // Qt makes a stand-in runtime folder in the temporary folder for a
+    // launch that names none; one of another user's stays in its home.
+    if (user)
+        environment.insert(QStringLiteral("TMPDIR"), own.path());
     for (const auto& [name, value] : changed) {
         if (value.isEmpty())
             environment.remove(name);
@@ -55,6 +69,14 @@ inline ProgramLaunch launchProgram(const QStringList& arguments,
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.setWorkingDirectory(folder);
+    if (user) {
+        const uid_t id = *user;
+        program.setChildProcessModifier([id] {
+            // A launch that could not become the user must not run as this one.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0)
+                ::_exit(127);
+        });
+    }
     program.start(QStringLiteral(ORLEV_PROGRAM_PATH), arguments);
     ProgramLaunch launch;
     const bool ended =
