@@ -33,8 +33,11 @@ void packOnWorker(const Batch& batch)
     Batch targets;
     targets.reserve(batch.size());
     for (const auto& held : batch) {
-        if (const ChunkPtr chunk = held.lock()) {
-            raw.push_back(chunk->text());
+        const ChunkPtr chunk = held.lock();
+        // A chunk packed already is not unpacked to be packed again.
+        QByteArray bytes = chunk ? chunk->unpackedBytes() : QByteArray();
+        if (!bytes.isEmpty()) {
+            raw.push_back(std::move(bytes));
             targets.push_back(held);
         }
     }
