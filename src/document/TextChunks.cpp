@@ -1,6 +1,7 @@
 #include "document/TextChunks.h"
 
 #include <cstring>
+#include <new>
 
 namespace orlev {
 
@@ -99,6 +100,21 @@ TextChunk::TextChunk(Fingerprint fingerprint, QByteArray text, EventShape event)
 {
 }
 
+namespace {
+
+std::function<bool(const TextChunk&)>& unpackFailure()
+{
+    static std::function<bool(const TextChunk&)> fails;
+    return fails;
+}
+
+} // namespace
+
+void setUnpackFailureForTesting(std::function<bool(const TextChunk&)> fails)
+{
+    unpackFailure() = std::move(fails);
+}
+
 QByteArray TextChunk::text() const
 {
     QByteArray packed;
@@ -108,19 +124,28 @@ QByteArray TextChunk::text() const
             return raw_;
         packed = packed_;
     }
-    return qUncompress(packed);
+    QByteArray unpacked = qUncompress(packed);
+    if (unpackFailure() && unpackFailure()(*this))
+        unpacked = QByteArray();
+    // Unpacking gives nothing when memory runs out. Only non-empty texts are
+    // packed, so anything but the whole text is that failure, told as such:
+    // an empty event or head would read as a document with less in it.
+    if (unpacked.size() != size_)
+        throw std::bad_alloc();
+    return unpacked;
+}
+
+QByteArray TextChunk::unpackedBytes() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return packed_.isEmpty() ? raw_ : QByteArray();
 }
 
 void TextChunk::pack()
 {
-    QByteArray raw;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!packed_.isEmpty() || raw_.isEmpty())
-            return;
-        raw = raw_;
-    }
-    installPacked(packedForm(raw));
+    const QByteArray raw = unpackedBytes();
+    if (!raw.isEmpty())
+        installPacked(packedForm(raw));
 }
 
 QByteArray TextChunk::packedForm(const QByteArray& raw)

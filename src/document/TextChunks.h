@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -85,8 +86,12 @@ public:
     const EventShape* event() const { return event_.get(); }
     // The length of the text in bytes.
     qsizetype size() const { return size_; }
-    // The bytes as written, unpacked when they were packed.
+    // The bytes as written, unpacked when they were packed. Throws
+    // std::bad_alloc when they cannot be unpacked whole (memory ran out):
+    // part of a state is never handed on as if it were all of it.
     QByteArray text() const;
+    // The bytes as written while they are not packed; nothing once they are.
+    QByteArray unpackedBytes() const;
     // Packs the bytes when that makes them smaller; the text stays readable
     // from other threads all the while.
     void pack();
@@ -109,6 +114,11 @@ private:
 };
 
 using ChunkPtr = std::shared_ptr<TextChunk>;
+
+// While set, unpacking a packed chunk for which `fails` says true gives
+// nothing, as unpacking does when memory runs out. For tests; set it while no
+// other thread reads chunks, and clear it with an empty function.
+void setUnpackFailureForTesting(std::function<bool(const TextChunk&)> fails);
 
 // The pieces as one text.
 QByteArray joinPieces(const std::vector<QByteArray>& pieces);

@@ -24,6 +24,12 @@ std::deque<Batch>& heldBatches()
     return batches;
 }
 
+std::function<void()>& packingStepHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 void packOnWorker(const Batch& batch)
 {
     // The worker gets the texts (shared, never changed) and hands back the
@@ -33,8 +39,11 @@ void packOnWorker(const Batch& batch)
     Batch targets;
     targets.reserve(batch.size());
     for (const auto& held : batch) {
-        if (const ChunkPtr chunk = held.lock()) {
-            raw.push_back(chunk->text());
+        const ChunkPtr chunk = held.lock();
+        // A chunk packed already is not unpacked to be packed again.
+        QByteArray bytes = chunk ? chunk->unpackedBytes() : QByteArray();
+        if (!bytes.isEmpty()) {
+            raw.push_back(std::move(bytes));
             targets.push_back(held);
         }
     }
@@ -45,7 +54,9 @@ void packOnWorker(const Batch& batch)
     // waits for one step, not for the whole state (tens of megabytes when a
     // change moved every event of a large document).
     BackgroundWriter::instance().postInSteps(
-        [raw = std::move(raw), packed] {
+        [raw = std::move(raw), packed, stepBegins = packingStepHook()] {
+            if (stepBegins)
+                stepBegins();
             if (packed->isEmpty())
                 packed->reserve(raw.size());
             qsizetype stepBytes = 0;
@@ -65,6 +76,11 @@ void packOnWorker(const Batch& batch)
 }
 
 } // namespace
+
+void setPackingStepHookForTesting(std::function<void()> hook)
+{
+    packingStepHook() = std::move(hook);
+}
 
 void scheduleCompression(std::vector<ChunkPtr> chunks)
 {

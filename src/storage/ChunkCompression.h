@@ -2,6 +2,7 @@
 
 #include "document/TextChunks.h"
 
+#include <functional>
 #include <vector>
 
 namespace orlev {
@@ -16,5 +17,9 @@ namespace orlev {
 // chunk reads as written. A chunk no state holds any more by then is simply
 // not packed. Called on the UI thread only.
 void scheduleCompression(std::vector<ChunkPtr> chunks);
+
+// Runs `hook` on the worker as each step of the packing scheduled from now on
+// begins. For tests; an empty function clears it.
+void setPackingStepHookForTesting(std::function<void()> hook);
 
 } // namespace orlev

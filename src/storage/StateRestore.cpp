@@ -209,7 +209,9 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
         || have.back()->fingerprint() != wanted.back()->fingerprint())
         return false;
 
-    // Everything that can fail comes first, while the document is untouched.
+    // Everything that can fail comes first: the document is untouched until
+    // events are placed, and their placements and links are put back when a
+    // later step fails.
     const size_t count = wanted.size() - 2;
     EventsByFingerprint places(current);
     std::vector<qsizetype> from(count, -1); // the document's event for each place, or -1
@@ -229,7 +231,6 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
             return false;
         read.push_back(std::move(event));
     }
-    WrittenText shown = writtenTextOf(target, lastWritten);
     std::vector<Handelse*> order;
     order.reserve(count);
     auto fresh = read.begin();
@@ -251,6 +252,7 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
         placements.putBack();
         links.putBack();
     };
+    WrittenText shown;
     try {
         bool placed = true;
         for (size_t i = 0; i < count && placed; ++i) {
@@ -264,6 +266,9 @@ bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target)
             giveUp();
             return false;
         }
+        // The state's text, unpacked only for a restore that goes ahead;
+        // memory may still run out here.
+        shown = writtenTextOf(target, lastWritten);
     } catch (...) {
         giveUp();
         throw;

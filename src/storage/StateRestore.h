@@ -33,7 +33,8 @@ bool linkLikeState(const std::vector<Handelse*>& events, const ChunkedText& targ
 // state's event chunks exactly, in every build. False, with nothing changed,
 // when the state cannot be shown this way (another head, a chunk that does
 // not read back to itself, events that would not write the state): the
-// caller reads the whole text instead.
+// caller reads the whole text instead. Throws std::bad_alloc, with nothing
+// changed, when memory runs out (a chunk that cannot be unpacked).
 bool restoreChangedEvents(AnalysisDocument& document, const ChunkedText& target);
 
 } // namespace orlev

@@ -73,8 +73,9 @@ bool restoreHeadAndChangedEvents(AnalysisDocument& doc, const ChunkedText& targe
 // Shows the state at undoPoint: by rebuilding just the events that differ
 // from it when it can, else by reading its whole text. The event columns are
 // taken exactly as the state had them, so undoing a new user column removes
-// it again. When memory runs out on the way the document stays as it was,
-// the user is told, and the result is false.
+// it again. When memory runs out on the way (a chunk of the state that cannot
+// be unpacked whole among it) the document stays as it was, the user is told,
+// and the result is false: a state is shown whole or not at all.
 //
 // The table's column widths are how the user laid the table out, not a step
 // of the work: Undo and Redo keep the widths there are now, whatever widths

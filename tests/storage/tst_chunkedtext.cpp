@@ -423,16 +423,8 @@ void TestChunkedText::restoreThatComesOutWrongReadsTheWholeState()
 {
     QFETCH(QString, command);
     QFETCH(int, broken);
-    HandelseFonster* window = test::showCommandWindow();
+    HandelseFonster* window = test::showSampleWindow(3);
     const auto close = qScopeGuard([window] { test::discardWindow(window); });
-    test::showAnalysis(*window, [](AnalysisDocument& d) {
-        test::buildSampleAnalysis(d);
-        for (int i = 0; i < 3; ++i)
-            test::addAnEvent(d);
-    });
-    // The document's display flags go into the elements, as reading a state
-    // puts them: the recorded state is what a whole reading shows.
-    window->session().apply(ChangeKind::Restyled, [] { return true; });
     AnalysisDocument& doc = window->document();
     QCOMPARE(doc.Handelserna.size(), size_t(6));
     const QByteArray before = documentXmlText(doc);

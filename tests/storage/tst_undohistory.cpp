@@ -45,6 +45,7 @@ class TestUndoHistory : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void sequence_data();
     void sequence();
     void undoRestoresSettingsAndColumnsExactly();
@@ -69,6 +70,15 @@ void TestUndoHistory::init()
     platform_ = std::make_unique<ScriptedPlatform>();
     platform_->installAsCurrent();
     platform_->setNow(QDateTime(QDate(2017, 4, 10), QTime(9, 5, 3)));
+}
+
+void TestUndoHistory::cleanup()
+{
+    // The documents' autosave writes may still be queued: they end before
+    // the platform's Documents folder goes, or one would make the folder
+    // again as it is being removed and leave it behind.
+    BackgroundWriter::instance().finishAll();
+    platform_.reset();
 }
 
 void TestUndoHistory::sequence_data()

@@ -87,6 +87,23 @@ inline void showAnalysis(HandelseFonster& window, const std::function<void(Analy
     window.document().setChanged(false);
 }
 
+// A shown window with the sample analysis and `extra` plain events after it,
+// unchanged. The document's display flags are in the elements, as a whole
+// reading of a state puts them, so every state recorded from here on is what
+// reading it shows.
+inline HandelseFonster* showSampleWindow(int extra)
+{
+    HandelseFonster* window = showCommandWindow();
+    showAnalysis(*window, [extra](AnalysisDocument& d) {
+        buildSampleAnalysis(d);
+        for (int i = 0; i < extra; ++i)
+            addAnEvent(d);
+    });
+    window->session().apply(ChangeKind::Restyled, [] { return true; });
+    window->document().setChanged(false);
+    return window;
+}
+
 // Adds an event to the window's document through its session, as a command
 // does: the window then holds unsaved work.
 inline void changeDocument(HandelseFonster& window)
