@@ -188,11 +188,13 @@ BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write) 
 {
     if (write.hurried || stopping_ || write.path.isEmpty() || order_ == Order::AsHandedOver)
         return Clock::time_point::min();
-    const Clock::time_point due = std::min(write.newest + kQuiet, write.firstWaiting + kLongestWait);
-    const auto last = lastWrites_.find(write.path);
-    if (last == lastWrites_.end())
-        return due;
-    return std::max(due, last->second.ended + kRestPerWriteTime * last->second.took);
+    // Once the edits pause, or meanwhile, when the first text not written
+    // has waited long enough.
+    const Clock::time_point paused = write.newest + kQuiet;
+    Clock::time_point meanwhile = write.firstWaiting + kLongestWait;
+    if (const auto last = lastWrites_.find(write.path); last != lastWrites_.end())
+        meanwhile = std::max(meanwhile, last->second.ended + kBurstTimePerWriteTime * last->second.took);
+    return std::min(paused, meanwhile);
 }
 
 bool BackgroundWriter::postedMayGo() const

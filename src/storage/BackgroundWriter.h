@@ -26,12 +26,12 @@ namespace orlev {
 // the same file replaces before it was written is never written, so a burst
 // of edits writes the file once when it ends (the newest text, once it has
 // been the newest for kQuiet) and, while edits keep coming, once every
-// kLongestWait at most; where writing is slow, a file's writes also keep to
-// a share of the time (kRestPerWriteTime). A write that is due goes ahead of
-// posted work, since the autosave file is what a crash leaves of the user's
-// work; but after a write, posted work waiting gets its turn before the next
-// one, so packing, which holds states unpacked until it runs, never waits
-// behind more than one write. Posted work may be done in steps, a due write
+// kLongestWait at most, or less often where writing is slow
+// (kBurstTimePerWriteTime). A write that is due goes ahead of posted work,
+// since the autosave file is what a crash leaves of the user's work; but
+// after a write, posted work waiting gets its turn before the next one, so
+// packing, which holds states unpacked until it runs, never waits behind
+// more than one write. Posted work may be done in steps, a due write
 // running between two of them, so a write waits for at most the step under
 // way, however much packing is queued. Due writes run in the order they were
 // handed over, and so does posted work.
@@ -85,11 +85,12 @@ public:
     // first unwritten one has waited this long: what a crash in the middle of
     // a long burst loses.
     static constexpr std::chrono::milliseconds kLongestWait{3000};
-    // After a write of a file, its next one waits this many times as long as
-    // that one took: where writing is slow (a large document, a busy disk)
-    // a file's writes take at most a third of the time, and packing, which
-    // holds states unpacked until it runs, the rest.
-    static constexpr int kRestPerWriteTime = 2;
+    // While edits keep coming, a file's next write also waits this many
+    // times as long as its last one took: where writing is slow (a large
+    // document, a busy disk), a burst's writes take about a tenth of the
+    // time, and packing, which holds states unpacked until it runs, the
+    // rest. Once the edits pause, the newest text waits for kQuiet only.
+    static constexpr int kBurstTimePerWriteTime = 10;
 
     explicit BackgroundWriter(FileWriting writeFile, Order order = Order::Paced, TimeSource now = {});
     // Finishes the jobs still queued and ends the thread; outcomes not yet

@@ -42,6 +42,7 @@ private slots:
     void packingWaitsBehindOneWriteAtMost();
     void burstWritesItsNewestTextOnceTheEditsPause_data();
     void burstWritesItsNewestTextOnceTheEditsPause();
+    void writeComesDueWithNoWordToTheWorker();
     void slowWritesOfAFileKeepToAShareOfTheTime();
     void outcomesArriveThroughTheEventLoop();
     void failedWriteKeepsTheFileAndSaysWhy();
@@ -293,14 +294,12 @@ void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause_data()
 {
     QTest::addColumn<int>("texts");
     QTest::addColumn<int>("writtenDuringBurst");
-    QTest::addColumn<bool>("pauseTold"); // else the worker has to see the pause's end by itself
     // One text every 100 ms, each the newest a pause shorter than the
     // one a write waits for.
-    QTest::newRow("a burst shorter than the longest wait") << 8 << 0 << true;
+    QTest::newRow("a burst shorter than the longest wait") << 8 << 0;
     // 3.9 s: the text of 3.0 s is written, its first unwritten one having
     // waited the longest a text waits.
-    QTest::newRow("a burst longer than the longest wait") << 40 << 1 << true;
-    QTest::newRow("the pause's end told to no one") << 8 << 0 << false;
+    QTest::newRow("a burst longer than the longest wait") << 40 << 1;
 }
 
 // A burst of texts for one file, each coming before the one before could
@@ -312,20 +311,17 @@ void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause()
 {
     QFETCH(int, texts);
     QFETCH(int, writtenDuringBurst);
-    QFETCH(bool, pauseTold);
     constexpr std::chrono::milliseconds kSpacing{100};
     QVERIFY(kSpacing < BackgroundWriter::kQuiet);
     test::ManualClock clock;
     std::mutex mutex;
     QList<QByteArray> written; // filled on the worker
-    QSemaphore writesEnded;
     ApplicationWriter owner(
         [&](const QString& path, const QByteArray& bytes, QString* reason) {
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 written << bytes;
             }
-            const auto ended = qScopeGuard([&writesEnded] { writesEnded.release(); });
             return writeBytesSafely(path, bytes, reason);
         },
         BackgroundWriter::Order::Paced, clock.source());
@@ -348,14 +344,8 @@ void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause()
     }
     QCOMPARE(writtenSoFar().size(), writtenDuringBurst);
 
-    if (pauseTold) {
-        clock.advance(BackgroundWriter::kQuiet, writer);
-        test::waitForPostedWork(writer);
-        QCOMPARE(writtenSoFar().size(), writtenDuringBurst + 1);
-    } else {
-        clock.advanceUnseen(BackgroundWriter::kQuiet);
-        writesEnded.acquire(writtenDuringBurst + 1); // the worker's own wait ends
-    }
+    clock.advance(BackgroundWriter::kQuiet, writer);
+    test::waitForPostedWork(writer);
     const QByteArray last = "text " + QByteArray::number(texts);
     QCOMPARE(writtenSoFar().size(), writtenDuringBurst + 1);
     QCOMPARE(writtenSoFar().last(), last);
@@ -364,48 +354,65 @@ void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause()
     QCOMPARE(writtenSoFar().size(), writtenDuringBurst + 1);
 }
 
-// Writing a file takes a second (a large document on a busy disk): its next
-// text, though the edits paused after it, waits until twice that time has
-// passed since, so the writes take a third of the worker's time at most
-// and packing the rest. Another file's write does not wait for it.
+// Writing a file takes a second (a large document on a busy disk). While
+// edits keep coming, its next text waits until ten times that has passed,
+// not just the longest a text waits otherwise, so the burst's writes take a
+// tenth of the worker's time at most and packing the rest; once the edits
+// pause, the newest text is written as soon as for any file.
+// On the program's own clock, with nothing else handed over and no one
+// waiting for the file: the worker sees by itself when a write comes due.
+void TestBackgroundWriter::writeComesDueWithNoWordToTheWorker()
+{
+    QSemaphore written;
+    ApplicationWriter owner([&written](const QString& path, const QByteArray& bytes, QString* reason) {
+        const auto ended = qScopeGuard([&written] { written.release(); });
+        return writeBytesSafely(path, bytes, reason);
+    });
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    owner.writer().write(path, "text");
+    written.acquire();
+    QCOMPARE(test::fileBytes(path), QByteArray("text"));
+}
+
 void TestBackgroundWriter::slowWritesOfAFileKeepToAShareOfTheTime()
 {
     using std::chrono::milliseconds;
     constexpr milliseconds kWriteTakes{1000};
-    const milliseconds rest = BackgroundWriter::kRestPerWriteTime * kWriteTakes;
-    QVERIFY(rest > BackgroundWriter::kQuiet);
+    constexpr milliseconds kSpacing{100};
+    const milliseconds share = BackgroundWriter::kBurstTimePerWriteTime * kWriteTakes;
+    QVERIFY(share > BackgroundWriter::kLongestWait + kSpacing);
+    QVERIFY(kSpacing < BackgroundWriter::kQuiet);
     test::ManualClock clock;
-    const QString slow = pathOf(QStringLiteral("slow.quoh"));
-    const QString other = pathOf(QStringLiteral("other.quoh"));
-    std::atomic<int> slowWrites{0};
+    const QString path = pathOf(QStringLiteral("slow.quoh"));
+    std::atomic<int> writes{0};
     ApplicationWriter owner(
-        [&](const QString& path, const QByteArray& bytes, QString* reason) {
-            if (path == slow) {
-                ++slowWrites;
-                clock.advanceUnseen(kWriteTakes);
-            }
-            return writeBytesSafely(path, bytes, reason);
+        [&](const QString& file, const QByteArray& bytes, QString* reason) {
+            ++writes;
+            clock.advanceUnseen(kWriteTakes);
+            return writeBytesSafely(file, bytes, reason);
         },
         BackgroundWriter::Order::Paced, clock.source());
     BackgroundWriter& writer = owner.writer();
-    writer.write(slow, "1");
+    writer.write(path, "first");
     clock.advance(BackgroundWriter::kQuiet, writer);
     test::waitForPostedWork(writer);
-    QCOMPARE(slowWrites.load(), 1);
+    QCOMPARE(writes.load(), 1);
 
-    writer.write(slow, "2");
-    writer.write(other, "other");
+    // A burst longer than the longest wait, shorter than the share.
+    QByteArray newest;
+    for (milliseconds waited{0}; waited < BackgroundWriter::kLongestWait + kSpacing; waited += kSpacing) {
+        newest = QByteArray::number(waited.count());
+        writer.write(path, newest);
+        clock.advance(kSpacing, writer);
+        test::waitForPostedWork(writer);
+    }
+    QCOMPARE(writes.load(), 1);
+    QCOMPARE(test::fileBytes(path), QByteArray("first"));
+
     clock.advance(BackgroundWriter::kQuiet, writer);
     test::waitForPostedWork(writer);
-    test::waitForPostedWork(writer); // one write each turn
-    QCOMPARE(test::fileBytes(other), QByteArray("other"));
-    QCOMPARE(slowWrites.load(), 1);
-    QCOMPARE(test::fileBytes(slow), QByteArray("1"));
-
-    clock.advance(rest - BackgroundWriter::kQuiet, writer);
-    test::waitForPostedWork(writer);
-    QCOMPARE(slowWrites.load(), 2);
-    QCOMPARE(test::fileBytes(slow), QByteArray("2"));
+    QCOMPARE(writes.load(), 2);
+    QCOMPARE(test::fileBytes(path), newest);
 }
 
 void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()
