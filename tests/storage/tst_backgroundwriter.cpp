@@ -297,8 +297,8 @@ void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause_data()
     // One text every 100 ms, each the newest a pause shorter than the
     // one a write waits for.
     QTest::newRow("a burst shorter than the longest wait") << 8 << 0;
-    // 3.9 s: the text of 3.0 s is written, its first unwritten one having
-    // waited the longest a text waits.
+    // 4 s: the text of 2.9 s is written at 3.0 s, the first one not
+    // written having waited the longest a text waits then.
     QTest::newRow("a burst longer than the longest wait") << 40 << 1;
 }
 
@@ -332,11 +332,10 @@ void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause()
         return written;
     };
     for (int text = 1; text <= texts; ++text) {
-        if (text > 1)
-            clock.advance(kSpacing, writer);
         const QByteArray newest = "text " + QByteArray::number(text);
         const qsizetype before = writtenSoFar().size();
         writer.write(path, newest);
+        clock.advance(kSpacing, writer); // the time until the next text
         test::waitForPostedWork(writer);
         const QList<QByteArray> now = writtenSoFar();
         // Anything written is the newest text there was.
