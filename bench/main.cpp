@@ -18,6 +18,9 @@ void benchReport();
 void benchLongReport();
 void benchWideTable();
 void benchAutosave();
+// Runs one burst of the autosave benchmark when the command line is that of
+// its child process, and returns the exit code; -1 for any other.
+int runAutosaveBurstChild(const QStringList& arguments);
 }
 
 int main(int argc, char** argv)
@@ -27,6 +30,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Autosave files and packed undo states are written as in the program.
     orlev::ApplicationWriter writer;
+    if (const int child = orlev::runAutosaveBurstChild(app.arguments()); child >= 0)
+        return child;
     struct Entry {
         const char* name;
         void (*run)();

@@ -3,6 +3,7 @@
 // events. The document is read from a file into a window that shows only
 // the picture, as when a user opens it, and then the table is shown.
 #include "CommandWindow.h"
+#include "ResidentMemory.h"
 #include "editing/DocumentSession.h"
 #include "ScriptedPlatform.h"
 #include "WideDocument.h"
@@ -18,32 +19,6 @@
 #include <cstdio>
 
 namespace orlev {
-
-namespace {
-
-// The process's resident memory now and at its peak, in MB.
-struct Resident {
-    double now = 0;
-    double peak = 0;
-};
-
-Resident resident()
-{
-    Resident result;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return result;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const double mb = line.mid(7).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        if (line.startsWith("VmRSS:"))
-            result.now = mb;
-        else if (line.startsWith("VmHWM:"))
-            result.peak = mb;
-    }
-    return result;
-}
-
-} // namespace
 
 void benchWideTable()
 {

@@ -36,8 +36,11 @@ BackgroundWriter& BackgroundWriter::instance()
     return *writers.back();
 }
 
-BackgroundWriter::BackgroundWriter(FileWriting writeFile, Order order)
-    : writeFile_(std::move(writeFile)), order_(order), receiver_(std::make_unique<QObject>())
+BackgroundWriter::BackgroundWriter(FileWriting writeFile, Order order, TimeSource now)
+    : writeFile_(std::move(writeFile)),
+      order_(order),
+      now_(now ? std::move(now) : TimeSource([] { return Clock::now(); })),
+      receiver_(std::make_unique<QObject>())
 {
     thread_ = std::thread([this] { runJobs(); });
 }
@@ -67,12 +70,15 @@ void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces
             path.isEmpty() ? writes_.end()
                            : std::find_if(writes_.begin(), writes_.end(),
                                           [&](const Write& write) { return write.path == path; });
+        const Clock::time_point now = now_();
         if (waiting != writes_.end()) {
+            // Comes due later, if at all: the worker need not look again.
             waiting->pieces = std::move(pieces);
             waiting->outcome = std::move(outcome);
+            waiting->newest = now;
             return;
         }
-        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++});
+        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++, now, now});
     }
     jobQueued_.notify_one();
 }
@@ -96,10 +102,39 @@ void BackgroundWriter::postInSteps(std::function<bool()> step, std::function<voi
     jobQueued_.notify_one();
 }
 
+void BackgroundWriter::afterWrites(std::function<void()> finished)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hurry(nullptr);
+        Posted barrier{[] { return false; }, std::move(finished), jobsHandedOver_++};
+        barrier.afterWrites = true;
+        posted_.push_back(std::move(barrier));
+    }
+    jobQueued_.notify_one();
+}
+
+void BackgroundWriter::timeMoved()
+{
+    // Under the lock, so a worker about to wait cannot miss it.
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobQueued_.notify_all();
+}
+
+void BackgroundWriter::hurry(const QString* path)
+{
+    for (Write& write : writes_) {
+        if (!path || write.path == *path)
+            write.hurried = true;
+    }
+}
+
 void BackgroundWriter::finish(const QString& path)
 {
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        hurry(&path);
+        jobQueued_.notify_one();
         jobEnded_.wait(lock, [&] { return !isPending(path); });
     }
     runDue();
@@ -112,6 +147,7 @@ void BackgroundWriter::cancel(const QString& path)
                                  [&](const Write& write) { return write.path == path; }),
                   writes_.end());
     jobEnded_.wait(lock, [&] { return !isPending(path); });
+    lastWrites_.erase(path);
     due_.erase(std::remove_if(due_.begin(), due_.end(),
                               [&](const Due& due) { return due.ofWrite && due.path == path; }),
                due_.end());
@@ -119,8 +155,22 @@ void BackgroundWriter::cancel(const QString& path)
 
 void BackgroundWriter::finishAll()
 {
+    waitForEveryJob(true);
+}
+
+void BackgroundWriter::finishAllWhenDue()
+{
+    waitForEveryJob(false);
+}
+
+void BackgroundWriter::waitForEveryJob(bool hurried)
+{
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        if (hurried) {
+            hurry(nullptr);
+            jobQueued_.notify_one();
+        }
         jobEnded_.wait(lock, [&] { return writes_.empty() && posted_.empty() && !busy_; });
     }
     runDue();
@@ -134,13 +184,53 @@ bool BackgroundWriter::isPending(const QString& path) const
                        [&](const Write& write) { return write.path == path; });
 }
 
-bool BackgroundWriter::writeGoesNext() const
+BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write) const
 {
-    if (writes_.empty())
+    if (write.hurried || stopping_ || write.path.isEmpty() || order_ == Order::AsHandedOver)
+        return Clock::time_point::min();
+    // Once the edits pause, or meanwhile, when the first text not written
+    // has waited long enough.
+    const Clock::time_point paused = write.newest + kQuiet;
+    Clock::time_point meanwhile = write.firstWaiting + kLongestWait;
+    if (const auto last = lastWrites_.find(write.path); last != lastWrites_.end())
+        meanwhile = std::max(meanwhile, last->second.ended + kBurstTimePerWriteTime * last->second.took);
+    return std::min(paused, meanwhile);
+}
+
+bool BackgroundWriter::postedMayGo() const
+{
+    if (posted_.empty())
         return false;
-    if (posted_.empty() || order_ == Order::WritesFirst)
-        return true;
-    return writes_.front().handedOver < posted_.front().handedOver;
+    const Posted& next = posted_.front();
+    return !next.afterWrites || std::none_of(writes_.begin(), writes_.end(), [&](const Write& write) {
+        return write.handedOver < next.handedOver;
+    });
+}
+
+BackgroundWriter::Next BackgroundWriter::nextJob(std::deque<Write>::iterator& write, Clock::time_point& wakeAt)
+{
+    const bool posted = postedMayGo();
+    if (order_ == Order::AsHandedOver) {
+        write = writes_.begin();
+        if (write != writes_.end() && (!posted || write->handedOver < posted_.front().handedOver))
+            return Next::Write;
+        return posted ? Next::Posted : Next::Neither;
+    }
+    const Clock::time_point now = now_();
+    wakeAt = Clock::time_point::max();
+    write = writes_.end();
+    for (auto each = writes_.begin(); each != writes_.end(); ++each) {
+        const Clock::time_point due = dueAt(*each);
+        if (due <= now) {
+            write = each;
+            break;
+        }
+        wakeAt = std::min(wakeAt, due);
+    }
+    // After a write, posted work waiting has its turn before the next one.
+    if (write != writes_.end() && !(posted && lastWasWrite_))
+        return Next::Write;
+    return posted ? Next::Posted : Next::Neither;
 }
 
 void BackgroundWriter::runJobs()
@@ -150,20 +240,36 @@ void BackgroundWriter::runJobs()
         jobQueued_.wait(lock, [&] { return stopping_ || !writes_.empty() || !posted_.empty(); });
         if (writes_.empty() && posted_.empty())
             return; // stopping, and every job has run
+        std::deque<Write>::iterator next;
+        Clock::time_point wakeAt;
+        const Next job = nextJob(next, wakeAt);
+        if (job == Next::Neither) {
+            // Only writes waiting for the edits to pause: until the first
+            // comes due, or anything changes.
+            if (wakeAt != Clock::time_point::max())
+                jobQueued_.wait_for(lock, wakeAt - now_());
+            else
+                jobQueued_.wait(lock);
+            continue;
+        }
         std::function<void()> done;
         QString path;
-        const bool wrote = writeGoesNext();
+        const bool wrote = job == Next::Write;
         busy_ = true;
         busyWriting_ = wrote;
         if (wrote) {
-            Write write = std::move(writes_.front());
-            writes_.pop_front();
+            Write write = std::move(*next);
+            writes_.erase(next);
             path = write.path;
             busyPath_ = path;
+            const Clock::time_point started = now_();
             lock.unlock();
             done = perform(write);
             write = Write(); // the text is let go here, not under the lock
             lock.lock();
+            const Clock::time_point ended = now_();
+            if (!path.isEmpty())
+                lastWrites_[path] = Written{ended, ended - started};
         } else {
             Posted posted = std::move(posted_.front());
             posted_.pop_front();
@@ -180,6 +286,7 @@ void BackgroundWriter::runJobs()
         }
         busy_ = false;
         busyWriting_ = false;
+        lastWasWrite_ = wrote;
         busyPath_.clear();
         if (done)
             queueDue(Due{path, wrote, std::move(done)});
@@ -245,9 +352,10 @@ void BackgroundWriter::runDue()
         runCatching(each.run, [](const QString& failure) { Platform::instance().showMessage(nullptr, failure); });
 }
 
-ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile, BackgroundWriter::Order order)
+ApplicationWriter::ApplicationWriter(BackgroundWriter::FileWriting writeFile, BackgroundWriter::Order order,
+                                     BackgroundWriter::TimeSource now)
     : writer_(writeFile ? std::move(writeFile) : BackgroundWriter::FileWriting(Autosave::replaceContent),
-              order)
+              order, std::move(now))
 {
     installedWriters().push_back(&writer_);
 }

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -18,15 +20,26 @@ namespace orlev {
 
 // The one worker thread of the application for work an edit should not wait
 // for: writing autosave files and packing undo states. Jobs run one at a
-// time. A write waiting goes ahead of posted work: the autosave file is what
-// a crash leaves of the user's work, while packing only saves memory and
-// may come later. Writes run in the order they were handed over, and so
-// does posted work. Posted work may be done in steps, and a write handed
-// over meanwhile runs between two of them, so it waits for at most the
-// step under way, however much packing is queued. One thread serves every
-// window: the writes go to one disk, where parallel synced writes would only
-// wait for each other; documents are edited one at a time; and waiting for
-// "every write of this file" stays a question about one queue.
+// time.
+//
+// A file's write waits for the edits to pause: a text that a newer one for
+// the same file replaces before it was written is never written, so a burst
+// of edits writes the file once when it ends (the newest text, once it has
+// been the newest for kQuiet) and, while edits keep coming, once every
+// kLongestWait at most, or less often where writing is slow
+// (kBurstTimePerWriteTime). A write that is due goes ahead of posted work,
+// since the autosave file is what a crash leaves of the user's work; but
+// after a write, posted work waiting gets its turn before the next one, so
+// packing, which holds states unpacked until it runs, never waits behind
+// more than one write. Posted work may be done in steps, a due write
+// running between two of them, so a write waits for at most the step under
+// way, however much packing is queued. Due writes run in the order they were
+// handed over, and so does posted work.
+//
+// One thread serves every window: the writes go to one disk, where parallel
+// synced writes would only wait for each other; documents are edited one at
+// a time; and waiting for "every write of this file" stays a question about
+// one queue.
 //
 // A job's outcome comes back on the thread that made the writer (the UI
 // thread), through its event loop, or at once when that thread waits for the
@@ -52,11 +65,34 @@ public:
 
     // Which job the worker takes next.
     enum class Order {
-        WritesFirst,  // a write waiting goes ahead of posted work: the program's
-        AsHandedOver, // every job in the order handed over, for comparing with it
+        Paced,        // the program's, as above
+        // Every job in the order handed over, each write as soon as its turn
+        // comes: how the program once ran, for the benchmark to compare.
+        AsHandedOver,
     };
 
-    explicit BackgroundWriter(FileWriting writeFile, Order order = Order::WritesFirst);
+    using Clock = std::chrono::steady_clock;
+    // Tells the time by which writes wait: the steady clock in the program,
+    // one a test moves by hand (telling the writer through timeMoved).
+    using TimeSource = std::function<Clock::time_point()>;
+
+    // A text stays waiting this long for a newer one of its file before it
+    // is written: longer than the time between the edits of a burst, short
+    // enough that the newest state is on disk within a second of the last
+    // edit, the write included.
+    static constexpr std::chrono::milliseconds kQuiet{400};
+    // While edits keep coming, a file's newest text is written once its
+    // first unwritten one has waited this long: what a crash in the middle of
+    // a long burst loses.
+    static constexpr std::chrono::milliseconds kLongestWait{3000};
+    // While edits keep coming, a file's next write also waits this many
+    // times as long as its last one took: where writing is slow (a large
+    // document, a busy disk), a burst's writes take about a tenth of the
+    // time, and packing, which holds states unpacked until it runs, the
+    // rest. Once the edits pause, the newest text waits for kQuiet only.
+    static constexpr int kBurstTimePerWriteTime = 10;
+
+    explicit BackgroundWriter(FileWriting writeFile, Order order = Order::Paced, TimeSource now = {});
     // Finishes the jobs still queued and ends the thread; outcomes not yet
     // delivered are dropped.
     ~BackgroundWriter();
@@ -68,40 +104,53 @@ public:
     // file always holds one whole text handed over here. A write for the same
     // path still waiting in the queue is dropped for this one, keeping its
     // place: the newest text wins, and the dropped write's outcome never
-    // runs. A write with no path names no file: it fails, takes no other's
-    // place, and its outcome says so. Anything the writing throws makes it a
-    // failed write. `outcome` (optional) runs on the UI thread once the write
-    // ended.
+    // runs. The write waits for the edits to pause (see above), and goes at
+    // once when someone waits for the file (finish, finishAll, afterWrites)
+    // or the writer ends. A write with no path names no file: it fails at
+    // once, takes no other's place, and its outcome says so. Anything the
+    // writing throws makes it a failed write. `outcome` (optional) runs on
+    // the UI thread once the write ended.
     void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
     // The same for a text handed over in pieces: they are joined on the
     // worker, so the thread that hands them over never copies the text.
     void write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome = {});
 
-    // Runs `work` on the worker after every job queued before it (and after
-    // any write handed over before it starts), then `finished` (optional) on
-    // the UI thread. When `work` throws, `finished` does not run. `work` must
-    // not touch what the UI thread may change meanwhile: hand it its own
-    // copies (QByteArray copies are cheap and safe to read on both threads)
-    // and let `finished` install its result. `work` never waits for the UI
-    // thread (which may be waiting for the worker), and what it holds is let
-    // go on the worker.
+    // Runs `work` on the worker after the posted work queued before it,
+    // taking turns with the writes that are due (after a write, posted work
+    // waiting goes first), then `finished` (optional) on the UI thread. When
+    // `work` throws, `finished` does not run. `work` must not touch what the
+    // UI thread may change meanwhile: hand it its own copies (QByteArray
+    // copies are cheap and safe to read on both threads) and let `finished`
+    // install its result. `work` never waits for the UI thread (which may be
+    // waiting for the worker), and what it holds is let go on the worker.
     void post(std::function<void()> work, std::function<void()> finished = {});
     // The same for work done in steps: `step` runs until it returns false
-    // (nothing left to do), and the writes handed over meanwhile run between
-    // two steps. Later posted work waits for the last step.
+    // (nothing left to do), and the writes that come due meanwhile run
+    // between two steps. Later posted work waits for the last step.
     void postInSteps(std::function<bool()> step, std::function<void()> finished = {});
 
-    // Waits until every write queued for `path` has ended, then runs the
-    // outcomes that are due.
+    // Waits until every write queued for `path` has ended, writing the
+    // waiting one at once, then runs the outcomes that are due.
     void finish(const QString& path);
     // Drops the writes queued for `path` and waits for the one under way to
     // end; their outcomes never run. Afterwards nothing writes to `path`
     // until a new write for it is queued, so the file may be removed.
     // Posted work is never a write for a path, not even for an empty one.
     void cancel(const QString& path);
-    // Waits until every queued job has run, then runs the outcomes that are
-    // due.
+    // Waits until every queued job has run, each waiting write written at
+    // once, then runs the outcomes that are due.
     void finishAll();
+    // The same, each write going when it comes due rather than at once: for
+    // a benchmark that times when the writes come.
+    void finishAllWhenDue();
+    // Lets every write waiting go at once, and runs `finished` on the UI
+    // thread, through its event loop as any outcome, once they and the jobs
+    // handed over before have ended: for waiting without blocking the UI
+    // thread.
+    void afterWrites(std::function<void()> finished);
+    // The time source moved on (a test's clock): the worker looks again at
+    // which writes are due.
+    void timeMoved();
 
 private:
     struct Write {
@@ -109,11 +158,19 @@ private:
         std::vector<QByteArray> pieces; // the text it writes, joined on the worker
         Outcome outcome;
         quint64 handedOver; // when, counted in jobs
+        Clock::time_point firstWaiting; // when the oldest text it stands for was handed over
+        Clock::time_point newest;       // when its text was
+        bool hurried = false;           // someone waits for the file: due at once
     };
     struct Posted {
         std::function<bool()> step; // true while more is to be done
         std::function<void()> finished;
         quint64 handedOver;
+        bool afterWrites = false; // waits for every write handed over before it
+    };
+    struct Written {                   // a file's last write
+        Clock::time_point ended;
+        Clock::duration took;
     };
     struct Due {
         QString path;
@@ -122,7 +179,14 @@ private:
     };
 
     void runJobs();
-    bool writeGoesNext() const; // with mutex_ held and a job waiting
+    // With mutex_ held: the job the worker takes now; neither when none is
+    // due, and then `wakeAt` is when a waiting write comes due.
+    enum class Next { Write, Posted, Neither };
+    Next nextJob(std::deque<Write>::iterator& write, Clock::time_point& wakeAt);
+    Clock::time_point dueAt(const Write& write) const;
+    bool postedMayGo() const; // with mutex_ held
+    void hurry(const QString* path); // with mutex_ held; nullptr: every file
+    void waitForEveryJob(bool hurried);
     std::function<void()> perform(Write& write) const;
     // Runs one step; `more` tells whether another is due.
     static std::function<void()> perform(Posted& posted, bool& more);
@@ -132,6 +196,7 @@ private:
 
     const FileWriting writeFile_;
     const Order order_;
+    const TimeSource now_;
     std::unique_ptr<QObject> receiver_; // lives on the UI thread; outcomes are posted to it
     mutable std::mutex mutex_;
     std::condition_variable jobQueued_;
@@ -141,6 +206,8 @@ private:
     quint64 jobsHandedOver_ = 0;
     bool busy_ = false;
     bool busyWriting_ = false; // the job under way is a write (of busyPath_)
+    bool lastWasWrite_ = false; // the job that ran last
+    std::map<QString, Written> lastWrites_; // of the files not cancelled
     QString busyPath_;
     std::vector<Due> due_;
     bool stopping_ = false;
@@ -159,7 +226,8 @@ public:
     // `writeFile` stands for the program's writing of autosave files (a
     // test's writing that fails its own way, a benchmark's that times it).
     explicit ApplicationWriter(BackgroundWriter::FileWriting writeFile = {},
-                               BackgroundWriter::Order order = BackgroundWriter::Order::WritesFirst);
+                               BackgroundWriter::Order order = BackgroundWriter::Order::Paced,
+                               BackgroundWriter::TimeSource now = {});
     ~ApplicationWriter();
     ApplicationWriter(const ApplicationWriter&) = delete;
     ApplicationWriter& operator=(const ApplicationWriter&) = delete;

@@ -11,6 +11,7 @@
 
 #include "CommandWindow.h"
 #include "FileSizeLimit.h"
+#include "ManualClock.h"
 #include "ReadOnlyFolder.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
@@ -37,7 +38,7 @@ private slots:
     void init();
     void fileAfterABurstHoldsTheStateShown_data();
     void fileAfterABurstHoldsTheStateShown();
-    void newestStateOfABurstGoesAheadOfWaitingPacking();
+    void burstInAWindowIsWrittenOnceTheEditsPause();
     void failedWriteIsToldOnce_data();
     void failedWriteIsToldOnce();
     void fileThatCannotBeMadeIsToldWithWhy_data();
@@ -95,12 +96,22 @@ void TestAutosaveWriting::fileAfterABurstHoldsTheStateShown()
                           QFileInfo(Autosave::lockPathFor(doc->autosparfil)).fileName()}));
 }
 
-// A burst of edits that move every event, made in a window while the
-// worker is busy and packing of earlier states waits behind that: the
-// newest state reaches the autosave file before the packing has run, not
-// once all of it has.
-void TestAutosaveWriting::newestStateOfABurstGoesAheadOfWaitingPacking()
+// A burst of edits that move every event, made in a window faster than a
+// write waits for the edits to pause, while packing of earlier states waits
+// on the worker: the packing runs while the burst goes on, nothing is
+// written until the edits pause, and then the newest state reaches the
+// autosave file, in one write, with no further edit.
+void TestAutosaveWriting::burstInAWindowIsWrittenOnceTheEditsPause()
 {
+    test::ManualClock clock;
+    std::atomic<int> writes{0};
+    ApplicationWriter owner(
+        [&writes](const QString& path, const QByteArray& bytes, QString* reason) {
+            ++writes;
+            return Autosave::replaceContent(path, bytes, reason);
+        },
+        BackgroundWriter::Order::Paced, clock.source());
+    BackgroundWriter& writer = owner.writer();
     QPointer<HandelseFonster> window = test::showCommandWindow();
     const auto closeWindow = qScopeGuard([&window] { test::discardWindow(window); });
     test::showAnalysis(*window, &test::buildSampleAnalysis);
@@ -108,19 +119,27 @@ void TestAutosaveWriting::newestStateOfABurstGoesAheadOfWaitingPacking()
     AnalysisDocument& doc = window->document();
     const QString path = doc.autosparfil;
     Autosave::finishWrites(doc);
-    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QByteArray before = test::fileBytes(path);
+    const int writtenBefore = writes;
     QByteArray seenByPacking;
     {
         test::WorkerGate gate(writer);
         // Stands for the packing that waits: it looks at the file when it runs.
         writer.post([path, &seenByPacking] { seenByPacking = test::fileBytes(path); });
-        for (int edit = 0; edit < 6; ++edit)
+        for (int edit = 0; edit < 6; ++edit) {
             QVERIFY(test::triggerCommand(*window, edit % 2 == 0 ? "AnalysdelIhop" : "AnalysdelGles"));
+            clock.advance(BackgroundWriter::kQuiet / 2, writer);
+        }
     }
-    writer.finishAll();
-    const QString shown = doc.undoState(doc.undoPoint());
-    QCOMPARE(QString::fromUtf8(seenByPacking), shown);
-    QCOMPARE(QString::fromUtf8(test::fileBytes(path)), shown);
+    test::waitForPostedWork(writer);
+    QCOMPARE(seenByPacking, before);
+    QCOMPARE(writes.load(), writtenBefore);
+    QCOMPARE(test::fileBytes(path), before);
+
+    clock.advance(BackgroundWriter::kQuiet, writer);
+    test::waitForPostedWork(writer);
+    QCOMPARE(writes.load(), writtenBefore + 1);
+    QCOMPARE(QString::fromUtf8(test::fileBytes(path)), doc.undoState(doc.undoPoint()));
     QVERIFY(platform_->messages.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ScriptedPlatform.h"
 #include "storage/SaveFileCommit.h"
+#include "ManualClock.h"
 #include "TestSupport.h"
 #include "WorkerGate.h"
 
@@ -15,7 +16,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -30,10 +34,16 @@ private slots:
     void init();
     void newestTextForAFileWins();
     void postedWorkRunsInOrderOnTheWorker();
-    void writesGoAheadOfPostedWork_data();
-    void writesGoAheadOfPostedWork();
+    void dueWritesTakeTurnsWithPostedWork_data();
+    void dueWritesTakeTurnsWithPostedWork();
     void writeRunsBetweenStepsOfPostedWork_data();
     void writeRunsBetweenStepsOfPostedWork();
+    void packingWaitsBehindOneWriteAtMost_data();
+    void packingWaitsBehindOneWriteAtMost();
+    void burstWritesItsNewestTextOnceTheEditsPause_data();
+    void burstWritesItsNewestTextOnceTheEditsPause();
+    void writeComesDueWithNoWordToTheWorker();
+    void slowWritesOfAFileKeepToAShareOfTheTime();
     void outcomesArriveThroughTheEventLoop();
     void failedWriteKeepsTheFileAndSaysWhy();
     void cancelDropsQueuedWritesAndTheirOutcomes();
@@ -116,25 +126,26 @@ void TestBackgroundWriter::postedWorkRunsInOrderOnTheWorker()
     QCOMPARE(finishedOnUiThread, QList<bool>({true, true, true}));
 }
 
-void TestBackgroundWriter::writesGoAheadOfPostedWork_data()
+void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork_data()
 {
     QTest::addColumn<BackgroundWriter::Order>("order");
     QTest::addColumn<QStringList>("ran");
-    QTest::newRow("writes first") << BackgroundWriter::Order::WritesFirst
-                                  << QStringList({"a: 2", "b: b", "work 1", "work 2"});
+    QTest::newRow("paced") << BackgroundWriter::Order::Paced
+                           << QStringList({"a: 2", "work 1", "b: b", "work 2"});
     QTest::newRow("as handed over") << BackgroundWriter::Order::AsHandedOver
                                     << QStringList({"work 1", "a: 2", "work 2", "b: b"});
 }
 
-// Writes and posted work wait together: the writes run first (each text in
-// the place of the first one waiting for its file), then the posted work,
-// each kind in the order it was handed over. Run as handed over, the jobs
-// keep the order they came in.
-void TestBackgroundWriter::writesGoAheadOfPostedWork()
+// Writes that are due and posted work wait together: a write goes first
+// (each text in the place of the first one waiting for its file), then
+// the two kinds take turns, each kind in the order it was handed over. Run
+// as handed over, the jobs keep the order they came in.
+void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork()
 {
     QFETCH(BackgroundWriter::Order, order);
     QFETCH(QStringList, ran);
-    ApplicationWriter owner({}, order);
+    test::ManualClock clock;
+    ApplicationWriter owner({}, order, clock.source());
     BackgroundWriter& writer = owner.writer();
     const QString a = pathOf(QStringLiteral("a.quoh"));
     const QString b = pathOf(QStringLiteral("b.quoh"));
@@ -153,6 +164,7 @@ void TestBackgroundWriter::writesGoAheadOfPostedWork()
         writer.post([] {}, noteWork(QStringLiteral("work 2")));
         writer.write(b, "b", noteWrite(b));
         writer.write(a, "2", noteWrite(a));
+        clock.advance(BackgroundWriter::kLongestWait, writer);
     }
     writer.finishAll();
     QCOMPARE(told, ran);
@@ -163,21 +175,22 @@ void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork_data()
     QTest::addColumn<BackgroundWriter::Order>("order");
     QTest::addColumn<QByteArray>("seenBySecondStep");
     QTest::addColumn<QStringList>("ran");
-    QTest::newRow("writes first") << BackgroundWriter::Order::WritesFirst << QByteArray("newest")
+    QTest::newRow("paced") << BackgroundWriter::Order::Paced << QByteArray("newest")
                                   << QStringList({"written", "stepped work", "later work"});
     QTest::newRow("as handed over") << BackgroundWriter::Order::AsHandedOver << QByteArray()
                                     << QStringList({"stepped work", "later work", "written"});
 }
 
-// A write handed over while posted work is under way in steps runs before
-// the next step, so it waits for one step, not for the whole work; posted
-// work handed over later still waits for the last step.
+// A write that comes due while posted work is under way in steps runs
+// before the next step, so it waits for one step, not for the whole work;
+// posted work handed over later still waits for the last step.
 void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork()
 {
     QFETCH(BackgroundWriter::Order, order);
     QFETCH(QByteArray, seenBySecondStep);
     QFETCH(QStringList, ran);
-    ApplicationWriter owner({}, order);
+    test::ManualClock clock;
+    ApplicationWriter owner({}, order, clock.source());
     BackgroundWriter& writer = owner.writer();
     const QString path = pathOf(QStringLiteral("a.quoh"));
     // The steps own their share of the semaphores, as the gate's job does.
@@ -203,12 +216,202 @@ void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork()
     writer.write(path, "newest", [&told](bool written, const QString&) {
         told << (written ? QStringLiteral("written") : QStringLiteral("failed"));
     });
+    clock.advance(BackgroundWriter::kQuiet, writer);
     open->release();
     writer.finishAll();
     QCOMPARE(steps, 2);
     QCOMPARE(seen, seenBySecondStep);
     QCOMPARE(told, ran);
     QCOMPARE(test::fileBytes(path), QByteArray("newest"));
+}
+
+void TestBackgroundWriter::packingWaitsBehindOneWriteAtMost_data()
+{
+    QTest::addColumn<bool>("oneFile"); // else three files, their writes due at once
+    QTest::newRow("three files' writes due at once") << false;
+    // Someone waits for the file all along, so each text is due at once.
+    QTest::newRow("one file's newer text due during each write") << true;
+}
+
+// Packing waits in steps while writes keep coming due, as fast as they are
+// written: after each write a step of the packing has its turn, so the
+// packing goes on beside the writes instead of after them all, holding the
+// states it packs unpacked meanwhile.
+void TestBackgroundWriter::packingWaitsBehindOneWriteAtMost()
+{
+    QFETCH(bool, oneFile);
+    constexpr int kTexts = 3;
+    test::ManualClock clock;
+    std::mutex mutex;
+    QStringList ran; // filled on the worker
+    QSemaphore inWrite;
+    QSemaphore mayEnd;
+    const auto note = [&](const QString& what) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ran << what;
+    };
+    ApplicationWriter owner(
+        [&](const QString& path, const QByteArray& bytes, QString* reason) {
+            note(QFileInfo(path).baseName() + QStringLiteral(": ") + QString::fromUtf8(bytes));
+            if (oneFile) { // the next text comes while this one is written
+                inWrite.release();
+                mayEnd.acquire();
+            }
+            return writeBytesSafely(path, bytes, reason);
+        },
+        BackgroundWriter::Order::Paced, clock.source());
+    BackgroundWriter& writer = owner.writer();
+    int steps = 0; // counted on the worker
+    const QStringList names = oneFile ? QStringList({"a"}) : QStringList({"a", "b", "c"});
+    {
+        test::WorkerGate gate(writer);
+        writer.postInSteps([&] {
+            note(QStringLiteral("step %1").arg(++steps));
+            return steps < kTexts;
+        });
+        for (const QString& name : names)
+            writer.write(pathOf(name), "1");
+        clock.advance(BackgroundWriter::kLongestWait, writer);
+    }
+    if (oneFile) {
+        for (int text = 2; text <= kTexts; ++text) {
+            inWrite.acquire(); // the write before is under way
+            writer.write(pathOf(names.first()), QByteArray::number(text));
+            writer.afterWrites({});
+            mayEnd.release();
+        }
+        inWrite.acquire();
+        mayEnd.release();
+    }
+    writer.finishAll();
+    const QStringList expected = oneFile ? QStringList({"a: 1", "step 1", "a: 2", "step 2", "a: 3", "step 3"})
+                                         : QStringList({"a: 1", "step 1", "b: 1", "step 2", "c: 1", "step 3"});
+    const std::lock_guard<std::mutex> lock(mutex);
+    QCOMPARE(ran, expected);
+}
+
+void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause_data()
+{
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("writtenDuringBurst");
+    // One text every 100 ms, each the newest a pause shorter than the
+    // one a write waits for.
+    QTest::newRow("a burst shorter than the longest wait") << 8 << 0;
+    // 4 s: the text of 2.9 s is written at 3.0 s, the first one not
+    // written having waited the longest a text waits then.
+    QTest::newRow("a burst longer than the longest wait") << 40 << 1;
+}
+
+// A burst of texts for one file, each coming before the one before could
+// come due: none is written while they keep coming, save the newest when
+// the first one not yet written has waited the longest a text waits; the
+// newest of them is written once they pause, with nothing more handed over,
+// and nothing after it.
+void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause()
+{
+    QFETCH(int, texts);
+    QFETCH(int, writtenDuringBurst);
+    constexpr std::chrono::milliseconds kSpacing{100};
+    QVERIFY(kSpacing < BackgroundWriter::kQuiet);
+    test::ManualClock clock;
+    std::mutex mutex;
+    QList<QByteArray> written; // filled on the worker
+    ApplicationWriter owner(
+        [&](const QString& path, const QByteArray& bytes, QString* reason) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                written << bytes;
+            }
+            return writeBytesSafely(path, bytes, reason);
+        },
+        BackgroundWriter::Order::Paced, clock.source());
+    BackgroundWriter& writer = owner.writer();
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    const auto writtenSoFar = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return written;
+    };
+    for (int text = 1; text <= texts; ++text) {
+        const QByteArray newest = "text " + QByteArray::number(text);
+        const qsizetype before = writtenSoFar().size();
+        writer.write(path, newest);
+        clock.advance(kSpacing, writer); // the time until the next text
+        test::waitForPostedWork(writer);
+        const QList<QByteArray> now = writtenSoFar();
+        // Anything written is the newest text there was.
+        QVERIFY(now.size() == before || (now.size() == before + 1 && now.last() == newest));
+    }
+    QCOMPARE(writtenSoFar().size(), writtenDuringBurst);
+
+    clock.advance(BackgroundWriter::kQuiet, writer);
+    test::waitForPostedWork(writer);
+    const QByteArray last = "text " + QByteArray::number(texts);
+    QCOMPARE(writtenSoFar().size(), writtenDuringBurst + 1);
+    QCOMPARE(writtenSoFar().last(), last);
+    QCOMPARE(test::fileBytes(path), last);
+    writer.finishAll();
+    QCOMPARE(writtenSoFar().size(), writtenDuringBurst + 1);
+}
+
+// Writing a file takes a second (a large document on a busy disk). While
+// edits keep coming, its next text waits until ten times that has passed,
+// not just the longest a text waits otherwise, so the burst's writes take a
+// tenth of the worker's time at most and packing the rest; once the edits
+// pause, the newest text is written as soon as for any file.
+// On the program's own clock, with nothing else handed over and no one
+// waiting for the file: the worker sees by itself when a write comes due.
+void TestBackgroundWriter::writeComesDueWithNoWordToTheWorker()
+{
+    QSemaphore written;
+    ApplicationWriter owner([&written](const QString& path, const QByteArray& bytes, QString* reason) {
+        const auto ended = qScopeGuard([&written] { written.release(); });
+        return writeBytesSafely(path, bytes, reason);
+    });
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    owner.writer().write(path, "text");
+    written.acquire();
+    QCOMPARE(test::fileBytes(path), QByteArray("text"));
+}
+
+void TestBackgroundWriter::slowWritesOfAFileKeepToAShareOfTheTime()
+{
+    using std::chrono::milliseconds;
+    constexpr milliseconds kWriteTakes{1000};
+    constexpr milliseconds kSpacing{100};
+    const milliseconds share = BackgroundWriter::kBurstTimePerWriteTime * kWriteTakes;
+    QVERIFY(share > BackgroundWriter::kLongestWait + kSpacing);
+    QVERIFY(kSpacing < BackgroundWriter::kQuiet);
+    test::ManualClock clock;
+    const QString path = pathOf(QStringLiteral("slow.quoh"));
+    std::atomic<int> writes{0};
+    ApplicationWriter owner(
+        [&](const QString& file, const QByteArray& bytes, QString* reason) {
+            ++writes;
+            clock.advanceUnseen(kWriteTakes);
+            return writeBytesSafely(file, bytes, reason);
+        },
+        BackgroundWriter::Order::Paced, clock.source());
+    BackgroundWriter& writer = owner.writer();
+    writer.write(path, "first");
+    clock.advance(BackgroundWriter::kQuiet, writer);
+    test::waitForPostedWork(writer);
+    QCOMPARE(writes.load(), 1);
+
+    // A burst longer than the longest wait, shorter than the share.
+    QByteArray newest;
+    for (milliseconds waited{0}; waited < BackgroundWriter::kLongestWait + kSpacing; waited += kSpacing) {
+        newest = QByteArray::number(waited.count());
+        writer.write(path, newest);
+        clock.advance(kSpacing, writer);
+        test::waitForPostedWork(writer);
+    }
+    QCOMPARE(writes.load(), 1);
+    QCOMPARE(test::fileBytes(path), QByteArray("first"));
+
+    clock.advance(BackgroundWriter::kQuiet, writer);
+    test::waitForPostedWork(writer);
+    QCOMPARE(writes.load(), 2);
+    QCOMPARE(test::fileBytes(path), newest);
 }
 
 void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()
@@ -285,7 +488,8 @@ void TestBackgroundWriter::workThatThrowsSkipsItsFinish()
 
 // A write with no path names no file: it takes no other job's place (not a
 // posted job's, whose path is empty too, nor another such write's), and each
-// reports its failure. The writes go ahead of the posted work.
+// reports its failure. Such a write is due at once and takes turns with
+// the posted work like any due write.
 void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
 {
     BackgroundWriter& writer = BackgroundWriter::instance();
@@ -308,7 +512,7 @@ void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
     }
     writer.finishAll();
     QVERIFY(workRan);
-    QCOMPARE(told, QStringList({"first failed", "second failed", "named written", "work finished"}));
+    QCOMPARE(told, QStringList({"first failed", "work finished", "second failed", "named written"}));
     QVERIFY(!reasons.at(0).isEmpty());
     QVERIFY(!reasons.at(1).isEmpty());
     QCOMPARE(test::fileBytes(path), QByteArray("named"));

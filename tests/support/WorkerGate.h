@@ -41,12 +41,24 @@ private:
     bool released_ = false;
 };
 
+// Waits until the worker has run the posted work queued so far, and so the
+// write of the one file a test writes that was due by then: a due write
+// goes ahead of posted work unless a write ran just before it. Writes still
+// waiting for the edits to pause are not hurried.
+inline void waitForPostedWork(BackgroundWriter& writer)
+{
+    const auto ran = std::make_shared<QSemaphore>();
+    writer.post([ran] { ran->release(); });
+    ran->acquire();
+}
+
 // Runs the UI thread's event loop until the worker has run every job queued
-// so far and their outcomes arrived the way they do in the running program.
+// so far, the writes waiting for the edits to pause written at once, and
+// their outcomes arrived the way they do in the running program.
 inline void runEventsUntilWorkerCaughtUp(BackgroundWriter& writer)
 {
     QEventLoop loop;
-    writer.post([] {}, [&loop] { loop.quit(); });
+    writer.afterWrites([&loop] { loop.quit(); });
     loop.exec();
 }
 
