@@ -51,8 +51,12 @@ void HandelseFonster::SetupPrinterSetup()
 void HandelseFonster::Event_Close()
 {
     // At a session's end with no question allowed, the work not saved stays
-    // in its autosave file, which the next start recovers as after a crash.
-    if (!closing_.keepsWorkForNextStart())
+    // in its autosave file, which the next start recovers as after a crash:
+    // its newest state goes to the file now (a write waits for the edits to
+    // pause), before the lock goes with the document.
+    if (closing_.keepsWorkForNextStart())
+        Autosave::finishWrites(*document_);
+    else
         Autosave::discard(*document_);
     OpenDocumentFiles::release(*document_);
 }

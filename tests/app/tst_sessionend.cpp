@@ -168,10 +168,13 @@ void TestSessionEnd::theSaveStepAsksAsQuitDoes()
     QCOMPARE(platform_->dialogsRun.size(), questions);
     QCOMPARE(platform_->unansweredRequests, 0);
     QVERIFY(window.isNull());
-    BackgroundWriter::instance().finishAll();
     if (answer == Answer::NoneAllowed) {
-        // Nothing asked, nothing lost: the next start recovers the work.
-        QVERIFY(QFile::exists(autosave));
+        // Nothing asked, nothing lost: the file holds the work as the window
+        // goes (its lock with it), and the next start recovers it.
+        QFile kept(autosave);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), work);
+        QVERIFY(!QFile::exists(Autosave::lockPathFor(autosave)));
         app_.reset();
         app_ = std::make_unique<App>();
         const QList<HandelseFonster*> recovered = app_->recoverAutosavedDocuments();
@@ -180,6 +183,7 @@ void TestSessionEnd::theSaveStepAsksAsQuitDoes()
         QVERIFY(recovered.first()->document().isChanged());
     } else {
         // As after that answer to Quit's question.
+        BackgroundWriter::instance().finishAll();
         QVERIFY(!QFile::exists(autosave));
     }
 }

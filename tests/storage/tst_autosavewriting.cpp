@@ -254,7 +254,9 @@ void TestAutosaveWriting::outcomeOfAClosedDocumentIsDropped()
     auto doc = test::newWindowDocument();
     test::recordAChange(*doc);
     const QString path = doc->autosparfil;
-    QVERIFY(QFile::remove(path) && QDir().mkdir(path)); // the next write fails
+    // The first write lands before its file is taken away, so the next one fails.
+    Autosave::finishWrites(*doc);
+    QVERIFY(QFile::remove(path) && QDir().mkdir(path));
     {
         test::WorkerGate gate(BackgroundWriter::instance());
         test::recordAChange(*doc);

@@ -11,6 +11,7 @@
 #include "storage/DocumentXml.h"
 
 #include "CommandWindow.h"
+#include "ManualClock.h"
 #include "ScriptedPlatform.h"
 #include "TestSupport.h"
 
@@ -154,19 +155,23 @@ void TestChunkCompression::largeStatesReadBackExactly()
     QVERIFY(platform_->messages.isEmpty());
 }
 
-// A write handed over while the first step of packing a large state runs
-// has run by the time the next step begins.
+// The autosave write of a change that comes due while the first step of
+// packing a large state runs has run by the time the next step begins.
 void TestChunkCompression::writeRunsBeforeLargePackingEnds()
 {
+    // A write waits for the edits to pause: this clock says when they have.
+    test::ManualClock clock;
+    ApplicationWriter owner({}, BackgroundWriter::Order::Paced, clock.source());
+    BackgroundWriter& writer = owner.writer();
     HandelseFonster* window = largeDocumentWindow();
     const auto close = qScopeGuard([window] { test::discardWindow(window); });
     // The states held as written are this document's large ones.
     describeEveryEvent(*window, 1);
     describeEveryEvent(*window, 2);
-    BackgroundWriter::instance().finishAll();
+    writer.finishAll();
+    const QString path = window->document().autosparfil;
+    QVERIFY(!path.isEmpty());
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("written.quoh"));
     // The steps own their share of what they use, as the worker may still be
     // in one when the test has ended.
     const auto entered = std::make_shared<QSemaphore>();
@@ -182,14 +187,18 @@ void TestChunkCompression::writeRunsBeforeLargePackingEnds()
             *seenByLaterStep = test::fileBytes(path);
         }
     });
-    describeEveryEvent(*window, 3); // hands the oldest held state to the worker
+    // Hands the oldest held state to the worker, and the autosave write of
+    // the new one.
+    describeEveryEvent(*window, 3);
     setPackingStepHookForTesting({});
+    const QByteArray newest = documentXmlText(window->document());
     entered->acquire(); // the worker is in the first step
-    BackgroundWriter::instance().write(path, QByteArray("newest"));
+    clock.advance(BackgroundWriter::kQuiet, writer);
     open->release();
-    BackgroundWriter::instance().finishAll();
-    QCOMPARE(*seenByLaterStep, QByteArray("newest"));
-    QCOMPARE(test::fileBytes(path), QByteArray("newest"));
+    writer.finishAll();
+    QVERIFY(*steps >= 2);
+    QCOMPARE(*seenByLaterStep, newest);
+    QCOMPARE(test::fileBytes(path), newest);
 }
 
 QTEST_MAIN(TestChunkCompression)

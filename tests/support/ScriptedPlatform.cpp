@@ -1,5 +1,7 @@
 #include "ScriptedPlatform.h"
 
+#include "storage/BackgroundWriter.h"
+
 #include <QDialog>
 #include <QAction>
 #include <QDir>
@@ -15,8 +17,12 @@ ScriptedPlatform::ScriptedPlatform() = default;
 
 ScriptedPlatform::~ScriptedPlatform()
 {
-    if (installed_)
-        Platform::install(nullptr);
+    // The autosave writes still waiting go to the Documents folder before it
+    // goes with this platform, so a test leaves no folder of them behind.
+    if (!installed_)
+        return;
+    BackgroundWriter::instance().finishAll();
+    Platform::install(nullptr);
 }
 
 void ScriptedPlatform::installAsCurrent()
