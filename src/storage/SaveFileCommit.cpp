@@ -51,7 +51,8 @@ bool writeThroughShortTemporary(const QString& path, const QByteArray& bytes, QS
     return replaceThroughTemporary(path, bytes, stem, reason);
 }
 
-// The permission bits of the file at `path`; -1 when it cannot be looked at.
+// The permission bits of the file at `path`; -1 when there is none (or it
+// cannot be looked at).
 int permissionsOf(const QString& path)
 {
     struct stat status {};
@@ -112,7 +113,7 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
                              const QString& temporaryStem, QString* reason)
 {
-    const int replaced = QFileInfo::exists(path) ? permissionsOf(path) : -1;
+    const int replaced = permissionsOf(path);
     ReplacingTemporary temporary(path, temporaryStem);
     QString why;
     // Only the owner's until it has the permissions of the file it replaces.
