@@ -195,13 +195,18 @@ std::optional<QSize> ensurePageSetup(QWidget* parent, AnalysisDocument& document
     return page;
 }
 
-QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies)
+QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies, PrintService::PageSet pageSet)
 {
     QList<QPoint> order;
     const int lastColumn = pagesAcross(extentX, page.width()) - 1;
     const int lastRow = pagesAcross(extentY, page.height()) - 1;
+    int number = 0; // of the page in one copy, from 1
     for (int i = 0; i <= lastRow; ++i) {
         for (int j = 0; j <= lastColumn; ++j) {
+            ++number;
+            if ((pageSet == PrintService::PageSet::Odd && number % 2 == 0)
+                || (pageSet == PrintService::PageSet::Even && number % 2 == 1))
+                continue;
             for (int k = 1; k <= copies; ++k)
                 order.append(QPoint(j, i));
         }
@@ -226,15 +231,18 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     const QString setupBefore = storedSetup(document);
     if (!preparePrinter(parent, document, printer))
         return;
+    // The job shows in the print queue under the document's name.
+    printer.setDocName(document.title);
     if (!Platform::instance().runPrintDialog(parent, printer))
         return;
     const PrintingScope printing;
     SetupKeptIfPrinted setup(document, setupBefore);
 
-    // Copies are printed here, page by page; the print system must not
-    // multiply them again.
+    // Copies are printed here, page by page, and so is the choice of odd or
+    // even pages; the print system must not apply either again.
     const int copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
+    const PrintService::PageSet pageSet = PrintService::takePageSet(printer);
 
     const QSize page = printer.pageLayout().paintRectPoints().size();
     if (page.width() <= 0 || page.height() <= 0) {
@@ -248,7 +256,7 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     const OutputStateGuard paperState(document, OutputStateGuard::Selection::Hide);
     painter.fitAndMeasure(document);
     const QList<QPoint> order =
-        printOrder(document.ytterstaPunkten[0], document.ytterstaPunkten[1], page, copies);
+        printOrder(document.ytterstaPunkten[0], document.ytterstaPunkten[1], page, copies, pageSet);
     if (order.isEmpty()) {
         setup.keep();
         return;

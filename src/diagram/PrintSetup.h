@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/DiagramPainter.h"
+#include "platform/PrintService.h"
 
 #include <QList>
 #include <QPoint>
@@ -34,9 +35,11 @@ bool SetupPrinterSetup(QWidget* parent, AnalysisDocument& document);
 std::optional<QSize> ensurePageSetup(QWidget* parent, AnalysisDocument& document);
 
 // The pages to print for an extent, in print order: rows from the top, left
-// to right within a row, each page `copies` times in a row. Entries are
-// (column, row).
-QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies);
+// to right within a row, each page `copies` times in a row; of them only the
+// odd or the even ones (numbered from 1 in that order) where `pageSet` says
+// so. Entries are (column, row).
+QList<QPoint> printOrder(int extentX, int extentY, QSize page, int copies,
+                         PrintService::PageSet pageSet = PrintService::PageSet::All);
 
 // Draws one printed page: the part of the diagram from document point
 // `origin` that is `page` units (points) large, with one unit `unit` device
@@ -48,8 +51,10 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
 
 // File > Print…: asks for a page setup when none is stored, shows the print
 // dialog (on the stored page setup; OK stores the paper chosen there as the
-// page setup, as Page Setup… does) and prints the diagram page by page, each page as often as the user
-// asked for copies (the printer itself is set to one copy). The selection
+// page setup, as Page Setup… does) and prints the diagram page by page, each
+// page as often as the user asked for copies and only the odd or even pages
+// where the dialog's Page Set says so (the printer itself is set to one copy
+// and all pages). The job bears the document's title. The selection
 // mark and the page grid are off on paper and restored on every path.
 // A print that fails is reported, and the stored page setup is then as the
 // command found it (a PDF that could not be written whole is a failure too:

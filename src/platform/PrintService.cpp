@@ -1,10 +1,20 @@
 #include "platform/PrintService.h"
 
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QStringList>
+#include <QVariant>
+
 #include <cups/cups.h>
 
 namespace orlev::PrintService {
 
 namespace {
+
+// Where Qt's print support keeps the options it hands the print service
+// with a job, as name and value in turn: a key of the print engine's own.
+constexpr auto kServiceOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+const QString kPageSetOption = QStringLiteral("page-set");
 
 // Leaves a failure of the library's own as this thread's last answer
 // without asking the service anything (a job list asked for with nowhere
@@ -18,8 +28,12 @@ void forgetEarlierAnswers()
 QString reasonFor(ipp_status_t status)
 {
     // The library's own failures carry a system error text that misleads
-    // here: "No such file or directory" when the service has stopped.
-    if (status == IPP_STATUS_ERROR_INTERNAL)
+    // here: "No such file or directory" when the service has stopped. An
+    // answer that counts as success to the service, but substituted or
+    // ignored part of the job, made the library cancel the job: its name
+    // ("successful-ok-...") would tell the user the opposite of what
+    // happened.
+    if (status == IPP_STATUS_ERROR_INTERNAL || status < IPP_STATUS_REDIRECTION_OTHER_SITE)
         return {};
     return QString::fromUtf8(cupsLastErrorString());
 }
@@ -40,6 +54,30 @@ PrintHandOver handOver(const std::function<bool()>& print)
     if (status == IPP_STATUS_OK)
         return {true, {}};
     return {false, reasonFor(status)};
+}
+
+PageSet takePageSet(QPrinter& printer)
+{
+    QPrintEngine* engine = printer.printEngine();
+    QStringList options = engine->property(kServiceOptions).toStringList();
+    PageSet chosen = PageSet::All;
+    bool found = false;
+    for (qsizetype at = 0; at + 1 < options.size();) {
+        if (options.at(at) != kPageSetOption) {
+            at += 2;
+            continue;
+        }
+        const QString value = options.at(at + 1);
+        if (value == QLatin1String("odd"))
+            chosen = PageSet::Odd;
+        else if (value == QLatin1String("even"))
+            chosen = PageSet::Even;
+        options.remove(at, 2);
+        found = true;
+    }
+    if (found)
+        engine->setProperty(kServiceOptions, options);
+    return chosen;
 }
 
 } // namespace orlev::PrintService

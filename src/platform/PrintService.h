@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QPrinter;
+
 namespace orlev {
 
 // What became of a print on a printer of the system's print service.
@@ -18,6 +20,17 @@ struct PrintHandOver {
 };
 
 namespace PrintService {
+
+// Which of a print's pages go on paper, as the print dialog's Page Set
+// names them: counted from the first page of one copy.
+enum class PageSet { All, Odd, Even };
+
+// Takes the print dialog's Page Set out of the options `printer` hands to
+// the print service, and returns it. The program prints each page as often
+// as the copies asked for itself (1, 1, 2, 2, ...): the service, applying
+// the choice to that sequence, would pick every other sheet of it instead
+// of the pages the choice names, so the program applies it itself.
+PageSet takePageSet(QPrinter& printer);
 
 // Runs `print`, which draws a print on a printer of the print service and
 // ends the printer (Qt's print support hands the job over as the printer

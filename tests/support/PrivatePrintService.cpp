@@ -345,6 +345,18 @@ QList<QByteArray> PrivatePrintService::documents() const
     return documents_;
 }
 
+QList<QMap<QByteArray, QByteArray>> PrivatePrintService::jobAttributes() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return jobAttributes_;
+}
+
+int PrivatePrintService::cancelledJobs() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return jobsCancelled_;
+}
+
 void PrivatePrintService::acceptConnections()
 {
     for (;;) {
@@ -417,6 +429,7 @@ QByteArray PrivatePrintService::answer(const Request& request)
                 .finish();
         }
         const int job = ++jobsCreated_;
+        jobAttributes_.append(request.attributes);
         IppAnswer answer(IPP_STATUS_OK, id);
         answer.group(IPP_TAG_JOB);
         answer.addInteger(IPP_TAG_INTEGER, "job-id", job);
@@ -431,9 +444,12 @@ QByteArray PrivatePrintService::answer(const Request& request)
             return IppAnswer(IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, id, "Unsupported document-format.")
                 .finish();
         }
+        if (printer == Answer::SubstituteForDocument)
+            return IppAnswer(IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, id).finish();
         documents_.append(request.document);
         return IppAnswer(IPP_STATUS_OK, id).finish();
     case IPP_OP_CANCEL_JOB:
+        ++jobsCancelled_;
         return IppAnswer(IPP_STATUS_OK, id).finish();
     default:
         return IppAnswer(IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED, id).finish();

@@ -30,6 +30,9 @@ public:
         Take,           // takes the job and its document
         RefuseJobs,     // is not accepting jobs (cupsreject)
         RefuseDocument, // takes the job, then refuses its document's format
+        // Takes the job, then answers its document with a success that
+        // ignored or substituted some of what was asked for.
+        SubstituteForDocument,
     };
 
     PrivatePrintService();
@@ -46,6 +49,10 @@ public:
 
     // The documents of the jobs taken, in order.
     QList<QByteArray> documents() const;
+    // The attributes each job was made with (each one's first value), in order.
+    QList<QMap<QByteArray, QByteArray>> jobAttributes() const;
+    // How many jobs a client cancelled.
+    int cancelledJobs() const;
 
     // A request as read from a connection.
     struct Request;
@@ -67,7 +74,9 @@ private:
     mutable std::mutex mutex_;
     QMap<QString, Answer> printers_;
     QList<QByteArray> documents_;
+    QList<QMap<QByteArray, QByteArray>> jobAttributes_;
     int jobsCreated_ = 0;
+    int jobsCancelled_ = 0;
     std::vector<int> connections_;
     std::vector<std::thread> servers_;
 };

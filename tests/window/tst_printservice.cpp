@@ -4,15 +4,24 @@
 // library and Qt's print support as the system's would be.
 #include "diagram/PageSetupText.h"
 #include "document/AnalysisDocument.h"
+#include "platform/QtPlatform.h"
 #include "window/HandelseFonster.h"
 
 #include "CommandWindow.h"
 #include "OutputTestSupport.h"
+#include "PrintDialogAnswer.h"
 #include "PrivatePrintService.h"
 #include "ScriptedPlatform.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace orlev;
@@ -25,6 +34,58 @@ namespace {
 // What happens to the print service while the print dialog is open.
 enum class Meanwhile { Nothing, PrinterRemoved, ServiceStopped };
 
+// The pages of `pdf`, each drawn small in shades of grey, in order; empty
+// when they could not be drawn.
+QList<QByteArray> pagePictures(const QByteArray& pdf)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("print.pdf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess drawing;
+    drawing.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("24"), QStringLiteral("-gray"),
+                                               file.fileName(), folder.filePath(QStringLiteral("page"))});
+    if (!drawing.waitForFinished(60000) || drawing.exitCode() != 0)
+        return {};
+    QList<QByteArray> pages;
+    const QDir pictures(folder.path());
+    for (const QString& name : pictures.entryList({QStringLiteral("page*.pgm")}, QDir::Files, QDir::Name)) {
+        QFile picture(pictures.filePath(name));
+        if (!picture.open(QIODevice::ReadOnly))
+            return {};
+        pages.append(picture.readAll());
+    }
+    return pages;
+}
+
+// The desktop's print dialog, as the program runs it, answered with the
+// printer `printerName`, `copies` copies, the Page Set item `pageSet` and
+// paper of `page` points.
+bool answerPrintDialog(QPrinter& printer, const QString& printerName, int copies, const QString& pageSet,
+                       QSizeF page)
+{
+    test::PrintDialogAnswer answer([&](QPrintDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* copiesBox = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+        auto* pageSets = dialog.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+        if (!printers || !copiesBox || !pageSets) {
+            dialog.reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->findText(printerName));
+        copiesBox->setValue(copies);
+        pageSets->setCurrentIndex(pageSets->findText(pageSet));
+        dialog.accept();
+    });
+    QtPlatform desktop;
+    if (!desktop.runPrintDialog(nullptr, printer) || !answer.answered())
+        return false;
+    // The paper the user picks among the printer's properties (the printer's
+    // own, without them).
+    return printer.setPageLayout(test::pageOf(page));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Meanwhile)
@@ -36,6 +97,8 @@ private slots:
     void cleanup();
     void aPrintIsDoneOnlyWhenTheServiceTookIt_data();
     void aPrintIsDoneOnlyWhenTheServiceTookIt();
+    void thePagesPrintedAreThoseTheDialogNames_data();
+    void thePagesPrintedAreThoseTheDialogNames();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -67,6 +130,10 @@ void TestPrintService::aPrintIsDoneOnlyWhenTheServiceTookIt_data()
         << QStringLiteral("Destination \"office\" is not accepting jobs.");
     QTest::newRow("document refused after the job was made")
         << Answer::RefuseDocument << Meanwhile::Nothing << QStringLiteral("Unsupported document-format.");
+    // The print service's library cancels a job whose document the service
+    // took only in part: a success in name is no print.
+    QTest::newRow("document taken with something ignored or substituted")
+        << Answer::SubstituteForDocument << Meanwhile::Nothing << notTaken;
     QTest::newRow("queue removed while the print dialog is open")
         << Answer::Take << Meanwhile::PrinterRemoved << notTaken;
     QTest::newRow("print service stopped while the print dialog is open")
@@ -121,6 +188,70 @@ void TestPrintService::aPrintIsDoneOnlyWhenTheServiceTookIt()
              (QStringList{QStringLiteral("The document could not be printed:"), QStringLiteral("office"), reason}));
     QCOMPARE(after, before);
     QVERIFY(service.documents().isEmpty());
+}
+
+void TestPrintService::thePagesPrintedAreThoseTheDialogNames_data()
+{
+    QTest::addColumn<QString>("pageSet"); // the print dialog's item
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QList<int>>("pages"); // of the analysis, from 1, in the order printed
+
+    QTest::newRow("odd pages, two copies") << "Odd Pages" << 2 << QList<int>{1, 1, 3, 3};
+    QTest::newRow("even pages, two copies") << "Even Pages" << 2 << QList<int>{2, 2};
+    QTest::newRow("odd pages, one copy") << "Odd Pages" << 1 << QList<int>{1, 3};
+    QTest::newRow("all pages, two copies") << "All Pages" << 2 << QList<int>{1, 1, 2, 2, 3, 3};
+}
+
+// An analysis three pages wide, printed through the desktop's print dialog
+// to a printer of the print service: the pages that come out are the ones
+// the dialog's Page Set names, each as often as the copies asked for, and
+// the job bears the document's name in the queue.
+void TestPrintService::thePagesPrintedAreThoseTheDialogNames()
+{
+    QFETCH(QString, pageSet);
+    QFETCH(int, copies);
+    QFETCH(QList<int>, pages);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    test::PrivatePrintService service;
+    QVERIFY(service.listening());
+    const QString office = QStringLiteral("office");
+    service.addPrinter(office);
+    window_ = test::showCommandWindow();
+    test::showAnalysis(*window_, [](AnalysisDocument& document) { test::addNumberedEvents(document, 6); });
+    AnalysisDocument& document = window_->document();
+    document.title = QStringLiteral("Pump failure");
+    const int width = document.ytterstaPunkten[0];
+    const int height = document.ytterstaPunkten[1];
+    QVERIFY(width > 30 && height > 0);
+    // Three pages across, one down.
+    const QSizeF page(width / 3 + 1, height + 1);
+
+    // Every page once, as a sample of what each page looks like.
+    platform_->queuePageSetup(test::choosePage(page));
+    platform_->queuePrint([&](QPrinter& printer) { return answerPrintDialog(printer, office, 1, "All Pages", page); });
+    QVERIFY(test::triggerCommand(*window_, "FilePrint"));
+    platform_->queuePrint(
+        [&](QPrinter& printer) { return answerPrintDialog(printer, office, copies, pageSet, page); });
+    QVERIFY(test::triggerCommand(*window_, "FilePrint"));
+
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+    const QList<QByteArray> documents = service.documents();
+    QCOMPARE(documents.size(), 2);
+    const QList<QByteArray> eachPage = pagePictures(documents.at(0));
+    QCOMPARE(eachPage.size(), 3);
+    QVERIFY(eachPage.at(0) != eachPage.at(1) && eachPage.at(1) != eachPage.at(2) && eachPage.at(0) != eachPage.at(2));
+    QList<int> printed;
+    for (const QByteArray& page : pagePictures(documents.at(1)))
+        printed.append(int(eachPage.indexOf(page)) + 1);
+    QCOMPARE(printed, pages);
+
+    // The service is not asked to pick pages again, nor to multiply them.
+    const QMap<QByteArray, QByteArray> job = service.jobAttributes().value(1);
+    QCOMPARE(job.value("job-name"), QByteArray("Pump failure"));
+    QCOMPARE(job.value("page-set", "all"), QByteArray("all"));
+    const QByteArray copiesAsked = job.value("copies");
+    QVERIFY(copiesAsked.isEmpty() || qFromBigEndian<qint32>(copiesAsked.constData()) == 1);
 }
 
 QTEST_MAIN(TestPrintService)
