@@ -2,13 +2,24 @@
 
 #include <QString>
 
+#include <functional>
+
+struct stat;
+
 namespace orlev {
 
-// Which file a name reaches. A symbolic link, "." or "..", a hard link, a
-// bind mount or a second mount of a share all give other names for one
-// file, and only the file system can tell that they meet: two names reach
-// the same file when it gives them the same device and inode. A name that
-// reaches no file yet is told by where a file made under it would go.
+// Which file a name reaches. A symbolic link, "." or "..", a hard link or a
+// bind mount all give other names for one file, and only the file system
+// can tell that they meet: two names reach the same file when it gives them
+// the same device and inode. A name that reaches no file yet is told by
+// where a file made under it would go.
+//
+// Some file systems number one file apart under two names. A folder that
+// ignores case, reached through FUSE (vfat, exFAT), gives each spelling of
+// a name its own inode; that much can still be told (reachOneFile). A hard
+// link over sshfs has an inode of its own, and a share mounted twice is two
+// devices: nothing the file system shows tells those names apart from two
+// files.
 //
 // An identity is looked up when it is asked for and holds only for that
 // moment: a save replaces a file by a new one (a temporary renamed over
@@ -23,6 +34,21 @@ public:
     // it leads to. An empty name reaches nothing: its identity is equal to
     // no other.
     static FileIdentity of(const QString& path);
+
+    // Whether the names `a` and `b` reach one file now: they have the same
+    // identity, or both reach a file, their names (links followed) lie in
+    // one folder and differ only in case, and that folder's listing holds a
+    // single entry under that name in any case, which both then reach. A
+    // folder that tells case apart lists every name that reaches a file, so
+    // it holds one entry for each of the two. The folder is listed only for
+    // two such names.
+    static bool reachOneFile(const QString& a, const QString& b);
+
+    // For tests: while set, `stat` answers in place of stat(2) for every
+    // name whose identity is looked up, so a test can give one file two
+    // numbers as some file systems do. Set it while no other thread looks
+    // up identities; an empty function clears it.
+    static void setStatForTesting(std::function<int(const char* path, struct stat* status)> stat);
 
     friend bool operator==(const FileIdentity& a, const FileIdentity& b);
     friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }

@@ -49,7 +49,7 @@ void release(const AnalysisDocument& document)
 bool reachesFileOf(const QString& path, const AnalysisDocument& document)
 {
     // Looked up now: the document's own saves replace its file by another.
-    return FileIdentity::of(path) == FileIdentity::of(document.dokumentfil);
+    return FileIdentity::reachOneFile(path, document.dokumentfil);
 }
 
 const AnalysisDocument* holderOtherThan(const QString& path, const AnalysisDocument* writer)

@@ -21,8 +21,10 @@ namespace OpenDocumentFiles {
 void hold(const AnalysisDocument& document);
 void release(const AnalysisDocument& document);
 
-// Whether `path` reaches `document`'s file by any name: another spelling,
-// a link, a hard link or a second mount of its folder (FileIdentity).
+// Whether `path` reaches `document`'s file by any name that can be told to
+// reach it: another spelling of its path, a link, a hard link, a bind mount
+// of its folder, its name in another case in a folder that ignores case
+// (FileIdentity::reachOneFile).
 bool reachesFileOf(const QString& path, const AnalysisDocument& document);
 
 // The open document, other than `writer` (nullptr: any), whose file `path`

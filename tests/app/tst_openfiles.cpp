@@ -26,7 +26,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using namespace orlev;
 
@@ -103,6 +102,8 @@ private slots:
     void failedOpenLeavesNothing();
     void sameFileIsNotOpenTwice_data();
     void sameFileIsNotOpenTwice();
+    void fileNamedInAnotherCaseIsAnotherFile();
+    void sameFileTwiceInOneRequest_data();
     void sameFileTwiceInOneRequest();
     void startWithOnlyFilesThatFailHasNothingToShow();
     void exportedTableIsNotImported_data();
@@ -206,6 +207,8 @@ void TestOpenFiles::sameFileIsNotOpenTwice_data()
     QTest::newRow("Open…, a hard link") << "dialog" << "a hard link";
     QTest::newRow("request, a hard link") << "request" << "a hard link";
     QTest::newRow("request, a second path to its folder") << "request" << "a second path";
+    QTest::newRow("Open…, another case of its name") << "dialog" << "another case";
+    QTest::newRow("request, another case of its name") << "request" << "another case";
 }
 
 // Opening a file that is open already, by whatever name, brings its window
@@ -231,12 +234,12 @@ void TestOpenFiles::sameFileIsNotOpenTwice()
     QVERIFY(QTest::qWaitForWindowActive(other));
 
     QString again = plan;
-    std::optional<test::SecondPath> secondPath;
+    test::OtherNameKeeper keeper;
     if (form == QLatin1String("dotted")) {
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("sub")));
         again = folder_->path() + QStringLiteral("/sub/../plan.quoh");
     } else {
-        again = test::nameFor(plan, form, QStringLiteral("other.quoh"), secondPath);
+        again = test::nameFor(plan, form, QStringLiteral("other.quoh"), keeper);
         if (again.isEmpty())
             QSKIP("this name for the file cannot be made here");
     }
@@ -248,12 +251,44 @@ void TestOpenFiles::sameFileIsNotOpenTwice()
     QVERIFY(platform_->messages.isEmpty());
 }
 
-void TestOpenFiles::sameFileTwiceInOneRequest()
+// A name that differs only in case from an open document's, in a folder
+// that tells case apart (its listing holds both names), is a file of its
+// own: it opens in a window of its own.
+void TestOpenFiles::fileNamedInAnotherCaseIsAnotherFile()
 {
     const QString plan = folder_->filePath(QStringLiteral("plan.quoh"));
+    const QString other = folder_->filePath(QStringLiteral("Plan.quoh"));
+    const QByteArray bytes = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
+    QVERIFY(test::writeFileBytes(plan, bytes) && test::writeFileBytes(other, bytes));
+    HandelseFonster* first = app_->Event_OpenDocument(plan);
+    QVERIFY(first);
+
+    HandelseFonster* second = app_->Event_OpenDocument(other);
+
+    QVERIFY(second && second != first);
+    QCOMPARE(second->document().dokumentfil, other);
+    QCOMPARE(app_->documentWindows().size(), 2);
+    QVERIFY(platform_->messages.isEmpty());
+}
+
+void TestOpenFiles::sameFileTwiceInOneRequest_data()
+{
+    QTest::addColumn<QString>("form"); // how the second name reaches the file (test::nameFor)
+    QTest::newRow("its name twice") << "its name";
+    QTest::newRow("its name in another case") << "another case";
+}
+
+// A launch naming one file twice (`orlev Doc.quoh doc.quoh`) opens one window.
+void TestOpenFiles::sameFileTwiceInOneRequest()
+{
+    QFETCH(QString, form);
+    const QString plan = folder_->filePath(QStringLiteral("plan.quoh"));
     QVERIFY(test::writeFileBytes(plan, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
-    app_->openRequested({plan, plan});
+    test::OtherNameKeeper keeper;
+    app_->openRequested({plan, test::nameFor(plan, form, QString(), keeper)});
     QCOMPARE(app_->documentWindows().size(), 1);
+    QCOMPARE(app_->documentWindows().first()->document().dokumentfil, plan);
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 // The program was started with files that all fail: after the messages

@@ -20,11 +20,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTextEdit>
 #include <QtTest>
-
-#include <optional>
 
 using namespace orlev;
 
@@ -114,23 +113,31 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten_data()
     // new window with no file yet), "own" (the window whose file it is).
     QTest::addColumn<QString>("writerKind");
     // The name the file is reached by: "its name", "a link" to it, "a hard
-    // link" to it, "a second path" to its folder (a bind mount), or "a link
-    // to it gone" (removed from under its window: the link leads nowhere,
-    // yet a file written through it would be the window's).
+    // link" to it, "a second path" to its folder (a bind mount), "another
+    // case" of its name (in a folder that ignores case and numbers each
+    // spelling apart), or "a link to it gone" (removed from under its
+    // window: the link leads nowhere, yet a file written through it would be
+    // the window's).
     QTest::addColumn<QString>("reachedBy");
     QTest::newRow("Save As") << "FileSaveAs" << "other" << "its name";
     QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "other" << "a link";
     QTest::newRow("Save As, a hard link to the file") << "FileSaveAs" << "other" << "a hard link";
     QTest::newRow("Save As, a second path to the file") << "FileSaveAs" << "other" << "a second path";
     QTest::newRow("Save As, a link to the file gone") << "FileSaveAs" << "other" << "a link to it gone";
+    QTest::newRow("Save As, another case of its name") << "FileSaveAs" << "other" << "another case";
     QTest::newRow("Save of an untitled document") << "FileSave" << "untitled" << "its name";
+    QTest::newRow("Save of an untitled document, another case of its name")
+        << "FileSave" << "untitled" << "another case";
     QTest::newRow("Export Table") << "FileExporteraTabell" << "other" << "its name";
     QTest::newRow("Export Table, a hard link to the file") << "FileExporteraTabell" << "other" << "a hard link";
     QTest::newRow("Export Table over its own document") << "FileExporteraTabell" << "own" << "its name";
     QTest::newRow("Export Picture") << "FileExporteraBild" << "other" << "its name";
     QTest::newRow("Export Picture, a second path to the file") << "FileExporteraBild" << "other" << "a second path";
+    QTest::newRow("Export Picture, another case of its name") << "FileExporteraBild" << "other" << "another case";
     QTest::newRow("Print to a PDF file") << "FilePrint" << "other" << "its name";
+    QTest::newRow("Print to a PDF file, another case of its name") << "FilePrint" << "other" << "another case";
     QTest::newRow("the report's Save") << "report" << "other" << "its name";
+    QTest::newRow("the report's Save, another case of its name") << "report" << "other" << "another case";
 }
 
 void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
@@ -144,8 +151,8 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
         reachedBy = QStringLiteral("a link");
     }
     const QByteArray onDisk = bytesOf(completeFile);
-    std::optional<test::SecondPath> secondPath;
-    const QString target = test::nameFor(completeFile, reachedBy, QStringLiteral("other.quoh"), secondPath);
+    test::OtherNameKeeper keeper;
+    const QString target = test::nameFor(completeFile, reachedBy, QStringLiteral("other.quoh"), keeper);
     if (target.isEmpty())
         QSKIP("this name for the file cannot be made here");
     QPointer<HandelseFonster> writer = writerKind == QLatin1String("own") ? complete_.data() : noEvents_.data();
@@ -164,7 +171,10 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
     QVERIFY(platform_->messages.first().endsWith(DynStrings::strErrorOpenDocumentFile()));
     // Nothing written, by either name; both windows hold what they held.
     QCOMPARE(bytesOf(completeFile), onDisk);
-    QCOMPARE(bytesOf(target), onDisk);
+    if (keeper.caseSpelling) // a name only the identity look-up reaches
+        QVERIFY(!QFileInfo::exists(target));
+    else
+        QCOMPARE(bytesOf(target), onDisk);
     QVERIFY(writer);
     QCOMPARE(test::documentText(*writer), writerText);
     QCOMPARE(writer->document().dokumentfil, writerFile);
@@ -184,26 +194,39 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()
 void TestOpenWindowFiles::aFileNoWindowShowsIsWritten_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::addColumn<bool>("ownFile"); // else the file of a window now closed
-    QTest::newRow("Save As onto its own file") << "FileSaveAs" << true;
-    QTest::newRow("Save As, the other window closed") << "FileSaveAs" << false;
-    QTest::newRow("Export Table, the other window closed") << "FileExporteraTabell" << false;
+    // The file aimed at: "its own file", "a closed window's file", or "the
+    // other case" of an open window's file name, a file of its own in a
+    // folder that tells case apart (its listing holds both names).
+    QTest::addColumn<QString>("aimedAt");
+    QTest::newRow("Save As onto its own file") << "FileSaveAs" << "its own file";
+    QTest::newRow("Save As, the other window closed") << "FileSaveAs" << "a closed window's file";
+    QTest::newRow("Export Table, the other window closed") << "FileExporteraTabell" << "a closed window's file";
+    QTest::newRow("Save As, a file named as the other window's in another case")
+        << "FileSaveAs" << "the other case";
+    QTest::newRow("Export Table, a file named as the other window's in another case")
+        << "FileExporteraTabell" << "the other case";
 }
 
 void TestOpenWindowFiles::aFileNoWindowShowsIsWritten()
 {
     QFETCH(QString, route);
-    QFETCH(bool, ownFile);
+    QFETCH(QString, aimedAt);
     QString target = path(QStringLiteral("no-events.quoh"));
-    if (!ownFile) {
+    if (aimedAt == QLatin1String("a closed window's file")) {
         target = path(QStringLiteral("complete.quoh"));
         complete_->close();
         QVERIFY(!complete_ || !complete_->isVisible());
+    } else if (aimedAt == QLatin1String("the other case")) {
+        target = path(QStringLiteral("Complete.quoh"));
+        QVERIFY(QFile::copy(path(QStringLiteral("complete.quoh")), target));
     }
     const QByteArray before = bytesOf(target);
+    const QByteArray otherWindowsFile = bytesOf(path(QStringLiteral("complete.quoh")));
     writeFrom(*noEvents_, route, target);
     QCOMPARE(platform_->messages, QStringList());
     QVERIFY(bytesOf(target) != before);
+    if (aimedAt == QLatin1String("the other case"))
+        QCOMPARE(bytesOf(path(QStringLiteral("complete.quoh"))), otherWindowsFile);
     if (route == QLatin1String("FileSaveAs")) {
         QVERIFY(bytesOf(target).contains("NoEvTitle"));
         QCOMPARE(noEvents_->document().dokumentfil, target);
