@@ -49,13 +49,23 @@ QTextDocumentFragment fromHtml(const QString& html)
     return withoutPictures(QTextDocumentFragment::fromHtml(html, &names));
 }
 
+QTextDocumentFragment fromMarkdown(const QString& markdown)
+{
+    // Qt's markdown reader hands the HTML inside the text to Qt's HTML
+    // reader, which asks the document read into for the style sheets and
+    // the backgrounds that HTML names.
+    ResourceFreeDocument document;
+    document.setMarkdown(markdown);
+    return withoutPictures(QTextDocumentFragment(&document));
+}
+
 } // namespace
 
 QTextDocumentFragment fragmentOf(const QMimeData& source, bool richText)
 {
     const QStringList formats = source.formats();
     if (!formats.isEmpty() && formats.first() == kMarkdown)
-        return withoutPictures(QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source.data(kMarkdown))));
+        return fromMarkdown(QString::fromUtf8(source.data(kMarkdown)));
     if (richText && source.hasFormat(kQtRichText)) {
         return fromHtml(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
                         + QString::fromUtf8(source.data(kQtRichText)));

@@ -31,7 +31,7 @@ namespace {
 enum class Failing {
     Head,        // settings and columns, read first by every step
     EditedEvent, // the one event the step reads again
-    MovedEvent,  // an event the step would only move, unpacked by a whole reading
+    MovedEvent,  // an event the step moves: unpacked after it was moved, or by a whole reading
 };
 
 // The change a step takes back or makes again.
@@ -137,9 +137,11 @@ void TestUnpackFailure::stepLeavesTheDocumentAsItWas_data()
     // must then read; a title is not.
     QTest::newRow("undo, head") << undo << Change::MoreSpace << Failing::Head << false << false;
     QTest::newRow("undo, an event read again") << undo << Change::Retitle << Failing::EditedEvent << false << false;
+    QTest::newRow("undo, an event moved") << undo << Change::MoreSpace << Failing::MovedEvent << false << false;
     QTest::newRow("undo, whole reading") << undo << Change::MoreSpace << Failing::MovedEvent << true << false;
     QTest::newRow("redo, head, saved") << redo << Change::MoreSpace << Failing::Head << false << true;
     QTest::newRow("redo, an event read again, saved") << redo << Change::Retitle << Failing::EditedEvent << false << true;
+    QTest::newRow("redo, an event moved, saved") << redo << Change::MoreSpace << Failing::MovedEvent << false << true;
     QTest::newRow("redo, whole reading, saved") << redo << Change::MoreSpace << Failing::MovedEvent << true << true;
 }
 

@@ -5,7 +5,8 @@
 // of nothing leaves the field as it was (and the program running); a paste
 // of text lands once, beside what was typed before it. Rich text that names
 // a file (a picture, a style sheet, a background), pasted or dropped, opens
-// nothing: a named pipe is not opened, /dev/zero not read; the text around
+// nothing, whether it comes as HTML, as Qt's own rich text or as HTML inside
+// markdown: a named pipe is not opened, /dev/zero not read; the text around
 // a picture lands without it.
 #include "AddressSpaceLimit.h"
 #include "SampleDialogs.h"
@@ -67,12 +68,24 @@ QTextDocument* documentOf(QAbstractScrollArea& field)
     return nullptr;
 }
 
+// Markdown first, as a markdown editor or a Qt program copying markdown
+// offers it: Qt's text areas take it before anything else, the plain ones
+// too.
+void setMarkdown(QMimeData& data, const QString& markdown)
+{
+    data.setData(QStringLiteral("text/markdown"), markdown.toUtf8());
+    data.setText(markdown);
+}
+
 // Data that names the file `pipe` (or /dev/zero) in the way `kind` says,
 // around a picture or in the text's styles, with "before" and a bold
-// "after" as its text.
+// "after" as its text (in paragraphs of their own in markdown that holds
+// HTML between them).
 QMimeData* namingData(const QString& kind, const QString& pipe)
 {
     const QString address = QUrl::fromLocalFile(pipe).toString();
+    // Qt's markdown reader hands HTML between paragraphs to its HTML reader.
+    const auto markdownAround = [](const QString& html) { return "before\n\n" + html + "\n\n**after**"; };
     auto* data = new QMimeData;
     if (kind == "picture")
         data->setHtml("before<img src=\"" + address + "\"><b>after</b>");
@@ -85,13 +98,24 @@ QMimeData* namingData(const QString& kind, const QString& pipe)
     else if (kind == "style sheet")
         data->setHtml("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + address
                       + "\"></head><body>before<b>after</b></body></html>");
-    else if (kind == "markdown picture") {
-        // Markdown first, as a markdown editor offers it: Qt's text areas
-        // take it before anything else, the plain ones too.
-        const QString markdown = "before![picture](" + address + ")**after**";
-        data->setData(QStringLiteral("text/markdown"), markdown.toUtf8());
-        data->setText(markdown);
-    } else if (kind == "file address") {
+    else if (kind == "Qt's rich text") {
+        // As an older Qt program offers it; a plain-text field takes the
+        // plain text beside it.
+        data->setData(QStringLiteral("application/x-qrichtext"),
+                      QString("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + address
+                              + "\"></head><body><span style=\"background-image:url(" + address
+                              + ")\">before</span><b>after</b></body></html>")
+                          .toUtf8());
+        data->setText(QStringLiteral("beforeafter"));
+    } else if (kind == "markdown picture")
+        setMarkdown(*data, "before![picture](" + address + ")**after**");
+    else if (kind == "markdown background")
+        setMarkdown(*data, markdownAround("<span style=\"background-image:url(" + address + ")\">between</span>"));
+    else if (kind == "markdown style sheet")
+        setMarkdown(*data, markdownAround("<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\" />"));
+    else if (kind == "markdown @import")
+        setMarkdown(*data, markdownAround("<style>@import url(" + address + ");</style>"));
+    else if (kind == "file address") {
         // A file dragged from a file manager.
         data->setUrls({QUrl::fromLocalFile(pipe)});
         data->setText(pipe);
@@ -283,6 +307,7 @@ private slots:
         QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<QString>("kind");     // what names the file (namingData)
         QTest::addColumn<QString>("expected"); // the text pasted; "pipe" for the pipe's name
+        QTest::addColumn<bool>("styled");      // the text pasted keeps its styles
 
         struct Row {
             const char* field;
@@ -299,20 +324,40 @@ private slots:
             {"report window", "", "", "picture of /dev/zero", every},
             {"report window", "", "", "background", pasteAndDrop},
             {"report window", "", "", "style sheet", pasteAndDrop},
+            {"report window", "", "", "Qt's rich text", pasteAndDrop},
             {"report window", "", "", "markdown picture", pasteAndDrop},
+            {"report window", "", "", "markdown background", pasteAndDrop},
+            {"report window", "", "", "markdown style sheet", pasteAndDrop},
+            {"report window", "", "", "markdown @import", pasteAndDrop},
             {"report window", "", "", "file address", {Gesture::Drop}},
+            // A plain-text field: it takes markdown as Qt's plain-text
+            // fields do, and the plain text beside other rich text.
+            {"event description", "event", "beskrivningField", "Qt's rich text", pasteAndDrop},
             {"event description", "event", "beskrivningField", "markdown picture", pasteAndDrop},
+            {"event description", "event", "beskrivningField", "markdown background", pasteAndDrop},
+            {"event description", "event", "beskrivningField", "markdown style sheet", pasteAndDrop},
+            {"event description", "event", "beskrivningField", "markdown @import", pasteAndDrop},
         };
         const auto gestureName = [](Gesture gesture) {
             return gesture == Gesture::CtrlV ? "Ctrl+V" : gesture == Gesture::Drop ? "drop" : "middle click";
         };
+        const auto expectedOf = [](const QString& kind) {
+            if (kind == "file address")
+                return QStringLiteral("pipe");
+            if (kind == "markdown background")
+                return QStringLiteral("before\nbetween\nafter");
+            if (kind.startsWith("markdown") && kind != "markdown picture")
+                return QStringLiteral("before\nafter");
+            return QStringLiteral("beforeafter");
+        };
         for (const Row& row : rows) {
             const QString kind = QString::fromLatin1(row.kind);
-            const QString expected = kind == "file address" ? QStringLiteral("pipe") : QStringLiteral("beforeafter");
+            const bool plainField = qstrlen(row.dialog) > 0; // every editor's text area is plain
+            const bool styled = kind != "file address" && !(plainField && kind == "Qt's rich text");
             for (Gesture gesture : row.gestures) {
                 QTest::addRow("%s, %s, %s", row.field, row.kind, gestureName(gesture))
                     << QString::fromLatin1(row.dialog) << QString::fromLatin1(row.control) << gesture << kind
-                    << expected;
+                    << expectedOf(kind) << styled;
             }
         }
     }
@@ -327,6 +372,7 @@ private slots:
         QFETCH(Gesture, gesture);
         QFETCH(QString, kind);
         QFETCH(QString, expected);
+        QFETCH(bool, styled);
         if (ranOnX11(gesture))
             return;
         const test::WatchedPipe pipe;
@@ -362,13 +408,15 @@ private slots:
             QString after = fieldText(field);
             QCOMPARE(after.count(expected), 1);
             QCOMPARE(after.remove(expected), before);
-            if (kind != "file address") {
+            if (styled) {
                 // The pasted text keeps its styles: "after" is bold.
                 QTextDocument* document = documentOf(field);
                 QVERIFY(document);
-                QTextCursor pastedEnd(document);
-                pastedEnd.setPosition(document->find(expected, 0, QTextDocument::FindCaseSensitively).selectionEnd());
-                QCOMPARE(pastedEnd.charFormat().fontWeight(), int(QFont::Bold));
+                const QTextCursor typed = document->find(kTyped, 0, QTextDocument::FindCaseSensitively);
+                const QTextCursor pastedAfter =
+                    document->find(QStringLiteral("after"), typed, QTextDocument::FindCaseSensitively);
+                QVERIFY(!pastedAfter.isNull());
+                QCOMPARE(pastedAfter.charFormat().fontWeight(), int(QFont::Bold));
             }
             pasted = true;
         });
