@@ -10,8 +10,9 @@ namespace orlev {
 
 class AnalysisDocument;
 
-// Writing the output files through QSaveFile (a temporary file renamed into
-// place), so a failed write leaves an existing file of that name intact.
+// Writing the output files through the safe file writer (writeBytesSafely: a
+// temporary file that takes the file's place once it is whole), so a failed
+// write leaves an existing file of that name intact.
 // Each returns false after telling the user why, through the platform seam.
 namespace OutputFiles {
 

@@ -5,12 +5,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -67,19 +70,64 @@ bool link(int fd, const QByteArray& to)
 }
 
 // Removes the file at `path` when it is a temporary a write cut off left:
-// a regular file of this user whose lock nobody holds.
-void removeIfAbandoned(const QByteArray& path)
+// a regular file of this user whose lock nobody holds. False when it is
+// one but could not be removed.
+bool removeIfAbandoned(const QByteArray& path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return true;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
-        return;
+        return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isNamed(fd, path))
-        ::unlink(path.constData());
+        return ::unlink(path.constData()) == 0 || errno == ENOENT;
+    return true;
 }
+
+// The folders this run has looked in for abandoned temporaries, each as it
+// was then (device and inode): a folder that is another one now (made
+// anew, a file system mounted on it) is looked in again. Writes of several
+// threads share it.
+class LookedInFolders {
+public:
+    static LookedInFolders& instance()
+    {
+        static LookedInFolders folders;
+        return folders;
+    }
+
+    // Whether `folder` is to be looked in now; from then on it counts as
+    // looked in.
+    bool lookNow(const QString& folder)
+    {
+        struct stat status {};
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+            return true;
+        const Identity identity{status.st_dev, status.st_ino};
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto known = folders_.constFind(keyOf(folder));
+        if (known != folders_.cend() && *known == identity)
+            return false;
+        folders_.insert(keyOf(folder), identity);
+        return true;
+    }
+
+    void lookAgain(const QString& folder)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        folders_.remove(keyOf(folder));
+    }
+
+private:
+    using Identity = std::pair<dev_t, ino_t>;
+
+    static QString keyOf(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
+
+    std::mutex mutex_;
+    QHash<QString, Identity> folders_;
+};
 
 } // namespace
 
@@ -92,8 +140,8 @@ ReplacingTemporary::~ReplacingTemporary()
 {
     // Removed while its lock is still held, so no clean-up takes it for one
     // a write cut off left.
-    if (!name_.isEmpty())
-        ::unlink(QFile::encodeName(name_).constData());
+    if (!name_.isEmpty() && ::unlink(QFile::encodeName(name_).constData()) != 0 && errno != ENOENT)
+        LookedInFolders::instance().lookAgain(QFileInfo(name_).absolutePath());
     file_.close();
 }
 
@@ -136,7 +184,8 @@ bool ReplacingTemporary::openNamed(int mode, QString& reason)
             continue;
         }
         if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::unlink(path.constData());
+            if (::unlink(path.constData()) != 0)
+                LookedInFolders::instance().lookAgain(QFileInfo(name).absolutePath());
             ::close(fd);
             reason = file_.errorString();
             return false;
@@ -185,17 +234,24 @@ bool ReplacingTemporary::putInPlace(QString& reason)
     return true;
 }
 
-void removeAbandonedTemporaries(const QString& folder, const QString& stemName)
+void removeAbandonedTemporariesOnce(const QString& folder, const QString& stemName)
 {
+    // Counted as looked in before the look: a temporary this run leaves
+    // there meanwhile has it looked in again.
+    if (!LookedInFolders::instance().lookNow(folder))
+        return;
     const QRegularExpression abandoned(QStringLiteral("^%1[0-9a-f]{%2}$")
                                            .arg(QRegularExpression::escape(stemName))
                                            .arg(kTemporaryUniqueDigits));
     const QDir dir(folder);
+    bool allRemoved = true;
     for (const QString& name :
          dir.entryList({stemName + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (abandoned.match(name).hasMatch())
-            removeIfAbandoned(QFile::encodeName(dir.filePath(name)));
+        if (abandoned.match(name).hasMatch() && !removeIfAbandoned(QFile::encodeName(dir.filePath(name))))
+            allRemoved = false;
     }
+    if (!allRemoved)
+        LookedInFolders::instance().lookAgain(folder);
 }
 
 } // namespace orlev

@@ -15,11 +15,12 @@ inline constexpr int kTemporaryUniqueDigits = 16;
 // is named `stem` and kTemporaryUniqueDigits random hexadecimal digits from
 // the start. From the moment it has a name until it has taken the target's
 // place or gone, it holds the system's lock on itself (flock), which tells
-// removeAbandonedTemporaries that a running writer has it.
+// removeAbandonedTemporariesOnce that a running writer has it.
 class ReplacingTemporary {
 public:
     ReplacingTemporary(const QString& target, const QString& stem);
-    // A temporary that was not put in place goes.
+    // A temporary that was not put in place goes; where it cannot, its
+    // folder is looked in again (removeAbandonedTemporariesOnce).
     ~ReplacingTemporary();
     ReplacingTemporary(const ReplacingTemporary&) = delete;
     ReplacingTemporary& operator=(const ReplacingTemporary&) = delete;
@@ -51,6 +52,12 @@ private:
 // a regular file of this user whose lock no running writer holds. Nothing
 // else is touched: not a file of another name, a link, another user's
 // file, nor a temporary being written now.
-void removeAbandonedTemporaries(const QString& folder, const QString& stemName);
+//
+// A folder is looked in once a run (listing a folder of many files costs
+// more than the write): what runs that ended left there goes at the first
+// write in it. It is looked in again once a temporary of this run may have
+// been left there: a write that failed and could not remove its temporary,
+// or one left that could not be removed.
+void removeAbandonedTemporariesOnce(const QString& folder, const QString& stemName);
 
 } // namespace orlev

@@ -7,10 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
-#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +17,10 @@ namespace orlev {
 
 namespace {
 
-// QSaveFile's temporary is the file's name and ".XXXXXX".
-constexpr qsizetype kQtTemporaryAddition = 7;
-// The temporary of a file whose name leaves no room for QSaveFile's.
-const QString kShortTemporaryStem = QStringLiteral(".ORLEV-saving-");
+// The temporaries of documents and outputs: a name no user gives a file, of
+// a length that leaves room for it beside a file whose name is as long as
+// its folder allows.
+const QString kTemporaryStem = QStringLiteral(".ORLEV-saving-");
 
 bool failed(QString* reason, const QString& why)
 {
@@ -30,33 +29,36 @@ bool failed(QString* reason, const QString& why)
     return false;
 }
 
-// Whether the folder of `path` can hold the name of QSaveFile's temporary.
-bool qtTemporaryNameFits(const QString& path)
+// Whether a failure to change a file's permissions says that its file
+// system stores none (FAT, exFAT or NTFS through FUSE answer so): such a
+// file has no permissions to keep.
+bool storesNoPermissions(int error)
 {
-    const QFileInfo info(path);
-    const long nameMax = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-    const qsizetype limit = nameMax > 0 ? nameMax : NAME_MAX;
-    return QFile::encodeName(info.fileName()).size() + kQtTemporaryAddition <= limit;
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
 }
 
-// The safe write of a file whose name is too long for QSaveFile's temporary.
-// `path` is the file itself (no link). A file that may not be written is
-// refused, as QSaveFile refuses it: the rename would replace it all the same.
-bool writeThroughShortTemporary(const QString& path, const QByteArray& bytes, QString* reason)
+// Gives the temporary `fd` the permission bits of the file it replaces,
+// and its owner where this process may give one (the superuser may, a user
+// may give a group of their own). False, with the system's reason in
+// `reason`, when the permissions could not be set on a file system that
+// stores them.
+bool keepOwnerAndPermissions(int fd, const struct stat& replaced, QString& reason)
 {
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable())
-        return failed(reason, systemReason(EACCES));
-    const QString stem = QDir(existing.absolutePath()).filePath(kShortTemporaryStem);
-    return replaceThroughTemporary(path, bytes, stem, reason);
-}
-
-// The permission bits of the file at `path`; -1 when there is none (or it
-// cannot be looked at).
-int permissionsOf(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    // The owner first: a new owner clears the set-user and set-group bits.
+    // Where the user may not be given, the group may still be.
+    if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)
+        && ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+        static_cast<void>(::fchown(fd, uid_t(-1), replaced.st_gid));
+    const mode_t permissions = replaced.st_mode & 07777;
+    if ((made.st_mode & 07777) == permissions || ::fchmod(fd, permissions) == 0 || storesNoPermissions(errno))
+        return true;
+    reason = systemReason(errno);
+    return false;
 }
 
 } // namespace
@@ -97,38 +99,37 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
     if (!isRegularFileKind(path, notAFile))
         return failed(reason, notAFile);
     const QString file = pathPastLinks(path);
+    const QFileInfo existing(file);
+    // The rename would replace a file that may not be written all the same.
+    // Asked as the user the process acts as, who would write it.
+    if (existing.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0)
+        return failed(reason, systemReason(errno));
+    const QString folder = existing.absolutePath();
     // What saves cut off here left goes first: it may hold room this one needs.
-    removeAbandonedTemporaries(QFileInfo(file).absolutePath(), kShortTemporaryStem);
-    if (!qtTemporaryNameFits(file))
-        return writeThroughShortTemporary(file, bytes, reason);
-    QSaveFile saving(path);
-    if (saving.open(QIODevice::WriteOnly) && writeWhole(saving, bytes) && flushWhole(saving) && saving.commit())
-        return true;
-    if (reason)
-        *reason = saving.errorString();
-    saving.cancelWriting();
-    return false;
+    removeAbandonedTemporariesOnce(folder, kTemporaryStem);
+    return replaceThroughTemporary(file, bytes, QDir(folder).filePath(kTemporaryStem), reason);
 }
 
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
                              const QString& temporaryStem, QString* reason)
 {
-    const int replaced = permissionsOf(path);
+    struct stat replaced {};
+    const bool replacing = ::stat(QFile::encodeName(path).constData(), &replaced) == 0;
     ReplacingTemporary temporary(path, temporaryStem);
     QString why;
     // Only the owner's until it has the permissions of the file it replaces.
-    if (!temporary.open(replaced >= 0, why))
+    if (!temporary.open(replacing, why))
         return failed(reason, why);
     QFile& file = temporary.file();
     if (!writeWhole(file, bytes) || !flushWhole(file))
-        why = file.errorString();
-    else if (replaced >= 0 && ::fchmod(file.handle(), mode_t(replaced)) != 0)
-        why = systemReason(errno);
-    else if (::fsync(file.handle()) != 0)
-        why = systemReason(errno);
-    if (why.isEmpty() && temporary.putInPlace(why))
-        return true;
-    return failed(reason, why);
+        return failed(reason, file.errorString());
+    if (replacing && !keepOwnerAndPermissions(file.handle(), replaced, why))
+        return failed(reason, why);
+    if (::fsync(file.handle()) != 0)
+        return failed(reason, systemReason(errno));
+    if (!temporary.putInPlace(why))
+        return failed(reason, why);
+    return true;
 }
 
 } // namespace orlev

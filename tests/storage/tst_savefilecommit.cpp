@@ -1,17 +1,22 @@
-// The safe file writer when the disk fills up part-way through a write.
+// The safe file writer when the disk fills up part-way through a write, and
+// what it keeps of the file it replaces.
 #include "storage/SaveFileCommit.h"
 
+#include "EffectiveUser.h"
 #include "FileSizeLimit.h"
 #include "Mount.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orlev;
 
@@ -24,6 +29,9 @@ private slots:
     void aFullFileSystemSaysSo();
     void anUnwritableFolderSaysWhy();
     void aPipeIsNotReplaced();
+    void keepsOwnerAndPermissions_data();
+    void keepsOwnerAndPermissions();
+    void aReadOnlyFileIsRefused();
 };
 
 void TestSaveFileCommit::writesAndReplaces()
@@ -115,6 +123,74 @@ void TestSaveFileCommit::aPipeIsNotReplaced()
     QVERIFY(S_ISFIFO(after.st_mode));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"pipe"});
+}
+
+void TestSaveFileCommit::keepsOwnerAndPermissions_data()
+{
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<bool>("anotherUsers"); // the file is another user's (and group's)
+    QTest::newRow("the group may read") << 0640 << false;
+    QTest::newRow("everyone may read and write") << 0666 << false;
+    QTest::newRow("the owner alone") << 0600 << false;
+    QTest::newRow("set-group bit, the group may run it") << 02750 << false;
+    QTest::newRow("another user's") << 0640 << true;
+    QTest::newRow("another user's, set-group bit, the group may run it") << 02750 << true;
+}
+
+// The file written keeps the permissions of the one it replaces, whatever
+// the umask, and its owner where this process may give it (the superuser
+// may).
+void TestSaveFileCommit::keepsOwnerAndPermissions()
+{
+    QFETCH(int, permissions);
+    QFETCH(bool, anotherUsers);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(test::writeFileBytes(path, "old"));
+    if (anotherUsers) {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser may write another user's file and keep its owner");
+        QCOMPARE(::chown(name.constData(), test::kNobody, test::kNobody), 0);
+    }
+    QCOMPARE(::chmod(name.constData(), mode_t(permissions)), 0);
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+
+    QString reason;
+    QVERIFY2(writeBytesSafely(path, "new", &reason), qPrintable(reason));
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(test::fileBytes(path), QByteArray("new"));
+    QVERIFY(after.st_ino != before.st_ino); // replaced, not written in place
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+}
+
+// A file its user may not write is refused with the system's reason, even
+// where the folder would let a temporary replace it.
+void TestSaveFileCommit::aReadOnlyFileIsRefused()
+{
+    QTemporaryDir dir;
+    // Anyone may make files in the folder.
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(test::writeFileBytes(path, "the old content"));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    std::optional<test::EffectiveUser> user;
+    if (::geteuid() == 0) {
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), test::kNobody, test::kNobody), 0);
+        if (!user.emplace(test::kNobody).active())
+            QSKIP("the superuser cannot act as another user here");
+    }
+    QString reason;
+    const bool written = writeBytesSafely(path, "new", &reason);
+    user.reset();
+    QVERIFY(!written);
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EACCES))); // "Permission denied"
+    QCOMPARE(test::fileBytes(path), QByteArray("the old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestSaveFileCommit)

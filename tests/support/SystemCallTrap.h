@@ -25,12 +25,20 @@ namespace orlev::test {
 //   fails as on a file system that cannot make one;
 // - the first call of one of the system calls `killedAt` ends the process
 //   by SIGKILL before the call does anything, as a kill -9, a crash or a
-//   power cut at that moment would.
+//   power cut at that moment would;
+// - each call of a system call in `refused` fails with its error number,
+//   doing nothing, as on a file system that cannot or may not (fchmod
+//   where none stores permissions: ENOSYS).
 // active() says whether the system took the filter (Linux on x86-64 or
 // AArch64 does).
 class SystemCallTrap {
 public:
-    SystemCallTrap(const QList<long>& killedAt, bool unnamedFilesRefused)
+    struct Refusal {
+        long call;
+        int error;
+    };
+
+    SystemCallTrap(const QList<long>& killedAt, bool unnamedFilesRefused, const QList<Refusal>& refused = {})
     {
 #if defined(__x86_64__)
         constexpr __u32 kArch = AUDIT_ARCH_X86_64;
@@ -53,6 +61,10 @@ public:
         for (long call : killedAt) {
             filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
             filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
+        }
+        for (const Refusal& refusal : refused) {
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(refusal.call), 0, 1));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (__u32(refusal.error) & SECCOMP_RET_DATA)));
         }
         if (unnamedFilesRefused) {
             // openat(folder, path, flags, mode): the flags are the third
