@@ -1,10 +1,13 @@
 #include "app/IncomingRequests.h"
 
+#include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace orlev {
 
@@ -12,11 +15,21 @@ namespace orlev {
 struct IncomingRequests::Pending {
     QLocalSocket* socket;
     OpenRequestReader reader;
+    // When the request has to be whole; the end of time once that has been
+    // looked at.
+    Clock::time_point deadline;
 };
 
-IncomingRequests::IncomingRequests(QLocalServer& server, const RequestLimits& limits, QObject* parent)
-    : QObject(parent), server_(server), limits_(limits)
+IncomingRequests::IncomingRequests(QLocalServer& server, const RequestLimits& limits, TimeSource now,
+                                   QObject* parent)
+    : QObject(parent),
+      server_(server),
+      limits_(limits),
+      now_(now ? std::move(now) : TimeSource([] { return Clock::now(); })),
+      nextDeadline_(new QTimer(this))
 {
+    nextDeadline_->setSingleShot(true);
+    connect(nextDeadline_, &QTimer::timeout, this, &IncomingRequests::expireDue);
     connect(&server_, &QLocalServer::newConnection, this, &IncomingRequests::accept);
 }
 
@@ -26,8 +39,10 @@ void IncomingRequests::accept()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         pending_.push_back(std::make_unique<Pending>(
-            Pending{socket, OpenRequestReader(limits_.largestRequest,
-                                              [this, socket](qint64 bytes) { return makeRoom(socket, bytes); })}));
+            Pending{socket,
+                    OpenRequestReader(limits_.largestRequest,
+                                      [this, socket](qint64 bytes) { return makeRoom(socket, bytes); }),
+                    now_() + limits_.deadline}));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             // A launch that went before its request was whole holds nothing.
@@ -41,8 +56,8 @@ void IncomingRequests::accept()
                                           [socket](const auto& request) { return request->socket == socket; }),
                            pending_.end());
         });
-        QTimer::singleShot(limits_.deadline, socket, [this, socket] { expire(socket); });
     }
+    waitForNextDeadline();
 }
 
 void IncomingRequests::read(QLocalSocket* socket)
@@ -68,6 +83,44 @@ void IncomingRequests::read(QLocalSocket* socket)
     emit filesReceived(files);
 }
 
+void IncomingRequests::timeMoved()
+{
+    expireDue();
+}
+
+void IncomingRequests::expireDue()
+{
+    const Clock::time_point now = now_();
+    QList<QPointer<QLocalSocket>> due;
+    for (const auto& request : pending_) {
+        if (request->deadline <= now) {
+            request->deadline = Clock::time_point::max();
+            due << request->socket;
+        }
+    }
+    // Ending one may open files and let events turn meanwhile: another may
+    // have gone by the time its turn comes.
+    for (const QPointer<QLocalSocket>& socket : due) {
+        if (socket)
+            expire(socket);
+    }
+    waitForNextDeadline();
+}
+
+void IncomingRequests::waitForNextDeadline()
+{
+    Clock::time_point next = Clock::time_point::max();
+    for (const auto& request : pending_)
+        next = std::min(next, request->deadline);
+    if (next == Clock::time_point::max()) {
+        nextDeadline_->stop();
+        return;
+    }
+    // A timer that runs out early finds nothing due and waits again.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now_());
+    nextDeadline_->start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
 void IncomingRequests::expire(QLocalSocket* socket)
 {
     if (socket->state() != QLocalSocket::ConnectedState)
@@ -86,18 +139,22 @@ void IncomingRequests::expire(QLocalSocket* socket)
 
 bool IncomingRequests::makeRoom(const QLocalSocket* asking, qint64 bytes)
 {
-    while (held() + bytes > limits_.largestHeld) {
-        Pending* largest = nullptr;
-        for (const auto& request : pending_) {
-            const qint64 holds = request->reader.held();
-            if (request->socket != asking && holds > bytes && (!largest || holds > largest->reader.held()))
-                largest = request.get();
-        }
-        if (!largest)
-            return false;
-        refuse(*largest);
+    const auto fits = [this, bytes] { return held() + bytes <= limits_.largestHeld; };
+    std::vector<Pending*> larger;
+    for (const auto& request : pending_) {
+        if (request->socket != asking && request->reader.held() > bytes)
+            larger.push_back(request.get());
     }
-    return true;
+    std::sort(larger.begin(), larger.end(),
+              [](const Pending* one, const Pending* other) { return one->reader.held() > other->reader.held(); });
+    // Each is refused once at most: the loop ends however refusing changes
+    // what is held.
+    for (Pending* request : larger) {
+        if (fits())
+            return true;
+        refuse(*request);
+    }
+    return fits();
 }
 
 void IncomingRequests::refuse(Pending& request)

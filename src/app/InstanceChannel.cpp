@@ -12,6 +12,7 @@
 #include <QLockFile>
 
 #include <mutex>
+#include <utility>
 
 namespace orlev {
 
@@ -114,8 +115,8 @@ void InstanceChannel::setBeforeDecidingHookForTesting(std::function<void()> hook
     beforeDecidingHook = std::move(hook);
 }
 
-InstanceChannel::InstanceChannel(QObject* parent)
-    : QObject(parent)
+InstanceChannel::InstanceChannel(QObject* parent, IncomingRequests::TimeSource now)
+    : QObject(parent), now_(std::move(now))
 {
     // Once the event loop has ended no request is read any more: a launch
     // then finds the name free and runs on its own instead of handing its
@@ -170,9 +171,15 @@ bool InstanceChannel::listen(const QString& name)
 {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    auto* requests = new IncomingRequests(*server_, limits_, this);
-    connect(requests, &IncomingRequests::filesReceived, this, &InstanceChannel::filesReceived);
+    requests_ = new IncomingRequests(*server_, limits_, now_, this);
+    connect(requests_, &IncomingRequests::filesReceived, this, &InstanceChannel::filesReceived);
     return server_->listen(name);
+}
+
+void InstanceChannel::timeMoved()
+{
+    if (requests_)
+        requests_->timeMoved();
 }
 
 void InstanceChannel::stopAnswering()

@@ -45,7 +45,9 @@ public:
     // files, before it decides what to do; an empty function calls nothing.
     static void setBeforeDecidingHookForTesting(std::function<void()> hook);
 
-    explicit InstanceChannel(QObject* parent = nullptr);
+    // `now` tells the time by which a connection's deadline passes (the
+    // steady clock when empty; see IncomingRequests).
+    explicit InstanceChannel(QObject* parent = nullptr, IncomingRequests::TimeSource now = {});
     ~InstanceChannel() override;
 
     // Gives `files` (made absolute) to the instance running on `name` or,
@@ -67,7 +69,9 @@ public:
     // (IncomingRequests).
     void setLargestRequestForTesting(qint64 bytes) { limits_.largestRequest = bytes; }
     void setLargestHeldForTesting(qint64 bytes) { limits_.largestHeld = bytes; }
-    void setRequestDeadlineForTesting(std::chrono::milliseconds deadline) { limits_.deadline = deadline; }
+    // For a test that moved the clock it gave: looks again at which
+    // connections' deadlines have passed.
+    void timeMoved();
 
 signals:
     // A later launch asked to open these files (possibly none).
@@ -77,7 +81,9 @@ private:
     bool listen(const QString& name);
 
     QLocalServer* server_ = nullptr;
+    IncomingRequests* requests_ = nullptr;
     RequestLimits limits_;
+    IncomingRequests::TimeSource now_;
 };
 
 } // namespace orlev

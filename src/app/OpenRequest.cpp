@@ -30,6 +30,24 @@ void appendBigEndian(QByteArray& to, Number value)
 
 } // namespace
 
+qsizetype largestNameCount()
+{
+    // Linux starts a program with its arguments and environment, the strings
+    // and the pointers to them, in a quarter of its stack limit, and never
+    // in more than three quarters of the default 8 MiB stack (the kernel's
+    // _STK_LIM), however high the limit is set: 6 MiB. sysconf(_SC_ARG_MAX)
+    // tells only this process's quarter; a launch from a shell whose stack
+    // limit was raised may carry more, up to that cap, so the cap is the
+    // bound.
+    constexpr qint64 kDefaultStack = 8 * 1024 * 1024;
+    constexpr qint64 kArgumentBytes = kDefaultStack / 4 * 3;
+    // A name takes its pointer and at least one byte and the zero that ends
+    // it (an empty one names no file). The program's own name and the
+    // environment leave less room: no launch names more.
+    constexpr qint64 kSmallestName = qint64(sizeof(char*)) + 2;
+    return qsizetype(kArgumentBytes / kSmallestName);
+}
+
 QByteArray openRequest(const QStringList& files)
 {
     QByteArray names;
@@ -104,17 +122,27 @@ void OpenRequestReader::refuse()
 
 bool OpenRequestReader::readNames()
 {
+    // The names' sizes are checked first, so a request that is refused never
+    // has its names made.
     const char* const data = body_.constData();
-    qsizetype at = 0;
-    while (at < body_.size()) {
-        if (body_.size() - at < kNameSizeSize)
+    const auto nameSizeAt = [data](qsizetype at) { return qFromBigEndian<quint32>(data + at); };
+    const qsizetype largestCount = largestNameCount();
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < body_.size(); ++count) {
+        if (body_.size() - at < kNameSizeSize || count == largestCount)
             return false;
-        const quint32 size = qFromBigEndian<quint32>(data + at);
+        const quint32 size = nameSizeAt(at);
         at += kNameSizeSize;
-        if (qint64(size) > qint64(body_.size() - at))
+        if (size == 0 || qint64(size) > qint64(body_.size() - at))
             return false;
-        files_ << QString::fromUtf8(data + at, qsizetype(size));
         at += qsizetype(size);
+    }
+    files_.reserve(count);
+    for (qsizetype at = 0; at < body_.size();) {
+        const qsizetype size = qsizetype(nameSizeAt(at));
+        at += kNameSizeSize;
+        files_ << QString::fromUtf8(data + at, size);
+        at += size;
     }
     return true;
 }

@@ -14,7 +14,8 @@ namespace orlev {
 // first bytes how much is to come.
 
 // What the running instance answers once it has a request: it took the
-// files, or it will not open them (a request too large or not understood).
+// files, or it will not open them (a request too large, not understood, or
+// naming what no launch's command line could).
 inline constexpr char kRequestTaken[] = "taken\n";
 inline constexpr char kRequestRefused[] = "refused\n";
 
@@ -22,6 +23,10 @@ inline constexpr char kRequestRefused[] = "refused\n";
 // hold a few megabytes of arguments, so any launch fits, yet a stray client
 // cannot make the instance hold unlimited memory.
 inline constexpr qint64 kLargestRequest = 64 * 1024 * 1024;
+
+// The most names a launch's command line can carry on this system: a
+// request naming more comes from no launch, and is refused.
+qsizetype largestNameCount();
 
 // The request that asks for `files`.
 QByteArray openRequest(const QStringList& files);
@@ -32,7 +37,10 @@ public:
     enum class State {
         Incomplete, // more is to come
         Complete,   // files() holds the names asked for
-        Refused,    // too large or not a request: what follows is dropped
+        // Too large, not a request, or naming what no command line could (an
+        // empty name, more names than largestNameCount): what follows is
+        // dropped.
+        Refused,
     };
 
     // Once the request's size is known, `admit` (where given) is asked
@@ -54,7 +62,7 @@ public:
 
 private:
     // Takes the names from the complete body: false when they do not fill it
-    // exactly.
+    // exactly, or are no launch's.
     bool readNames();
 
     qint64 largest_;

@@ -1,7 +1,9 @@
 #include "app/InstanceChannel.h"
 #include "app/OpenRequest.h"
 #include "ChangedVariable.h"
+#include "ChannelClient.h"
 #include "LaunchThread.h"
+#include "ManualClock.h"
 #include "PrivateRuntimeFolder.h"
 #include "ProgramLaunch.h"
 #include "TestSupport.h"
@@ -35,8 +37,20 @@ namespace {
 
 using Outcome = InstanceChannel::Outcome;
 
-// How long a launch that answers waits for a launch to hand it files.
-constexpr int kWaitForFilesMilliseconds = 5000;
+// How long a test waits for what comes at once (a connection, an answer,
+// files handed over): only a fault lets the time run out, however busy the
+// machine is, and the test then fails with its reason.
+constexpr int kPatienceMilliseconds = 10000;
+
+// Whether `condition` comes true within kPatienceMilliseconds while events
+// turn. (A QTRY check would go on waiting twice as long before it fails, to
+// tell how much more time would have helped: faults in many rows would add
+// up to the run's time limit.)
+template <typename Condition>
+bool comesTrue(Condition condition)
+{
+    return QTest::qWaitFor(condition, kPatienceMilliseconds);
+}
 
 // Where a run leaves a dead channel: a socket file bound by a run that
 // ended without closing it, so nothing listens on it (or, as some file
@@ -80,7 +94,8 @@ bool leave(LeftBehind what, const QString& name)
 // program's launch hands them over: it ends there only when the running
 // instance took them. The launch blocks while it waits for the running
 // instance, so it runs on its own thread while the receiving side's event
-// loop turns.
+// loop turns. A launch whose answer is slow to come (a busy machine) counts
+// its files as taken and ends: they may reach the instance after it.
 QStringList filesHandedTo(InstanceChannel& running, const QString& name, const QStringList& files)
 {
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
@@ -89,28 +104,46 @@ QStringList filesHandedTo(InstanceChannel& running, const QString& name, const Q
         InstanceChannel channel;
         outcome = channel.handOverOrListen(name, files);
     });
-    const bool ended = launch.endsWhileEventsTurn(kWaitForFilesMilliseconds);
-    if (!ended || outcome != InstanceChannel::Outcome::HandedOver || received.count() != 1)
+    const bool ended = launch.endsWhileEventsTurn(kPatienceMilliseconds);
+    if (!ended || outcome != InstanceChannel::Outcome::HandedOver
+        || !comesTrue([&received] { return received.count() > 0; }) || received.count() != 1)
         return {};
     return received.first().first().toStringList();
 }
 
-// What the instance answering on `name` says to a client that sends
-// `bytes`, waiting a second at most for each part of the answer.
-QByteArray answerTo(const QString& name, const QByteArray& bytes)
+// Moves `clock` on and lets `running` look at its connections' deadlines,
+// as the program does when its timer runs out.
+void passTime(test::ManualClock& clock, std::chrono::milliseconds by, InstanceChannel& running)
 {
-    QByteArray answer;
-    test::LaunchThread client([&] {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (!socket.waitForConnected(kWaitForFilesMilliseconds))
-            return;
-        socket.write(bytes);
-        socket.waitForBytesWritten(kWaitForFilesMilliseconds);
-        while (!answer.contains('\n') && socket.waitForReadyRead(1000))
-            answer += socket.readAll();
-    });
-    return client.endsWhileEventsTurn(20000) ? answer : QByteArray("(no end)");
+    clock.advanceUnseen(by);
+    running.timeMoved();
+}
+
+// The connections `running` has accepted, on its side.
+QList<QLocalSocket*> connectionsOf(const InstanceChannel& running)
+{
+    return running.findChildren<QLocalSocket*>();
+}
+
+// Whether `running` has accepted `count` connections and taken in every byte
+// sent on them so far: none waits in the system for it to read.
+bool hasReadAllSent(const InstanceChannel& running, int count)
+{
+    const QList<QLocalSocket*> connections = connectionsOf(running);
+    return connections.size() == count
+           && std::none_of(connections.begin(), connections.end(), [](QLocalSocket* connection) {
+                  char byte;
+                  return ::recv(int(connection->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+              });
+}
+
+// What `launch` is answered, up to the answer's end or the connection's.
+QByteArray answerOf(QLocalSocket& launch)
+{
+    QByteArray answer = launch.readAll();
+    while (!answer.contains('\n') && launch.waitForReadyRead(kPatienceMilliseconds))
+        answer += launch.readAll();
+    return answer;
 }
 
 // What one launch became, and the files handed to it while it answered.
@@ -132,7 +165,7 @@ Launch launch(const QString& name, const QStringList& files)
     });
     result.outcome = channel.handOverOrListen(name, files);
     if (result.outcome == Outcome::Listening) {
-        QTimer::singleShot(kWaitForFilesMilliseconds, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kPatienceMilliseconds, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return result;
@@ -165,10 +198,11 @@ public:
     {
         QObject::connect(&socket_, &QLocalSocket::readyRead, [this] { answer_ += socket_.readAll(); });
         socket_.connectToServer(name);
-        if (socket_.waitForConnected(kWaitForFilesMilliseconds))
+        if (socket_.waitForConnected(kPatienceMilliseconds))
             socket_.write(bytes);
     }
     const QByteArray& answer() const { return answer_; }
+    bool hasSentAll() const { return socket_.bytesToWrite() == 0; }
     bool isClosed() const { return socket_.state() == QLocalSocket::UnconnectedState; }
 
 private:
@@ -201,6 +235,16 @@ int countAnswered(const std::list<StalledClient>& clients, const QByteArray& ans
                              [&answer](const StalledClient& client) { return client.answer() == answer; }));
 }
 
+bool allSent(const std::list<StalledClient>& clients)
+{
+    return std::all_of(clients.begin(), clients.end(), [](const StalledClient& client) { return client.hasSentAll(); });
+}
+
+bool allClosed(const std::list<StalledClient>& clients)
+{
+    return std::all_of(clients.begin(), clients.end(), [](const StalledClient& client) { return client.isClosed(); });
+}
+
 } // namespace
 
 class TestInstanceChannel : public QObject {
@@ -222,6 +266,10 @@ private slots:
     void anInstanceThatClosesUnansweredKeepsItsChannel();
     void whatIsNoRequestOpensNothing_data();
     void whatIsNoRequestOpensNothing();
+    void aRequestNamesNoMoreThanACommandLineCan_data();
+    void aRequestNamesNoMoreThanACommandLineCan();
+    void whatArrivedByTheDeadlineCounts_data();
+    void whatArrivedByTheDeadlineCounts();
     void theLaunchHasItsAnswerBeforeItsFilesAreHandedOn();
     void stalledRequestsHoldNoMoreThanTheBound_data();
     void stalledRequestsHoldNoMoreThanTheBound();
@@ -315,8 +363,8 @@ void TestInstanceChannel::launchesAtOnceEndWithOneInstance()
         {
             test::LaunchThread firstLaunch([&] { first = launch(name, firstFiles); });
             test::LaunchThread secondLaunch([&] { second = launch(name, secondFiles); });
-            const bool firstEnded = firstLaunch.endsWithin(20000);
-            QVERIFY(secondLaunch.endsWithin(20000) && firstEnded);
+            const bool firstEnded = firstLaunch.endsWithin(2 * kPatienceMilliseconds);
+            QVERIFY(secondLaunch.endsWithin(2 * kPatienceMilliseconds) && firstEnded);
         }
 
         const QString where = QStringLiteral("round %1: outcomes %2 and %3")
@@ -397,12 +445,12 @@ void TestInstanceChannel::anInstanceThatGoesTakesNoFiles()
     // The launch reaches the instance and its request arrives, but the
     // instance's event loop has ended: nothing reads the request any more.
     bool timedOut = true;
-    server->waitForNewConnection(kWaitForFilesMilliseconds, &timedOut);
+    server->waitForNewConnection(kPatienceMilliseconds, &timedOut);
     QVERIFY(!timedOut);
     QLocalSocket* connection = server->findChild<QLocalSocket*>();
     QVERIFY(connection);
     connection->blockSignals(true);
-    QVERIFY(connection->bytesAvailable() > 0 || connection->waitForReadyRead(kWaitForFilesMilliseconds));
+    QVERIFY(connection->bytesAvailable() > 0 || connection->waitForReadyRead(kPatienceMilliseconds));
     quitting.reset();
     QVERIFY(late.endsWithin(20000));
     QCOMPARE(outcome, Outcome::Listening);
@@ -438,23 +486,23 @@ void TestInstanceChannel::anInstanceThatClosesUnansweredKeepsItsChannel()
     const int before = connections;
     QLocalSocket later;
     later.connectToServer(name);
-    QVERIFY(later.waitForConnected(kWaitForFilesMilliseconds));
-    QTRY_COMPARE(connections, before + 1);
+    QVERIFY(later.waitForConnected(kPatienceMilliseconds));
+    comesTrue([&] { return connections == before + 1; });
+    QCOMPARE(connections, before + 1);
 }
 
 void TestInstanceChannel::whatIsNoRequestOpensNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QByteArray>("answer");
     const QString name = QStringLiteral("/data/a.quoh");
-    QTest::newRow("lines of names") << name.toUtf8() + "\n\n" << QByteArray(kRequestRefused);
+    QTest::newRow("lines of names") << name.toUtf8() + "\n\n";
     // The byte count before the name's bytes, one more than there are.
     QByteArray pastTheEnd = openRequest({name});
     ++pastTheEnd[pastTheEnd.size() - name.size() - 1];
-    QTest::newRow("a name past the request's end") << pastTheEnd << QByteArray(kRequestRefused);
-    QTest::newRow("bytes past the request's end") << openRequest({name}) + "/b.quoh" << QByteArray(kRequestRefused);
-    // The rest may still come: no answer yet.
-    QTest::newRow("a request cut short") << openRequest({name}).chopped(1) << QByteArray();
+    QTest::newRow("a name past the request's end") << pastTheEnd;
+    QTest::newRow("bytes past the request's end") << openRequest({name}) + "/b.quoh";
+    // A request cut short is answered at its deadline:
+    // whatArrivedByTheDeadlineCounts.
 }
 
 // Bytes from a client that are no whole request open nothing; a malformed
@@ -463,15 +511,108 @@ void TestInstanceChannel::whatIsNoRequestOpensNothing_data()
 void TestInstanceChannel::whatIsNoRequestOpensNothing()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QByteArray, answer);
     const QString name = uniqueName();
     InstanceChannel running;
     QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
-    QCOMPARE(answerTo(name, bytes), answer);
+    QCOMPARE(test::answerTo(name, bytes), QByteArray(kRequestRefused));
     QCOMPARE(received.count(), 0);
     const QStringList later({QStringLiteral("/later.quoh")});
     QCOMPARE(filesHandedTo(running, name, later), later);
+}
+
+void TestInstanceChannel::aRequestNamesNoMoreThanACommandLineCan_data()
+{
+    QTest::addColumn<qsizetype>("count"); // of names, each one byte
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("as many names as a command line can carry") << largestNameCount() << true;
+    QTest::newRow("one name more") << largestNameCount() + 1 << false;
+}
+
+// The most names a launch can ask for reach the program; a request naming
+// more comes from no launch and is refused whole.
+void TestInstanceChannel::aRequestNamesNoMoreThanACommandLineCan()
+{
+    QFETCH(qsizetype, count);
+    QFETCH(bool, taken);
+    const QStringList names(count, QStringLiteral("x"));
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    QCOMPARE(test::answerTo(name, openRequest(names)), QByteArray(taken ? kRequestTaken : kRequestRefused));
+    QCOMPARE(received.count(), taken ? 1 : 0);
+    if (taken)
+        QVERIFY(received.first().first().toStringList() == names);
+}
+
+void TestInstanceChannel::whatArrivedByTheDeadlineCounts_data()
+{
+    QTest::addColumn<QString>("sent"); // what of a request reached the program by its deadline
+    // Whether the program was busy (its event loop stood still) from the
+    // connection until past the deadline, and so read nothing before.
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("part of the header, read as it came") << "part of the header" << false << false;
+    QTest::newRow("a request cut short, read as it came") << "a request cut short" << false << false;
+    QTest::newRow("nothing, the program busy") << "nothing" << true << false;
+    QTest::newRow("a request cut short, the program busy") << "a request cut short" << true << false;
+    // A launch not answered while the program is busy counts its files as
+    // taken and ends: were they refused unread, they would silently not open.
+    QTest::newRow("the whole request, the program busy") << "the whole request" << true << true;
+}
+
+// A connection has until its deadline to deliver its whole request: one that
+// has is taken, however late the program reads it; one that has not is
+// answered as refused and closed then, and not before.
+void TestInstanceChannel::whatArrivedByTheDeadlineCounts()
+{
+    QFETCH(QString, sent);
+    QFETCH(bool, busy);
+    QFETCH(bool, taken);
+    const QStringList files{QStringLiteral("/data/a.quoh"), QStringLiteral("/data/b.quoh")};
+    const QByteArray request = openRequest(files);
+    const QByteArray bytes = sent == QLatin1String("nothing")              ? QByteArray()
+                             : sent == QLatin1String("part of the header") ? request.left(7)
+                             : sent == QLatin1String("a request cut short") ? request.chopped(5)
+                                                                            : request;
+    const std::chrono::milliseconds deadline = RequestLimits().deadline;
+    test::ManualClock clock;
+    const QString name = uniqueName();
+    InstanceChannel running(nullptr, clock.source());
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+
+    // The launch, on this thread: its bytes wait in the system until the
+    // program reads them, which it does only as this thread's events turn.
+    QLocalSocket launch;
+    launch.connectToServer(name);
+    QVERIFY(launch.waitForConnected(kPatienceMilliseconds));
+    // Accepted: its deadline runs from now.
+    QVERIFY2(comesTrue([&running] { return connectionsOf(running).size() == 1; }),
+             "the program accepted no connection");
+    launch.write(bytes);
+    while (launch.bytesToWrite() > 0)
+        QVERIFY(launch.waitForBytesWritten(kPatienceMilliseconds));
+    if (!busy) {
+        QVERIFY2(comesTrue([&running] { return hasReadAllSent(running, 1); }),
+                 "the program did not read what the launch sent");
+        // The rest may still come: no answer yet, the connection open.
+        passTime(clock, deadline - std::chrono::milliseconds(1), running);
+        QVERIFY(!launch.waitForReadyRead(0));
+        QCOMPARE(launch.state(), QLocalSocket::ConnectedState);
+        passTime(clock, std::chrono::milliseconds(1), running);
+    } else {
+        // The program comes back to its events past the deadline, which it
+        // looks at before the bytes that arrived meanwhile.
+        passTime(clock, deadline, running);
+    }
+    QCOMPARE(answerOf(launch), QByteArray(taken ? kRequestTaken : kRequestRefused));
+    QCOMPARE(received.count(), taken ? 1 : 0);
+    if (taken)
+        QCOMPARE(received.first().first().toStringList(), files);
+    comesTrue([&launch] { return launch.state() == QLocalSocket::UnconnectedState; });
+    QCOMPARE(launch.state(), QLocalSocket::UnconnectedState);
 }
 
 // The launch is answered before its files are opened: opening one may wait
@@ -486,20 +627,20 @@ void TestInstanceChannel::theLaunchHasItsAnswerBeforeItsFilesAreHandedOn()
     QByteArray answer;
     bool answeredBeforeOpening = false;
     connect(&running, &InstanceChannel::filesReceived, this, [&] {
-        answeredBeforeOpening = QTest::qWaitFor([&answered] { return answered.load(); }, kWaitForFilesMilliseconds);
+        answeredBeforeOpening = QTest::qWaitFor([&answered] { return answered.load(); }, kPatienceMilliseconds);
     });
     test::LaunchThread launch([&] {
         QLocalSocket socket;
         socket.connectToServer(name);
-        if (!socket.waitForConnected(kWaitForFilesMilliseconds))
+        if (!socket.waitForConnected(kPatienceMilliseconds))
             return;
         socket.write(openRequest({QStringLiteral("/data/a.quoh")}));
-        socket.waitForBytesWritten(kWaitForFilesMilliseconds);
-        while (!answer.contains('\n') && socket.waitForReadyRead(4 * kWaitForFilesMilliseconds))
+        socket.waitForBytesWritten(kPatienceMilliseconds);
+        while (!answer.contains('\n') && socket.waitForReadyRead(kPatienceMilliseconds))
             answer += socket.readAll();
         answered = true;
     });
-    QVERIFY(launch.endsWhileEventsTurn(8 * kWaitForFilesMilliseconds));
+    QVERIFY(launch.endsWhileEventsTurn(4 * kPatienceMilliseconds));
     QCOMPARE(answer, QByteArray(kRequestTaken));
     QVERIFY(answeredBeforeOpening);
 }
@@ -519,24 +660,27 @@ void TestInstanceChannel::stalledRequestsHoldNoMoreThanTheBound()
 {
     QFETCH(QString, sent);
     const QString name = InstanceChannel::defaultName();
-    InstanceChannel running;
+    // A clock that stands still: no connection's deadline comes in this test.
+    const test::ManualClock clock;
+    InstanceChannel running(nullptr, clock.source());
     QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
     running.setLargestHeldForTesting(kBoundForStalled);
-    // Far beyond this test: the connections that fit stay open throughout.
-    running.setRequestDeadlineForTesting(std::chrono::minutes(10));
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
     std::list<StalledClient> stalled;
     for (int i = 0; i < kStalledClients; ++i)
         stalled.emplace_back(name, startOfLargeRequest(sent));
     const QByteArray refused(kRequestRefused);
-    QTRY_COMPARE(countAnswered(stalled, refused), kStalledClients - 2);
+    comesTrue([&] { return countAnswered(stalled, refused) == kStalledClients - 2; });
+    QCOMPARE(countAnswered(stalled, refused), kStalledClients - 2);
 
     const QString asked = QStringLiteral("/data/asked meanwhile.quoh");
     const test::ProgramLaunch launch = test::launchProgram({asked});
     QVERIFY2(launch.handedOver, launch.output.constData());
+    comesTrue([&received] { return received.count() > 0; });
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toStringList(), QStringList{asked});
-    QTRY_COMPARE(countAnswered(stalled, refused), kStalledClients - 1);
+    comesTrue([&] { return countAnswered(stalled, refused) == kStalledClients - 1; });
+    QCOMPARE(countAnswered(stalled, refused), kStalledClients - 1);
     QCOMPARE(countAnswered(stalled, QByteArray()), 1);
 }
 
@@ -549,22 +693,30 @@ void TestInstanceChannel::stalledConnectionsAreClosedAtTheDeadline_data()
 }
 
 // Stalled connections, those refused at once included, are answered as
-// refused and closed once their deadline has passed; launches are taken as
-// before.
+// refused and closed once their deadline has passed, and not before;
+// launches are taken as before.
 void TestInstanceChannel::stalledConnectionsAreClosedAtTheDeadline()
 {
     QFETCH(QString, sent);
     const QString name = uniqueName();
-    InstanceChannel running;
+    test::ManualClock clock;
+    InstanceChannel running(nullptr, clock.source());
     QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
     running.setLargestHeldForTesting(kBoundForStalled);
-    running.setRequestDeadlineForTesting(std::chrono::milliseconds(500));
     std::list<StalledClient> stalled;
     for (int i = 0; i < kStalledClients; ++i)
         stalled.emplace_back(name, startOfLargeRequest(sent));
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(stalled.begin(), stalled.end(),
-                                         [](const StalledClient& client) { return client.isClosed(); }),
-                             4 * kWaitForFilesMilliseconds);
+    QVERIFY2(comesTrue([&] { return allSent(stalled) && hasReadAllSent(running, kStalledClients); }),
+             "the program did not accept every connection and read what they sent");
+
+    const std::chrono::milliseconds deadline = RequestLimits().deadline;
+    passTime(clock, deadline - std::chrono::milliseconds(1), running);
+    const QList<QLocalSocket*> connections = connectionsOf(running);
+    QVERIFY(std::all_of(connections.begin(), connections.end(), [](const QLocalSocket* connection) {
+        return connection->state() == QLocalSocket::ConnectedState;
+    }));
+    passTime(clock, std::chrono::milliseconds(1), running);
+    QVERIFY2(comesTrue([&stalled] { return allClosed(stalled); }), "stalled connections stayed open past their deadline");
     QCOMPARE(countAnswered(stalled, QByteArray(kRequestRefused)), kStalledClients);
     const QStringList later({QStringLiteral("/later.quoh")});
     QCOMPARE(filesHandedTo(running, name, later), later);

@@ -8,14 +8,17 @@
 // window that shows the file comes forward, and when the answer closes it
 // the file opens again in a new window; a Quit under way stops at the
 // windows a launch asked for, which stay open, and the program keeps
-// running.
+// running. A request that names what no launch could (an empty name, more
+// names than a command line holds) opens nothing.
 #include "app/InstanceChannel.h"
+#include "app/OpenRequest.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
 #include "window/HandelseFonster.h"
 
 #include "AppTestCase.h"
 #include "ChangedVariable.h"
+#include "ChannelClient.h"
 #include "CommandWindow.h"
 #include "EffectiveUser.h"
 #include "PrivateRuntimeFolder.h"
@@ -38,6 +41,14 @@
 
 using namespace orlev;
 
+namespace {
+
+// How long a test waits for what comes at once: only a fault lets the time
+// run out, however busy the machine is.
+constexpr int kPatienceMilliseconds = 10000;
+
+} // namespace
+
 class TestLaunchRequests : public test::AppTestCase {
     Q_OBJECT
 private slots:
@@ -52,6 +63,8 @@ private slots:
     void aLaunchHandsOverEveryNameWhole_data();
     void aLaunchHandsOverEveryNameWhole();
     void aRefusedRequestLeavesOneRunningCopy();
+    void aRequestNoLaunchMakesOpensNothing_data();
+    void aRequestNoLaunchMakesOpensNothing();
     void aFileALaunchAsksForEndsUpOpen_data();
     void aFileALaunchAsksForEndsUpOpen();
     void aWindowKeptByItsAnswerIsNotOpenedAgainLater();
@@ -63,8 +76,10 @@ private:
     // The open window whose document file is `file`, or nullptr.
     HandelseFonster* windowOn(const QString& file) const;
     // A second launch of the program asking for `files`: the program itself,
-    // started while this instance's event loop turns, hands them over.
-    void launch(const QStringList& files);
+    // started while this instance's event loop turns, hands them over (see
+    // test::launchProgram for the rest), and they reach this copy.
+    void launch(const QStringList& files, const QList<std::pair<QString, QString>>& changed = {},
+                std::optional<uid_t> user = {});
     // This copy answers on the channel that its environment, as it is now,
     // names, acting as `user` while it starts to.
     void answerAs(uid_t user);
@@ -117,10 +132,16 @@ HandelseFonster* TestLaunchRequests::windowOn(const QString& file) const
     return nullptr;
 }
 
-void TestLaunchRequests::launch(const QStringList& files)
+void TestLaunchRequests::launch(const QStringList& files, const QList<std::pair<QString, QString>>& changed,
+                                std::optional<uid_t> user)
 {
-    const test::ProgramLaunch second = test::launchProgram(files);
+    QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
+    const test::ProgramLaunch second = test::launchProgram(files, changed, QString(), user);
     QVERIFY2(second.handedOver, second.output.constData());
+    // A launch whose answer is slow to come (a busy machine) counts its files
+    // as taken and ends: they may reach this copy after it.
+    QVERIFY2(received.count() > 0 || received.wait(kPatienceMilliseconds),
+             "the launch ended, but its files never reached the running copy");
 }
 
 void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy_data()
@@ -151,8 +172,7 @@ void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy()
     if (temporaryFolder == QLatin1String("another"))
         changed.append({QStringLiteral("TMPDIR"), another.path()});
 
-    const test::ProgramLaunch second = test::launchProgram({path(asked)}, changed);
-    QVERIFY2(second.handedOver, second.output.constData());
+    launch({path(asked)}, changed);
     QCOMPARE(platform_->messages, QStringList());
     QCOMPARE(app_->documentWindows().size(), 2);
     HandelseFonster* opened = windowOn(path(asked));
@@ -229,8 +249,7 @@ void TestLaunchRequests::aLaunchReachesTheCopyOnItsDisplay()
     std::optional<uid_t> another;
     if (user != ::geteuid())
         another = user;
-    const test::ProgramLaunch second = test::launchProgram({asked}, changed, QString(), another);
-    QVERIFY2(second.handedOver, second.output.constData());
+    launch({asked}, changed, another);
     QCOMPARE(app_->documentWindows().size(), 1);
     QVERIFY(windowOn(asked));
     QCOMPARE(platform_->messages, QStringList());
@@ -289,6 +308,42 @@ void TestLaunchRequests::aRefusedRequestLeavesOneRunningCopy()
     launch({later});
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toStringList(), QStringList{later});
+}
+
+void TestLaunchRequests::aRequestNoLaunchMakesOpensNothing_data()
+{
+    // The names a hand-made request asks for; "<file>" stands for a saved
+    // analysis.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("no names, as a launch asking for a new document") << QStringList() << true;
+    QTest::newRow("an empty name") << QStringList{QString()} << false;
+    QTest::newRow("200 empty names") << QStringList(200, QString()) << false;
+    QTest::newRow("a file and an empty name") << QStringList{QStringLiteral("<file>"), QString()} << false;
+    QTest::newRow("a file named more often than a command line can")
+        << QStringList(largestNameCount() + 1, QStringLiteral("<file>")) << false;
+}
+
+// An empty name names no file, and no command line holds more names than
+// largestNameCount: such a request is refused whole and makes no window.
+// One without names is what a launch without files sends: a new document.
+void TestLaunchRequests::aRequestNoLaunchMakesOpensNothing()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, taken);
+    const QString file = path(QStringLiteral("asked.quoh"));
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), file));
+    names.replaceInStrings(QStringLiteral("<file>"), file);
+    QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
+
+    QCOMPARE(test::answerTo(InstanceChannel::defaultName(), openRequest(names)),
+             QByteArray(taken ? kRequestTaken : kRequestRefused));
+    QCOMPARE(received.count(), taken ? 1 : 0);
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), taken ? 1 : 0);
+    if (taken)
+        QVERIFY(windows.constFirst()->document().dokumentfil.isEmpty());
+    QCOMPARE(platform_->messages, QStringList());
 }
 
 void TestLaunchRequests::aFileALaunchAsksForEndsUpOpen_data()
