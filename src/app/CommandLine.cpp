@@ -43,7 +43,12 @@ QStringList parseCommandLine(const QCoreApplication& application)
                                  QStringLiteral("Analyses (.quoh) to open."),
                                  QStringLiteral("[files...]"));
     parser.process(application);
-    return parser.positionalArguments();
+    // An empty argument (a shell variable that was not set) names no file:
+    // the launch is one without it, whether it opens the files itself or
+    // hands them to the copy that runs, which takes no empty name.
+    QStringList files = parser.positionalArguments();
+    files.removeAll(QString());
+    return files;
 }
 
 } // namespace orlev

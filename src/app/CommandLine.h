@@ -16,7 +16,7 @@ bool asksForHelpOrVersion(int argc, char* argv[]);
 
 // Reads the command line of `application`: answers --help and --version
 // (and rejects unknown options) by printing and ending the process; returns
-// the files named.
+// the files named (an empty argument names none).
 QStringList parseCommandLine(const QCoreApplication& application);
 
 } // namespace orlev

@@ -90,6 +90,10 @@ void TestCommandLine::argumentsAfterTheEndOfOptionsAreFiles_data()
     QTest::newRow("help") << QStringList{"--", "-h"} << QStringList{"-h"};
     QTest::newRow("a file, then version")
         << QStringList{"plan.quoh", "--", "--version"} << QStringList{"plan.quoh", "--version"};
+    // An empty argument names no file: the running copy would refuse a
+    // request that names one.
+    QTest::newRow("an empty argument beside a file") << QStringList{"", "plan.quoh"} << QStringList{"plan.quoh"};
+    QTest::newRow("only an empty argument") << QStringList{""} << QStringList{};
 }
 
 // After `--` nothing is an option: the program asks the copy that runs (this
