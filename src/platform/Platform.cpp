@@ -2,6 +2,7 @@
 
 #include "platform/QtPlatform.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QList>
 #include <QMenu>
@@ -24,6 +25,89 @@ Platform& defaultPlatform()
     static QtPlatform platform;
     return platform;
 }
+
+// The windows whose deletion came while a dialog or pop-up menu ran. Qt
+// deletes a window closed inside a dialog's event loop there, under the code
+// that runs the dialog; and one closed before the program's event loop first
+// ran (as the start opens its files) in the first event loop that runs,
+// which may be a dialog's. Here the deletion waits until no dialog or menu
+// runs any more.
+class HeldDeletions : public QObject {
+public:
+    explicit HeldDeletions(QCoreApplication& application)
+        : QObject(&application)
+    {
+        application.installEventFilter(this);
+    }
+
+    // The one of the running application, made on first use.
+    static HeldDeletions* instance()
+    {
+        static QPointer<HeldDeletions> held;
+        if (!held && QCoreApplication::instance())
+            held = new HeldDeletions(*QCoreApplication::instance());
+        return held;
+    }
+
+    void hold() { ++runs_; }
+
+    void release()
+    {
+        if (--runs_ > 0)
+            return;
+        for (const QPointer<QWidget>& window : std::exchange(windows_, {})) {
+            if (window)
+                window->deleteLater();
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (runs_ == 0 || event->type() != QEvent::DeferredDelete || !isProgramWindow(*watched))
+            return QObject::eventFilter(watched, event);
+        auto* window = static_cast<QWidget*>(watched);
+        if (!windows_.contains(window))
+            windows_ << window;
+        return true;
+    }
+
+private:
+    // A window of the program's own, not one Qt keeps for itself (a pop-up
+    // list, a tool tip), which it may delete as it likes.
+    static bool isProgramWindow(const QObject& object)
+    {
+        if (!object.isWidgetType())
+            return false;
+        const auto& widget = static_cast<const QWidget&>(object);
+        const Qt::WindowType type = widget.windowType();
+        return widget.isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+    }
+
+    int runs_ = 0;
+    QList<QPointer<QWidget>> windows_;
+};
+
+// A dialog or pop-up menu counted as running for as long as the code that
+// runs it has not returned: no window is deleted meanwhile.
+class RunningDialog {
+public:
+    RunningDialog()
+        : held_(HeldDeletions::instance())
+    {
+        if (held_)
+            held_->hold();
+    }
+    ~RunningDialog()
+    {
+        if (held_)
+            held_->release();
+    }
+    RunningDialog(const RunningDialog&) = delete;
+    RunningDialog& operator=(const RunningDialog&) = delete;
+
+private:
+    QPointer<HeldDeletions> held_;
+};
 
 // The pop-up menus open now, and what waits for the last one to close.
 struct PopupMenus {
@@ -68,6 +152,9 @@ public:
     }
     RunningMenu(const RunningMenu&) = delete;
     RunningMenu& operator=(const RunningMenu&) = delete;
+
+private:
+    const RunningDialog running_;
 };
 
 // Handles the presses that may pop up a menu on the widget it watches
@@ -115,6 +202,50 @@ Platform& Platform::instance()
 void Platform::install(Platform* platform)
 {
     installedPlatform = platform;
+}
+
+void Platform::showMessage(QWidget* parent, const QString& text)
+{
+    const RunningDialog running;
+    execMessageBox(parent, text);
+}
+
+int Platform::runDialog(QDialog& dialog)
+{
+    const RunningDialog running;
+    return execDialog(dialog);
+}
+
+QString Platform::chooseOpenFile(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter)
+{
+    const RunningDialog running;
+    return execOpenFileDialog(parent, caption, directory, filter);
+}
+
+QString Platform::chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
+                                 const QString& filter)
+{
+    const RunningDialog running;
+    return execSaveFileDialog(parent, caption, proposedPath, filter);
+}
+
+bool Platform::pickColour(QWidget* parent, const QColor& initial, QColor& chosen, const QString& prompt)
+{
+    const RunningDialog running;
+    return execColourDialog(parent, initial, chosen, prompt);
+}
+
+bool Platform::runPageSetupDialog(QWidget* parent, QPrinter& printer)
+{
+    const RunningDialog running;
+    return execPageSetupDialog(parent, printer);
+}
+
+bool Platform::runPrintDialog(QWidget* parent, QPrinter& printer)
+{
+    const RunningDialog running;
+    return execPrintDialog(parent, printer);
 }
 
 QAction* Platform::runPopupMenu(QMenu& menu, const QPoint& globalPos)

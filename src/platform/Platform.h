@@ -34,18 +34,27 @@ public:
     // Installs `platform` (not owned) as the one in use; nullptr restores the default.
     static void install(Platform* platform);
 
+    // The dialogs below (a message, a dialog, the file choosers, the colour
+    // picker, the page-setup and print dialogs) and the pop-up menus each
+    // wait for the answer in an event loop of their own, inside the code
+    // that opened them, which must find its window still there afterwards;
+    // so must the dialog, which its parent window would delete with itself.
+    // So while any of them runs, no window of the program is deleted: one
+    // whose deletion comes meanwhile (it closed as the session ended, say)
+    // is deleted once the last of them has returned.
+
     // A modal message box with one OK button.
-    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    void showMessage(QWidget* parent, const QString& text);
     // Runs `dialog` modally and returns its result code (QDialog::exec()).
-    virtual int runDialog(QDialog& dialog) = 0;
+    int runDialog(QDialog& dialog);
     // The system beep for a command that has nothing to act on or reached a limit.
     virtual void beep() = 0;
 
     // File choosers. Each returns the chosen path, or an empty text on Cancel.
-    virtual QString chooseOpenFile(QWidget* parent, const QString& caption,
-                                   const QString& directory, const QString& filter) = 0;
-    virtual QString chooseSaveFile(QWidget* parent, const QString& caption,
-                                   const QString& proposedPath, const QString& filter) = 0;
+    QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& directory,
+                           const QString& filter);
+    QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
+                           const QString& filter);
 
     // The user's Documents folder, created when missing; empty when it cannot be made.
     virtual QString documentsFolder() = 0;
@@ -60,13 +69,13 @@ public:
 
     // The colour picker, starting from `initial` and showing `prompt`: true
     // and `chosen` set on OK, false on Cancel.
-    virtual bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
-                            const QString& prompt = QString()) = 0;
+    bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
+                    const QString& prompt = QString());
     virtual QStringList fontFamilies() = 0;
 
     // Page setup and print dialogs: true on OK (the printer holds the choices).
-    virtual bool runPageSetupDialog(QWidget* parent, QPrinter& printer) = 0;
-    virtual bool runPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    bool runPageSetupDialog(QWidget* parent, QPrinter& printer);
+    bool runPrintDialog(QWidget* parent, QPrinter& printer);
 
     // Pops up `menu` at `globalPos` (screen coordinates) and returns the item
     // chosen, or nullptr when the menu was dismissed without a choice. Every
@@ -89,6 +98,18 @@ public:
     static void whenPopupMenusClosed(QObject* context, std::function<void()> then);
 
 protected:
+    // What the desktop shows for each of the above, each waiting for the
+    // answer (QDialog::exec()).
+    virtual void execMessageBox(QWidget* parent, const QString& text) = 0;
+    virtual int execDialog(QDialog& dialog) = 0;
+    virtual QString execOpenFileDialog(QWidget* parent, const QString& caption,
+                                       const QString& directory, const QString& filter) = 0;
+    virtual QString execSaveFileDialog(QWidget* parent, const QString& caption,
+                                       const QString& proposedPath, const QString& filter) = 0;
+    virtual bool execColourDialog(QWidget* parent, const QColor& initial, QColor& chosen,
+                                  const QString& prompt) = 0;
+    virtual bool execPageSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+    virtual bool execPrintDialog(QWidget* parent, QPrinter& printer) = 0;
     // Shows `menu` and waits for the choice (QMenu::exec()).
     virtual QAction* popUpMenu(QMenu& menu, const QPoint& globalPos) = 0;
 };

@@ -19,7 +19,7 @@
 
 namespace orlev {
 
-void QtPlatform::showMessage(QWidget* parent, const QString& text)
+void QtPlatform::execMessageBox(QWidget* parent, const QString& text)
 {
     QMessageBox box(parent);
     // A message quotes names and lines from outside the program: left to
@@ -31,7 +31,7 @@ void QtPlatform::showMessage(QWidget* parent, const QString& text)
     box.exec();
 }
 
-int QtPlatform::runDialog(QDialog& dialog)
+int QtPlatform::execDialog(QDialog& dialog)
 {
     return dialog.exec();
 }
@@ -41,14 +41,14 @@ void QtPlatform::beep()
     QApplication::beep();
 }
 
-QString QtPlatform::chooseOpenFile(QWidget* parent, const QString& caption,
-                                   const QString& directory, const QString& filter)
+QString QtPlatform::execOpenFileDialog(QWidget* parent, const QString& caption,
+                                       const QString& directory, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, directory, filter);
 }
 
-QString QtPlatform::chooseSaveFile(QWidget* parent, const QString& caption,
-                                   const QString& proposedPath, const QString& filter)
+QString QtPlatform::execSaveFileDialog(QWidget* parent, const QString& caption,
+                                       const QString& proposedPath, const QString& filter)
 {
     // A name without a folder (a document not saved yet) starts in Documents,
     // not wherever the program happened to be started.
@@ -104,8 +104,8 @@ bool QtPlatform::openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-bool QtPlatform::pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
-                            const QString& prompt)
+bool QtPlatform::execColourDialog(QWidget* parent, const QColor& initial, QColor& chosen,
+                                  const QString& prompt)
 {
     const QColor colour = QColorDialog::getColor(initial, parent, prompt);
     if (!colour.isValid())
@@ -119,13 +119,13 @@ QStringList QtPlatform::fontFamilies()
     return QFontDatabase::families();
 }
 
-bool QtPlatform::runPageSetupDialog(QWidget* parent, QPrinter& printer)
+bool QtPlatform::execPageSetupDialog(QWidget* parent, QPrinter& printer)
 {
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPlatform::runPrintDialog(QWidget* parent, QPrinter& printer)
+bool QtPlatform::execPrintDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     // Copies are printed page by page, each page as often as asked for in a

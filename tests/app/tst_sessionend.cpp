@@ -255,6 +255,7 @@ void TestSessionEnd::anAnswerHoldsOnlyForItsSaveStep_data()
     //             every one must be asked
     //   quiet     a save step that lets nobody be asked
     //   die       the session manager's last word
+    //   close+die the last word while a's own Close question waits
     // Whatever was answered, work done since, or never asked about at an
     // end, is found again by the next start.
     QTest::addColumn<QString>("steps");
@@ -273,6 +274,8 @@ void TestSessionEnd::anAnswerHoldsOnlyForItsSaveStep_data()
         << "a report ask:NN a quiet die" << QList<int>{2};
     QTest::newRow("nothing asked at the end: the earlier No is void")
         << "a ask:N quiet die" << QList<int>{1};
+    QTest::newRow("a checkpoint answered No, then the last word during the window's own question")
+        << "a ask:N close+die" << QList<int>{1};
 }
 
 void TestSessionEnd::anAnswerHoldsOnlyForItsSaveStep()
@@ -313,6 +316,17 @@ void TestSessionEnd::anAnswerHoldsOnlyForItsSaveStep()
             const int questions = platform_->dialogsRun.size();
             ended = !stillRunsAfter([] { sessionManagerSaysDie(); });
             QCOMPARE(platform_->dialogsRun.size(), questions); // nothing asked at the end
+        } else if (step == QLatin1String("close+die")) {
+            // The question the window opened after the save step goes
+            // unanswered: the work waits for the next start, whatever the
+            // save step was told.
+            platform_->queueDialog([](QDialog&) {
+                sessionManagerSaysDie();
+                return int(QDialog::Rejected);
+            });
+            const int questions = platform_->dialogsRun.size();
+            ended = !stillRunsAfter([&] { a->askAndClose(); });
+            QCOMPARE(platform_->dialogsRun.size(), questions + 1); // the Close question only
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
@@ -404,12 +418,13 @@ void TestSessionEnd::theLastWordDuringTheStartEndsIt()
     }
     platform_->queueDuringMessage([] { sessionManagerSaysDie(); });
 
-    // A run that goes on with the session over is stopped here instead of
-    // hanging the test.
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    stillRunning.start(3000);
+    // The start turns no event loop of its own here (the scripted messages
+    // run none): a loop that turns is the run going on with the session
+    // over, stopped at its first turn instead of hanging the test.
+    QTimer wentOn;
+    wentOn.setSingleShot(true);
+    connect(&wentOn, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    wentOn.start(0);
     const int exitCode = startAndRun(*app_, files);
     QCOMPARE(exitCode, 0);
     QVERIFY(app_->documentWindows().isEmpty());

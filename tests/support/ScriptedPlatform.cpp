@@ -5,11 +5,14 @@
 #include <QDialog>
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QTimer>
 #include <QPrinter>
 #include <QTest>
+
+#include <algorithm>
 
 namespace orlev {
 
@@ -76,17 +79,45 @@ void ScriptedPlatform::queueDuringMessage(std::function<void()> meanwhile)
     duringMessages_.append(std::move(meanwhile));
 }
 
-void ScriptedPlatform::showMessage(QWidget* parent, const QString& text)
+void ScriptedPlatform::queueDialogLoop(Dialog kind, std::function<void()> meanwhile)
+{
+    dialogLoops_.append({kind, std::move(meanwhile)});
+}
+
+void ScriptedPlatform::runDialogLoop(Dialog kind)
+{
+    const auto queued = std::find_if(dialogLoops_.begin(), dialogLoops_.end(),
+                                     [kind](const auto& loop) { return loop.first == kind; });
+    if (queued == dialogLoops_.end())
+        return;
+    const std::function<void()> meanwhile = std::move(queued->second);
+    dialogLoops_.erase(queued);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop, &meanwhile] {
+        meanwhile();
+        // Behind every event `meanwhile` left for the loop, and behind what
+        // those leave in turn.
+        QMetaObject::invokeMethod(
+            &loop,
+            [&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); },
+            Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::DialogExec);
+}
+
+void ScriptedPlatform::execMessageBox(QWidget* parent, const QString& text)
 {
     messages.append(text);
     messageTitles.append(parent ? parent->window()->windowTitle() : QString());
+    runDialogLoop(Dialog::Message);
     if (!duringMessages_.isEmpty())
         duringMessages_.takeFirst()();
 }
 
-int ScriptedPlatform::runDialog(QDialog& dialog)
+int ScriptedPlatform::execDialog(QDialog& dialog)
 {
     dialogsRun.append(QString::fromLatin1(dialog.metaObject()->className()));
+    runDialogLoop(Dialog::Run);
     if (dialogScripts_.isEmpty()) {
         ++unansweredRequests;
         return QDialog::Rejected;
@@ -97,10 +128,11 @@ int ScriptedPlatform::runDialog(QDialog& dialog)
 
 void ScriptedPlatform::beep() { ++beeps; }
 
-QString ScriptedPlatform::chooseOpenFile(QWidget*, const QString& caption,
-                                         const QString&, const QString&)
+QString ScriptedPlatform::execOpenFileDialog(QWidget*, const QString& caption, const QString&,
+                                             const QString&)
 {
     openFileCaptions.append(caption);
+    runDialogLoop(Dialog::OpenFile);
     if (openFiles_.isEmpty()) {
         ++unansweredRequests;
         return {};
@@ -108,12 +140,13 @@ QString ScriptedPlatform::chooseOpenFile(QWidget*, const QString& caption,
     return openFiles_.takeFirst();
 }
 
-QString ScriptedPlatform::chooseSaveFile(QWidget*, const QString& caption,
-                                         const QString& proposedPath, const QString& filter)
+QString ScriptedPlatform::execSaveFileDialog(QWidget*, const QString& caption,
+                                             const QString& proposedPath, const QString& filter)
 {
     saveFileCaptions.append(caption);
     saveFileProposals.append(proposedPath);
     saveFileFilters.append(filter);
+    runDialogLoop(Dialog::SaveFile);
     if (saveFiles_.isEmpty()) {
         ++unansweredRequests;
         return {};
@@ -158,11 +191,12 @@ bool ScriptedPlatform::openUrl(const QUrl& url)
     return true;
 }
 
-bool ScriptedPlatform::pickColour(QWidget*, const QColor& initial, QColor& chosen,
-                                  const QString& prompt)
+bool ScriptedPlatform::execColourDialog(QWidget*, const QColor& initial, QColor& chosen,
+                                        const QString& prompt)
 {
     colourPrompts.append(prompt);
     colourStarts.append(initial);
+    runDialogLoop(Dialog::Colour);
     if (colours_.isEmpty()) {
         ++unansweredRequests;
         return false;
@@ -179,9 +213,10 @@ QStringList ScriptedPlatform::fontFamilies()
     return fontFamiliesSet_ ? fontFamilies_ : QFontDatabase::families();
 }
 
-bool ScriptedPlatform::runPageSetupDialog(QWidget*, QPrinter& printer)
+bool ScriptedPlatform::execPageSetupDialog(QWidget*, QPrinter& printer)
 {
     ++pageSetupDialogs;
+    runDialogLoop(Dialog::PageSetup);
     if (pageSetups_.isEmpty()) {
         ++unansweredRequests;
         return false;
@@ -189,9 +224,10 @@ bool ScriptedPlatform::runPageSetupDialog(QWidget*, QPrinter& printer)
     return pageSetups_.takeFirst()(printer);
 }
 
-bool ScriptedPlatform::runPrintDialog(QWidget*, QPrinter& printer)
+bool ScriptedPlatform::execPrintDialog(QWidget*, QPrinter& printer)
 {
     ++printDialogs;
+    runDialogLoop(Dialog::Print);
     if (prints_.isEmpty()) {
         ++unansweredRequests;
         return false;

@@ -55,6 +55,14 @@ public:
     // The next message runs `meanwhile` while it is shown, as something the
     // desktop delivers during the message's own event loop.
     void queueDuringMessage(std::function<void()> meanwhile);
+    // The platform's dialogs, each of which the desktop shows in an event
+    // loop of its own.
+    enum class Dialog { Message, Run, OpenFile, SaveFile, Colour, PageSetup, Print };
+    // The next dialog of `kind` runs an event loop of its own while it is
+    // shown, as the desktop's does: `meanwhile` runs inside that loop, and
+    // once the loop has handled what it left there, the dialog answers as
+    // scripted.
+    void queueDialogLoop(Dialog kind, std::function<void()> meanwhile);
     // Where documentsFolder() points; by default a private temporary folder.
     // An empty text makes the Documents folder unavailable.
     void setDocumentsFolder(const QString& path);
@@ -91,29 +99,32 @@ public:
     QList<QPoint> popupPositions;
 
     // --- Platform --------------------------------------------------------
-    void showMessage(QWidget* parent, const QString& text) override;
-    int runDialog(QDialog& dialog) override;
     void beep() override;
-    QString chooseOpenFile(QWidget* parent, const QString& caption,
-                           const QString& directory, const QString& filter) override;
-    QString chooseSaveFile(QWidget* parent, const QString& caption,
-                           const QString& proposedPath, const QString& filter) override;
     QString documentsFolder() override;
     QDateTime now() override;
     void setClipboardText(const QString& text) override;
     QString clipboardText() override;
     void setClipboardImage(const QImage& image) override;
     bool openUrl(const QUrl& url) override;
-    bool pickColour(QWidget* parent, const QColor& initial, QColor& chosen,
-                    const QString& prompt = QString()) override;
     QStringList fontFamilies() override;
-    bool runPageSetupDialog(QWidget* parent, QPrinter& printer) override;
-    bool runPrintDialog(QWidget* parent, QPrinter& printer) override;
 
 protected:
+    void execMessageBox(QWidget* parent, const QString& text) override;
+    int execDialog(QDialog& dialog) override;
+    QString execOpenFileDialog(QWidget* parent, const QString& caption, const QString& directory,
+                               const QString& filter) override;
+    QString execSaveFileDialog(QWidget* parent, const QString& caption, const QString& proposedPath,
+                               const QString& filter) override;
+    bool execColourDialog(QWidget* parent, const QColor& initial, QColor& chosen,
+                          const QString& prompt) override;
+    bool execPageSetupDialog(QWidget* parent, QPrinter& printer) override;
+    bool execPrintDialog(QWidget* parent, QPrinter& printer) override;
     QAction* popUpMenu(QMenu& menu, const QPoint& globalPos) override;
 
 private:
+    // The event loop queued for the dialog of `kind` now showing, if any.
+    void runDialogLoop(Dialog kind);
+
     QList<DialogScript> dialogScripts_;
     QStringList openFiles_;
     QList<std::function<QString()>> saveFiles_;
@@ -123,6 +134,7 @@ private:
     QStringList popupChoices_;
     QList<std::pair<std::function<void()>, QString>> popupMeanwhile_;
     QList<std::function<void()>> duringMessages_;
+    QList<std::pair<Dialog, std::function<void()>>> dialogLoops_;
     std::unique_ptr<QTemporaryDir> temporaryDocuments_;
     QString documentsFolder_;
     bool documentsFolderSet_ = false;
