@@ -32,7 +32,9 @@ const QString kLockSuffix = QStringLiteral(".lock");
 constexpr unsigned long kSecondLookMs = 300;
 
 // The autosave files in `folder` that have a lock file of their name
-// (whether or not the autosave file is there).
+// (whether or not the autosave file is there), also where what bears that
+// name is no file: a lock nobody can hold, which keeps the work beside it
+// from being recovered until it goes.
 QStringList lockedAutosavePaths(const QString& folder)
 {
     QStringList paths;
@@ -40,7 +42,8 @@ QStringList lockedAutosavePaths(const QString& folder)
         return paths;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*") + kLockSuffix},
-                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+                                             QDir::AllEntries | QDir::System | QDir::Hidden
+                                                 | QDir::NoDotAndDotDot)) {
         const QString autosavePath = dir.filePath(name.chopped(kLockSuffix.size()));
         if (isAutosaveName(autosavePath))
             paths << autosavePath;

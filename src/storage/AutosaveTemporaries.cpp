@@ -91,7 +91,8 @@ QString autosaveNameOfTemporary(const QString& fileName)
 std::optional<QByteArray> contentOf(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString notOpened;
+    if (!openRegularFile(file, Links::NotFollowed, notOpened))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
