@@ -5,6 +5,7 @@
 #include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/LockOwner.h"
+#include "storage/PrivateFiles.h"
 #include "storage/RegularFile.h"
 #include "strings/DynStrings.h"
 
@@ -17,6 +18,8 @@
 
 #include <optional>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace orlev::Autosave {
 
@@ -123,7 +126,7 @@ namespace {
 QString reasonNoLockCanBeMade(const QString& lockPath)
 {
     QFile probe(lockPath);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
         return probe.errorString();
     const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     QString reason;
@@ -154,13 +157,15 @@ QString create(const QString& folder, const QDateTime& moment,
             return {};
         }
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
             if (nameIsTaken(path))
                 continue; // a file of that name exists (left behind, not yet recovered)
             if (reason)
                 *reason = file.errorString();
             return {};
         }
+        // The mask may have left the owner less than reading and writing.
+        ::fchmod(file.handle(), kOwnerOnlyMode);
         file.close();
         lock = std::move(candidate);
         return path;

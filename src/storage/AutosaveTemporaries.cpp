@@ -3,6 +3,7 @@
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
 #include "storage/LockOwner.h"
+#include "storage/PrivateFiles.h"
 #include "storage/RegularFile.h"
 #include "storage/SaveFileCommit.h"
 #include "storage/XmlSink.h"
@@ -197,7 +198,9 @@ bool replaceContent(const QString& path, const QByteArray& bytes, QString* reaso
             *reason = notAFile;
         return false;
     }
-    return replaceThroughTemporary(path, bytes, path + kTemporaryMarker, reason);
+    // Unsaved work stays the user's alone, also where an older autosave
+    // file was readable by others.
+    return replaceThroughTemporary(path, bytes, path + kTemporaryMarker, reason, kOwnerOnlyMode);
 }
 
 void settleLeftBehindTemporaries(const QString& folder)

@@ -1,5 +1,6 @@
 #include "storage/LockOwner.h"
 
+#include "storage/PrivateFiles.h"
 #include "storage/RegularFile.h"
 #include "storage/SystemReason.h"
 
@@ -120,7 +121,12 @@ QLockFile::LockError tryLockNow(QLockFile& lock)
     struct stat named {};
     if (::lstat(name.constData(), &named) == 0 && (!S_ISREG(named.st_mode) || named.st_size > kLockBytesAtMost))
         return QLockFile::LockFailedError;
-    return lock.tryLock(0) ? QLockFile::NoError : lock.error();
+    // Who works on the file beside it is the user's to know alone.
+    bool taken = false;
+    makePrivateFiles([&] { taken = lock.tryLock(0); });
+    if (taken)
+        ::chmod(name.constData(), kOwnerOnlyMode);
+    return taken ? QLockFile::NoError : lock.error();
 }
 
 LockOwner ownerOfRefusedLock(const QLockFile& refused)

@@ -51,8 +51,9 @@ bool namesAnOwner(const LockFileLook& look);
 // lock can hold, or a name that is no regular file (a link, a pipe, a
 // folder), is refused as held (LockFailedError) and not handed to
 // QLockFile, which would read it whole (or wait for a pipe's writer) to see
-// whether its owner still runs. The outcome, which is also lock.error()
-// when QLockFile was asked.
+// whether its owner still runs. A lock file made here is the user's alone
+// (PrivateFiles.h). The outcome, which is also lock.error() when QLockFile
+// was asked.
 QLockFile::LockError tryLockNow(QLockFile& lock);
 
 // The owner of the lock file `refused` that QLockFile could not take.

@@ -111,9 +111,9 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
 }
 
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
-                             const QString& temporaryStem, QString* reason)
+                             const QString& temporaryStem, QString* reason, int permissions)
 {
-    const int replaced = permissionsOf(path);
+    const int replaced = permissions >= 0 ? permissions : permissionsOf(path);
     ReplacingTemporary temporary(path, temporaryStem);
     QString why;
     // Only the owner's until it has the permissions of the file it replaces.
