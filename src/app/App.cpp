@@ -289,8 +289,10 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
             continue;
         // An empty file was made by a run that ended before its first write:
         // it holds no work, so it goes without a word (unless a running
-        // instance took it meanwhile).
-        if (QFileInfo(path).size() == 0) {
+        // instance took it meanwhile). What is no file at all (a pipe) holds
+        // no work of the program's either, but is not the program's to
+        // remove: the read refuses it and says why.
+        if (const QFileInfo file(path); file.isFile() && file.size() == 0) {
             Autosave::removeLeftBehind(path);
             continue;
         }

@@ -1,5 +1,7 @@
 #include "platform/QtPlatform.h"
 
+#include "platform/PrivateFolders.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -74,7 +76,7 @@ QString QtPlatform::documentsFolder()
     QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (path.isEmpty())
         return {};
-    if (!QDir().mkpath(path))
+    if (!makePrivateFolders(path))
         return {};
     return path;
 }

@@ -5,6 +5,7 @@
 #include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/LockOwner.h"
+#include "storage/PrivateFiles.h"
 #include "storage/RegularFile.h"
 #include "strings/DynStrings.h"
 
@@ -17,6 +18,8 @@
 
 #include <optional>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace orlev::Autosave {
 
@@ -32,7 +35,9 @@ const QString kLockSuffix = QStringLiteral(".lock");
 constexpr unsigned long kSecondLookMs = 300;
 
 // The autosave files in `folder` that have a lock file of their name
-// (whether or not the autosave file is there).
+// (whether or not the autosave file is there), also where what bears that
+// name is no file: a lock nobody can hold, which keeps the work beside it
+// from being recovered until it goes.
 QStringList lockedAutosavePaths(const QString& folder)
 {
     QStringList paths;
@@ -40,7 +45,8 @@ QStringList lockedAutosavePaths(const QString& folder)
         return paths;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*") + kLockSuffix},
-                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+                                             QDir::AllEntries | QDir::System | QDir::Hidden
+                                                 | QDir::NoDotAndDotDot)) {
         const QString autosavePath = dir.filePath(name.chopped(kLockSuffix.size()));
         if (isAutosaveName(autosavePath))
             paths << autosavePath;
@@ -120,7 +126,7 @@ namespace {
 QString reasonNoLockCanBeMade(const QString& lockPath)
 {
     QFile probe(lockPath);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
         return probe.errorString();
     const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     QString reason;
@@ -151,13 +157,15 @@ QString create(const QString& folder, const QDateTime& moment,
             return {};
         }
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
             if (nameIsTaken(path))
                 continue; // a file of that name exists (left behind, not yet recovered)
             if (reason)
                 *reason = file.errorString();
             return {};
         }
+        // The mask may have left the owner less than reading and writing.
+        ::fchmod(file.handle(), kOwnerOnlyMode);
         file.close();
         lock = std::move(candidate);
         return path;

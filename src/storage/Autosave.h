@@ -99,14 +99,15 @@ struct OwnerlessLock {
 void pauseBeforeSecondLook();
 
 // Takes over the locks in `folder` of autosave files that name no owner
-// (empty, cut off, not a lock at all). A running program names itself in
-// its lock as it makes it, so one that names none, with the same bytes,
-// when looked at again after `pause` (once for all of them) is not being
-// written: what its run left beside its autosave file is settled as for a
-// run that ended, and the lock goes, so the work is recovered as any other.
-// A lock a running process holds stays. Returned are the autosave files
-// holding work whose lock could not go (a read-only folder): their work
-// stays where it is, for the user to be told.
+// (empty, cut off, not a lock at all, or no file at all: a link, a pipe,
+// never opened). A running program names itself in its lock as it makes
+// it, so one that names none, with the same bytes, when looked at again
+// after `pause` (once for all of them) is not being written: what its run
+// left beside its autosave file is settled as for a run that ended, and the
+// lock goes, so the work is recovered as any other. A lock a running
+// process holds stays. Returned are the autosave files holding work whose
+// lock could not go (a read-only folder, a folder in the lock's place):
+// their work stays where it is, for the user to be told.
 QList<OwnerlessLock> takeOverOwnerlessLocks(const QString& folder,
                                             const std::function<void()>& pause = pauseBeforeSecondLook);
 

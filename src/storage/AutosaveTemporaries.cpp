@@ -3,6 +3,7 @@
 #include "storage/Autosave.h"
 #include "storage/DocumentXml.h"
 #include "storage/LockOwner.h"
+#include "storage/PrivateFiles.h"
 #include "storage/RegularFile.h"
 #include "storage/SaveFileCommit.h"
 #include "storage/XmlSink.h"
@@ -91,7 +92,8 @@ QString autosaveNameOfTemporary(const QString& fileName)
 std::optional<QByteArray> contentOf(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString notOpened;
+    if (!openRegularFile(file, Links::NotFollowed, notOpened))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -196,7 +198,9 @@ bool replaceContent(const QString& path, const QByteArray& bytes, QString* reaso
             *reason = notAFile;
         return false;
     }
-    return replaceThroughTemporary(path, bytes, path + kTemporaryMarker, reason);
+    // Unsaved work stays the user's alone, also where an older autosave
+    // file was readable by others.
+    return replaceThroughTemporary(path, bytes, path + kTemporaryMarker, reason, kOwnerOnlyMode);
 }
 
 void settleLeftBehindTemporaries(const QString& folder)

@@ -76,15 +76,10 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
         doc.notifyStateChanged();
         return OpenOutcome::NoFile;
     }
-    QString notAFile;
-    if (!isRegularFileKind(path, notAFile)) {
-        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notAFile);
-        return OpenOutcome::FileError;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path,
-                                   file.errorString());
+    QString notOpened;
+    if (!openRegularFile(file, Links::Followed, notOpened)) {
+        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notOpened);
         return OpenOutcome::FileError;
     }
     QString text;

@@ -29,11 +29,12 @@ bool openGaveNothing(OpenOutcome outcome);
 // Loads the file into a document that was just made with its defaults: reads
 // it, renumbers, clears the selection, lets `placeRead` size and lay out what
 // was read, restarts the undo history with the loaded state and marks
-// the document unchanged. Only a regular file (or a link to one) is opened:
-// a folder, pipe, device or socket is refused at once, and so is a file that
-// is no document (the document is left as it was). A file that was not read
-// cleanly (any message of the reader) is not kept as the document's file, so
-// Save asks for a name and cannot replace it with less than it held.
+// the document unchanged. Only a regular file (or a link to one) is opened,
+// and without waiting: a folder, pipe, device or socket is refused at once,
+// and so is a file that is no document (the document is left as it was). A
+// file that was not read cleanly (any message of the reader) is not kept as
+// the document's file, so Save asks for a name and cannot replace it with
+// less than it held.
 // Recovered work is written to a new autosave file of its own before this
 // returns.
 OpenOutcome ReadFile(AnalysisDocument& document, const QString& path,

@@ -1,5 +1,7 @@
 #include "storage/LockOwner.h"
 
+#include "storage/PrivateFiles.h"
+#include "storage/RegularFile.h"
 #include "storage/SystemReason.h"
 
 #include <QFile>
@@ -93,11 +95,12 @@ std::optional<NamedOwner> ownerNamedIn(const LockFileLook& look)
 
 std::optional<LockFileLook> lookAtLock(const QString& lockPath)
 {
-    QFile lock(lockPath);
-    if (!lock.exists())
+    if (!nameIsTaken(lockPath))
         return std::nullopt;
     LockFileLook look;
-    if (lock.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile lock(lockPath);
+    QString notOpened;
+    if (openRegularFile(lock, Links::NotFollowed, notOpened, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         look.size = lock.size();
         look.head = lock.read(kLockBytesAtMost + 1);
     }
@@ -111,10 +114,19 @@ bool namesAnOwner(const LockFileLook& look)
 
 QLockFile::LockError tryLockNow(QLockFile& lock)
 {
-    const QFileInfo file(lock.fileName());
-    if (file.exists() && file.size() > kLockBytesAtMost)
+    const QByteArray name = QFile::encodeName(lock.fileName());
+    // QLockFile reads a lock that is there, following a link and waiting
+    // for a pipe's writer, to see whether its owner runs: what it cannot
+    // have made (it makes a regular file) is not handed to it.
+    struct stat named {};
+    if (::lstat(name.constData(), &named) == 0 && (!S_ISREG(named.st_mode) || named.st_size > kLockBytesAtMost))
         return QLockFile::LockFailedError;
-    return lock.tryLock(0) ? QLockFile::NoError : lock.error();
+    // Who works on the file beside it is the user's to know alone.
+    bool taken = false;
+    makePrivateFiles([&] { taken = lock.tryLock(0); });
+    if (taken)
+        ::chmod(name.constData(), kOwnerOnlyMode);
+    return taken ? QLockFile::NoError : lock.error();
 }
 
 LockOwner ownerOfRefusedLock(const QLockFile& refused)
@@ -147,11 +159,28 @@ LockRemoval removeUnheldLock(const QString& lockPath, const std::function<void()
         return LockRemoval::Refused;
     };
     const QByteArray name = QFile::encodeName(lockPath);
+    struct stat found {};
+    if (::lstat(name.constData(), &found) != 0)
+        return errno == ENOENT ? LockRemoval::Removed : refused(errno);
+    // A link, pipe, socket or device in the lock's place is no lock: QLockFile
+    // makes a regular file, and holds no other. Nobody holds it, and it is
+    // not opened (a pipe would wait, a device need not end): the name goes.
+    // A folder may hold anything, and stays.
+    if (S_ISDIR(found.st_mode))
+        return refused(EISDIR);
+    if (!S_ISREG(found.st_mode)) {
+        if (first)
+            first();
+        if (::unlink(name.constData()) != 0 && errno != ENOENT)
+            return refused(errno);
+        return LockRemoval::Removed;
+    }
     // Another user's lock file may be read, not written; the system's lock
     // on it is taken through either.
-    int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(name.constData(), O_RDWR | kFlags);
     if (fd < 0 && errno == EACCES)
-        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::open(name.constData(), O_RDONLY | kFlags);
     if (fd < 0)
         return errno == ENOENT ? LockRemoval::Removed : refused(errno);
     const auto closing = qScopeGuard([fd] { ::close(fd); });

@@ -39,7 +39,8 @@ struct LockFileLook {
 };
 
 // A look at the lock file at `lockPath`; nothing when there is none. One
-// that cannot be read shows nothing of what it holds.
+// that cannot be read, or is no regular file (not opened then), shows
+// nothing of what it holds.
 std::optional<LockFileLook> lookAtLock(const QString& lockPath);
 
 // Whether `look` names an owner, read as QLockFile reads a lock: a process
@@ -47,9 +48,12 @@ std::optional<LockFileLook> lookAtLock(const QString& lockPath);
 bool namesAnOwner(const LockFileLook& look);
 
 // QLockFile::tryLock(0) on `lock`, except that a lock file larger than a
-// lock can hold is refused as held (LockFailedError) and not handed to
-// QLockFile, which would read it whole to see whether its owner still
-// runs. The outcome, which is also lock.error() when QLockFile was asked.
+// lock can hold, or a name that is no regular file (a link, a pipe, a
+// folder), is refused as held (LockFailedError) and not handed to
+// QLockFile, which would read it whole (or wait for a pipe's writer) to see
+// whether its owner still runs. A lock file made here is the user's alone
+// (PrivateFiles.h). The outcome, which is also lock.error() when QLockFile
+// was asked.
 QLockFile::LockError tryLockNow(QLockFile& lock);
 
 // The owner of the lock file `refused` that QLockFile could not take.
@@ -80,8 +84,10 @@ enum class LockRemoval {
 // first, so neither a running holder's file nor one that QLockFile made
 // anew meanwhile is removed, and no other process takes this one over
 // until it has gone. `first`, when given, runs while that lock is held,
-// before the removal, as it would under the lock itself. With Refused, the
-// system's reason is in `reason` when given.
+// before the removal, as it would under the lock itself. What bears the
+// lock's name but is no regular file (a link, a pipe) is no lock anybody
+// holds: it goes unopened, after `first`; a folder is refused. With
+// Refused, the system's reason is in `reason` when given.
 LockRemoval removeUnheldLock(const QString& lockPath, const std::function<void()>& first = {},
                              QString* reason = nullptr);
 

@@ -1,8 +1,15 @@
 #include "storage/RegularFile.h"
 
+#include "storage/SystemReason.h"
 #include "strings/DynStrings.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orlev {
 
@@ -11,6 +18,37 @@ bool isRegularFileKind(const QString& path, QString& reason)
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         reason = DynStrings::strErrorNotAFile();
+        return false;
+    }
+    return true;
+}
+
+bool openRegularFile(QFile& file, Links links, QString& reason, QIODevice::OpenMode mode)
+{
+    const QByteArray name = QFile::encodeName(file.fileName());
+    const bool follow = links == Links::Followed;
+    struct stat named {};
+    if ((follow ? ::stat(name.constData(), &named) : ::lstat(name.constData(), &named)) == 0
+        && !S_ISREG(named.st_mode)) {
+        reason = DynStrings::strErrorNotAFile();
+        return false;
+    }
+    // Not waiting also where a pipe took the file's place meanwhile; reads
+    // of a regular file never wait anyway.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        reason = errno == ELOOP && !follow ? DynStrings::strErrorNotAFile() : systemReason(errno);
+        return false;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        reason = DynStrings::strErrorNotAFile();
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        reason = file.errorString();
+        ::close(fd);
         return false;
     }
     return true;

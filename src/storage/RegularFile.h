@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
+
+class QFile;
 
 namespace orlev {
 
@@ -12,6 +15,21 @@ namespace orlev {
 // true for a regular file and for a name that does not exist (opening or
 // writing it then gives the system's own reason).
 bool isRegularFileKind(const QString& path, QString& reason);
+
+// Whether a link is followed to the file it leads to (openRegularFile).
+enum class Links { Followed, NotFollowed };
+
+// Opens `file` (named by its path) with `mode` (reading) when its name leads
+// to a regular file, without ever waiting: a folder, pipe, socket or device
+// is not opened at all, and one put in the name's place between the look
+// and the open is refused unread. With Links::NotFollowed a link is refused
+// too, whatever it leads to: the files the program finds in the Documents
+// folder (autosave files, locks, temporaries) are regular files the program
+// made there under those names, and a link in their place may lead to a
+// device that never ends or a pipe that waits. False, with the reason for
+// the user in `reason`, when the file was not opened.
+bool openRegularFile(QFile& file, Links links, QString& reason,
+                     QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 // Whether anything bears the name `path`: a file of any kind, or a link,
 // also one that leads nowhere (a file made under that name would go where

@@ -37,28 +37,41 @@ bool storesNoPermissions(int error)
     return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
 }
 
-// Gives the temporary `fd` the permission bits of the file it replaces,
-// and its owner where this process may give one (the superuser may, a user
-// may give a group of their own). False, with the system's reason in
-// `reason`, when the permissions could not be set on a file system that
-// stores them.
-bool keepOwnerAndPermissions(int fd, const struct stat& replaced, QString& reason)
+// Gives the temporary `fd`, now of the mode `made`, the permission bits
+// `permissions`. False, with the system's reason in `reason`, when they could
+// not be set on a file system that stores them.
+bool givePermissions(int fd, mode_t made, mode_t permissions, QString& reason)
+{
+    if ((made & 07777) == permissions || ::fchmod(fd, permissions) == 0 || storesNoPermissions(errno))
+        return true;
+    reason = systemReason(errno);
+    return false;
+}
+
+// Gives the temporary `fd` the permission bits `permissions` when given
+// (not negative), else those of the file it replaces, `replaced`, and its
+// owner where this process may give one (the superuser may, a user may give
+// a group of their own). False, with the system's reason in `reason`, when
+// the permissions could not be set on a file system that stores them.
+bool keepOwnerAndPermissions(int fd, const struct stat& replaced, int permissions, QString& reason)
 {
     struct stat made {};
     if (::fstat(fd, &made) != 0) {
         reason = systemReason(errno);
         return false;
     }
+    if (permissions >= 0)
+        return givePermissions(fd, made.st_mode, mode_t(permissions), reason);
     // The owner first: a new owner clears the set-user and set-group bits.
     // Where the user may not be given, the group may still be.
     if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)
         && ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
         static_cast<void>(::fchown(fd, uid_t(-1), replaced.st_gid));
-    const mode_t permissions = replaced.st_mode & 07777;
-    if ((made.st_mode & 07777) == permissions || ::fchmod(fd, permissions) == 0 || storesNoPermissions(errno))
-        return true;
-    reason = systemReason(errno);
-    return false;
+    if (::fstat(fd, &made) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    return givePermissions(fd, made.st_mode, replaced.st_mode & 07777, reason);
 }
 
 } // namespace
@@ -111,19 +124,20 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
 }
 
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
-                             const QString& temporaryStem, QString* reason)
+                             const QString& temporaryStem, QString* reason, int permissions)
 {
     struct stat replaced {};
     const bool replacing = ::stat(QFile::encodeName(path).constData(), &replaced) == 0;
+    const bool ownPermissions = permissions >= 0;
     ReplacingTemporary temporary(path, temporaryStem);
     QString why;
-    // Only the owner's until it has the permissions of the file it replaces.
-    if (!temporary.open(replacing, why))
+    // Only the owner's until it has the permissions it is to have.
+    if (!temporary.open(replacing || ownPermissions, why))
         return failed(reason, why);
     QFile& file = temporary.file();
     if (!writeWhole(file, bytes) || !flushWhole(file))
         return failed(reason, file.errorString());
-    if (replacing && !keepOwnerAndPermissions(file.handle(), replaced, why))
+    if ((replacing || ownPermissions) && !keepOwnerAndPermissions(file.handle(), replaced, permissions, why))
         return failed(reason, why);
     if (::fsync(file.handle()) != 0)
         return failed(reason, systemReason(errno));

@@ -32,13 +32,13 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
 // a name where the file system allows, else named `temporaryStem` and
 // kTemporaryUniqueDigits random hexadecimal digits, made exclusively):
 // written whole, flushed to disk, given the permissions of the file it
-// replaces (and its owner where this process may), then put in its place
-// in one step. A file system that stores no permissions (it refuses to set
-// them) is no failure. False, with the system's reason in `reason` (when
-// given), when the write failed: the file is then as it was, and the
-// temporary gone.
+// replaces (and its owner where this process may), or `permissions`, when
+// given, whatever the file had; then put in its place in one step. A file
+// system that stores no permissions (it refuses to set them) is no failure.
+// False, with the system's reason in `reason` (when given), when the write
+// failed: the file is then as it was, and the temporary gone.
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,
-                             const QString& temporaryStem, QString* reason);
+                             const QString& temporaryStem, QString* reason, int permissions = -1);
 
 // writeWhole writes all of `bytes` to the open `file`; flushWhole writes out
 // what the file holds buffered. Each is false when the system refused part

@@ -16,9 +16,11 @@
 #include "CommandWindow.h"
 #include "EffectiveUser.h"
 #include "FileSizeLimit.h"
+#include "HangGuard.h"
 #include "ReadOnlyFolder.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
+#include "WatchedPipe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +40,7 @@
 #include <optional>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +120,8 @@ private slots:
     void workBehindALockOfNoProcessHereIsRecoveredOrTold();
     void recoveredWorkIsTitledAsSuchWhileTheReadTells_data();
     void recoveredWorkIsTitledAsSuchWhileTheReadTells();
+    void whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead_data();
+    void whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
@@ -1110,6 +1115,100 @@ void TestRecovery::recoveredWorkIsTitledAsSuchWhileTheReadTells()
     // Besides the summary, the read told something over the window.
     QVERIFY(over.size() >= 2);
     QCOMPARE(over, QStringList(over.size(), title));
+}
+
+void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead_data()
+{
+    QTest::addColumn<QString>("where"); // what bears a name of the program's: "lock" or "autosave file"
+    QTest::addColumn<QString>("kind");  // what it is
+    QTest::addColumn<QStringList>("told"); // what the user is told; none: the work is recovered
+    const QString autosave = QStringLiteral("%1");
+    QTest::newRow("a link to /dev/zero as the lock") << "lock" << "link to /dev/zero" << QStringList();
+    QTest::newRow("a link to an empty file as the lock") << "lock" << "link to an empty file" << QStringList();
+    QTest::newRow("a named pipe as the lock") << "lock" << "pipe" << QStringList();
+    QTest::newRow("a folder as the lock")
+        << "lock" << "folder"
+        << QStringList{DynStrings::strRecoveryNotOpened() + QLatin1Char('\n') + autosave + QLatin1Char('\n')
+                       + DynStrings::strRecoveryLockNoOwner() + QString::fromLocal8Bit(std::strerror(EISDIR))};
+    const QStringList notAFile{DynStrings::strErrorOpenRead() + QLatin1Char('\n') + autosave + QLatin1Char('\n')
+                                   + DynStrings::strErrorNotAFile(),
+                               DynStrings::strErrorRecoveryKept() + QLatin1Char(' ') + autosave};
+    QTest::newRow("a named pipe as the autosave file") << "autosave file" << "pipe" << notAFile;
+    QTest::newRow("a link to /dev/zero as the autosave file") << "autosave file" << "link to /dev/zero" << notAFile;
+}
+
+// What bears the name of an autosave file's lock, or of an autosave file,
+// may be no regular file at all: a link to a device that never ends, a
+// named pipe that waits for a writer, a folder. The start opens none of
+// them and comes up. A lock that is no file is no lock anybody holds: the
+// work beside it is recovered once that name has gone (a link or a pipe
+// goes, what it leads to stays), or the user is told where the work is and
+// why not (a folder stays). What is no file in the place of an autosave
+// file holds no work of the program's: it stays, and the user is told.
+void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, told);
+    const QString autosave = QDir(documents()).filePath(kFirst);
+    const QString lockPath = Autosave::lockPathFor(autosave);
+    const QString odd = where == QLatin1String("lock") ? lockPath : autosave;
+    if (where == QLatin1String("lock"))
+        place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
+    const QByteArray work = where == QLatin1String("lock") ? test::fileBytes(autosave) : QByteArray();
+    QTemporaryDir elsewhere;
+    const QString empty = elsewhere.filePath(QStringLiteral("empty"));
+    std::optional<test::WatchedPipe> pipe;
+    if (kind == QLatin1String("link to /dev/zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), odd));
+    } else if (kind == QLatin1String("link to an empty file")) {
+        QVERIFY(test::writeFileBytes(empty, QByteArray()));
+        QVERIFY(QFile::link(empty, odd));
+    } else if (kind == QLatin1String("pipe")) {
+        QVERIFY(pipe.emplace(odd).made());
+    } else {
+        QVERIFY(QDir().mkdir(odd));
+    }
+    const auto kindAt = [](const QString& path) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+    };
+    const mode_t oddKind = kindAt(odd);
+
+    const qint64 readBefore = test::bytesReadSoFar();
+    {
+        // A start that reads a device to its end, or waits for a pipe's
+        // writer, never comes up.
+        test::HangGuard guard("the start", 20);
+        restart();
+    }
+    const qint64 read = test::bytesReadSoFar() - readBefore;
+
+    QVERIFY2(readBefore < 0 || read < kStartReadsAtMost, qPrintable(QString::number(read)));
+    if (pipe)
+        QVERIFY2(!pipe->opened(), "the start opened the pipe");
+    const QList<HandelseFonster*> windows = app_->documentWindows();
+    QCOMPARE(windows.size(), 1);
+    if (told.isEmpty()) {
+        QVERIFY(windows.first()->document().isChanged());
+        QVERIFY(titles(*windows.first()).first().startsWith(QStringLiteral("Pump stopped")));
+        QCOMPARE(platform_->messages,
+                 QStringList{DynStrings::strRecovered1() + QStringLiteral("1\n")
+                             + DynStrings::strRecovered2() + QStringLiteral("2026-01-01 12:00")});
+        QVERIFY(!QFile::exists(autosave));
+        QCOMPARE(kindAt(lockPath), mode_t(0));
+        if (kind == QLatin1String("link to an empty file"))
+            QCOMPARE(test::fileBytes(empty), QByteArray());
+        return;
+    }
+    // A new document; what was there stays as it was, and the user is told.
+    QVERIFY(!windows.first()->document().isChanged());
+    QCOMPARE(kindAt(odd), oddKind);
+    if (!work.isEmpty())
+        QCOMPARE(test::fileBytes(autosave), work);
+    for (QString& text : told)
+        text = text.arg(QDir::toNativeSeparators(autosave));
+    QCOMPARE(platform_->messages, told);
 }
 
 QTEST_MAIN(TestRecovery)

@@ -2,6 +2,7 @@
 
 #include "ReadOnlyFolder.h"
 #include "TestSupport.h"
+#include "WatchedPipe.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -55,6 +56,11 @@ void TestOwnerlessLocks::secondLookDecides_data()
     QTest::newRow("no autosave file beside it") << "alone" << true << false;
     QTest::newRow("a newer temporary of its run beside it") << "temporary" << true << false;
     QTest::newRow("read-only folder") << "read-only" << false << true;
+    // No lock at all, nor anything a running program writes: not opened,
+    // the name goes where it can.
+    QTest::newRow("a link to /dev/zero in the lock's place") << "link" << true << false;
+    QTest::newRow("a named pipe in the lock's place") << "pipe" << true << false;
+    QTest::newRow("a folder in the lock's place") << "folder" << false << true;
 }
 
 void TestOwnerlessLocks::secondLookDecides()
@@ -77,9 +83,17 @@ void TestOwnerlessLocks::secondLookDecides()
                                      QFileDevice::FileModificationTime);
     }
     QLockFile running(lockPath);
+    std::optional<test::WatchedPipe> pipe;
+    const bool noFile = QStringList{"link", "pipe", "folder"}.contains(situation);
     if (situation == QLatin1String("held")) {
         QVERIFY(running.tryLock(0));
         QVERIFY(QFile(lockPath).resize(0)); // as if not yet written
+    } else if (situation == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lockPath));
+    } else if (situation == QLatin1String("pipe")) {
+        QVERIFY(pipe.emplace(lockPath).made());
+    } else if (situation == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(lockPath));
     } else {
         QVERIFY(test::writeFileBytes(lockPath, QByteArray()));
     }
@@ -92,14 +106,18 @@ void TestOwnerlessLocks::secondLookDecides()
         else if (situation == QLatin1String("written"))
             QVERIFY(test::writeFileBytes(lockPath, "\x01"));
     };
-    const QByteArray lockBefore = test::fileBytes(lockPath);
+    const QByteArray lockBefore = noFile ? QByteArray() : test::fileBytes(lockPath);
 
     const QList<Autosave::OwnerlessLock> kept = Autosave::takeOverOwnerlessLocks(folder.path(), meanwhile);
     readOnly.reset();
 
-    QCOMPARE(QFile::exists(lockPath), !takenOver);
+    QCOMPARE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink(), !takenOver);
+    if (pipe)
+        QVERIFY2(!pipe->opened(), "the pipe was opened");
     if (situation == QLatin1String("named"))
         QCOMPARE(test::fileBytes(lockPath), lockOfThisProcess());
+    else if (situation == QLatin1String("folder"))
+        QVERIFY(QFileInfo(lockPath).isDir());
     else if (!takenOver && situation != QLatin1String("written"))
         QCOMPARE(test::fileBytes(lockPath), lockBefore);
     QCOMPARE(kept.size(), told ? 1 : 0);
