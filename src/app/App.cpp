@@ -247,11 +247,11 @@ HandelseFonster* App::recoverInto(const QString& path, Recovery& recovery)
     if (openGaveNothing(outcome))
         return nullptr; // the window closed again; the file stays
     AnalysisDocument& document = window->document();
-    // A clean read leaves the work in the window's own new autosave file, so
-    // the file it came from may go.
+    // A clean read hands the work to the window's own new autosave file, so
+    // the file it came from may go once that is written.
     if (outcome == OpenOutcome::Recovered)
         recovery = !document.autosparfil.isEmpty() && !document.autosaveFailureTold
-                       ? Recovery::Safe
+                       ? Recovery::BeingAutosaved
                        : Recovery::NotAutosaved;
     // What could be read (all of it, or all but what had to be repaired)
     // stays open as unsaved work; the read titled it as such.
@@ -303,20 +303,18 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
             recovered << window;
             written << lastWritten;
         }
-        if (recovery == Recovery::Safe) {
-            carryOverWrittenTime(lastWritten, window->document().autosparfil);
-            Autosave::removeLeftBehind(path);
-        } else {
-            // Its work goes on in the window; the file goes once the window
-            // has an autosave file of its own.
-            if (recovery == Recovery::NotAutosaved)
-                window->document().keptAutosaveFile = path;
-            const QString kept = recovery == Recovery::NotAutosaved
-                                     ? DynStrings::strRecoveredNotAutosaved()
-                                     : DynStrings::strErrorRecoveryKept();
-            Platform::instance().showMessage(nullptr, kept + QLatin1Char(' ')
+        if (recovery == Recovery::Partly) {
+            Platform::instance().showMessage(nullptr, DynStrings::strErrorRecoveryKept() + QLatin1Char(' ')
                                                           + QDir::toNativeSeparators(path));
+            continue;
         }
+        // Its work goes on in the window; the file goes once the window's
+        // own autosave file holds it. The start does not wait for that
+        // write: should it fail, the user is told then that the file stays.
+        AnalysisDocument& document = window->document();
+        document.keptAutosaveFile = path;
+        if (recovery == Recovery::NotAutosaved)
+            Autosave::tellRecoveredWorkKept(document);
     }
     if (recovered.isEmpty() || sessionEnded_)
         return recovered;

@@ -127,9 +127,9 @@ private:
     HandelseFonster* windowOfFile(const QString& path) const;
     // How far an autosave file's work came back.
     enum class Recovery {
-        Partly,       // nothing, or not all of it could be read
-        NotAutosaved, // all of it was read, but no new autosave file holds it
-        Safe,         // all of it, safe in the window's own autosave file
+        Partly,         // nothing, or not all of it could be read
+        NotAutosaved,   // all of it was read, but no new autosave file can hold it
+        BeingAutosaved, // all of it, handed to the window's own new autosave file
     };
     // Reads the autosave file into a new window and returns it, or nullptr
     // when nothing could be read. `recovery` tells how far the work came back.

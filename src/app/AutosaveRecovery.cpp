@@ -4,7 +4,6 @@
 #include "strings/DynStrings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMap>
 
 #include <algorithm>
@@ -39,13 +38,6 @@ QStringList collectAutosaveFiles(const QString& folder)
             found << file.path;
     }
     return found;
-}
-
-void carryOverWrittenTime(const QDateTime& lastWritten, const QString& to)
-{
-    QFile file(to);
-    if (lastWritten.isValid() && file.open(QIODevice::ReadWrite))
-        file.setFileTime(lastWritten, QFileDevice::FileModificationTime);
 }
 
 QString recoverySummary(const QList<QDateTime>& lastWritten)

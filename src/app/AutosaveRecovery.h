@@ -27,11 +27,6 @@ QList<LeftAutosaveFile> autosaveFilesIn(const QString& folder);
 // process holds (Autosave::isInUse).
 QStringList collectAutosaveFiles(const QString& folder);
 
-// Gives the autosave file at `to`, which now holds the work recovered from
-// the one at `from`, the moment `from` was last written, so the work keeps
-// its own time however often it is recovered.
-void carryOverWrittenTime(const QDateTime& lastWritten, const QString& to);
-
 // What the user is told once after work was recovered: how many documents
 // came back (one per entry of `lastWritten`, each the moment its autosave
 // file was last written) and from when, as "yyyy-MM-dd HH:mm", or the oldest

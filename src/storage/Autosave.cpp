@@ -2,6 +2,7 @@
 
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "storage/AutosaveFilesMade.h"
 #include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
 #include "storage/LockOwner.h"
@@ -16,6 +17,7 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -52,6 +54,14 @@ QStringList lockedAutosavePaths(const QString& folder)
             paths << autosavePath;
     }
     return paths;
+}
+
+// Gives the file at `path` the moment `writtenAt` as its last write.
+void showAsWrittenAt(const QString& path, const QDateTime& writtenAt)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(writtenAt, QFileDevice::FileModificationTime);
 }
 
 // A look at the lock of `autosavePath` when it names no owner that can be
@@ -173,11 +183,12 @@ QString create(const QString& folder, const QDateTime& moment,
     return {};
 }
 
-void write(AnalysisDocument& document, const std::vector<QByteArray>& text)
+void write(AnalysisDocument& document, const std::vector<QByteArray>& text, const QDateTime& writtenAt)
 {
     const QString path = document.autosparfil;
     BackgroundWriter::instance().write(
-        path, text, [of = document.lifetime(), path](bool written, const QString& reason) {
+        path, text,
+        [of = document.lifetime(), path](bool written, const QString& reason) {
             const std::shared_ptr<AnalysisDocument> doc = of.lock();
             // The document has gone, or its file was discarded meanwhile.
             if (!doc || doc->autosparfil != path)
@@ -187,7 +198,17 @@ void write(AnalysisDocument& document, const std::vector<QByteArray>& text)
                 dropKeptFile(*doc);
                 return;
             }
+            const bool toldBefore = doc->autosaveFailureTold;
             tellFailureOnce(*doc, path + QLatin1Char('\n') + reason);
+            // Recovered work that no autosave file of its own holds yet: the
+            // start that recovered it did not wait for this write.
+            if (!toldBefore && !doc->keptAutosaveFile.isEmpty())
+                tellRecoveredWorkKept(*doc);
+        },
+        [path, writtenAt](bool written) {
+            noteReplaced(path);
+            if (written && writtenAt.isValid())
+                showAsWrittenAt(path, writtenAt);
         });
 }
 
@@ -198,6 +219,13 @@ void tellFailureOnce(AnalysisDocument& document, const QString& details)
     document.autosaveFailureTold = true;
     Platform::instance().showMessage(document.messageParent,
                                      DynStrings::strErrorAutosave() + QLatin1Char('\n') + details);
+}
+
+void tellRecoveredWorkKept(AnalysisDocument& document)
+{
+    Platform::instance().showMessage(document.messageParent,
+                                     DynStrings::strRecoveredNotAutosaved() + QLatin1Char(' ')
+                                         + QDir::toNativeSeparators(document.keptAutosaveFile));
 }
 
 void finishWrites(AnalysisDocument& document)
@@ -272,18 +300,36 @@ QList<OwnerlessLock> takeOverOwnerlessLocks(const QString& folder, const std::fu
 
 void dropKeptFile(AnalysisDocument& document)
 {
-    if (!document.keptAutosaveFile.isEmpty() && removeLeftBehind(document.keptAutosaveFile))
-        document.keptAutosaveFile.clear();
+    const QString kept = std::exchange(document.keptAutosaveFile, QString());
+    if (kept.isEmpty())
+        return;
+    const auto removed = std::make_shared<bool>(false);
+    BackgroundWriter::instance().post([kept, removed] { *removed = removeLeftBehind(kept); },
+                                      [kept, removed, of = document.lifetime()] {
+                                          const std::shared_ptr<AnalysisDocument> doc = of.lock();
+                                          if (!*removed && doc && doc->keptAutosaveFile.isEmpty())
+                                              doc->keptAutosaveFile = kept;
+                                      });
 }
 
 void discard(AnalysisDocument& document)
 {
-    if (!document.autosparfil.isEmpty()) {
-        BackgroundWriter::instance().cancel(document.autosparfil);
-        QFile::remove(document.autosparfil);
+    const QString path = std::exchange(document.autosparfil, QString());
+    const std::shared_ptr<QLockFile> lock(std::move(document.autosaveLock));
+    if (!path.isEmpty() || lock) {
+        BackgroundWriter& writer = BackgroundWriter::instance();
+        if (!path.isEmpty())
+            writer.cancel(path);
+        // Runs once the write under way has ended.
+        writer.post([path, lock] {
+            if (!path.isEmpty()) {
+                QFile::remove(path);
+                forgetMade(path);
+            }
+            if (lock)
+                lock->unlock();
+        });
     }
-    document.autosparfil.clear();
-    document.autosaveLock.reset();
     dropKeptFile(document);
 }
 

@@ -58,14 +58,26 @@ QString create(const QString& folder, const QDateTime& moment,
 // exist), so the edit waits neither for the joining nor for the disk. The
 // file always holds one whole state: the one handed over last once the
 // writer is done, never a cut-off one. A failed write is told once (on the
-// UI thread, when the writer reports it) until a write succeeds again.
-void write(AnalysisDocument& document, const std::vector<QByteArray>& text);
+// UI thread, when the writer reports it) until a write succeeds again; when
+// the work was recovered and the file it came from is kept, where the work
+// is stays told with it. A written one lets the kept file go (dropKeptFile).
+// A valid `writtenAt` is when an earlier run autosaved this same text (work
+// recovered and not changed since): once written, the file shows that as
+// its last write, so the work keeps its own time however often it comes
+// back. A newer text that takes this one's place before it was written
+// shows its own.
+void write(AnalysisDocument& document, const std::vector<QByteArray>& text,
+           const QDateTime& writtenAt = QDateTime());
 
 // Tells the user that autosaving failed (`details`: the folder or file and
 // the reason), once until a write succeeds again: every change would repeat
 // it. The mark is set before the message shows, since the document may close
 // while it is open.
 void tellFailureOnce(AnalysisDocument& document, const QString& details);
+// Tells the user that the document's work, recovered from the autosave file
+// it keeps (AnalysisDocument::keptAutosaveFile), cannot be autosaved anew,
+// and that the file it came from was kept.
+void tellRecoveredWorkKept(AnalysisDocument& document);
 // Waits until the document's autosave file holds the text handed over last
 // (or its write failed and was told).
 void finishWrites(AnalysisDocument& document);
@@ -111,15 +123,21 @@ void pauseBeforeSecondLook();
 QList<OwnerlessLock> takeOverOwnerlessLocks(const QString& folder,
                                             const std::function<void()>& pause = pauseBeforeSecondLook);
 
-// Deletes the autosave file the document's work was recovered from and
-// kept (AnalysisDocument::keptAutosaveFile), with its lock, once the work
-// is safe elsewhere; while a running process holds it, it stays noted.
+// Lets go of the autosave file the document's work was recovered from and
+// kept (AnalysisDocument::keptAutosaveFile), once the work is safe
+// elsewhere: the background writer deletes it, with its lock, after the
+// jobs handed to it before. While a running process holds it, or the folder
+// keeps it, it is noted again (when the deletion's outcome arrives) for
+// the next chance.
 void dropKeptFile(AnalysisDocument& document);
 
-// Deletes the document's autosave file and releases its lock (closing a
-// document window, saving), and the file its work was recovered from and
-// kept. Writes still queued for it are dropped first and one under way is
-// waited for, so no late write brings the file back.
+// Lets go of the document's autosave file and its lock (closing a document
+// window, saving), and of the file its work was recovered from and kept,
+// without waiting for the Documents folder: the writes still queued for it
+// are dropped, and the background writer deletes the file once the write
+// under way (if any) has ended, so no late write brings it back. Its lock
+// goes only then: until nothing can write the file any more, no window
+// takes its name and no other run's recovery takes the file.
 void discard(AnalysisDocument& document);
 
 } // namespace Autosave

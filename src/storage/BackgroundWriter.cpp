@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace orlev {
 
@@ -60,7 +61,8 @@ void BackgroundWriter::write(const QString& path, const QByteArray& bytes, Outco
     write(path, std::vector<QByteArray>{bytes}, std::move(outcome));
 }
 
-void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome)
+void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome,
+                             AfterWriting afterWriting)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -75,10 +77,12 @@ void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces
             // Comes due later, if at all: the worker need not look again.
             waiting->pieces = std::move(pieces);
             waiting->outcome = std::move(outcome);
+            waiting->afterWriting = std::move(afterWriting);
             waiting->newest = now;
             return;
         }
-        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++, now, now});
+        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++, now, now, false,
+                                std::move(afterWriting)});
     }
     jobQueued_.notify_one();
 }
@@ -142,11 +146,13 @@ void BackgroundWriter::finish(const QString& path)
 
 void BackgroundWriter::cancel(const QString& path)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     writes_.erase(std::remove_if(writes_.begin(), writes_.end(),
                                  [&](const Write& write) { return write.path == path; }),
                   writes_.end());
-    jobEnded_.wait(lock, [&] { return !isPending(path); });
+    // The write under way ends by itself; the worker drops its outcome.
+    if (busy_ && busyWriting_ && busyPath_ == path)
+        busyWriteCancelled_ = true;
     lastWrites_.erase(path);
     due_.erase(std::remove_if(due_.begin(), due_.end(),
                               [&](const Due& due) { return due.ofWrite && due.path == path; }),
@@ -268,7 +274,9 @@ void BackgroundWriter::runJobs()
             write = Write(); // the text is let go here, not under the lock
             lock.lock();
             const Clock::time_point ended = now_();
-            if (!path.isEmpty())
+            if (std::exchange(busyWriteCancelled_, false))
+                done = {}; // its file was let go meanwhile
+            else if (!path.isEmpty())
                 lastWrites_[path] = Written{ended, ended - started};
         } else {
             Posted posted = std::move(posted_.front());
@@ -324,6 +332,8 @@ std::function<void()> BackgroundWriter::perform(Write& write) const
             }
         },
         [&](const QString& failure) { reason = failure; });
+    if (write.afterWriting)
+        runCatching([&] { write.afterWriting(written); }, [](const QString&) {});
     if (!write.outcome)
         return {};
     return [outcome = std::move(write.outcome), written, reason] { outcome(written, reason); };

@@ -57,6 +57,10 @@ public:
     // failed. Autosave::replaceContent in the program.
     using FileWriting =
         std::function<bool(const QString& path, const QByteArray& bytes, QString* reason)>;
+    // What follows a write on the worker at once, before any other job: for
+    // what must hold of the file as that write left it (`written`: whether
+    // it succeeded), whatever is written after it.
+    using AfterWriting = std::function<void(bool written)>;
 
     // The application's writer: the one an ApplicationWriter installed. There
     // is none before the application object is made or after it has gone;
@@ -113,7 +117,11 @@ public:
     void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
     // The same for a text handed over in pieces: they are joined on the
     // worker, so the thread that hands them over never copies the text.
-    void write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome = {});
+    // `afterWriting` (optional) runs on the worker right after this text's
+    // write; it goes with the text, so a newer text that takes its place
+    // drops it, as it drops the outcome.
+    void write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome = {},
+               AfterWriting afterWriting = {});
 
     // Runs `work` on the worker after the posted work queued before it,
     // taking turns with the writes that are due (after a write, posted work
@@ -132,9 +140,12 @@ public:
     // Waits until every write queued for `path` has ended, writing the
     // waiting one at once, then runs the outcomes that are due.
     void finish(const QString& path);
-    // Drops the writes queued for `path` and waits for the one under way to
-    // end; their outcomes never run. Afterwards nothing writes to `path`
-    // until a new write for it is queued, so the file may be removed.
+    // Drops the writes queued for `path`, without waiting for the one under
+    // way: none of their outcomes runs, that of the write under way neither.
+    // Work posted afterwards runs once that write has ended, when nothing
+    // writes to `path` any more until a new write for it is queued: there
+    // the file may be removed. So the UI thread never waits for a file it
+    // lets go (a save or a close of the window that autosaved it).
     // Posted work is never a write for a path, not even for an empty one.
     void cancel(const QString& path);
     // Waits until every queued job has run, each waiting write written at
@@ -161,6 +172,7 @@ private:
         Clock::time_point firstWaiting; // when the oldest text it stands for was handed over
         Clock::time_point newest;       // when its text was
         bool hurried = false;           // someone waits for the file: due at once
+        AfterWriting afterWriting;      // on the worker, right after the write
     };
     struct Posted {
         std::function<bool()> step; // true while more is to be done
@@ -206,6 +218,7 @@ private:
     quint64 jobsHandedOver_ = 0;
     bool busy_ = false;
     bool busyWriting_ = false; // the job under way is a write (of busyPath_)
+    bool busyWriteCancelled_ = false; // its file was let go meanwhile (cancel)
     bool lastWasWrite_ = false; // the job that ran last
     std::map<QString, Written> lastWrites_; // of the files not cancelled
     QString busyPath_;

@@ -11,6 +11,7 @@
 #include "strings/DynStrings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QCursor>
@@ -89,6 +90,7 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
         Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());
         return OpenOutcome::FileError;
     }
+    const QDateTime lastWritten = file.fileTime(QFileDevice::FileModificationTime);
     file.close();
 
     const QString titleBefore = doc.title;
@@ -113,7 +115,8 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
     const OpenOutcome outcome = openOutcomeOf(read, path);
     doc.dokumentfil = outcome == OpenOutcome::Opened ? path : QString();
     // Recovered work has not been saved anywhere yet: it is changed, and it
-    // has its own autosave file before the file it came from may go.
+    // is handed to an autosave file of its own, keeping the time it was last
+    // autosaved; the file it came from may go once that write has ended.
     // Salvaged work holds less than its file and is to be saved under a new
     // name. Only a clean read of an autosave file counts as recovered
     // (changed, no file): its file may then go, while a damaged one must stay.
@@ -121,11 +124,8 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
     const bool salvagedDocument =
         outcome == OpenOutcome::Salvaged && !Autosave::isAutosaveName(path);
     doc.setChanged(recovered || salvagedDocument);
-    if (recovered) {
-        AutosaveShownState(doc);
-        // On disk before the caller may delete the file it came from.
-        Autosave::finishWrites(doc);
-    }
+    if (recovered)
+        AutosaveShownState(doc, lastWritten);
     doc.notifyStateChanged();
     return outcome;
 }

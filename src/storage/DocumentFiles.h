@@ -35,8 +35,9 @@ bool openGaveNothing(OpenOutcome outcome);
 // file that was not read cleanly (any message of the reader) is not kept as
 // the document's file, so Save asks for a name and cannot replace it with
 // less than it held.
-// Recovered work is written to a new autosave file of its own before this
-// returns.
+// Recovered work is handed to a new autosave file of its own, which shows
+// the time the file it came from was last written; the read does not wait
+// for that write (the caller lets that file go once it has ended).
 OpenOutcome ReadFile(AnalysisDocument& document, const QString& path,
                      const std::function<void()>& placeRead = {});
 

@@ -2,11 +2,13 @@
 
 #include "document/AnalysisDocument.h"
 #include "storage/Autosave.h"
+#include "storage/AutosaveFilesMade.h"
 #include "storage/FileIdentity.h"
 #include "storage/OutputFiles.h"
 #include "strings/DynStrings.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace orlev::OpenDocumentFiles {
 
@@ -19,18 +21,17 @@ QList<const AnalysisDocument*>& openDocuments()
 }
 
 // Whether `path` reaches the autosave file, or its lock, of an open document
-// by a name that does not show it (a hard link under a plain name).
+// by a name that does not show it (a hard link under a plain name). Only
+// `path` is looked up: what those files are is what the program noted as
+// it made them, since the Documents folder may be slow or gone.
 bool reachesAnOpenAutosaveFile(const QString& path)
 {
-    const FileIdentity wanted = FileIdentity::of(path);
+    QStringList autosaves;
     for (const AnalysisDocument* document : openDocuments()) {
-        const QString autosave = document->autosparfil;
-        if (!autosave.isEmpty()
-            && (FileIdentity::of(autosave) == wanted
-                || FileIdentity::of(Autosave::lockPathFor(autosave)) == wanted))
-            return true;
+        if (!document->autosparfil.isEmpty())
+            autosaves << document->autosparfil;
     }
-    return false;
+    return Autosave::reachesMadeFile(path, autosaves);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/TranslatedIdentifiers.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
+#include "storage/AutosaveFilesMade.h"
 #include "storage/DocumentXml.h"
 #include "storage/StateRestore.h"
 #include "strings/DynStrings.h"
@@ -20,7 +21,8 @@ namespace orlev {
 
 namespace {
 
-void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::vector<QByteArray>& text)
+void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::vector<QByteArray>& text,
+                   const QDateTime& writtenAt = QDateTime())
 {
     Platform& platform = Platform::instance();
     if (doc.autosparfil.isEmpty()) {
@@ -35,8 +37,9 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::ve
             Autosave::tellFailureOnce(doc, reason.isEmpty() ? folder : folder + QLatin1Char('\n') + reason);
             return;
         }
+        Autosave::noteMade(doc.autosparfil);
     }
-    Autosave::write(doc, text);
+    Autosave::write(doc, text, writtenAt);
 }
 
 // Shows `target` by taking its head (settings and columns) and rebuilding
@@ -196,13 +199,13 @@ void UndoSaveState(AnalysisDocument& doc)
     recordState(doc, true);
 }
 
-void AutosaveShownState(AnalysisDocument& doc)
+void AutosaveShownState(AnalysisDocument& doc, const QDateTime& writtenAt)
 {
     try {
         const ChunkedText& shown = doc.history.state(doc.history.point());
         if (!doc.history.lastWritten.chunked.sameTextAs(shown))
             doc.history.lastWritten = writtenTextOf(shown, doc.history.lastWritten);
-        writeAutosave(doc, Platform::instance().now(), doc.history.lastWritten.pieces);
+        writeAutosave(doc, Platform::instance().now(), doc.history.lastWritten.pieces, writtenAt);
     } catch (const std::exception&) {
         // Out of memory (or no state yet): the history still holds the
         // document, and the next change writes the file.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 namespace orlev {
 
 class AnalysisDocument;
@@ -30,7 +32,9 @@ void RestoreShownState(AnalysisDocument& document);
 // from its file): no autosave file is written and the changed mark stays.
 void RestartUndoHistory(AnalysisDocument& document);
 // Writes the state shown to the autosave file, making the file when there is
-// none (work read back from an autosave file of an earlier run).
-void AutosaveShownState(AnalysisDocument& document);
+// none (work read back from an autosave file of an earlier run). A valid
+// `writtenAt` is when an earlier run autosaved this same state: the file
+// shows that as its last write (Autosave::write).
+void AutosaveShownState(AnalysisDocument& document, const QDateTime& writtenAt = QDateTime());
 
 } // namespace orlev

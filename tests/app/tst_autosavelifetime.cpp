@@ -34,6 +34,8 @@ private slots:
     void cleanup() { stopApp(); }
     void noAutosaveFileIsLeftBehind_data();
     void noAutosaveFileIsLeftBehind();
+    void nothingWaitsForAnAutosaveWriteUnderWay_data();
+    void nothingWaitsForAnAutosaveWriteUnderWay();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten();
     void writerEndsWithTheApplication();
@@ -109,6 +111,93 @@ void TestAutosaveLifetime::noAutosaveFileIsLeftBehind()
         QVERIFY(QFile::exists(savedFile));
 }
 
+void TestAutosaveLifetime::nothingWaitsForAnAutosaveWriteUnderWay_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save") << "save";
+    QTest::newRow("Save As") << "save as";
+    QTest::newRow("Close, Don't Save") << "close";
+    QTest::newRow("a start that recovers work") << "start";
+}
+
+// The Documents folder may be slow or stop answering. A Save, a close or a
+// start never waits there for an autosave write the user did not ask for:
+// each returns while that write is still under way. The autosave file it
+// lets go, and its lock, stay until the write has ended (the lock keeps its
+// name from other windows and its work from other runs meanwhile), then go;
+// recovered work's file goes once the work's own autosave file holds it.
+void TestAutosaveLifetime::nothingWaitsForAnAutosaveWriteUnderWay()
+{
+    QFETCH(QString, command);
+    const QDir documents(platform_->documentsFolder());
+    QTemporaryDir saved;
+    const QString savedFile = saved.filePath(QStringLiteral("saved.quoh"));
+    const QString left = documents.filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
+    const QDateTime leftWritten = QDateTime::fromString(QStringLiteral("2026-01-01T12:00:10"), Qt::ISODate);
+    const bool start = command == QLatin1String("start");
+    if (start) {
+        QVERIFY(test::writeFileBytes(left, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
+        QFile file(left);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(leftWritten, QFileDevice::FileModificationTime));
+    }
+    test::HeldWrites held;
+    QPointer<HandelseFonster> window;
+    QString autosave; // the file whose write is held
+    if (start) {
+        app_->Event_Open();
+        QVERIFY2(!held.heldTooLong(), "the start waited for the recovered work's autosave write");
+        QCOMPARE(app_->documentWindows().size(), 1);
+        window = app_->documentWindows().first();
+        QVERIFY(window->document().isChanged());
+        autosave = window->document().autosparfil;
+        QVERIFY(QFile::exists(left));
+        QVERIFY(held.hurryUntilOneIsHeld());
+        QVERIFY(QFile::exists(left)); // the work's own file does not hold it yet
+    } else {
+        window = editedWindow();
+        autosave = window->document().autosparfil;
+        QVERIFY(held.hurryUntilOneIsHeld());
+        if (command == QLatin1String("save")) {
+            window->document().dokumentfil = savedFile;
+            QVERIFY(run(*window, QStringLiteral("FileSave")));
+        } else if (command == QLatin1String("save as")) {
+            platform_->queueSaveFile(savedFile);
+            QVERIFY(run(*window, QStringLiteral("FileSaveAs")));
+        } else {
+            platform_->queueDialogResult(dialogFonster::kNoResultCode);
+            QVERIFY(window->close());
+        }
+        QVERIFY2(!held.heldTooLong(), "the command waited for the autosave write under way");
+        QCOMPARE(platform_->unansweredRequests, 0);
+        if (command == QLatin1String("close")) {
+            QVERIFY(app_->documentWindows().isEmpty());
+        } else {
+            QVERIFY(!window->document().isChanged());
+            QVERIFY(window->document().autosparfil.isEmpty());
+            QCOMPARE(test::fileBytes(savedFile), documentXmlText(window->document()));
+        }
+        // Nothing can write the file yet: it stays, and keeps its lock.
+        QVERIFY(QFile::exists(autosave));
+        QVERIFY(QFile::exists(Autosave::lockPathFor(autosave)));
+    }
+    QVERIFY(!autosave.isEmpty());
+
+    held.release();
+    test::runEventsUntilWorkerSettled(held.writer());
+    QVERIFY(!held.heldTooLong());
+    QVERIFY2(platform_->messages.size() == (start ? 1 : 0), qPrintable(platform_->messages.join('|')));
+    QStringList expected;
+    if (start) {
+        // The work in its own file, as last autosaved by the run that left it.
+        expected << QFileInfo(autosave).fileName() << QFileInfo(Autosave::lockPathFor(autosave)).fileName();
+        expected.sort();
+        QCOMPARE(test::fileBytes(autosave), documentXmlText(window->document()));
+        QCOMPARE(QFileInfo(autosave).lastModified(), leftWritten);
+    }
+    QCOMPARE(documents.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
 void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data()
 {
     QTest::addColumn<QString>("next"); // what the window's next autosave write meets
@@ -117,8 +206,9 @@ void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data
 }
 
 // Recovered work is first written to an autosave file of its own; the file
-// it came from may only go once that write has landed. When it cannot be
-// written (here: the disk is full), the old file stays and the user is told.
+// it came from may only go once that write has landed. The start does not
+// wait for the write: it tells what was recovered. When the write then
+// fails (here: the disk is full), the old file stays and the user is told.
 // So it stays while the window's next write fails as well, or has not yet
 // been done, and goes once one has landed.
 void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
@@ -135,16 +225,18 @@ void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
         if (!full->active())
             QSKIP("the file size cannot be limited here");
         recovered = app_->recoverAutosavedDocuments();
+        QCOMPARE(platform_->messages.size(), 1);
+        test::runEventsUntilWorkerSettled(BackgroundWriter::instance());
     }
     QCOMPARE(recovered.size(), 1);
     QVERIFY(recovered.first()->document().isChanged());
     QCOMPARE(test::fileBytes(left), work);
     const QStringList told = platform_->messages;
-    QCOMPARE(told.size(), 3); // the failed write, the file kept, what was recovered
-    QVERIFY(told.at(0).startsWith(DynStrings::strErrorAutosave()));
-    QVERIFY(told.at(0).endsWith(test::FileSizeLimit::systemReason()));
-    QVERIFY(told.at(1).startsWith(DynStrings::strRecoveredNotAutosaved()));
-    QVERIFY(told.at(2).startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+    QCOMPARE(told.size(), 3); // what was recovered, the failed write, the file kept
+    QVERIFY(told.at(0).startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+    QVERIFY(told.at(1).startsWith(DynStrings::strErrorAutosave()));
+    QVERIFY(told.at(1).endsWith(test::FileSizeLimit::systemReason()));
+    QCOMPARE(told.at(2), DynStrings::strRecoveredNotAutosaved() + QLatin1Char(' ') + QDir::toNativeSeparators(left));
 
     HandelseFonster& window = *recovered.first();
     BackgroundWriter& writer = BackgroundWriter::instance();
@@ -162,7 +254,7 @@ void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten()
 
     // A write that lands: the work is safe, and the file it came from goes.
     test::changeDocument(window);
-    test::runEventsUntilWorkerCaughtUp(writer);
+    test::runEventsUntilWorkerSettled(writer);
     QVERIFY(!QFile::exists(left));
     QVERIFY(!QFile::exists(Autosave::lockPathFor(left)));
     QCOMPARE(test::fileBytes(window.document().autosparfil), documentXmlText(window.document()));

@@ -49,6 +49,8 @@ private slots:
     void aFileNoWindowShowsIsWritten();
     void anotherWindowsAutosaveFileIsNotWritten_data();
     void anotherWindowsAutosaveFileIsNotWritten();
+    void autosaveFileIsRefusedWithItsFolderOutOfReach_data();
+    void autosaveFileIsRefusedWithItsFolderOutOfReach();
 
 private:
     QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -299,6 +301,48 @@ void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten()
     for (const auto& event : recovered.first()->document().Handelserna)
         titles << event->namn;
     QCOMPARE(titles, QStringList{QStringLiteral("NoEvTitle")});
+}
+
+void TestOpenWindowFiles::autosaveFileIsRefusedWithItsFolderOutOfReach_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("lock"); // the hard link is to the lock, else to the autosave file
+    QTest::newRow("Save As, a hard link to the file") << "FileSaveAs" << false;
+    QTest::newRow("Export Table, a hard link to its lock") << "FileExporteraTabell" << true;
+}
+
+// Whether a file is an open window's autosave file or its lock is told from
+// what the program noted as it made them, not by looking in the Documents
+// folder, which may be slow or have stopped answering: with that folder out
+// of reach (another file system mounted over it), a hard link to either
+// under a plain name elsewhere is still refused.
+void TestOpenWindowFiles::autosaveFileIsRefusedWithItsFolderOutOfReach()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, lock);
+    AnalysisDocument& unsaved = noEvents_->document();
+    Autosave::finishWrites(unsaved);
+    const QString autosave = unsaved.autosparfil;
+    QVERIFY(!autosave.isEmpty());
+    const QString reached = lock ? Autosave::lockPathFor(autosave) : autosave;
+    const QByteArray before = bytesOf(reached);
+    QTemporaryDir elsewhere;
+    const QString aimedAt = QDir(elsewhere.path()).filePath(QStringLiteral("work.quoh"));
+    QVERIFY(test::hardLink(reached, aimedAt));
+    {
+        const test::Mount outOfReach(test::MountSeenBy::ThisTest, QStringLiteral("tmpfs"),
+                                     platform_->documentsFolder(), "tmpfs", 0);
+        if (!outOfReach.active())
+            QSKIP("no file system can be mounted here");
+        QVERIFY(!QFile::exists(reached));
+        writeFrom(*complete_, route, aimedAt);
+    }
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY2(platform_->messages.first().contains(QDir::toNativeSeparators(aimedAt)),
+             qPrintable(platform_->messages.first()));
+    QVERIFY(platform_->messages.first().endsWith(DynStrings::strErrorAutosaveName()));
+    QCOMPARE(bytesOf(reached), before);
+    QCOMPARE(bytesOf(aimedAt), before);
 }
 
 QTEST_MAIN(TestOpenWindowFiles)

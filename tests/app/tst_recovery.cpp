@@ -21,6 +21,7 @@
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "WatchedPipe.h"
+#include "WorkerGate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,8 +133,13 @@ private:
     // Ends every document window the way a crash does: nothing is closed, so
     // each autosave file stays (its lock goes with the process).
     void crash();
-    // A new run: a new application object that starts as the program does.
+    // A new run: a new application object that starts as the program does,
+    // and the autosave writes it handed over, with what they let go.
     void restart();
+    // The writes handed over so far have ended, and what they let go has
+    // gone: recovered work is in its window's own autosave file, and the
+    // file it came from no more.
+    static void settle() { test::runEventsUntilWorkerSettled(BackgroundWriter::instance()); }
     // For a Documents folder that is to fill up ("full"), a small file
     // system of its own mounted over it in `disk`; false where none can be.
     bool smallDiskWhenFull(const QString& folder, std::optional<test::SmallFileSystem>& disk);
@@ -165,7 +171,7 @@ void TestRecovery::crash()
 {
     // The work handed to the background writer before the crash is on disk
     // (a crash in the middle of the writes is the kill test's subject).
-    BackgroundWriter::instance().finishAll();
+    settle();
     for (HandelseFonster* window : app_->documentWindows())
         delete window;
 }
@@ -177,6 +183,7 @@ void TestRecovery::restart()
     platform_->messageTitles.clear();
     app_->Event_Open();
     QVERIFY(app_->openAtStart({}));
+    settle();
 }
 
 bool TestRecovery::smallDiskWhenFull(const QString& folder, std::optional<test::SmallFileSystem>& disk)
@@ -207,6 +214,7 @@ void TestRecovery::twoAutosaveFilesAndNotes()
     QVERIFY(test::writeFileBytes(QDir(documents()).filePath(QStringLiteral("notes.txt")), "keep me"));
 
     app_->Event_Open();
+    settle();
 
     const QList<HandelseFonster*> windows = app_->documentWindows();
     QCOMPARE(windows.size(), 2);
@@ -257,6 +265,7 @@ void TestRecovery::shortestNameIsRecovered()
     QCOMPARE(name.size(), 26);
     place(QStringLiteral("documents/complete.quoh"), name);
     QCOMPARE(app_->recoverAutosavedDocuments().size(), 1);
+    settle();
     QVERIFY(!folderEntries().contains(name));
 }
 
@@ -594,6 +603,7 @@ void TestRecovery::onlyTemporariesTheProgramLeftAreTouched()
         QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(owner)));
 
     app_->Event_Open();
+    settle();
 
     if (fate == Fate::Kept && content == Content::Folder)
         QVERIFY(QFileInfo(path).isDir());
@@ -942,6 +952,7 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
         platform_->queueSaveFile(elsewhere.filePath(QStringLiteral("saved.quoh")));
         QVERIFY(windowMenus(*recovered)->dispatch(QStringLiteral("FileSaveAs")));
         QVERIFY(!recovered->document().isChanged());
+        settle();
     };
     if (then == QLatin1String("save meanwhile, close")) {
         saveElsewhere();
@@ -957,7 +968,7 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
     others.removeAll(QFileInfo(Autosave::lockPathFor(kept)).fileName());
     if (then == QLatin1String("change")) {
         test::changeDocument(*recovered);
-        BackgroundWriter::instance().finishAll();
+        settle();
         const QString own = recovered->document().autosparfil;
         QVERIFY(QFile::exists(own));
         others << QFileInfo(own).fileName() << QFileInfo(Autosave::lockPathFor(own)).fileName();
@@ -969,6 +980,7 @@ void TestRecovery::keptFileGoesOnceItsWorkIsSafe()
             platform_->queueDialogResult(dialogFonster::kNoResultCode);
         QVERIFY(recovered->close());
         QCOMPARE(platform_->unansweredRequests, 0);
+        settle();
     }
     const QStringList work = then == QLatin1String("change") ? titles(*recovered) : QStringList();
     QCOMPARE(folderEntries(), others);

@@ -48,6 +48,7 @@ private slots:
     void failedWriteKeepsTheFileAndSaysWhy();
     void cancelDropsQueuedWritesAndTheirOutcomes();
     void cancelDropsAnOutcomeNotYetDelivered();
+    void cancelLeavesTheWriteUnderWayToEnd();
     void workThatThrowsSkipsItsFinish();
     void writesWithNoPathEachFailAndSaySo();
     void writingThatThrowsIsAFailedWrite_data();
@@ -473,6 +474,34 @@ void TestBackgroundWriter::cancelDropsAnOutcomeNotYetDelivered()
     writeEnded.acquire(); // the write has ended; its outcome waits for the UI thread
     writer.cancel(path);
     test::runEventsUntilWorkerCaughtUp(writer);
+    QCOMPARE(told, 0);
+}
+
+// Letting a file go never waits for its write under way, which the disk may
+// hold up for long: cancel returns while it is held. That write ends by
+// itself, with what follows it on the worker but without its outcome, and
+// work posted after the cancel runs once it has ended, where the file may go.
+void TestBackgroundWriter::cancelLeavesTheWriteUnderWayToEnd()
+{
+    test::HeldWrites held;
+    BackgroundWriter& writer = held.writer();
+    const QString path = pathOf(QStringLiteral("let go.quoh"));
+    int told = 0;
+    std::atomic<bool> followed{false};
+    writer.write(
+        path, {QByteArray("late")}, [&told](bool, const QString&) { ++told; },
+        [&followed](bool written) { followed = written; });
+    QVERIFY(held.hurryUntilOneIsHeld());
+    writer.cancel(path);
+    QVERIFY2(!held.heldTooLong(), "cancel waited for the write under way");
+    std::atomic<bool> foundWritten{false};
+    writer.post([&foundWritten, path] { foundWritten = QFile::remove(path); });
+    QVERIFY(!QFile::exists(path));
+    held.release();
+    test::runEventsUntilWorkerSettled(writer);
+    QVERIFY(followed);
+    QVERIFY(foundWritten);
+    QVERIFY(!QFile::exists(path));
     QCOMPARE(told, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "model/Handelse.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/DocumentFiles.h"
 #include "storage/DocumentXml.h"
 #include "storage/UndoHistory.h"
@@ -179,16 +180,24 @@ void TestDocumentFiles::openingARecoveredAutosave()
     test::buildSampleAnalysis(sample);
     const QString path = dir_->filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
     QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
+    const QDateTime lastWritten = QDateTime::fromString(QStringLiteral("2026-01-01T12:00:10"), Qt::ISODate);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(lastWritten, QFileDevice::FileModificationTime));
+    }
     auto doc = test::newWindowDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Recovered);
     QVERIFY(doc->isChanged());
     QVERIFY(doc->dokumentfil.isEmpty()); // Save asks for a name
     QCOMPARE(doc->Handelserna.size(), size_t(3));
-    // The work is safe in an autosave file of its own before the one it came
-    // from may go.
+    // The work is handed to an autosave file of its own (the one it came
+    // from may go once that is written), which keeps the work's own time.
     QVERIFY(doc->autosparfil.startsWith(platform_->documentsFolder()));
-    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(0));
     QVERIFY(Autosave::isInUse(doc->autosparfil));
+    Autosave::finishWrites(*doc);
+    QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(0));
+    QCOMPARE(QFileInfo(doc->autosparfil).lastModified(), lastWritten);
 }
 
 void TestDocumentFiles::autosaveFollowsUnsavedWork_data()
@@ -228,8 +237,9 @@ void TestDocumentFiles::autosaveFollowsUnsavedWork()
     }
     QCOMPARE(doc->isChanged(), autosaved);
     // What is there once the writes handed over have ended: a write under
-    // way has a temporary file of its own beside the autosave file.
-    Autosave::finishWrites(*doc);
+    // way has a temporary file of its own beside the autosave file, and a
+    // file let go goes once its write has ended.
+    BackgroundWriter::instance().finishAll();
     QStringList inFolder;
     for (const QString& name : QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden))
         inFolder << QDir(platform_->documentsFolder()).filePath(name);

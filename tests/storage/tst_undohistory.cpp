@@ -13,6 +13,7 @@
 #include "FileSizeLimit.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
+#include "WorkerGate.h"
 
 #include <tuple>
 #include <QDir>
@@ -408,15 +409,23 @@ void TestUndoHistory::autosaveThatCannotGrowKeepsItsLastState()
     QCOMPARE(QDir(platform_->documentsFolder()).entryList({QStringLiteral("*.quoh")}, QDir::Files).size(), 1);
 }
 
+// The file and its lock go on the worker, after the work handed to it
+// before; until then the lock keeps the file's name from other windows.
 void TestUndoHistory::discardDeletesFileAndLock()
 {
     auto doc = test::newWindowDocument();
     change(*doc);
     const QString path = doc->autosparfil;
-    Autosave::discard(*doc);
+    {
+        const test::WorkerGate gate(BackgroundWriter::instance());
+        Autosave::discard(*doc);
+        QVERIFY(doc->autosparfil.isEmpty());
+        QVERIFY(QFile::exists(path));
+        QVERIFY(QFile::exists(Autosave::lockPathFor(path)));
+    }
+    BackgroundWriter::instance().finishAll();
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QFile::exists(Autosave::lockPathFor(path)));
-    QVERIFY(doc->autosparfil.isEmpty());
 }
 
 // A run that crashed leaves its lock file naming a process that is gone.

@@ -11,6 +11,7 @@
 #include "model/Handelse.h"
 #include "prefs/wiHPrefs.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/chpListbox.h"
 
@@ -199,7 +200,9 @@ void TestQuestionsInTurn::aWaitingQuestionHoldsBackEveryOtherWindow()
     QCOMPARE(dialogsWhileWaiting, 1);
     QCOMPARE(bWhileWaiting, bBefore);
     QCOMPARE(platform_->unansweredRequests, 0);
-    // a's answer acted as soon as it was given.
+    // a's answer acted as soon as it was given (what its close let go of
+    // is gone once the writer has caught up).
+    BackgroundWriter::instance().finishAll();
     switch (asking) {
     case UserCommand::Close:
         QVERIFY(!a_ || !a_->isVisible());
@@ -288,6 +291,8 @@ void TestQuestionsInTurn::workAfterAnAnswerIsKept()
         workOnInA();
 
     QVERIFY(actedAtOnce);
+    // What a close let go of is gone once the writer has caught up.
+    BackgroundWriter::instance().finishAll();
     switch (asking) {
     case UserCommand::Delete:
         if (then == "close") {

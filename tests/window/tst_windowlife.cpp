@@ -1,4 +1,5 @@
 #include "TableSamples.h"
+#include "storage/BackgroundWriter.h"
 #include "storage/UndoHistory.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
@@ -91,8 +92,9 @@ private slots:
         answerQuestion(dialogFonster::kNoResultCode);
         QVERIFY(window->close());
         // The typed text counted as a change: the question came, and the
-        // autosave file is gone with the window.
+        // autosave file is gone with the window, once the writer has let it go.
         QCoreApplication::processEvents();
+        BackgroundWriter::instance().finishAll();
         QCOMPARE(questions.value(1), QStringLiteral("Do you want to save changes before closing?"));
         QVERIFY(!QFile::exists(autosave));
     }
@@ -123,6 +125,8 @@ private slots:
         QVERIFY(QFile::exists(autosave));
         answerQuestion(resultCode);
         QCOMPARE(window->close(), closes);
+        // A close lets go of the file: it goes once the writer has caught up.
+        BackgroundWriter::instance().finishAll();
         QCOMPARE(QFile::exists(autosave), !closes);
         QCOMPARE(questions, (QStringList{"Warning!", "Do you want to save changes before closing?", "Yes",
                                          "Cancel", "No"}));
