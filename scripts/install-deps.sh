@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev
   qt6-gtk-platformtheme
-  libcups2-dev
+  libcups2-dev zlib1g-dev
   fonts-crosextra-carlito fonts-noto-color-emoji fontconfig
   xvfb xauth
   poppler-utils

@@ -1,5 +1,7 @@
 #include "document/TextChunks.h"
 
+#include "document/TextPacking.h"
+
 #include <cstring>
 #include <new>
 
@@ -150,14 +152,7 @@ void TextChunk::pack()
 
 QByteArray TextChunk::packedForm(const QByteArray& raw)
 {
-    if (raw.isEmpty())
-        return {};
-    // Level 1 costs little and already takes most of what packing can.
-    QByteArray packed = qCompress(raw, 1);
-    if (packed.size() >= raw.size())
-        return {}; // too short to gain anything
-    packed.squeeze();
-    return packed;
+    return packText(raw);
 }
 
 void TextChunk::installPacked(QByteArray packed)

@@ -72,16 +72,15 @@ void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces
             path.isEmpty() ? writes_.end()
                            : std::find_if(writes_.begin(), writes_.end(),
                                           [&](const Write& write) { return write.path == path; });
-        const Clock::time_point now = now_();
         if (waiting != writes_.end()) {
-            // Comes due later, if at all: the worker need not look again.
+            // Comes due no sooner than the text it replaces: the worker need
+            // not look again.
             waiting->pieces = std::move(pieces);
             waiting->outcome = std::move(outcome);
             waiting->afterWriting = std::move(afterWriting);
-            waiting->newest = now;
             return;
         }
-        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++, now, now, false,
+        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++, false,
                                 std::move(afterWriting)});
     }
     jobQueued_.notify_one();
@@ -194,13 +193,12 @@ BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write) 
 {
     if (write.hurried || stopping_ || write.path.isEmpty() || order_ == Order::AsHandedOver)
         return Clock::time_point::min();
-    // Once the edits pause, or meanwhile, when the first text not written
-    // has waited long enough.
-    const Clock::time_point paused = write.newest + kQuiet;
-    Clock::time_point meanwhile = write.firstWaiting + kLongestWait;
-    if (const auto last = lastWrites_.find(write.path); last != lastWrites_.end())
-        meanwhile = std::max(meanwhile, last->second.ended + kBurstTimePerWriteTime * last->second.took);
-    return std::min(paused, meanwhile);
+    // At once when the file was not just written; else once its last write
+    // has been over for its own cost's share of the time.
+    const auto last = lastWrites_.find(write.path);
+    if (last == lastWrites_.end())
+        return Clock::time_point::min();
+    return last->second.ended + kWaitPerWriteTime * last->second.took;
 }
 
 bool BackgroundWriter::postedMayGo() const
@@ -250,7 +248,7 @@ void BackgroundWriter::runJobs()
         Clock::time_point wakeAt;
         const Next job = nextJob(next, wakeAt);
         if (job == Next::Neither) {
-            // Only writes waiting for the edits to pause: until the first
+            // Only writes waiting for their files' spacing: until the first
             // comes due, or anything changes.
             if (wakeAt != Clock::time_point::max())
                 jobQueued_.wait_for(lock, wakeAt - now_());

@@ -22,19 +22,26 @@ namespace orlev {
 // for: writing autosave files and packing undo states. Jobs run one at a
 // time.
 //
-// A file's write waits for the edits to pause: a text that a newer one for
-// the same file replaces before it was written is never written, so a burst
-// of edits writes the file once when it ends (the newest text, once it has
-// been the newest for kQuiet) and, while edits keep coming, once every
-// kLongestWait at most, or less often where writing is slow
-// (kBurstTimePerWriteTime). A write that is due goes ahead of posted work,
-// since the autosave file is what a crash leaves of the user's work; but
-// after a write, posted work waiting gets its turn before the next one, so
-// packing, which holds states unpacked until it runs, never waits behind
-// more than one write. Posted work may be done in steps, a due write
-// running between two of them, so a write waits for at most the step under
-// way, however much packing is queued. Due writes run in the order they were
-// handed over, and so does posted work.
+// A file's write goes at once when the worker is free and the file was not
+// just written: an edit after a pause reaches the disk one write after it.
+// While edits keep coming, the writes of a file are spaced by their own
+// cost: once a write ended, the file's next one waits kWaitPerWriteTime
+// times as long as that one took. Meanwhile the texts handed over wait, a
+// newer one for the same file replacing the one before (which is never
+// written), and the newest goes when the spacing allows, the last of a
+// burst too, with no pause to wait for. So the writes of a burst take a
+// bounded share of the time however slow the machine makes each write, and
+// an edit is on disk at most (kWaitPerWriteTime + 2) writes' time after it
+// was handed over: the write under way, the spacing, its own write.
+//
+// A write that is due goes ahead of posted work, since the autosave file is
+// what a crash leaves of the user's work; but after a write, posted work
+// waiting gets its turn before the next one, so packing, which holds states
+// unpacked until it runs, never waits behind more than one write. Posted
+// work may be done in steps, a due write running between two of them, so a
+// write waits for at most the step under way, however much packing is
+// queued. Due writes run in the order they were handed over, and so does
+// posted work.
 //
 // One thread serves every window: the writes go to one disk, where parallel
 // synced writes would only wait for each other; documents are edited one at
@@ -76,25 +83,21 @@ public:
     };
 
     using Clock = std::chrono::steady_clock;
-    // Tells the time by which writes wait: the steady clock in the program,
-    // one a test moves by hand (telling the writer through timeMoved).
+    // Tells the time by which writes are spaced: the steady clock in the
+    // program, one a test moves by hand (telling the writer through
+    // timeMoved).
     using TimeSource = std::function<Clock::time_point()>;
 
-    // A text stays waiting this long for a newer one of its file before it
-    // is written: longer than the time between the edits of a burst, short
-    // enough that the newest state is on disk within a second of the last
-    // edit, the write included.
-    static constexpr std::chrono::milliseconds kQuiet{400};
-    // While edits keep coming, a file's newest text is written once its
-    // first unwritten one has waited this long: what a crash in the middle of
-    // a long burst loses.
-    static constexpr std::chrono::milliseconds kLongestWait{3000};
-    // While edits keep coming, a file's next write also waits this many
-    // times as long as its last one took: where writing is slow (a large
-    // document, a busy disk), a burst's writes take about a tenth of the
-    // time, and packing, which holds states unpacked until it runs, the
-    // rest. Once the edits pause, the newest text waits for kQuiet only.
-    static constexpr int kBurstTimePerWriteTime = 10;
+    // While edits keep coming, a file's next write waits, after its last
+    // one ended, this many times as long as that one took: the writes of a
+    // burst take at most half of the worker's time, and packing, which
+    // holds states unpacked until it runs, has the rest. An edit waits for
+    // the disk at most three writes' time (the write under way, the
+    // spacing, its own write): well within a second for a document of some
+    // megabytes, whose write takes a tenth of a second or so; where one
+    // write takes longer than a third of a second (tens of megabytes, or a
+    // loaded machine and disk), more than a second of edits may wait.
+    static constexpr int kWaitPerWriteTime = 1;
 
     explicit BackgroundWriter(FileWriting writeFile, Order order = Order::Paced, TimeSource now = {});
     // Finishes the jobs still queued and ends the thread; outcomes not yet
@@ -108,12 +111,12 @@ public:
     // file always holds one whole text handed over here. A write for the same
     // path still waiting in the queue is dropped for this one, keeping its
     // place: the newest text wins, and the dropped write's outcome never
-    // runs. The write waits for the edits to pause (see above), and goes at
-    // once when someone waits for the file (finish, finishAll, afterWrites)
-    // or the writer ends. A write with no path names no file: it fails at
-    // once, takes no other's place, and its outcome says so. Anything the
-    // writing throws makes it a failed write. `outcome` (optional) runs on
-    // the UI thread once the write ended.
+    // runs. The write waits while the file was just written (see above), and
+    // goes at once when someone waits for the file (finish, finishAll,
+    // afterWrites) or the writer ends. A write with no path names no file:
+    // it fails at once, takes no other's place, and its outcome says so.
+    // Anything the writing throws makes it a failed write. `outcome`
+    // (optional) runs on the UI thread once the write ended.
     void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
     // The same for a text handed over in pieces: they are joined on the
     // worker, so the thread that hands them over never copies the text.
@@ -169,10 +172,8 @@ private:
         std::vector<QByteArray> pieces; // the text it writes, joined on the worker
         Outcome outcome;
         quint64 handedOver; // when, counted in jobs
-        Clock::time_point firstWaiting; // when the oldest text it stands for was handed over
-        Clock::time_point newest;       // when its text was
-        bool hurried = false;           // someone waits for the file: due at once
-        AfterWriting afterWriting;      // on the worker, right after the write
+        bool hurried = false;      // someone waits for the file: due at once
+        AfterWriting afterWriting; // on the worker, right after the write
     };
     struct Posted {
         std::function<bool()> step; // true while more is to be done

@@ -24,10 +24,15 @@ std::deque<Batch>& heldBatches()
     return batches;
 }
 
-std::function<void()>& packingStepHook()
+struct PackingStepHooks {
+    std::function<void()> begins;
+    std::function<void()> ends;
+};
+
+PackingStepHooks& packingStepHooks()
 {
-    static std::function<void()> hook;
-    return hook;
+    static PackingStepHooks hooks;
+    return hooks;
 }
 
 void packOnWorker(const Batch& batch)
@@ -54,9 +59,9 @@ void packOnWorker(const Batch& batch)
     // waits for one step, not for the whole state (tens of megabytes when a
     // change moved every event of a large document).
     BackgroundWriter::instance().postInSteps(
-        [raw = std::move(raw), packed, stepBegins = packingStepHook()] {
-            if (stepBegins)
-                stepBegins();
+        [raw = std::move(raw), packed, hooks = packingStepHooks()] {
+            if (hooks.begins)
+                hooks.begins();
             if (packed->isEmpty())
                 packed->reserve(raw.size());
             qsizetype stepBytes = 0;
@@ -65,6 +70,8 @@ void packOnWorker(const Batch& batch)
                 packed->push_back(TextChunk::packedForm(text));
                 stepBytes += text.size();
             }
+            if (hooks.ends)
+                hooks.ends();
             return packed->size() < raw.size();
         },
         [targets = std::move(targets), packed] {
@@ -77,9 +84,9 @@ void packOnWorker(const Batch& batch)
 
 } // namespace
 
-void setPackingStepHookForTesting(std::function<void()> hook)
+void setPackingStepHookForTesting(std::function<void()> begins, std::function<void()> ends)
 {
-    packingStepHook() = std::move(hook);
+    packingStepHooks() = PackingStepHooks{std::move(begins), std::move(ends)};
 }
 
 void scheduleCompression(std::vector<ChunkPtr> chunks)

@@ -18,8 +18,9 @@ namespace orlev {
 // not packed. Called on the UI thread only.
 void scheduleCompression(std::vector<ChunkPtr> chunks);
 
-// Runs `hook` on the worker as each step of the packing scheduled from now on
-// begins. For tests; an empty function clears it.
-void setPackingStepHookForTesting(std::function<void()> hook);
+// Runs `begins` on the worker as each step of the packing scheduled from now
+// on begins, and `ends` (optional) as it ends. For tests and the benchmark;
+// empty functions clear them.
+void setPackingStepHookForTesting(std::function<void()> begins, std::function<void()> ends = {});
 
 } // namespace orlev

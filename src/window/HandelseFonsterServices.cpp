@@ -52,8 +52,9 @@ void HandelseFonster::Event_Close()
 {
     // At a session's end with no question allowed, the work not saved stays
     // in its autosave file, which the next start recovers as after a crash:
-    // its newest state goes to the file now (a write waits for the edits to
-    // pause), before the lock goes with the document.
+    // its newest state goes to the file now (a write may be waiting for the
+    // file's last one to be over long enough), before the lock goes with the
+    // document.
     if (closing_.keepsWorkForNextStart())
         Autosave::finishWrites(*document_);
     else

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ private slots:
     void init();
     void fileAfterABurstHoldsTheStateShown_data();
     void fileAfterABurstHoldsTheStateShown();
-    void burstInAWindowIsWrittenOnceTheEditsPause();
+    void burstInAWindowIsWrittenAtThePaceOfItsWrites();
     void failedWriteIsToldOnce_data();
     void failedWriteIsToldOnce();
     void fileThatCannotBeMadeIsToldWithWhy_data();
@@ -96,21 +97,29 @@ void TestAutosaveWriting::fileAfterABurstHoldsTheStateShown()
                           QFileInfo(Autosave::lockPathFor(doc->autosparfil)).fileName()}));
 }
 
-// A burst of edits that move every event, made in a window faster than a
-// write waits for the edits to pause, while packing of earlier states waits
-// on the worker: the packing runs while the burst goes on, nothing is
-// written until the edits pause, and then the newest state reaches the
-// autosave file, in one write, with no further edit.
-void TestAutosaveWriting::burstInAWindowIsWrittenOnceTheEditsPause()
+// Edits in a window, each moving every event, while every autosave write
+// takes 200 ms on the test clock: the first edit after a pause is on disk at
+// once; while the edits keep coming every 100 ms, the file is written as
+// often as the writes' own cost allows, and no edit waits longer than the
+// write under way, the spacing and its own write; once they stop, the
+// newest state reaches the file with no further edit.
+void TestAutosaveWriting::burstInAWindowIsWrittenAtThePaceOfItsWrites()
 {
+    using std::chrono::milliseconds;
+    constexpr milliseconds kWriteTakes{200};
+    constexpr milliseconds kEditsEvery{100};
+    constexpr int kEdits = 12;
+    const milliseconds longestWait = (BackgroundWriter::kWaitPerWriteTime + 2) * kWriteTakes + kEditsEvery;
     test::ManualClock clock;
+    const BackgroundWriter::TimeSource now = clock.source();
     std::atomic<int> writes{0};
     ApplicationWriter owner(
-        [&writes](const QString& path, const QByteArray& bytes, QString* reason) {
+        [&](const QString& path, const QByteArray& bytes, QString* reason) {
             ++writes;
+            clock.advanceUnseen(kWriteTakes);
             return Autosave::replaceContent(path, bytes, reason);
         },
-        BackgroundWriter::Order::Paced, clock.source());
+        BackgroundWriter::Order::Paced, now);
     BackgroundWriter& writer = owner.writer();
     QPointer<HandelseFonster> window = test::showCommandWindow();
     const auto closeWindow = qScopeGuard([&window] { test::discardWindow(window); });
@@ -119,27 +128,36 @@ void TestAutosaveWriting::burstInAWindowIsWrittenOnceTheEditsPause()
     AnalysisDocument& doc = window->document();
     const QString path = doc.autosparfil;
     Autosave::finishWrites(doc);
-    const QByteArray before = test::fileBytes(path);
-    const int writtenBefore = writes;
-    QByteArray seenByPacking;
-    {
-        test::WorkerGate gate(writer);
-        // Stands for the packing that waits: it looks at the file when it runs.
-        writer.post([path, &seenByPacking] { seenByPacking = test::fileBytes(path); });
-        for (int edit = 0; edit < 6; ++edit) {
-            QVERIFY(test::triggerCommand(*window, edit % 2 == 0 ? "AnalysdelIhop" : "AnalysdelGles"));
-            clock.advance(BackgroundWriter::kQuiet / 2, writer);
-        }
-    }
-    test::waitForPostedWork(writer);
-    QCOMPARE(seenByPacking, before);
-    QCOMPARE(writes.load(), writtenBefore);
-    QCOMPARE(test::fileBytes(path), before);
+    clock.advance(std::chrono::minutes(1), writer); // a pause
 
-    clock.advance(BackgroundWriter::kQuiet, writer);
+    const auto stateShown = [&doc] { return doc.undoState(doc.undoPoint()).toUtf8(); };
+    QList<QByteArray> states; // of each edit
+    QList<BackgroundWriter::Clock::time_point> made;
+    for (int edit = 0; edit < kEdits; ++edit) {
+        QVERIFY(test::triggerCommand(*window, edit % 2 == 0 ? "AnalysdelIhop" : "AnalysdelGles"));
+        states << stateShown();
+        made << now();
+        test::waitForPostedWork(writer);
+        if (edit == 0) // the file was not written for long
+            QCOMPARE(test::fileBytes(path), states.first());
+        // The edits after the one the file holds wait for the disk.
+        const qsizetype onDisk = states.lastIndexOf(test::fileBytes(path));
+        QVERIFY(onDisk >= 0);
+        if (onDisk < edit) {
+            const auto waited = now() - made.at(onDisk + 1);
+            QVERIFY2(waited <= longestWait, qPrintable(QStringLiteral("edit %1 waited %2 ms")
+                                                           .arg(onDisk + 1)
+                                                           .arg(std::chrono::duration_cast<milliseconds>(waited).count())));
+        }
+        clock.advance(kEditsEvery, writer);
+    }
+    const int writtenInBurst = writes;
+
+    // Nothing more is handed over: the newest state comes due by itself.
+    clock.advance(longestWait, writer);
     test::waitForPostedWork(writer);
-    QCOMPARE(writes.load(), writtenBefore + 1);
-    QCOMPARE(QString::fromUtf8(test::fileBytes(path)), doc.undoState(doc.undoPoint()));
+    QCOMPARE(test::fileBytes(path), stateShown());
+    QVERIFY(writes <= writtenInBurst + 1);
     QVERIFY(platform_->messages.isEmpty());
 }
 

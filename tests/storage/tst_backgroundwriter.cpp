@@ -16,12 +16,14 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 using namespace orlev;
 
@@ -40,10 +42,11 @@ private slots:
     void writeRunsBetweenStepsOfPostedWork();
     void packingWaitsBehindOneWriteAtMost_data();
     void packingWaitsBehindOneWriteAtMost();
-    void burstWritesItsNewestTextOnceTheEditsPause_data();
-    void burstWritesItsNewestTextOnceTheEditsPause();
+    void editAfterAPauseIsWrittenAtOnce_data();
+    void editAfterAPauseIsWrittenAtOnce();
+    void burstWritesAreSpacedByTheirCost_data();
+    void burstWritesAreSpacedByTheirCost();
     void writeComesDueWithNoWordToTheWorker();
-    void slowWritesOfAFileKeepToAShareOfTheTime();
     void outcomesArriveThroughTheEventLoop();
     void failedWriteKeepsTheFileAndSaysWhy();
     void cancelDropsQueuedWritesAndTheirOutcomes();
@@ -137,10 +140,11 @@ void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork_data()
                                     << QStringList({"work 1", "a: 2", "work 2", "b: b"});
 }
 
-// Writes that are due and posted work wait together: a write goes first
-// (each text in the place of the first one waiting for its file), then
-// the two kinds take turns, each kind in the order it was handed over. Run
-// as handed over, the jobs keep the order they came in.
+// Writes that are due (each file's first) and posted work wait together: a
+// write goes first (each text in the place of the first one waiting for its
+// file), then the two kinds take turns, each kind in the order it was handed
+// over. Run as handed over, the jobs keep the order they came in. Writes
+// take no time on the test clock, however slowly the machine runs them.
 void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork()
 {
     QFETCH(BackgroundWriter::Order, order);
@@ -165,7 +169,6 @@ void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork()
         writer.post([] {}, noteWork(QStringLiteral("work 2")));
         writer.write(b, "b", noteWrite(b));
         writer.write(a, "2", noteWrite(a));
-        clock.advance(BackgroundWriter::kLongestWait, writer);
     }
     writer.finishAll();
     QCOMPARE(told, ran);
@@ -217,7 +220,6 @@ void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork()
     writer.write(path, "newest", [&told](bool written, const QString&) {
         told << (written ? QStringLiteral("written") : QStringLiteral("failed"));
     });
-    clock.advance(BackgroundWriter::kQuiet, writer);
     open->release();
     writer.finishAll();
     QCOMPARE(steps, 2);
@@ -272,7 +274,6 @@ void TestBackgroundWriter::packingWaitsBehindOneWriteAtMost()
         });
         for (const QString& name : names)
             writer.write(pathOf(name), "1");
-        clock.advance(BackgroundWriter::kLongestWait, writer);
     }
     if (oneFile) {
         for (int text = 2; text <= kTexts; ++text) {
@@ -291,128 +292,225 @@ void TestBackgroundWriter::packingWaitsBehindOneWriteAtMost()
     QCOMPARE(ran, expected);
 }
 
-void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause_data()
+void TestBackgroundWriter::editAfterAPauseIsWrittenAtOnce_data()
 {
-    QTest::addColumn<int>("texts");
-    QTest::addColumn<int>("writtenDuringBurst");
-    // One text every 100 ms, each the newest a pause shorter than the
-    // one a write waits for.
-    QTest::newRow("a burst shorter than the longest wait") << 8 << 0;
-    // 4 s: the text of 2.9 s is written at 3.0 s, the first one not
-    // written having waited the longest a text waits then.
-    QTest::newRow("a burst longer than the longest wait") << 40 << 1;
+    constexpr int kWrote = 200; // ms the file's last write took
+    constexpr int kSpacing = BackgroundWriter::kWaitPerWriteTime * kWrote;
+    QTest::addColumn<int>("lastWriteTook"); // ms; below 0: the file was never written
+    QTest::addColumn<int>("sinceItEnded");  // ms before the new text comes
+    QTest::addColumn<int>("waits");         // ms the new text waits to be written
+    QTest::newRow("a file not written before") << -1 << 0 << 0;
+    QTest::newRow("the last write long over") << kWrote << 60'000 << 0;
+    QTest::newRow("the last write over by its own cost") << kWrote << kSpacing << 0;
+    QTest::newRow("the last write just over") << kWrote << kSpacing / 4 << kSpacing - kSpacing / 4;
 }
 
-// A burst of texts for one file, each coming before the one before could
-// come due: none is written while they keep coming, save the newest when
-// the first one not yet written has waited the longest a text waits; the
-// newest of them is written once they pause, with nothing more handed over,
-// and nothing after it.
-void TestBackgroundWriter::burstWritesItsNewestTextOnceTheEditsPause()
+// A single text for a file (an edit after a pause) is written as soon as
+// the worker has it, with no time waited for a newer one, unless the file's
+// last write ended less than that write's own cost ago: then it is written
+// once that time is over, and not before.
+void TestBackgroundWriter::editAfterAPauseIsWrittenAtOnce()
 {
-    QFETCH(int, texts);
-    QFETCH(int, writtenDuringBurst);
-    constexpr std::chrono::milliseconds kSpacing{100};
-    QVERIFY(kSpacing < BackgroundWriter::kQuiet);
+    QFETCH(int, lastWriteTook);
+    QFETCH(int, sinceItEnded);
+    QFETCH(int, waits);
+    using std::chrono::milliseconds;
     test::ManualClock clock;
-    std::mutex mutex;
-    QList<QByteArray> written; // filled on the worker
+    std::atomic<int> writes{0};
     ApplicationWriter owner(
         [&](const QString& path, const QByteArray& bytes, QString* reason) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                written << bytes;
-            }
+            if (writes++ == 0 && lastWriteTook > 0)
+                clock.advanceUnseen(milliseconds(lastWriteTook));
             return writeBytesSafely(path, bytes, reason);
         },
         BackgroundWriter::Order::Paced, clock.source());
     BackgroundWriter& writer = owner.writer();
     const QString path = pathOf(QStringLiteral("a.quoh"));
+    QByteArray before;
+    if (lastWriteTook >= 0) {
+        before = "earlier";
+        writer.write(path, before);
+        test::waitForPostedWork(writer);
+        QCOMPARE(writes.load(), 1);
+    }
+    clock.advance(milliseconds(sinceItEnded), writer);
+
+    writer.write(path, "newest");
+    test::waitForPostedWork(writer);
+    if (waits > 0) {
+        QCOMPARE(test::fileBytes(path), before);
+        clock.advance(milliseconds(waits - 1), writer);
+        test::waitForPostedWork(writer);
+        QCOMPARE(test::fileBytes(path), before);
+        clock.advance(milliseconds(1), writer);
+        test::waitForPostedWork(writer);
+    }
+    QCOMPARE(test::fileBytes(path), QByteArray("newest"));
+}
+
+void TestBackgroundWriter::burstWritesAreSpacedByTheirCost_data()
+{
+    QTest::addColumn<int>("writeTakes");  // ms, on the test clock
+    QTest::addColumn<int>("packingStep"); // ms each step of packing posted with an edit takes; 0: none
+    // One text every 100 ms for three seconds.
+    QTest::newRow("writes quicker than the edits") << 20 << 0;
+    QTest::newRow("writes as slow as the edits") << 100 << 0;
+    QTest::newRow("writes slower than the edits") << 300 << 0;
+    QTest::newRow("writes slower than a second") << 1200 << 0;
+    QTest::newRow("packing in steps posted with every edit") << 100 << 15;
+}
+
+// A burst of texts for one file, one every 100 ms, while each write takes
+// its time on the test clock (and, in one row, each text comes with packing
+// in steps, as an edit of a large document does): the first text is
+// written at once; every later write starts no sooner after the one before
+// ended than kWaitPerWriteTime times what that one took, so the writes take
+// a bounded share of the time however slow they are, and writes the newest
+// text there is; no text waits longer than the write under way, the spacing
+// and its own write (and a step of packing); the newest text is written
+// after the burst with nothing more handed over, and nothing after it.
+void TestBackgroundWriter::burstWritesAreSpacedByTheirCost()
+{
+    QFETCH(int, writeTakes);
+    QFETCH(int, packingStep);
+    using std::chrono::milliseconds;
+    using Clock = BackgroundWriter::Clock;
+    constexpr milliseconds kEditsEvery{100};
+    constexpr milliseconds kBurst{3000};
+    constexpr milliseconds kTick{10}; // how often the test looks
+    constexpr int kStepsPerEdit = 3;
+    const milliseconds took{writeTakes};
+    const milliseconds step{packingStep};
+    const Clock::duration longestWait = (BackgroundWriter::kWaitPerWriteTime + 2) * took + step + kTick;
+    test::ManualClock clock;
+    const BackgroundWriter::TimeSource now = clock.source();
+    struct Written {
+        int text;
+        Clock::time_point began;
+        Clock::time_point ended;
+    };
+    std::mutex mutex;
+    std::vector<Written> written; // filled on the worker
+    std::atomic<int> stepsRun{0};
+    ApplicationWriter owner(
+        [&](const QString& path, const QByteArray& bytes, QString* reason) {
+            const Clock::time_point began = now();
+            clock.advanceUnseen(took);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                written.push_back(Written{bytes.toInt(), began, now()});
+            }
+            return writeBytesSafely(path, bytes, reason);
+        },
+        BackgroundWriter::Order::Paced, now);
+    BackgroundWriter& writer = owner.writer();
     const auto writtenSoFar = [&] {
         const std::lock_guard<std::mutex> lock(mutex);
         return written;
     };
-    for (int text = 1; text <= texts; ++text) {
-        const QByteArray newest = "text " + QByteArray::number(text);
-        const qsizetype before = writtenSoFar().size();
-        writer.write(path, newest);
-        clock.advance(kSpacing, writer); // the time until the next text
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    std::vector<Clock::time_point> handedOver; // of each text
+    const Clock::time_point start = now();
+    // A text comes every 100 ms, or on the next look when the worker took
+    // longer, as keys typed ahead come to a busy window.
+    for (Clock::time_point next = start; now() - start < kBurst; clock.advance(kTick, writer)) {
+        if (now() >= next) {
+            handedOver.push_back(now());
+            writer.write(path, QByteArray::number(static_cast<int>(handedOver.size()) - 1));
+            if (packingStep > 0) {
+                writer.postInSteps([&clock, &stepsRun, step, steps = 0]() mutable {
+                    clock.advanceUnseen(step);
+                    ++stepsRun;
+                    return ++steps < kStepsPerEdit;
+                });
+            }
+            next = std::max(next + kEditsEvery, now());
+        }
         test::waitForPostedWork(writer);
-        const QList<QByteArray> now = writtenSoFar();
-        // Anything written is the newest text there was.
-        QVERIFY(now.size() == before || (now.size() == before + 1 && now.last() == newest));
     }
-    QCOMPARE(writtenSoFar().size(), writtenDuringBurst);
+    const int newest = static_cast<int>(handedOver.size()) - 1;
+    const Clock::time_point lastHandedOver = handedOver.back();
+    // Nothing more is handed over: the newest text comes due by itself.
+    while (now() - lastHandedOver < 3 * longestWait) {
+        clock.advance(kTick, writer);
+        test::waitForPostedWork(writer);
+    }
 
-    clock.advance(BackgroundWriter::kQuiet, writer);
-    test::waitForPostedWork(writer);
-    const QByteArray last = "text " + QByteArray::number(texts);
-    QCOMPARE(writtenSoFar().size(), writtenDuringBurst + 1);
-    QCOMPARE(writtenSoFar().last(), last);
-    QCOMPARE(test::fileBytes(path), last);
+    const std::vector<Written> writes = writtenSoFar();
+    QVERIFY(!writes.empty());
+    QCOMPARE(writes.back().text, newest);
+    QCOMPARE(stepsRun.load(), packingStep > 0 ? kStepsPerEdit * (newest + 1) : 0);
+    QVERIFY(writes.front().began == handedOver.front());
+    for (size_t w = 0; w < writes.size(); ++w) {
+        // The newest text there was when the write began (or just before,
+        // when one came at that very moment).
+        const auto before = std::lower_bound(handedOver.begin(), handedOver.end(), writes[w].began);
+        const auto until = std::upper_bound(handedOver.begin(), handedOver.end(), writes[w].began);
+        QVERIFY2(writes[w].text == static_cast<int>(until - handedOver.begin()) - 1
+                     || writes[w].text == static_cast<int>(before - handedOver.begin()) - 1,
+                 qPrintable(QStringLiteral("write %1 wrote text %2").arg(w).arg(writes[w].text)));
+        if (w > 0) {
+            const Clock::duration spacing = writes[w].began - writes[w - 1].ended;
+            QVERIFY2(spacing >= BackgroundWriter::kWaitPerWriteTime * (writes[w - 1].ended - writes[w - 1].began),
+                     qPrintable(QStringLiteral("write %1 began %2 ms after the one before ended")
+                                    .arg(w)
+                                    .arg(std::chrono::duration_cast<milliseconds>(spacing).count())));
+        }
+    }
+    for (int text = 0; text <= newest; ++text) {
+        const auto covering = std::find_if(writes.begin(), writes.end(),
+                                           [text](const Written& write) { return write.text >= text; });
+        QVERIFY(covering != writes.end());
+        const Clock::duration waited = covering->ended - handedOver[static_cast<size_t>(text)];
+        QVERIFY2(waited <= longestWait,
+                 qPrintable(QStringLiteral("text %1 waited %2 ms to be on disk")
+                                .arg(text)
+                                .arg(std::chrono::duration_cast<milliseconds>(waited).count())));
+    }
     writer.finishAll();
-    QCOMPARE(writtenSoFar().size(), writtenDuringBurst + 1);
+    QCOMPARE(writtenSoFar().size(), writes.size());
+    QCOMPARE(test::fileBytes(path), QByteArray::number(newest));
 }
 
-// Writing a file takes a second (a large document on a busy disk). While
-// edits keep coming, its next text waits until ten times that has passed,
-// not just the longest a text waits otherwise, so the burst's writes take a
-// tenth of the worker's time at most and packing the rest; once the edits
-// pause, the newest text is written as soon as for any file.
-// On the program's own clock, with nothing else handed over and no one
-// waiting for the file: the worker sees by itself when a write comes due.
+// The file's last write took 200 ms (on the test clock) and a newer text
+// came while it ran: the worker, told nothing more, notices by itself when
+// the spacing is over and writes it.
 void TestBackgroundWriter::writeComesDueWithNoWordToTheWorker()
 {
-    QSemaphore written;
-    ApplicationWriter owner([&written](const QString& path, const QByteArray& bytes, QString* reason) {
-        const auto ended = qScopeGuard([&written] { written.release(); });
-        return writeBytesSafely(path, bytes, reason);
-    });
-    const QString path = pathOf(QStringLiteral("a.quoh"));
-    owner.writer().write(path, "text");
-    written.acquire();
-    QCOMPARE(test::fileBytes(path), QByteArray("text"));
-}
-
-void TestBackgroundWriter::slowWritesOfAFileKeepToAShareOfTheTime()
-{
     using std::chrono::milliseconds;
-    constexpr milliseconds kWriteTakes{1000};
-    constexpr milliseconds kSpacing{100};
-    const milliseconds share = BackgroundWriter::kBurstTimePerWriteTime * kWriteTakes;
-    QVERIFY(share > BackgroundWriter::kLongestWait + kSpacing);
-    QVERIFY(kSpacing < BackgroundWriter::kQuiet);
+    constexpr milliseconds kTook{200};
     test::ManualClock clock;
-    const QString path = pathOf(QStringLiteral("slow.quoh"));
-    std::atomic<int> writes{0};
+    QSemaphore inFirst;
+    QSemaphore secondHandedOver;
+    QSemaphore secondWritten;
     ApplicationWriter owner(
-        [&](const QString& file, const QByteArray& bytes, QString* reason) {
-            ++writes;
-            clock.advanceUnseen(kWriteTakes);
-            return writeBytesSafely(file, bytes, reason);
+        [&](const QString& path, const QByteArray& bytes, QString* reason) {
+            if (bytes == "first") {
+                inFirst.release();
+                secondHandedOver.acquire();
+                clock.advanceUnseen(kTook);
+            }
+            const bool written = writeBytesSafely(path, bytes, reason);
+            if (bytes == "second")
+                secondWritten.release();
+            return written;
         },
         BackgroundWriter::Order::Paced, clock.source());
-    BackgroundWriter& writer = owner.writer();
-    writer.write(path, "first");
-    clock.advance(BackgroundWriter::kQuiet, writer);
-    test::waitForPostedWork(writer);
-    QCOMPARE(writes.load(), 1);
-
-    // A burst longer than the longest wait, shorter than the share.
-    QByteArray newest;
-    for (milliseconds waited{0}; waited < BackgroundWriter::kLongestWait + kSpacing; waited += kSpacing) {
-        newest = QByteArray::number(waited.count());
-        writer.write(path, newest);
-        clock.advance(kSpacing, writer);
-        test::waitForPostedWork(writer);
-    }
-    QCOMPARE(writes.load(), 1);
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    // The first write ends, whatever happens here.
+    auto letFirstEnd = qScopeGuard([&secondHandedOver] { secondHandedOver.release(); });
+    bool firstEnded = false;
+    owner.writer().write(path, "first", [&firstEnded](bool, const QString&) { firstEnded = true; });
+    QVERIFY2(inFirst.tryAcquire(1, 30'000), "the first text was not written at once");
+    owner.writer().write(path, "second");
+    letFirstEnd.dismiss();
+    secondHandedOver.release();
+    // Its outcome comes once the worker noted when the write ended.
+    QTRY_VERIFY_WITH_TIMEOUT(firstEnded, 30'000);
     QCOMPARE(test::fileBytes(path), QByteArray("first"));
-
-    clock.advance(BackgroundWriter::kQuiet, writer);
-    test::waitForPostedWork(writer);
-    QCOMPARE(writes.load(), 2);
-    QCOMPARE(test::fileBytes(path), newest);
+    clock.advanceUnseen(BackgroundWriter::kWaitPerWriteTime * kTook);
+    QVERIFY2(secondWritten.tryAcquire(1, 30'000), "the second text was not written once its time came");
+    QCOMPARE(test::fileBytes(path), QByteArray("second"));
 }
 
 void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -66,6 +67,18 @@ std::pair<qsizetype, qsizetype> heldAndWritten(const ChunkedText& state)
     return sizes;
 }
 
+// Bytes with nothing to pack in them.
+QByteArray noise()
+{
+    QByteArray bytes(10'000, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
 // The text of state `point`, or a note that it could not be unpacked.
 QByteArray stateText(const AnalysisDocument& doc, int point)
 {
@@ -85,6 +98,8 @@ private slots:
     void cleanup();
     void largeStatesReadBackExactly();
     void writeRunsBeforeLargePackingEnds();
+    void packedFormIsWhatQtUnpacks_data();
+    void packedFormIsWhatQtUnpacks();
 
 private:
     // A shown window whose document holds kEvents described events, recorded.
@@ -159,7 +174,9 @@ void TestChunkCompression::largeStatesReadBackExactly()
 // packing a large state runs has run by the time the next step begins.
 void TestChunkCompression::writeRunsBeforeLargePackingEnds()
 {
-    // A write waits for the edits to pause: this clock says when they have.
+    // Writes take no time on this clock, however slowly the machine runs
+    // them: the write of a change is due at once, never held back by the
+    // time the write before it took.
     test::ManualClock clock;
     ApplicationWriter owner({}, BackgroundWriter::Order::Paced, clock.source());
     BackgroundWriter& writer = owner.writer();
@@ -193,12 +210,55 @@ void TestChunkCompression::writeRunsBeforeLargePackingEnds()
     setPackingStepHookForTesting({});
     const QByteArray newest = documentXmlText(window->document());
     entered->acquire(); // the worker is in the first step
-    clock.advance(BackgroundWriter::kQuiet, writer);
     open->release();
     writer.finishAll();
     QVERIFY(*steps >= 2);
     QCOMPARE(*seenByLaterStep, newest);
     QCOMPARE(test::fileBytes(path), newest);
+}
+
+void TestChunkCompression::packedFormIsWhatQtUnpacks_data()
+{
+    using Text = std::function<QByteArray()>;
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<bool>("gains"); // packing makes it smaller
+    const auto bytes = [](QByteArray text) { return Text([text] { return text; }); };
+    const Text document = [] {
+        AnalysisDocument doc;
+        test::addNumberedEvents(doc, 3);
+        doc.Handelserna[1]->beskrivning = description(1, 1);
+        return documentXmlText(doc);
+    };
+    QTest::newRow("nothing") << bytes(QByteArray()) << false;
+    QTest::newRow("one byte") << bytes("x") << false;
+    QTest::newRow("shorter than the packed form's length") << bytes("abcd") << false;
+    QTest::newRow("a closing tag") << bytes("\n</root>\n") << false;
+    QTest::newRow("bytes that do not pack") << Text(noise) << false;
+    QTest::newRow("a document's text") << document << true;
+    QTest::newRow("a long description") << bytes(description(2, 7).toUtf8()) << true;
+    QTest::newRow("megabytes of one line") << bytes(QByteArray("<xpos>156</xpos>\n").repeated(200'000)) << true;
+}
+
+// Packing keeps one zlib stream per thread: whatever was packed before on
+// the thread, a text's packed form is what qCompress makes of it at the
+// same level, which qUncompress (the reader of packed chunks) reads back
+// exactly; a text that packing would not make smaller is left unpacked.
+void TestChunkCompression::packedFormIsWhatQtUnpacks()
+{
+    QFETCH(std::function<QByteArray()>, text);
+    QFETCH(bool, gains);
+    const QByteArray raw = text();
+    // Other texts first, so the stream has been used, once left part-way
+    // (the bytes that do not pack), and must start afresh.
+    QVERIFY(!TextChunk::packedForm(description(3, 3).toUtf8()).isEmpty());
+    QVERIFY(TextChunk::packedForm(noise()).isEmpty());
+    const QByteArray packed = TextChunk::packedForm(raw);
+    QCOMPARE(!packed.isEmpty(), gains);
+    if (!gains)
+        return;
+    QVERIFY(packed.size() < raw.size());
+    QCOMPARE(packed, qCompress(raw, 1));
+    QCOMPARE(qUncompress(packed), raw);
 }
 
 QTEST_MAIN(TestChunkCompression)

@@ -50,7 +50,8 @@ private:
 // Waits until the worker has run the posted work queued so far, and so the
 // write of the one file a test writes that was due by then: a due write
 // goes ahead of posted work unless a write ran just before it. Writes still
-// waiting for the edits to pause are not hurried.
+// waiting for their file's last write to be over long enough are not
+// hurried.
 inline void waitForPostedWork(BackgroundWriter& writer)
 {
     const auto ran = std::make_shared<QSemaphore>();
@@ -59,7 +60,7 @@ inline void waitForPostedWork(BackgroundWriter& writer)
 }
 
 // Runs the UI thread's event loop until the worker has run every job queued
-// so far, the writes waiting for the edits to pause written at once, and
+// so far, the writes waiting for their files' spacing written at once, and
 // their outcomes arrived the way they do in the running program.
 inline void runEventsUntilWorkerCaughtUp(BackgroundWriter& writer)
 {
