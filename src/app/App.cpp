@@ -261,7 +261,7 @@ HandelseFonster* App::recoverInto(const QString& path, Recovery& recovery)
 
 QList<HandelseFonster*> App::recoverAutosavedDocuments()
 {
-    QList<HandelseFonster*> recovered;
+    QList<QPointer<HandelseFonster>> recovered;
     QList<QDateTime> written;
     const QString folder = Platform::instance().documentsFolder();
     // A lock that names no owner is taken over once a second look shows
@@ -316,12 +316,19 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
         if (recovery == Recovery::NotAutosaved)
             Autosave::tellRecoveredWorkKept(document);
     }
+    // The messages above wait in event loops of their own, where a window
+    // recovered before may close: one that did stays closed.
+    QList<HandelseFonster*> open;
+    for (const QPointer<HandelseFonster>& window : recovered) {
+        if (window && window->isVisible())
+            open << window;
+    }
     if (recovered.isEmpty() || sessionEnded_)
-        return recovered;
-    for (HandelseFonster* window : recovered)
+        return open;
+    for (HandelseFonster* window : open)
         bringToFront(*window);
-    Platform::instance().showMessage(recovered.last(), recoverySummary(written));
-    return recovered;
+    Platform::instance().showMessage(open.isEmpty() ? nullptr : open.last(), recoverySummary(written));
+    return open;
 }
 
 void App::openRequested(const QStringList& files)

@@ -3,6 +3,8 @@
 #include "commands/WindowFront.h"
 #include "window/HandelseFonster.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace orlev {
@@ -15,7 +17,9 @@ LaunchRequests::LaunchRequests(std::function<HandelseFonster*()> newDocument,
 
 void LaunchRequests::open(const QStringList& files)
 {
-    HandelseFonster* last = files.isEmpty() ? newDocument_() : nullptr;
+    // A later file's message waits for the user in an event loop of its
+    // own, where a window opened before may close.
+    QPointer<HandelseFonster> last = files.isEmpty() ? newDocument_() : nullptr;
     if (last)
         stopQuitAt(*last);
     for (const QString& file : files) {
@@ -32,7 +36,8 @@ void LaunchRequests::open(const QStringList& files)
         stopQuitAt(*window);
         last = window;
     }
-    if (last)
+    // One that closed meanwhile stays closed.
+    if (last && last->isVisible())
         bringToFront(*last);
 }
 

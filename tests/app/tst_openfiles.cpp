@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStringEncoder>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +107,7 @@ private slots:
     void sameFileTwiceInOneRequest_data();
     void sameFileTwiceInOneRequest();
     void startWithOnlyFilesThatFailHasNothingToShow();
+    void aWindowClosedWhileALaterFileIsToldStaysClosed();
     void exportedTableIsNotImported_data();
     void exportedTableIsNotImported();
     void importLayoutStillImports_data();
@@ -302,6 +304,31 @@ void TestOpenFiles::startWithOnlyFilesThatFailHasNothingToShow()
     QCOMPARE(platform_->messages.size(), 2);
     QVERIFY(app_->openAtStart({}));
     QCOMPARE(app_->documentWindows().size(), 1);
+}
+
+// A request for two files, the second of which cannot be opened: while its
+// message waits, the first file's window is closed from the desktop. It
+// stays closed, and is not brought back to the front when the request ends.
+void TestOpenFiles::aWindowClosedWhileALaterFileIsToldStaysClosed()
+{
+    const QString plan = folder_->filePath(QStringLiteral("plan.quoh"));
+    QVERIFY(test::writeFileBytes(plan, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
+    const QString missing = folder_->filePath(QStringLiteral("missing.quoh"));
+    QPointer<HandelseFonster> planWindow;
+    platform_->queueDuringMessage([&] {
+        for (HandelseFonster* window : app_->documentWindows()) {
+            if (window->document().dokumentfil == plan)
+                planWindow = window;
+        }
+        QVERIFY(planWindow);
+        requestCloseFromDesktop(*planWindow);
+    });
+
+    app_->openRequested({plan, missing});
+
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(planWindow.isNull() || !planWindow->isVisible());
+    QVERIFY(app_->documentWindows().isEmpty());
 }
 
 void TestOpenFiles::exportedTableIsNotImported_data()
