@@ -39,9 +39,11 @@ public:
     // wait for the answer in an event loop of their own, inside the code
     // that opened them, which must find its window still there afterwards;
     // so must the dialog, which its parent window would delete with itself.
-    // So while any of them runs, no window of the program is deleted: one
-    // whose deletion comes meanwhile (it closed as the session ended, say)
-    // is deleted once the last of them has returned.
+    // So while any of them runs, the deferred deletion of a window of the
+    // program (deleteLater, and a close of a window that deletes itself on
+    // closing) waits: a window whose deletion comes meanwhile (it closed as
+    // the session ended, say) is deleted once the last of them has
+    // returned. The program deletes its windows no other way while one runs.
 
     // A modal message box with one OK button.
     void showMessage(QWidget* parent, const QString& text);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace orlev::Autosave {
@@ -56,12 +57,22 @@ QStringList lockedAutosavePaths(const QString& folder)
     return paths;
 }
 
-// Gives the file at `path` the moment `writtenAt` as its last write.
+// Gives the file at `path` the moment `writtenAt` as its last write. Opens
+// nothing: a name that no longer leads to the file (removed meanwhile, or a
+// link put in its place) gets no new file and leads nowhere else.
 void showAsWrittenAt(const QString& path, const QDateTime& writtenAt)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(writtenAt, QFileDevice::FileModificationTime);
+    const qint64 ms = writtenAt.toMSecsSinceEpoch();
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000L}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Whether the file name `name` has the autosave prefix and extension, in
+// the case given.
+bool hasAutosaveForm(const QString& name, Qt::CaseSensitivity sensitivity)
+{
+    return name.startsWith(kPrefix, sensitivity) && name.endsWith(kExtension, sensitivity)
+        && name.size() > kPrefix.size() + kExtension.size() - 1;
 }
 
 // A look at the lock of `autosavePath` when it names no owner that can be
@@ -79,9 +90,7 @@ std::optional<LockFileLook> ownerlessLock(const QString& autosavePath)
 
 bool isAutosaveName(const QString& fileNameOrPath)
 {
-    const QString name = QFileInfo(fileNameOrPath).fileName();
-    return name.startsWith(kPrefix) && name.endsWith(kExtension)
-        && name.size() > kPrefix.size() + kExtension.size() - 1;
+    return hasAutosaveForm(QFileInfo(fileNameOrPath).fileName(), Qt::CaseSensitive);
 }
 
 QString lockPathFor(const QString& autosavePath)
@@ -98,9 +107,12 @@ bool isAutosaveFile(const QString& path)
         names << QFileInfo(info.symLinkTarget()).fileName();
     if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
         names << QFileInfo(canonical).fileName();
+    // In any case: a folder that ignores case (FAT or exFAT through FUSE)
+    // reaches the file by every spelling of its name, each with an inode of
+    // its own.
     for (const QString& name : names) {
-        const bool lock = name.endsWith(kLockSuffix);
-        if (isAutosaveName(lock ? name.chopped(kLockSuffix.size()) : name))
+        const bool lock = name.endsWith(kLockSuffix, Qt::CaseInsensitive);
+        if (hasAutosaveForm(lock ? name.chopped(kLockSuffix.size()) : name, Qt::CaseInsensitive))
             return true;
     }
     return false;

@@ -34,7 +34,7 @@ bool isAutosaveName(const QString& fileNameOrPath);
 QString lockPathFor(const QString& autosavePath);
 // True when writing `path` would write over an autosave file or its lock:
 // the name written to, or the name of the file it leads to (through a link
-// or another spelling of the path), is one. Whichever window's unsaved work
+// or another spelling of the path), is one, in any case. Whichever window's unsaved work
 // the file holds, live or waiting for recovery, only autosaving writes it.
 bool isAutosaveFile(const QString& path);
 // Who holds the lock of `autosavePath`: nobody (Kind::None) when there is

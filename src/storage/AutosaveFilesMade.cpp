@@ -1,6 +1,7 @@
 #include "storage/AutosaveFilesMade.h"
 
 #include "storage/Autosave.h"
+#include "storage/FileIdentity.h"
 
 #include <QFile>
 #include <QHash>
@@ -8,29 +9,10 @@
 #include <mutex>
 #include <optional>
 
-#include <sys/stat.h>
 
 namespace orlev::Autosave {
 
 namespace {
-
-// Which file a name reaches now, where it reaches one.
-struct FileNumbers {
-    dev_t device = 0;
-    ino_t inode = 0;
-    friend bool operator==(const FileNumbers& a, const FileNumbers& b)
-    {
-        return a.device == b.device && a.inode == b.inode;
-    }
-};
-
-std::optional<FileNumbers> numbersOf(const QString& path)
-{
-    struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileNumbers{status.st_dev, status.st_ino};
-}
 
 struct MadeFiles {
     std::optional<FileNumbers> file;
@@ -52,7 +34,7 @@ Made& made()
 
 void noteMade(const QString& autosavePath)
 {
-    const MadeFiles files{numbersOf(autosavePath), numbersOf(lockPathFor(autosavePath))};
+    const MadeFiles files{fileNumbersOf(autosavePath), fileNumbersOf(lockPathFor(autosavePath))};
     Made& known = made();
     const std::lock_guard<std::mutex> lock(known.mutex);
     known.byAutosavePath.insert(autosavePath, files);
@@ -60,7 +42,7 @@ void noteMade(const QString& autosavePath)
 
 void noteReplaced(const QString& autosavePath)
 {
-    const std::optional<FileNumbers> file = numbersOf(autosavePath);
+    const std::optional<FileNumbers> file = fileNumbersOf(autosavePath);
     Made& known = made();
     const std::lock_guard<std::mutex> lock(known.mutex);
     known.byAutosavePath[autosavePath].file = file;
@@ -75,7 +57,7 @@ void forgetMade(const QString& autosavePath)
 
 bool reachesMadeFile(const QString& path, const QStringList& autosavePaths)
 {
-    const std::optional<FileNumbers> wanted = numbersOf(path);
+    const std::optional<FileNumbers> wanted = fileNumbersOf(path);
     if (!wanted)
         return false; // a file made there would be a new one
     Made& known = made();

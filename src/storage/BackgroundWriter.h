@@ -31,8 +31,10 @@ namespace orlev {
 // written), and the newest goes when the spacing allows, the last of a
 // burst too, with no pause to wait for. So the writes of a burst take a
 // bounded share of the time however slow the machine makes each write, and
-// an edit is on disk at most (kWaitPerWriteTime + 2) writes' time after it
-// was handed over: the write under way, the spacing, its own write.
+// an edit is on disk at most (kWaitPerWriteTime + 2) writes' time and one
+// step of posted work after it was handed over: the write under way, the
+// spacing, the step that takes its turn after a write, its own write (and
+// the writes of other windows' files due at the same time).
 //
 // A write that is due goes ahead of posted work, since the autosave file is
 // what a crash leaves of the user's work; but after a write, posted work
@@ -92,8 +94,9 @@ public:
     // one ended, this many times as long as that one took: the writes of a
     // burst take at most half of the worker's time, and packing, which
     // holds states unpacked until it runs, has the rest. An edit waits for
-    // the disk at most three writes' time (the write under way, the
-    // spacing, its own write): well within a second for a document of some
+    // the disk at most three writes' time and a step of packing (the write
+    // under way, the spacing, the step, its own write): well within a
+    // second for a document of some
     // megabytes, whose write takes a tenth of a second or so; where one
     // write takes longer than a third of a second (tens of megabytes, or a
     // loaded machine and disk), more than a second of edits may wait.

@@ -59,6 +59,14 @@ bool holdsOneEntryNamed(const QString& folder, const QString& name)
 
 } // namespace
 
+std::optional<FileNumbers> fileNumbersOf(const QString& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileNumbers{status.st_dev, status.st_ino};
+}
+
 FileIdentity FileIdentity::of(const QString& path)
 {
     FileIdentity identity;

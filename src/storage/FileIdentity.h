@@ -3,10 +3,28 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct stat;
 
 namespace orlev {
+
+// The device and inode of the file a name reaches (links followed): which
+// file it is, for as long as nothing replaces it.
+struct FileNumbers {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    friend bool operator==(const FileNumbers& a, const FileNumbers& b)
+    {
+        return a.device == b.device && a.inode == b.inode;
+    }
+    friend bool operator!=(const FileNumbers& a, const FileNumbers& b) { return !(a == b); }
+};
+
+// The numbers of the file `path` reaches now, where it reaches one. Asked of
+// the system straight away, on any thread (the test stand-in for stat of
+// FileIdentity::of does not answer here).
+std::optional<FileNumbers> fileNumbersOf(const QString& path);
 
 // Which file a name reaches. A symbolic link, "." or "..", a hard link or a
 // bind mount all give other names for one file, and only the file system

@@ -1,5 +1,6 @@
 #include "storage/ReplacingTemporary.h"
 
+#include "storage/FileIdentity.h"
 #include "storage/RegularFile.h"
 #include "storage/SystemReason.h"
 
@@ -102,15 +103,14 @@ public:
     // looked in.
     bool lookNow(const QString& folder)
     {
-        struct stat status {};
-        if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        const std::optional<FileNumbers> numbers = fileNumbersOf(folder);
+        if (!numbers)
             return true;
-        const Identity identity{status.st_dev, status.st_ino};
         const std::lock_guard<std::mutex> lock(mutex_);
         const auto known = folders_.constFind(keyOf(folder));
-        if (known != folders_.cend() && *known == identity)
+        if (known != folders_.cend() && *known == *numbers)
             return false;
-        folders_.insert(keyOf(folder), identity);
+        folders_.insert(keyOf(folder), *numbers);
         return true;
     }
 
@@ -121,12 +121,10 @@ public:
     }
 
 private:
-    using Identity = std::pair<dev_t, ino_t>;
-
     static QString keyOf(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
 
     std::mutex mutex_;
-    QHash<QString, Identity> folders_;
+    QHash<QString, FileNumbers> folders_;
 };
 
 } // namespace

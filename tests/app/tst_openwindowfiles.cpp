@@ -240,8 +240,10 @@ void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten_data()
 {
     QTest::addColumn<QString>("route");
     // The file aimed at: "autosave" (the window's autosave file), "link" or
-    // "hard link" (a link or hard link to it under a plain name) or "lock"
-    // (the lock that guards it).
+    // "hard link" (a link or hard link to it under a plain name), "lock"
+    // (the lock that guards it), or "capitals" or "lock in capitals" (either
+    // name in capitals, which a folder that ignores case reaches them by,
+    // each with an inode of its own where that folder is reached through FUSE).
     QTest::addColumn<QString>("target");
     QTest::newRow("Save As") << "FileSaveAs" << "autosave";
     QTest::newRow("Save As, a link to the file") << "FileSaveAs" << "link";
@@ -250,6 +252,8 @@ void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten_data()
     QTest::newRow("Export Table, a link to the file") << "FileExporteraTabell" << "link";
     QTest::newRow("Export Table, a hard link to the file") << "FileExporteraTabell" << "hard link";
     QTest::newRow("Export Table over its lock") << "FileExporteraTabell" << "lock";
+    QTest::newRow("Save As, its name in capitals") << "FileSaveAs" << "capitals";
+    QTest::newRow("Export Table over its lock, in capitals") << "FileExporteraTabell" << "lock in capitals";
     QTest::newRow("Export Picture") << "FileExporteraBild" << "autosave";
     QTest::newRow("Print to a PDF file") << "FilePrint" << "autosave";
     QTest::newRow("Print to a PDF file, a link to the file") << "FilePrint" << "link";
@@ -272,8 +276,11 @@ void TestOpenWindowFiles::anotherWindowsAutosaveFileIsNotWritten()
     const QByteArray autosaved = bytesOf(autosave);
     const QByteArray locked = bytesOf(lock);
     QVERIFY(autosaved.contains("NoEvTitle"));
-    QString aimedAt = target == QLatin1String("lock") ? lock : autosave;
-    if (target == QLatin1String("link")) {
+    QString aimedAt = target.startsWith(QLatin1String("lock")) ? lock : autosave;
+    if (target.endsWith(QLatin1String("capitals"))) {
+        const QFileInfo named(aimedAt);
+        aimedAt = named.dir().filePath(named.fileName().toUpper());
+    } else if (target == QLatin1String("link")) {
         aimedAt = path(QStringLiteral("work.quoh"));
         QVERIFY(QFile::link(autosave, aimedAt));
     } else if (target == QLatin1String("hard link")) {
