@@ -146,7 +146,19 @@ private:
     // A new window with unsaved work of two changes, in its autosave file.
     HandelseFonster* windowWithAutosavedWork();
     QStringList folderEntries() const;
+    // The lock tests' work ("Pump stopped", written 2026-01-01 12:00) is
+    // open, unsaved, in `window`, and the start said so.
+    void expectLockTestWorkRecovered(HandelseFonster& window) const;
 };
+
+void TestRecovery::expectLockTestWorkRecovered(HandelseFonster& window) const
+{
+    QVERIFY(window.document().isChanged());
+    QVERIFY(titles(window).first().startsWith(QStringLiteral("Pump stopped")));
+    QCOMPARE(platform_->messages,
+             QStringList{DynStrings::strRecovered1() + QStringLiteral("1\n")
+                         + DynStrings::strRecovered2() + QStringLiteral("2026-01-01 12:00")});
+}
 
 void TestRecovery::place(const QString& dataFile, const QString& name, const QDateTime& written)
 {
@@ -1070,11 +1082,9 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
     const QList<HandelseFonster*> windows = app_->documentWindows();
     QCOMPARE(windows.size(), 1);
     if (told.isEmpty()) {
-        QVERIFY(windows.first()->document().isChanged());
-        QVERIFY(titles(*windows.first()).first().startsWith(QStringLiteral("Pump stopped")));
-        QCOMPARE(platform_->messages,
-                 QStringList{DynStrings::strRecovered1() + QStringLiteral("1\n")
-                             + DynStrings::strRecovered2() + QStringLiteral("2026-01-01 12:00")});
+        expectLockTestWorkRecovered(*windows.first());
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!QFile::exists(autosave));
         QVERIFY(!QFile::exists(lockPath));
         return;
@@ -1202,11 +1212,9 @@ void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead()
     const QList<HandelseFonster*> windows = app_->documentWindows();
     QCOMPARE(windows.size(), 1);
     if (told.isEmpty()) {
-        QVERIFY(windows.first()->document().isChanged());
-        QVERIFY(titles(*windows.first()).first().startsWith(QStringLiteral("Pump stopped")));
-        QCOMPARE(platform_->messages,
-                 QStringList{DynStrings::strRecovered1() + QStringLiteral("1\n")
-                             + DynStrings::strRecovered2() + QStringLiteral("2026-01-01 12:00")});
+        expectLockTestWorkRecovered(*windows.first());
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!QFile::exists(autosave));
         QCOMPARE(kindAt(lockPath), mode_t(0));
         if (kind == QLatin1String("link to an empty file"))
