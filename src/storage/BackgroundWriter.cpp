@@ -78,10 +78,12 @@ void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces
             waiting->pieces = std::move(pieces);
             waiting->outcome = std::move(outcome);
             waiting->afterWriting = std::move(afterWriting);
+            waiting->newestHandedOver = jobsHandedOver_++;
             return;
         }
-        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++, false,
-                                std::move(afterWriting)});
+        const quint64 handedOver = jobsHandedOver_++;
+        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), handedOver, false,
+                                std::move(afterWriting), now_(), handedOver});
     }
     jobQueued_.notify_one();
 }
@@ -201,6 +203,21 @@ BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write) 
     return last->second.ended + kWaitPerWriteTime * last->second.took;
 }
 
+BackgroundWriter::Clock::time_point BackgroundWriter::postedFirstUntil(const Write& write) const
+{
+    if (write.hurried || stopping_ || write.path.isEmpty())
+        return Clock::time_point::min();
+    const auto last = lastWrites_.find(write.path);
+    // A text handed over once the spacing after the file's last write was
+    // over (an edit after a pause) goes at once.
+    if (last == lastWrites_.end()
+        || write.firstWaiting >= last->second.ended + kWaitPerWriteTime * last->second.took)
+        return Clock::time_point::min();
+    const Clock::duration patience =
+        std::max<Clock::duration>(kPackingFirst, kPackingFirstPerWriteTime * last->second.took);
+    return write.firstWaiting + patience;
+}
+
 bool BackgroundWriter::postedMayGo() const
 {
     if (posted_.empty())
@@ -224,7 +241,9 @@ BackgroundWriter::Next BackgroundWriter::nextJob(std::deque<Write>::iterator& wr
     wakeAt = Clock::time_point::max();
     write = writes_.end();
     for (auto each = writes_.begin(); each != writes_.end(); ++each) {
-        const Clock::time_point due = dueAt(*each);
+        Clock::time_point due = dueAt(*each);
+        if (posted && posted_.front().handedOver < each->newestHandedOver)
+            due = std::max(due, postedFirstUntil(*each));
         if (due <= now) {
             write = each;
             break;

@@ -102,6 +102,21 @@ public:
     // loaded machine and disk), more than a second of edits may wait.
     static constexpr int kWaitPerWriteTime = 1;
 
+    // While edits keep coming and posted work (packing) handed over before
+    // the newest text of a file waits, the file's write that the spacing
+    // allows still lets that work go first, until the oldest text it stands
+    // for has waited this long, or
+    // kPackingFirstPerWriteTime times as long as the file's last write
+    // took where that is longer. Packing holds a state unpacked until it
+    // runs, a write makes and hands the disk a whole state: where packing
+    // falls behind (a large document, a busy machine), a burst's writes come
+    // once its edits have waited this long rather than after every edit,
+    // and take about a third of the worker's time (never more than half).
+    // A text handed over once the spacing after its file's last write is
+    // over (an edit after a pause) is written at once all the same.
+    static constexpr std::chrono::milliseconds kPackingFirst{500};
+    static constexpr int kPackingFirstPerWriteTime = 2;
+
     explicit BackgroundWriter(FileWriting writeFile, Order order = Order::Paced, TimeSource now = {});
     // Finishes the jobs still queued and ends the thread; outcomes not yet
     // delivered are dropped.
@@ -177,6 +192,8 @@ private:
         quint64 handedOver; // when, counted in jobs
         bool hurried = false;      // someone waits for the file: due at once
         AfterWriting afterWriting; // on the worker, right after the write
+        Clock::time_point firstWaiting; // when the oldest text it stands for was handed over
+        quint64 newestHandedOver = 0;   // when its own text was, counted in jobs
     };
     struct Posted {
         std::function<bool()> step; // true while more is to be done
@@ -200,6 +217,8 @@ private:
     enum class Next { Write, Posted, Neither };
     Next nextJob(std::deque<Write>::iterator& write, Clock::time_point& wakeAt);
     Clock::time_point dueAt(const Write& write) const;
+    // Until when `write` lets posted work that waits go first.
+    Clock::time_point postedFirstUntil(const Write& write) const;
     bool postedMayGo() const; // with mutex_ held
     void hurry(const QString* path); // with mutex_ held; nullptr: every file
     void waitForEveryJob(bool hurried);

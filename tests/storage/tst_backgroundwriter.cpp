@@ -47,6 +47,8 @@ private slots:
     void burstWritesAreSpacedByTheirCost_data();
     void burstWritesAreSpacedByTheirCost();
     void writeComesDueWithNoWordToTheWorker();
+    void packingBehindGoesFirstForAWhile_data();
+    void packingBehindGoesFirstForAWhile();
     void outcomesArriveThroughTheEventLoop();
     void failedWriteKeepsTheFileAndSaysWhy();
     void cancelDropsQueuedWritesAndTheirOutcomes();
@@ -511,6 +513,81 @@ void TestBackgroundWriter::writeComesDueWithNoWordToTheWorker()
     clock.advanceUnseen(BackgroundWriter::kWaitPerWriteTime * kTook);
     QVERIFY2(secondWritten.tryAcquire(1, 30'000), "the second text was not written once its time came");
     QCOMPARE(test::fileBytes(path), QByteArray("second"));
+}
+
+void TestBackgroundWriter::packingBehindGoesFirstForAWhile_data()
+{
+    QTest::addColumn<int>("writeTakes"); // ms, on the test clock
+    QTest::addColumn<int>("edits");      // in the burst, each with 120 ms of packing
+    QTest::addColumn<int>("stepsFirst"); // steps of packing that run before the burst's write
+    // The write lets packing go first for 500 ms (four steps of 40 ms take
+    // it past that), or for twice as long as the file's last write where
+    // that is longer.
+    QTest::newRow("quick writes, packing far behind") << 100 << 6 << 13;
+    QTest::newRow("slow writes, packing far behind") << 400 << 8 << 20;
+    // The packing handed over before the newest text runs before the
+    // patience is up: the write goes then, ahead of the newest edit's own.
+    QTest::newRow("packing a little behind") << 100 << 3 << 6;
+}
+
+// Edits come faster than the worker packs them: the file was written just
+// before, and a burst of edits hands over their texts and their packing
+// while the worker is busy. Once free, the worker lets the packing go first
+// until the burst's first text has waited its patience (or no packing
+// handed over before the newest text is left), and then writes the newest
+// text: packing, which holds the states
+// unpacked, catches up, and a burst of a large document is not written
+// after every edit, while no text waits much longer than that patience.
+void TestBackgroundWriter::packingBehindGoesFirstForAWhile()
+{
+    QFETCH(int, writeTakes);
+    QFETCH(int, edits);
+    QFETCH(int, stepsFirst);
+    using std::chrono::milliseconds;
+    constexpr milliseconds kStep{40};
+    constexpr int kStepsPerEdit = 3;
+    const milliseconds took{writeTakes};
+    test::ManualClock clock;
+    std::mutex mutex;
+    QStringList ran; // on the worker: "write N" and "step"
+    ApplicationWriter owner(
+        [&](const QString& path, const QByteArray& bytes, QString* reason) {
+            clock.advanceUnseen(took);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                ran << QStringLiteral("write ") + QString::fromLatin1(bytes);
+            }
+            return writeBytesSafely(path, bytes, reason);
+        },
+        BackgroundWriter::Order::Paced, clock.source());
+    BackgroundWriter& writer = owner.writer();
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    writer.write(path, "0");
+    test::waitForPostedWork(writer);
+    {
+        // The burst comes while the worker is busy, within the spacing
+        // after the file's last write.
+        test::WorkerGate gate(writer);
+        for (int edit = 1; edit <= edits; ++edit) {
+            writer.write(path, QByteArray::number(edit));
+            writer.postInSteps([&, steps = 0]() mutable {
+                clock.advanceUnseen(kStep);
+                const std::lock_guard<std::mutex> lock(mutex);
+                ran << QStringLiteral("step");
+                return ++steps < kStepsPerEdit;
+            });
+        }
+    }
+    test::waitForPostedWork(writer);
+    writer.finishAll();
+    QStringList expected{QStringLiteral("write 0")};
+    for (int step = 0; step < stepsFirst; ++step)
+        expected << QStringLiteral("step");
+    expected << QStringLiteral("write %1").arg(edits);
+    for (int step = stepsFirst; step < edits * kStepsPerEdit; ++step)
+        expected << QStringLiteral("step");
+    const std::lock_guard<std::mutex> lock(mutex);
+    QCOMPARE(ran, expected);
 }
 
 void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()
