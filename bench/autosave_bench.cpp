@@ -346,7 +346,12 @@ void benchAutosave()
                 " autosave file (writes); packing: the\nworker's CPU seconds packing the burst's undo"
                 " states\n");
     std::vector<BurstDocument> documents;
+    // ORLEV_BENCH_AUTOSAVE_SIZES=5000 measures only the sizes named.
+    const QStringList only = qEnvironmentVariable("ORLEV_BENCH_AUTOSAVE_SIZES").split(
+        QLatin1Char(','), Qt::SkipEmptyParts);
     for (const int events : {300, 1000, 5000}) {
+        if (!only.isEmpty() && !only.contains(QString::number(events)))
+            continue;
         BenchText text(19);
         const QString path = QDir(dir.path()).filePath(QStringLiteral("burst%1.quoh").arg(events));
         ScriptedPlatform platform;

@@ -105,17 +105,19 @@ public:
     // While edits keep coming and posted work (packing) handed over before
     // the newest text of a file waits, the file's write that the spacing
     // allows still lets that work go first, until the oldest text it stands
-    // for has waited this long, or
-    // kPackingFirstPerWriteTime times as long as the file's last write
-    // took where that is longer. Packing holds a state unpacked until it
-    // runs, a write makes and hands the disk a whole state: where packing
-    // falls behind (a large document, a busy machine), a burst's writes come
-    // once its edits have waited this long rather than after every edit,
-    // and take about a third of the worker's time (never more than half).
-    // A text handed over once the spacing after its file's last write is
-    // over (an edit after a pause) is written at once all the same.
+    // for has waited this long, or kPackingFirstPerWriteTime times as long
+    // as the file's last write took where that is longer. Packing holds a
+    // state unpacked until it runs, a write makes and hands the disk a whole
+    // state: where packing falls behind (a large document, a busy machine),
+    // a burst's writes come once its edits have waited this long rather
+    // than after every edit, and take a sixth or less of the worker's time,
+    // so a large document writes about as few whole states as when packing
+    // always went first, while a small one, whose writes are quick, waits
+    // no more than kPackingFirst. A text handed over once the spacing after
+    // its file's last write is over (an edit after a pause) is written at
+    // once all the same.
     static constexpr std::chrono::milliseconds kPackingFirst{500};
-    static constexpr int kPackingFirstPerWriteTime = 2;
+    static constexpr int kPackingFirstPerWriteTime = 5;
 
     explicit BackgroundWriter(FileWriting writeFile, Order order = Order::Paced, TimeSource now = {});
     // Finishes the jobs still queued and ends the thread; outcomes not yet

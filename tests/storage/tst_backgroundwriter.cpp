@@ -521,10 +521,10 @@ void TestBackgroundWriter::packingBehindGoesFirstForAWhile_data()
     QTest::addColumn<int>("edits");      // in the burst, each with 120 ms of packing
     QTest::addColumn<int>("stepsFirst"); // steps of packing that run before the burst's write
     // The write lets packing go first for 500 ms (four steps of 40 ms take
-    // it past that), or for twice as long as the file's last write where
-    // that is longer.
+    // it past that), or for five times as long as the file's last write
+    // where that is longer.
     QTest::newRow("quick writes, packing far behind") << 100 << 6 << 13;
-    QTest::newRow("slow writes, packing far behind") << 400 << 8 << 20;
+    QTest::newRow("slow writes, packing far behind") << 400 << 18 << 50;
     // The packing handed over before the newest text runs before the
     // patience is up: the write goes then, ahead of the newest edit's own.
     QTest::newRow("packing a little behind") << 100 << 3 << 6;
