@@ -190,6 +190,7 @@ QString create(const QString& folder, const QDateTime& moment,
         ::fchmod(file.handle(), kOwnerOnlyMode);
         file.close();
         lock = std::move(candidate);
+        noteMade(path);
         return path;
     }
     return {};

@@ -34,8 +34,9 @@ bool isAutosaveName(const QString& fileNameOrPath);
 QString lockPathFor(const QString& autosavePath);
 // True when writing `path` would write over an autosave file or its lock:
 // the name written to, or the name of the file it leads to (through a link
-// or another spelling of the path), is one, in any case. Whichever window's unsaved work
-// the file holds, live or waiting for recovery, only autosaving writes it.
+// or another spelling of the path), is one, in any case. Whichever window's
+// unsaved work the file holds, live or waiting for recovery, only
+// autosaving writes it.
 bool isAutosaveFile(const QString& path);
 // Who holds the lock of `autosavePath`: nobody (Kind::None) when there is
 // no lock or it was left by a process that no longer runs, whether or not
@@ -49,7 +50,8 @@ bool isInUse(const QString& autosavePath);
 // Makes a new, empty autosave file for `moment` in `folder`, with a name no
 // other file has, and locks it. Returns its path (and the held lock), or an
 // empty text when no file could be made, with the system's reason in
-// `reason` (when given) where the folder refused it.
+// `reason` (when given) where the folder refused it. The file and its lock
+// are noted as made (AutosaveFilesMade.h).
 QString create(const QString& folder, const QDateTime& moment,
                std::unique_ptr<QLockFile>& lock, QString* reason = nullptr);
 

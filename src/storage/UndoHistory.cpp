@@ -6,7 +6,6 @@
 #include "model/TranslatedIdentifiers.h"
 #include "platform/Platform.h"
 #include "storage/Autosave.h"
-#include "storage/AutosaveFilesMade.h"
 #include "storage/DocumentXml.h"
 #include "storage/StateRestore.h"
 #include "strings/DynStrings.h"
@@ -37,7 +36,6 @@ void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::ve
             Autosave::tellFailureOnce(doc, reason.isEmpty() ? folder : folder + QLatin1Char('\n') + reason);
             return;
         }
-        Autosave::noteMade(doc.autosparfil);
     }
     Autosave::write(doc, text, writtenAt);
 }
