@@ -191,7 +191,7 @@ bool BackgroundWriter::isPending(const QString& path) const
                        [&](const Write& write) { return write.path == path; });
 }
 
-BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write) const
+BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write, bool postedWaitsBefore) const
 {
     if (write.hurried || stopping_ || write.path.isEmpty() || order_ == Order::AsHandedOver)
         return Clock::time_point::min();
@@ -200,22 +200,14 @@ BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write) 
     const auto last = lastWrites_.find(write.path);
     if (last == lastWrites_.end())
         return Clock::time_point::min();
-    return last->second.ended + kWaitPerWriteTime * last->second.took;
-}
-
-BackgroundWriter::Clock::time_point BackgroundWriter::postedFirstUntil(const Write& write) const
-{
-    if (write.hurried || stopping_ || write.path.isEmpty())
-        return Clock::time_point::min();
-    const auto last = lastWrites_.find(write.path);
-    // A text handed over once the spacing after the file's last write was
-    // over (an edit after a pause) goes at once.
-    if (last == lastWrites_.end()
-        || write.firstWaiting >= last->second.ended + kWaitPerWriteTime * last->second.took)
-        return Clock::time_point::min();
+    const Clock::time_point spaced = last->second.ended + kWaitPerWriteTime * last->second.took;
+    // A text handed over once that was over (an edit after a pause) goes
+    // then all the same.
+    if (!postedWaitsBefore || write.firstWaiting >= spaced)
+        return spaced;
     const Clock::duration patience =
         std::max<Clock::duration>(kPackingFirst, kPackingFirstPerWriteTime * last->second.took);
-    return write.firstWaiting + patience;
+    return std::max(spaced, write.firstWaiting + patience);
 }
 
 bool BackgroundWriter::postedMayGo() const
@@ -241,9 +233,8 @@ BackgroundWriter::Next BackgroundWriter::nextJob(std::deque<Write>::iterator& wr
     wakeAt = Clock::time_point::max();
     write = writes_.end();
     for (auto each = writes_.begin(); each != writes_.end(); ++each) {
-        Clock::time_point due = dueAt(*each);
-        if (posted && posted_.front().handedOver < each->newestHandedOver)
-            due = std::max(due, postedFirstUntil(*each));
+        const Clock::time_point due =
+            dueAt(*each, posted && posted_.front().handedOver < each->newestHandedOver);
         if (due <= now) {
             write = each;
             break;

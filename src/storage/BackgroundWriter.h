@@ -96,10 +96,10 @@ public:
     // holds states unpacked until it runs, has the rest. An edit waits for
     // the disk at most three writes' time and a step of packing (the write
     // under way, the spacing, the step, its own write): well within a
-    // second for a document of some
-    // megabytes, whose write takes a tenth of a second or so; where one
-    // write takes longer than a third of a second (tens of megabytes, or a
-    // loaded machine and disk), more than a second of edits may wait.
+    // second for a document of some megabytes, whose write takes a tenth of
+    // a second or so; where one write takes longer than a third of a second
+    // (tens of megabytes, or a loaded machine and disk), more than a second
+    // of edits may wait.
     static constexpr int kWaitPerWriteTime = 1;
 
     // While edits keep coming and posted work (packing) handed over before
@@ -218,9 +218,11 @@ private:
     // due, and then `wakeAt` is when a waiting write comes due.
     enum class Next { Write, Posted, Neither };
     Next nextJob(std::deque<Write>::iterator& write, Clock::time_point& wakeAt);
-    Clock::time_point dueAt(const Write& write) const;
-    // Until when `write` lets posted work that waits go first.
-    Clock::time_point postedFirstUntil(const Write& write) const;
+    // When `write` may go: once its file's spacing is over, and, where
+    // posted work handed over before its newest text waits
+    // (`postedWaitsBefore`) and its text came within that spacing, once
+    // that work has had its time to go first.
+    Clock::time_point dueAt(const Write& write, bool postedWaitsBefore) const;
     bool postedMayGo() const; // with mutex_ held
     void hurry(const QString* path); // with mutex_ held; nullptr: every file
     void waitForEveryJob(bool hurried);
