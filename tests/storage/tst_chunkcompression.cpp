@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 #include <new>
 
@@ -219,24 +218,19 @@ void TestChunkCompression::writeRunsBeforeLargePackingEnds()
 
 void TestChunkCompression::packedFormIsWhatQtUnpacks_data()
 {
-    using Text = std::function<QByteArray()>;
-    QTest::addColumn<Text>("text");
+    QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<bool>("gains"); // packing makes it smaller
-    const auto bytes = [](QByteArray text) { return Text([text] { return text; }); };
-    const Text document = [] {
-        AnalysisDocument doc;
-        test::addNumberedEvents(doc, 3);
-        doc.Handelserna[1]->beskrivning = description(1, 1);
-        return documentXmlText(doc);
-    };
-    QTest::newRow("nothing") << bytes(QByteArray()) << false;
-    QTest::newRow("one byte") << bytes("x") << false;
-    QTest::newRow("shorter than the packed form's length") << bytes("abcd") << false;
-    QTest::newRow("a closing tag") << bytes("\n</root>\n") << false;
-    QTest::newRow("bytes that do not pack") << Text(noise) << false;
-    QTest::newRow("a document's text") << document << true;
-    QTest::newRow("a long description") << bytes(description(2, 7).toUtf8()) << true;
-    QTest::newRow("megabytes of one line") << bytes(QByteArray("<xpos>156</xpos>\n").repeated(200'000)) << true;
+    AnalysisDocument document;
+    test::addNumberedEvents(document, 3);
+    document.Handelserna[1]->beskrivning = description(1, 1);
+    QTest::newRow("nothing") << QByteArray() << false;
+    QTest::newRow("one byte") << QByteArray("x") << false;
+    QTest::newRow("shorter than the packed form's length") << QByteArray("abcd") << false;
+    QTest::newRow("a closing tag") << QByteArray("\n</root>\n") << false;
+    QTest::newRow("bytes that do not pack") << noise() << false;
+    QTest::newRow("a document's text") << documentXmlText(document) << true;
+    QTest::newRow("a long description") << description(2, 7).toUtf8() << true;
+    QTest::newRow("megabytes of one line") << QByteArray("<xpos>156</xpos>\n").repeated(200'000) << true;
 }
 
 // Packing keeps one zlib stream per thread: whatever was packed before on
@@ -245,9 +239,8 @@ void TestChunkCompression::packedFormIsWhatQtUnpacks_data()
 // exactly; a text that packing would not make smaller is left unpacked.
 void TestChunkCompression::packedFormIsWhatQtUnpacks()
 {
-    QFETCH(std::function<QByteArray()>, text);
+    QFETCH(QByteArray, raw);
     QFETCH(bool, gains);
-    const QByteArray raw = text();
     // Other texts first, so the stream has been used, once left part-way
     // (the bytes that do not pack), and must start afresh.
     QVERIFY(!TextChunk::packedForm(description(3, 3).toUtf8()).isEmpty());
