@@ -114,10 +114,7 @@ void TestCommandLine::argumentsAfterTheEndOfOptionsAreFiles()
     QStringList expected;
     for (const QString& file : files)
         expected << QDir(folder.path()).filePath(file);
-    // A launch whose answer is slow to come (a busy machine) counts its files
-    // as taken and ends: they may arrive after it.
-    QVERIFY2(QTest::qWaitFor([&received] { return received.count() > 0; }, 10000),
-             "the launch ended, but its files never reached the running copy");
+    QVERIFY2(test::filesArrive(received), "the launch ended, but its files never reached the running copy");
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toStringList(), expected);
 }

@@ -37,10 +37,7 @@ namespace {
 
 using Outcome = InstanceChannel::Outcome;
 
-// How long a test waits for what comes at once (a connection, an answer,
-// files handed over): only a fault lets the time run out, however busy the
-// machine is, and the test then fails with its reason.
-constexpr int kPatienceMilliseconds = 10000;
+using test::kPatienceMilliseconds;
 
 // Whether `condition` comes true within kPatienceMilliseconds while events
 // turn. (A QTRY check would go on waiting twice as long before it fails, to
@@ -106,7 +103,7 @@ QStringList filesHandedTo(InstanceChannel& running, const QString& name, const Q
     });
     const bool ended = launch.endsWhileEventsTurn(kPatienceMilliseconds);
     if (!ended || outcome != InstanceChannel::Outcome::HandedOver
-        || !comesTrue([&received] { return received.count() > 0; }) || received.count() != 1)
+        || !test::filesArrive(received) || received.count() != 1)
         return {};
     return received.first().first().toStringList();
 }
@@ -676,7 +673,7 @@ void TestInstanceChannel::stalledRequestsHoldNoMoreThanTheBound()
     const QString asked = QStringLiteral("/data/asked meanwhile.quoh");
     const test::ProgramLaunch launch = test::launchProgram({asked});
     QVERIFY2(launch.handedOver, launch.output.constData());
-    comesTrue([&received] { return received.count() > 0; });
+    QVERIFY2(test::filesArrive(received), "the launch ended, but its files never reached the running copy");
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toStringList(), QStringList{asked});
     comesTrue([&] { return countAnswered(stalled, refused) == kStalledClients - 1; });

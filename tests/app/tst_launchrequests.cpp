@@ -41,14 +41,6 @@
 
 using namespace orlev;
 
-namespace {
-
-// How long a test waits for what comes at once: only a fault lets the time
-// run out, however busy the machine is.
-constexpr int kPatienceMilliseconds = 10000;
-
-} // namespace
-
 class TestLaunchRequests : public test::AppTestCase {
     Q_OBJECT
 private slots:
@@ -138,10 +130,7 @@ void TestLaunchRequests::launch(const QStringList& files, const QList<std::pair<
     QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
     const test::ProgramLaunch second = test::launchProgram(files, changed, QString(), user);
     QVERIFY2(second.handedOver, second.output.constData());
-    // A launch whose answer is slow to come (a busy machine) counts its files
-    // as taken and ends: they may reach this copy after it.
-    QVERIFY2(received.count() > 0 || received.wait(kPatienceMilliseconds),
-             "the launch ended, but its files never reached the running copy");
+    QVERIFY2(test::filesArrive(received), "the launch ended, but its files never reached the running copy");
 }
 
 void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy_data()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +19,11 @@
 #include <unistd.h>
 
 namespace orlev::test {
+
+// How long a test waits for what comes at once (a connection, an answer,
+// files handed over): only a fault lets the time run out, however busy the
+// machine is, and the test then fails with its reason.
+constexpr int kPatienceMilliseconds = 10000;
 
 // A launch of the program itself, as the desktop or a terminal starts it,
 // with `arguments` (mostly the files it asks for), with `changed` variables
@@ -92,6 +98,15 @@ inline ProgramLaunch launchProgram(const QStringList& arguments,
     if (!ended)
         launch.output += "\n(still running when the time was up: it runs as a copy of its own)";
     return launch;
+}
+
+// Whether the files of a launch that ended reached the running copy, whose
+// `received` watches what it was handed, within kPatienceMilliseconds. A
+// launch whose answer is slow to come (a busy machine) counts its files as
+// taken and ends: they may arrive after it.
+[[nodiscard]] inline bool filesArrive(QSignalSpy& received)
+{
+    return received.count() > 0 || received.wait(kPatienceMilliseconds);
 }
 
 } // namespace orlev::test
