@@ -6,30 +6,17 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "FileModes.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 
 using namespace orlev;
-
-namespace {
-
-// The permission bits of the file at `path` in octal ("644"); empty when
-// it cannot be looked at.
-QString modeOf(const QString& path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? QString::number(status.st_mode & 07777, 8)
-                                                                       : QString();
-}
-
-} // namespace
 
 // Unsaved work holds what the user has not chosen to keep anywhere, often
 // in a folder other users can list: its autosave file and the lock that
@@ -57,8 +44,7 @@ void TestAutosaveModes::unsavedWorkIsTheUsersAlone_data()
 void TestAutosaveModes::unsavedWorkIsTheUsersAlone()
 {
     QFETCH(QString, work);
-    const mode_t mask = ::umask(022);
-    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const test::FileModeMask mask(022);
     HandelseFonster* window = nullptr;
     if (work == QLatin1String("recovered")) {
         const QString left =
@@ -81,14 +67,14 @@ void TestAutosaveModes::unsavedWorkIsTheUsersAlone()
     const QString autosave = window->document().autosparfil;
     QVERIFY(!autosave.isEmpty());
     QVERIFY(test::fileBytes(autosave).contains("<namn"));
-    QCOMPARE(modeOf(autosave), QStringLiteral("600"));
-    QCOMPARE(modeOf(Autosave::lockPathFor(autosave)), QStringLiteral("600"));
+    QCOMPARE(test::permissionsOf(autosave), QStringLiteral("600"));
+    QCOMPARE(test::permissionsOf(Autosave::lockPathFor(autosave)), QStringLiteral("600"));
 
     QTemporaryDir elsewhere;
     const QString saved = elsewhere.filePath(QStringLiteral("saved.quoh"));
     platform_->queueSaveFile(saved);
     QVERIFY(windowMenus(*window)->dispatch(QStringLiteral("FileSaveAs")));
-    QCOMPARE(modeOf(saved), QStringLiteral("644"));
+    QCOMPARE(test::permissionsOf(saved), QStringLiteral("644"));
 }
 
 QTEST_MAIN(TestAutosaveModes)

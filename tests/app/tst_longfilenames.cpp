@@ -11,6 +11,7 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "FileModes.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -19,19 +20,11 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orlev;
 
 namespace {
-
-// The permission bits of the file `path` names.
-mode_t permissionsOf(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
 
 // The first event's title after each save.
 const QString kSavedTitle = QStringLiteral("Written under a long name");
@@ -110,7 +103,7 @@ void TestLongFileNames::writtenUnderItsName()
                                                                             : QStringLiteral(".quoh");
     const QString file = documentAtTheLimit(folder, shortOfTheLimit, extension);
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    const mode_t permissions = permissionsOf(file);
+    const QString permissions = test::permissionsOf(file);
     QStringList names{QFileInfo(file).fileName()};
     QString written = file;
     if (throughALink) {
@@ -134,7 +127,7 @@ void TestLongFileNames::writtenUnderItsName()
 
     QCOMPARE(platform_->messages, QStringList());
     QVERIFY(test::fileBytes(file).contains(kSavedTitle.toUtf8()));
-    QCOMPARE(permissionsOf(file), permissions);
+    QCOMPARE(test::permissionsOf(file), permissions);
     QCOMPARE(QFileInfo(written).isSymLink(), throughALink);
     if (route != QLatin1String("FileExporteraTabell")) {
         QVERIFY(!window->document().isChanged());

@@ -15,6 +15,7 @@
 #include "BytesRead.h"
 #include "CommandWindow.h"
 #include "EffectiveUser.h"
+#include "FileModes.h"
 #include "FileSizeLimit.h"
 #include "HangGuard.h"
 #include "ReadOnlyFolder.h"
@@ -41,7 +42,6 @@
 #include <optional>
 #include <utility>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1191,11 +1191,7 @@ void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead()
     } else {
         QVERIFY(QDir().mkdir(odd));
     }
-    const auto kindAt = [](const QString& path) {
-        struct stat status {};
-        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
-    };
-    const mode_t oddKind = kindAt(odd);
+    const mode_t oddKind = test::fileKindOf(odd);
 
     const qint64 readBefore = test::bytesReadSoFar();
     {
@@ -1216,14 +1212,14 @@ void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead()
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!QFile::exists(autosave));
-        QCOMPARE(kindAt(lockPath), mode_t(0));
+        QCOMPARE(test::fileKindOf(lockPath), mode_t(0));
         if (kind == QLatin1String("link to an empty file"))
             QCOMPARE(test::fileBytes(empty), QByteArray());
         return;
     }
     // A new document; what was there stays as it was, and the user is told.
     QVERIFY(!windows.first()->document().isChanged());
-    QCOMPARE(kindAt(odd), oddKind);
+    QCOMPARE(test::fileKindOf(odd), oddKind);
     if (!work.isEmpty())
         QCOMPARE(test::fileBytes(autosave), work);
     for (QString& text : told)

@@ -1,29 +1,17 @@
 #include "platform/QtPlatform.h"
 
+#include "ChangedVariable.h"
+#include "FileModes.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 
 using namespace orlev;
-
-namespace {
-
-// The permission bits of the folder at `path` in octal ("755"); empty when
-// it cannot be looked at.
-QString modeOf(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? QString::number(status.st_mode & 07777, 8)
-                                                                      : QString();
-}
-
-} // namespace
 
 // The desktop's Documents folder holds the autosave files of unsaved work:
 // a folder the program makes for it is the user's alone, whatever the
@@ -54,20 +42,14 @@ void TestDocumentsFolder::foldersMadeForItAreTheUsersAlone()
     QFETCH(QString, named);
     QFETCH(QStringList, made);
     QFETCH(QStringList, there);
-    const mode_t mask = ::umask(022);
-    const QByteArray home = qgetenv("HOME");
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        ::umask(mask);
-        qputenv("HOME", home);
-        qputenv("XDG_CONFIG_HOME", config);
-    });
+    const test::FileModeMask mask(022);
     QTemporaryDir temporary;
     const QDir own(temporary.path());
     QVERIFY(own.mkpath(QStringLiteral("home/.config")));
     const QDir homeFolder(own.filePath(QStringLiteral("home")));
-    qputenv("HOME", QFile::encodeName(homeFolder.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(homeFolder.filePath(QStringLiteral(".config"))));
+    const test::ChangedVariable home("HOME", QFile::encodeName(homeFolder.path()));
+    const test::ChangedVariable config("XDG_CONFIG_HOME",
+                                       QFile::encodeName(homeFolder.filePath(QStringLiteral(".config"))));
     if (!named.isEmpty())
         QVERIFY(test::writeFileBytes(homeFolder.filePath(QStringLiteral(".config/user-dirs.dirs")),
                                      "XDG_DOCUMENTS_DIR=\"$HOME/" + named.toUtf8() + "\"\n"));
@@ -75,17 +57,17 @@ void TestDocumentsFolder::foldersMadeForItAreTheUsersAlone()
         QVERIFY(homeFolder.mkpath(folder));
         QCOMPARE(::chmod(QFile::encodeName(homeFolder.filePath(folder)).constData(), 0755), 0);
     }
-    const QString homeMode = modeOf(homeFolder.path());
+    const QString homeMode = test::permissionsOf(homeFolder.path());
 
     QtPlatform platform;
     const QString documents = platform.documentsFolder();
 
     QCOMPARE(documents, homeFolder.filePath(named.isEmpty() ? QStringLiteral("Documents") : named));
     for (const QString& folder : made)
-        QCOMPARE(modeOf(homeFolder.filePath(folder)), QStringLiteral("700"));
+        QCOMPARE(test::permissionsOf(homeFolder.filePath(folder)), QStringLiteral("700"));
     for (const QString& folder : there)
-        QCOMPARE(modeOf(homeFolder.filePath(folder)), QStringLiteral("755"));
-    QCOMPARE(modeOf(homeFolder.path()), homeMode);
+        QCOMPARE(test::permissionsOf(homeFolder.filePath(folder)), QStringLiteral("755"));
+    QCOMPARE(test::permissionsOf(homeFolder.path()), homeMode);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentsFolder)

@@ -1,8 +1,9 @@
 #include "storage/PrivateFiles.h"
 
+#include "FileModes.h"
+
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,8 +46,7 @@ private slots:
 
 void TestPrivateFiles::privateFromTheStartAndNothingElse()
 {
-    const mode_t mask = ::umask(022);
-    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const test::FileModeMask mask(022);
     QTemporaryDir folder;
     const QDir dir(folder.path());
     // Another thread of the program makes a file while the lock is made.
