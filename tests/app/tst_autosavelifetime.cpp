@@ -136,10 +136,8 @@ void TestAutosaveLifetime::nothingWaitsForAnAutosaveWriteUnderWay()
     const QDateTime leftWritten = QDateTime::fromString(QStringLiteral("2026-01-01T12:00:10"), Qt::ISODate);
     const bool start = command == QLatin1String("start");
     if (start) {
-        QVERIFY(test::writeFileBytes(left, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"))));
-        QFile file(left);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(leftWritten, QFileDevice::FileModificationTime));
+        QVERIFY(test::writeFileBytes(left, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh")),
+                                     leftWritten));
     }
     test::HeldWrites held;
     QPointer<HandelseFonster> window;

@@ -12,6 +12,7 @@
 #include "AppTestCase.h"
 #include "CommandWindow.h"
 #include "FileModes.h"
+#include "LongNames.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 
@@ -29,14 +30,6 @@ namespace {
 // The first event's title after each save.
 const QString kSavedTitle = QStringLiteral("Written under a long name");
 
-void retitleFirstEvent(HandelseFonster& window)
-{
-    window.session().apply(ChangeKind::Restructured, [&window] {
-        window.document().Handelserna.front()->namn = kSavedTitle;
-        return true;
-    });
-}
-
 } // namespace
 
 class TestLongFileNames : public test::AppTestCase {
@@ -47,37 +40,7 @@ private slots:
 
     void writtenUnderItsName_data();
     void writtenUnderItsName();
-
-private:
-    // A folder of its own, away from the autosave files of the Documents folder.
-    QDir longNamesFolder() const;
-    // A document file in `folder` whose name is `shortOfTheLimit` bytes
-    // shorter than the longest its folder allows.
-    static QString documentAtTheLimit(const QDir& folder, int shortOfTheLimit = 0,
-                                      const QString& extension = QStringLiteral(".quoh"));
-    static QStringList entries(const QDir& folder);
 };
-
-QDir TestLongFileNames::longNamesFolder() const
-{
-    const QDir folder(folder_->filePath(QStringLiteral("long names")));
-    folder.mkpath(QStringLiteral("."));
-    return folder;
-}
-
-QString TestLongFileNames::documentAtTheLimit(const QDir& folder, int shortOfTheLimit, const QString& extension)
-{
-    const long nameMax = ::pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX);
-    const QString name = QString(int(nameMax) - shortOfTheLimit - extension.size(), QLatin1Char('n')) + extension;
-    const QString file = folder.filePath(name);
-    test::writeFileBytes(file, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh")));
-    return file;
-}
-
-QStringList TestLongFileNames::entries(const QDir& folder)
-{
-    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 void TestLongFileNames::writtenUnderItsName_data()
 {
@@ -98,10 +61,10 @@ void TestLongFileNames::writtenUnderItsName()
     QFETCH(QString, route);
     QFETCH(int, shortOfTheLimit);
     QFETCH(bool, throughALink);
-    const QDir folder = longNamesFolder();
+    const QDir folder = test::madeFolder(folder_->filePath(QStringLiteral("long names")));
     const QString extension = route == QLatin1String("FileExporteraTabell") ? QStringLiteral(".csv")
                                                                             : QStringLiteral(".quoh");
-    const QString file = documentAtTheLimit(folder, shortOfTheLimit, extension);
+    const QString file = test::documentAtTheLimit(folder, shortOfTheLimit, extension);
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QString permissions = test::permissionsOf(file);
     QStringList names{QFileInfo(file).fileName()};
@@ -122,7 +85,7 @@ void TestLongFileNames::writtenUnderItsName()
         test::showAnalysis(*window, [](AnalysisDocument& d) { test::buildSampleAnalysis(d); });
         platform_->queueSaveFile(written);
     }
-    retitleFirstEvent(*window);
+    test::retitleFirstEvent(*window, kSavedTitle);
     QVERIFY(test::triggerCommand(*window, route.toLatin1().constData()));
 
     QCOMPARE(platform_->messages, QStringList());
@@ -135,7 +98,7 @@ void TestLongFileNames::writtenUnderItsName()
     }
     // Nothing left beside it.
     names.sort();
-    QCOMPARE(entries(folder), names);
+    QCOMPARE(test::folderEntries(folder), names);
 }
 
 int main(int argc, char* argv[])

@@ -172,11 +172,7 @@ void TestRecovery::place(const QString& dataFile, const QString& name, const QDa
 
 void TestRecovery::putFile(const QString& path, const QByteArray& bytes, const QDateTime& written)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.flush();
-    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    QVERIFY(test::writeFileBytes(path, bytes, written));
 }
 
 void TestRecovery::crash()

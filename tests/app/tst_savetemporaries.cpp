@@ -6,8 +6,6 @@
 // once a write of the run may have left one there. A file system that
 // stores no permissions (it refuses fchmod) keeps neither a Save nor an
 // autosave write from working.
-#include "document/AnalysisDocument.h"
-#include "model/Handelse.h"
 #include "storage/SaveFileCommit.h"
 #include "window/HandelseFonster.h"
 
@@ -15,6 +13,7 @@
 #include "ChildSave.h"
 #include "CommandWindow.h"
 #include "EffectiveUser.h"
+#include "LongNames.h"
 #include "SmallFileSystem.h"
 #include "SystemCallTrap.h"
 #include "TestSupport.h"
@@ -46,12 +45,10 @@ const QString kTemporaryStem = QStringLiteral(".ORLEV-saving-");
 
 QList<test::SystemCallTrap::Refusal> renamesRefused(int error)
 {
-    return {
-#ifdef __NR_rename
-        {__NR_rename, error},
-#endif
-        {__NR_renameat, error},
-        {__NR_renameat2, error}};
+    QList<test::SystemCallTrap::Refusal> refused;
+    for (long call : test::childsave::renameCalls())
+        refused.append({call, error});
+    return refused;
 }
 
 QString systemReason(int error)
@@ -79,12 +76,11 @@ private slots:
 
 private:
     // A folder of its own, away from the autosave files of the Documents folder.
-    QDir workFolder() const;
+    QDir workFolder() const { return test::madeFolder(folder_->filePath(QStringLiteral("work"))); }
     // A document file in `folder`: "doc.quoh", or with "at the limit" a
     // name as long as the folder allows, which leaves no room for a
     // temporary named after it.
     static QString documentIn(const QDir& folder, const QString& nameLength = QStringLiteral("ordinary"));
-    static QStringList entries(const QDir& folder);
     // Opens `file` in a window (or finds the one that shows it), changes
     // it and saves it through the window's Save; the messages shown
     // meanwhile.
@@ -95,28 +91,11 @@ private:
     int saves_ = 0;
 };
 
-QDir TestSaveTemporaries::workFolder() const
-{
-    const QDir folder(folder_->filePath(QStringLiteral("work")));
-    folder.mkpath(QStringLiteral("."));
-    return folder;
-}
-
 QString TestSaveTemporaries::documentIn(const QDir& folder, const QString& nameLength)
 {
-    QString name = QStringLiteral("doc.quoh");
-    if (nameLength == QLatin1String("at the limit")) {
-        const long nameMax = ::pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX);
-        name = QString(int(nameMax) - 5, QLatin1Char('n')) + QStringLiteral(".quoh");
-    }
-    const QString file = folder.filePath(name);
-    test::writeFileBytes(file, test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh")));
-    return file;
-}
-
-QStringList TestSaveTemporaries::entries(const QDir& folder)
-{
-    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    if (nameLength == QLatin1String("at the limit"))
+        return test::documentAtTheLimit(folder);
+    return test::completeDocumentAt(folder.filePath(QStringLiteral("doc.quoh")));
 }
 
 QStringList TestSaveTemporaries::saveThroughTheWindow(const QString& file)
@@ -125,11 +104,7 @@ QStringList TestSaveTemporaries::saveThroughTheWindow(const QString& file)
     HandelseFonster* window = app_->Event_OpenDocument(file);
     if (!window)
         return {QStringLiteral("not opened")};
-    const QString title = kSavedTitle + QString::number(++saves_);
-    window->session().apply(ChangeKind::Restructured, [window, &title] {
-        window->document().Handelserna.front()->namn = title;
-        return true;
-    });
+    test::retitleFirstEvent(*window, kSavedTitle + QString::number(++saves_));
     test::triggerCommand(*window, "FileSave");
     return platform_->messages;
 }
@@ -183,7 +158,7 @@ void TestSaveTemporaries::aSaveCutOffLeavesWhatTheNextSaveRemoves()
 
     QCOMPARE(test::fileBytes(file), before);
     const QString name = QFileInfo(file).fileName();
-    QStringList left = entries(folder);
+    QStringList left = test::folderEntries(folder);
     left.removeAll(name);
     QCOMPARE(left.size(), leftBehind ? 1 : 0);
     if (leftBehind)
@@ -191,7 +166,7 @@ void TestSaveTemporaries::aSaveCutOffLeavesWhatTheNextSaveRemoves()
 
     QCOMPARE(saveThroughTheWindow(file), QStringList());
     QVERIFY(test::fileBytes(file).contains(kSavedTitle.toUtf8()));
-    QCOMPARE(entries(folder), QStringList{name});
+    QCOMPARE(test::folderEntries(folder), QStringList{name});
 }
 
 void TestSaveTemporaries::onlyTemporariesCutOffSavesLeftGo_data()
@@ -219,7 +194,7 @@ void TestSaveTemporaries::onlyTemporariesCutOffSavesLeftGo()
     QFETCH(QString, kind);
     QFETCH(bool, goes);
     const QDir folder = workFolder();
-    const QString file = documentIn(folder, QStringLiteral("at the limit"));
+    const QString file = test::documentAtTheLimit(folder);
     const QString path = folder.filePath(name);
     const QString elsewhere = folder_->filePath(QStringLiteral("elsewhere"));
     const QByteArray held = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
@@ -302,7 +277,7 @@ void TestSaveTemporaries::aFailedSaveLeavesNoTemporary()
              QStringList{QStringLiteral("The file could not be written:\n%1\n%2").arg(file, reason)});
     QVERIFY(!outcome.saved);
     QCOMPARE(test::fileBytes(file), before);
-    QCOMPARE(entries(folder), expected);
+    QCOMPARE(test::folderEntries(folder), expected);
 }
 
 // The first save in a folder in a run looks through it for temporaries
@@ -318,7 +293,7 @@ void TestSaveTemporaries::aFolderIsLookedThroughOnceARun()
     const QString laterRun = kTemporaryStem + QStringLiteral("0123456789abcdef");
     QVERIFY(test::writeFileBytes(folder.filePath(laterRun), "<?xml"));
     QCOMPARE(saveThroughTheWindow(file), QStringList());
-    QCOMPARE(entries(folder), (QStringList{laterRun, QStringLiteral("doc.quoh")}));
+    QCOMPARE(test::folderEntries(folder), (QStringList{laterRun, QStringLiteral("doc.quoh")}));
 
     // On a thread of its own, on a file system that makes no file without
     // a name and refuses to rename or remove it.
@@ -338,11 +313,11 @@ void TestSaveTemporaries::aFolderIsLookedThroughOnceARun()
     if (!trapped)
         QSKIP("system calls cannot be trapped here");
     QVERIFY(!written);
-    QCOMPARE(entries(folder).size(), 3);
+    QCOMPARE(test::folderEntries(folder).size(), 3);
 
     QCOMPARE(saveThroughTheWindow(file), QStringList());
     QVERIFY(test::fileBytes(file).contains(kSavedTitle.toUtf8()));
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("doc.quoh")});
+    QCOMPARE(test::folderEntries(folder), QStringList{QStringLiteral("doc.quoh")});
 }
 
 void TestSaveTemporaries::noStoredPermissionsIsNoFailure_data()
@@ -378,7 +353,7 @@ void TestSaveTemporaries::noStoredPermissionsIsNoFailure()
     QVERIFY(outcome.autosaved);
     QVERIFY(outcome.saved);
     QVERIFY(test::fileBytes(file).contains(test::ChildSave::savedTitle().toUtf8()));
-    QCOMPARE(entries(folder), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(test::folderEntries(folder), QStringList{QFileInfo(file).fileName()});
 }
 
 int main(int argc, char* argv[])

@@ -179,13 +179,8 @@ void TestDocumentFiles::openingARecoveredAutosave()
     AnalysisDocument sample;
     test::buildSampleAnalysis(sample);
     const QString path = dir_->filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh"));
-    QVERIFY(test::writeFileBytes(path, documentXmlText(sample)));
     const QDateTime lastWritten = QDateTime::fromString(QStringLiteral("2026-01-01T12:00:10"), Qt::ISODate);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(lastWritten, QFileDevice::FileModificationTime));
-    }
+    QVERIFY(test::writeFileBytes(path, documentXmlText(sample), lastWritten));
     auto doc = test::newWindowDocument();
     QCOMPARE(ReadFile(*doc, path), OpenOutcome::Recovered);
     QVERIFY(doc->isChanged());

@@ -10,8 +10,6 @@
 
 #include "app/App.h"
 #include "document/AnalysisDocument.h"
-#include "editing/DocumentSession.h"
-#include "model/Handelse.h"
 #include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 
@@ -68,17 +66,22 @@ namespace childsave {
 // The child's exit code where no system call can be trapped.
 constexpr int kNoTrap = 77;
 
+// The system calls that rename a file, each of them.
+inline QList<long> renameCalls()
+{
+    return {
+#ifdef __NR_rename
+        __NR_rename,
+#endif
+        __NR_renameat, __NR_renameat2};
+}
+
 inline QList<long> systemCallsOf(const QString& killedAt)
 {
     if (killedAt == QLatin1String("fsync"))
         return {__NR_fsync, __NR_fdatasync};
-    if (killedAt == QLatin1String("rename")) {
-        return {
-#ifdef __NR_rename
-            __NR_rename,
-#endif
-            __NR_renameat, __NR_renameat2};
-    }
+    if (killedAt == QLatin1String("rename"))
+        return renameCalls();
     return {};
 }
 
@@ -116,10 +119,7 @@ inline int runChild(const ChildSave& save)
     HandelseFonster* window = app.Event_OpenDocument(save.file);
     if (!window)
         return 2;
-    window->session().apply(ChangeKind::Restructured, [window] {
-        window->document().Handelserna.front()->namn = ChildSave::savedTitle();
-        return true;
-    });
+    retitleFirstEvent(*window, ChildSave::savedTitle());
     AnalysisDocument& doc = window->document();
     const bool autosaved = autosavedBytes(doc) == doc.undoState(doc.undoPoint()).toUtf8();
     // Every autosave write is done: a cut falls in the save.

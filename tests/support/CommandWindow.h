@@ -112,6 +112,16 @@ inline void changeDocument(HandelseFonster& window)
     window.session().apply(ChangeKind::Restructured, [] { return true; });
 }
 
+// Gives the window's first event the title `title` through its session, as
+// an edit does: the window then holds unsaved work.
+inline void retitleFirstEvent(HandelseFonster& window, const QString& title)
+{
+    window.session().apply(ChangeKind::Restructured, [&window, &title] {
+        window.document().Handelserna.front()->namn = title;
+        return true;
+    });
+}
+
 // Appends events titled "Event 1" … "Event n".
 inline void addNumberedEvents(AnalysisDocument& doc, int count)
 {

@@ -3,6 +3,7 @@
 #include "core/ProgramVersion.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QSysInfo>
@@ -28,6 +29,16 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Makes `bytes` the whole content of the file at `path`, last written at
+// `written`; false when the file cannot be written or given that time.
+inline bool writeFileBytes(const QString& path, const QByteArray& bytes, const QDateTime& written)
+{
+    QFile file(path);
+    // Flushed before the time is set: a later write would set it again.
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+           && file.setFileTime(written, QFileDevice::FileModificationTime);
 }
 
 // Leaves a lock file at `lockPath` as a run that ended without releasing it

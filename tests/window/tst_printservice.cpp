@@ -12,6 +12,7 @@
 #include "PrintDialogAnswer.h"
 #include "PrivatePrintService.h"
 #include "ScriptedPlatform.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -39,13 +40,12 @@ enum class Meanwhile { Nothing, PrinterRemoved, ServiceStopped };
 QList<QByteArray> pagePictures(const QByteArray& pdf)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("print.pdf")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+    const QString file = folder.filePath(QStringLiteral("print.pdf"));
+    if (!test::writeFileBytes(file, pdf))
         return {};
-    file.close();
     QProcess drawing;
     drawing.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("24"), QStringLiteral("-gray"),
-                                               file.fileName(), folder.filePath(QStringLiteral("page"))});
+                                               file, folder.filePath(QStringLiteral("page"))});
     if (!drawing.waitForFinished(60000) || drawing.exitCode() != 0)
         return {};
     QList<QByteArray> pages;
@@ -176,6 +176,10 @@ void TestPrintService::aPrintIsDoneOnlyWhenTheServiceTookIt()
     QVERIFY(!document.isChanged());
     QCOMPARE(window_->windowTitle(), titleBefore);
     const QString after = document.DokumentParametrar.utskriftsInstallning();
+    // A job made whose document the service did not take whole is
+    // cancelled, so nothing of it waits in the queue.
+    const bool jobMadeNotTaken = answer == Answer::RefuseDocument || answer == Answer::SubstituteForDocument;
+    QCOMPARE(service.cancelledJobs(), jobMadeNotTaken ? 1 : 0);
     if (reason.isEmpty()) {
         QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
         QCOMPARE(service.documents().size(), 1);
