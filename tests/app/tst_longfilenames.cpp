@@ -6,7 +6,6 @@
 // it still a link, and no temporary file left beside it. (A save cut off
 // there: tst_savetemporaries.)
 #include "document/AnalysisDocument.h"
-#include "model/Handelse.h"
 #include "window/HandelseFonster.h"
 
 #include "AppTestCase.h"
@@ -21,7 +20,6 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include <unistd.h>
 
 using namespace orlev;
 
