@@ -22,22 +22,39 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <functional>
+#include <optional>
+
 using namespace orlev;
 
 namespace {
 
 using Dialog = ScriptedPlatform::Dialog;
+// Queues the answers a row's command takes: its dialog's, and those of any
+// dialog it shows first.
+using Answers = std::function<void(ScriptedPlatform&)>;
 
-// What the window's command shows, and how the user gets there.
-enum class Shown {
-    Message,      // a message: a new cause with no event selected
-    Preferences,  // a dialog the window makes and runs (the preferences)
-    OpenFile,     // the open chooser of File > Open
-    SaveFile,     // the save chooser of File > Save As
-    PageSetup,    // File > Page Setup
-    Print,        // File > Print, its print dialog after the page setup
-    PictureMenu,  // the picture's context menu, by a right click on an event
-};
+// How many dialogs of `kind` the platform has shown.
+int timesShown(const ScriptedPlatform& platform, Dialog kind)
+{
+    switch (kind) {
+    case Dialog::Message:
+        return platform.messages.size();
+    case Dialog::Run:
+        return platform.dialogsRun.size();
+    case Dialog::OpenFile:
+        return platform.openFileCaptions.size();
+    case Dialog::SaveFile:
+        return platform.saveFileCaptions.size();
+    case Dialog::Colour:
+        return platform.colourPrompts.size();
+    case Dialog::PageSetup:
+        return platform.pageSetupDialogs;
+    case Dialog::Print:
+        return platform.printDialogs;
+    }
+    return -1;
+}
 
 // The middle-sized document the picture menu needs an event of.
 HandelseFonster* openSample(App& app, const QString& folder)
@@ -51,7 +68,8 @@ HandelseFonster* openSample(App& app, const QString& folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Shown)
+Q_DECLARE_METATYPE(std::optional<orlev::ScriptedPlatform::Dialog>)
+Q_DECLARE_METATYPE(Answers)
 
 class TestDialogLoops : public test::AppTestCase {
     Q_OBJECT
@@ -65,23 +83,45 @@ private slots:
 
 void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt_data()
 {
-    QTest::addColumn<Shown>("shown");
-    QTest::newRow("message") << Shown::Message;
-    QTest::newRow("preferences") << Shown::Preferences;
-    QTest::newRow("open chooser") << Shown::OpenFile;
-    QTest::newRow("save chooser") << Shown::SaveFile;
-    QTest::newRow("page setup") << Shown::PageSetup;
-    QTest::newRow("print dialog") << Shown::Print;
-    QTest::newRow("picture menu") << Shown::PictureMenu;
+    // The platform's dialog the window's command shows; none for the
+    // picture's context menu, which a right click on an event opens.
+    QTest::addColumn<std::optional<Dialog>>("dialog");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<Answers>("answers");
+
+    const Answers nothing = [](ScriptedPlatform&) {};
+    const Answers pageSetUp = [](ScriptedPlatform& platform) {
+        platform.queuePageSetup([](QPrinter&) { return true; });
+    };
+    // A message: a new cause with no event selected.
+    QTest::newRow("message") << std::optional(Dialog::Message) << QByteArray("ElementNyOrsak") << nothing;
+    // A dialog the window makes and runs.
+    QTest::newRow("preferences") << std::optional(Dialog::Run) << QByteArray("Preferences")
+                                 << Answers([](ScriptedPlatform& platform) {
+                                        platform.queueDialogResult(QDialog::Rejected);
+                                    });
+    QTest::newRow("open chooser") << std::optional(Dialog::OpenFile) << QByteArray("FileOpen")
+                                  << Answers([](ScriptedPlatform& platform) { platform.queueOpenFile(QString()); });
+    QTest::newRow("save chooser") << std::optional(Dialog::SaveFile) << QByteArray("FileSaveAs")
+                                  << Answers([](ScriptedPlatform& platform) { platform.queueSaveFile(QString()); });
+    QTest::newRow("page setup") << std::optional(Dialog::PageSetup) << QByteArray("FilePageSetup") << pageSetUp;
+    // The print dialog comes after the page setup.
+    QTest::newRow("print dialog") << std::optional(Dialog::Print) << QByteArray("FilePrint")
+                                  << Answers([pageSetUp](ScriptedPlatform& platform) {
+                                         pageSetUp(platform);
+                                         platform.queuePrint([](QPrinter&) { return false; });
+                                     });
+    QTest::newRow("picture menu") << std::optional<Dialog>() << QByteArray() << nothing;
 }
 
 void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt()
 {
-    QFETCH(Shown, shown);
+    QFETCH(std::optional<Dialog>, dialog);
+    QFETCH(QByteArray, command);
+    QFETCH(Answers, answers);
 
     QPointer<HandelseFonster> other = app_->Event_NewDocument();
-    QPointer<HandelseFonster> window = shown == Shown::PictureMenu ? openSample(*app_, folder_->path())
-                                                                   : app_->Event_NewDocument();
+    QPointer<HandelseFonster> window = dialog ? app_->Event_NewDocument() : openSample(*app_, folder_->path());
     QVERIFY(window);
     QApplication::setActiveWindow(window);
 
@@ -97,44 +137,12 @@ void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         closedInTheLoop = !window || !window->isVisible();
     };
-    switch (shown) {
-    case Shown::Message:
-        platform_->queueDialogLoop(Dialog::Message, closeTheWindow);
-        QVERIFY(test::triggerCommand(*window, "ElementNyOrsak"));
-        QCOMPARE(platform_->messages.size(), 1);
-        break;
-    case Shown::Preferences:
-        platform_->queueDialogLoop(Dialog::Run, closeTheWindow);
-        platform_->queueDialogResult(QDialog::Rejected);
-        QVERIFY(test::triggerCommand(*window, "Preferences"));
-        QCOMPARE(platform_->dialogsRun.size(), 1);
-        break;
-    case Shown::OpenFile:
-        platform_->queueDialogLoop(Dialog::OpenFile, closeTheWindow);
-        platform_->queueOpenFile(QString());
-        QVERIFY(test::triggerCommand(*window, "FileOpen"));
-        QCOMPARE(platform_->openFileCaptions.size(), 1);
-        break;
-    case Shown::SaveFile:
-        platform_->queueDialogLoop(Dialog::SaveFile, closeTheWindow);
-        platform_->queueSaveFile(QString());
-        QVERIFY(test::triggerCommand(*window, "FileSaveAs"));
-        QCOMPARE(platform_->saveFileCaptions.size(), 1);
-        break;
-    case Shown::PageSetup:
-        platform_->queueDialogLoop(Dialog::PageSetup, closeTheWindow);
-        platform_->queuePageSetup([](QPrinter&) { return true; });
-        QVERIFY(test::triggerCommand(*window, "FilePageSetup"));
-        QCOMPARE(platform_->pageSetupDialogs, 1);
-        break;
-    case Shown::Print:
-        platform_->queuePageSetup([](QPrinter&) { return true; });
-        platform_->queueDialogLoop(Dialog::Print, closeTheWindow);
-        platform_->queuePrint([](QPrinter&) { return false; });
-        QVERIFY(test::triggerCommand(*window, "FilePrint"));
-        QCOMPARE(platform_->printDialogs, 1);
-        break;
-    case Shown::PictureMenu: {
+    answers(*platform_);
+    if (dialog) {
+        platform_->queueDialogLoop(*dialog, closeTheWindow);
+        QVERIFY(test::triggerCommand(*window, command.constData()));
+        QCOMPARE(timesShown(*platform_, *dialog), 1);
+    } else {
         const QPoint onAnEvent = test::pictureSpot(
             *window, [](const QUORObjekt* hit, QPoint) { return hit && hit->kind() == ElementKind::Event; }, 4);
         QVERIFY(onAnEvent.x() >= 0);
@@ -145,8 +153,6 @@ void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt()
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window->huvudbilden(), &press);
         QCOMPARE(platform_->popupMenus.size(), 1);
-        break;
-    }
     }
     QVERIFY(closedInTheLoop);
     QCOMPARE(platform_->unansweredRequests, 0);

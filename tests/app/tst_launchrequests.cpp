@@ -65,8 +65,6 @@ private:
     QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
     // A window on the sample analysis saved as `name`.
     HandelseFonster* savedWindow(const QString& name);
-    // The open window whose document file is `file`, or nullptr.
-    HandelseFonster* windowOn(const QString& file) const;
     // A second launch of the program asking for `files`: the program itself,
     // started while this instance's event loop turns, hands them over (see
     // test::launchProgram for the rest), and they reach this copy.
@@ -113,15 +111,6 @@ HandelseFonster* TestLaunchRequests::savedWindow(const QString& name)
     if (!test::triggerCommand(*window, "FileSaveAs") || window->document().dokumentfil != path(name))
         return nullptr;
     return window;
-}
-
-HandelseFonster* TestLaunchRequests::windowOn(const QString& file) const
-{
-    for (HandelseFonster* window : app_->documentWindows()) {
-        if (window->document().dokumentfil == file)
-            return window;
-    }
-    return nullptr;
 }
 
 void TestLaunchRequests::launch(const QStringList& files, const QList<std::pair<QString, QString>>& changed,

@@ -316,10 +316,7 @@ void TestOpenFiles::aWindowClosedWhileALaterFileIsToldStaysClosed()
     const QString missing = folder_->filePath(QStringLiteral("missing.quoh"));
     QPointer<HandelseFonster> planWindow;
     platform_->queueDuringMessage([&] {
-        for (HandelseFonster* window : app_->documentWindows()) {
-            if (window->document().dokumentfil == plan)
-                planWindow = window;
-        }
+        planWindow = windowOn(plan);
         QVERIFY(planWindow);
         requestCloseFromDesktop(*planWindow);
     });

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "document/AnalysisDocument.h"
+#include "EventLoopTurns.h"
 #include "ScriptedPlatform.h"
 #include "window/HandelseFonster.h"
 
@@ -75,25 +76,24 @@ protected:
     static bool stillRunsAfter(const std::function<void()>& steps)
     {
         constexpr int kStillRunning = 7;
-        QTimer::singleShot(0, qApp, [&steps] {
-            steps();
-            // Behind every event the steps left for the loop, and behind
-            // what those leave in turn: an end asked for there must not be
-            // overtaken by this one in the same turn of the loop.
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    QMetaObject::invokeMethod(
-                        qApp, [] { QCoreApplication::exit(kStillRunning); }, Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
-        });
+        // An end the steps asked for is not overtaken by this one.
+        runThenFinishBehindWhatItLeaves(*qApp, steps, [] { QCoreApplication::exit(kStillRunning); });
         // A safety net: fail instead of hanging.
         QTimer safety;
         safety.setSingleShot(true);
         QObject::connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
         safety.start(10000);
         return QApplication::exec() == kStillRunning;
+    }
+
+    // The open window whose document file is `file`, or nullptr.
+    HandelseFonster* windowOn(const QString& file) const
+    {
+        for (HandelseFonster* window : app_->documentWindows()) {
+            if (window->document().dokumentfil == file)
+                return window;
+        }
+        return nullptr;
     }
 
     std::unique_ptr<ScriptedPlatform> platform_;

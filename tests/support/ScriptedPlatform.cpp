@@ -2,6 +2,8 @@
 
 #include "storage/BackgroundWriter.h"
 
+#include "EventLoopTurns.h"
+
 #include <QDialog>
 #include <QAction>
 #include <QDir>
@@ -90,18 +92,10 @@ void ScriptedPlatform::runDialogLoop(Dialog kind)
                                      [kind](const auto& loop) { return loop.first == kind; });
     if (queued == dialogLoops_.end())
         return;
-    const std::function<void()> meanwhile = std::move(queued->second);
+    std::function<void()> meanwhile = std::move(queued->second);
     dialogLoops_.erase(queued);
     QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&loop, &meanwhile] {
-        meanwhile();
-        // Behind every event `meanwhile` left for the loop, and behind what
-        // those leave in turn.
-        QMetaObject::invokeMethod(
-            &loop,
-            [&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); },
-            Qt::QueuedConnection);
-    });
+    test::runThenFinishBehindWhatItLeaves(loop, std::move(meanwhile), [&loop] { loop.quit(); });
     loop.exec(QEventLoop::DialogExec);
 }
 
