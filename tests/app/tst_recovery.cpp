@@ -147,17 +147,22 @@ private:
     HandelseFonster* windowWithAutosavedWork();
     QStringList folderEntries() const;
     // The lock tests' work ("Pump stopped", written 2026-01-01 12:00) is
-    // open, unsaved, in `window`, and the start said so.
-    void expectLockTestWorkRecovered(HandelseFonster& window) const;
+    // open, unsaved, in `window`, the start said so, and its file at
+    // `autosave` and what stood at `lockPath` are gone.
+    void expectLockTestWorkRecovered(HandelseFonster& window, const QString& autosave,
+                                     const QString& lockPath) const;
 };
 
-void TestRecovery::expectLockTestWorkRecovered(HandelseFonster& window) const
+void TestRecovery::expectLockTestWorkRecovered(HandelseFonster& window, const QString& autosave,
+                                               const QString& lockPath) const
 {
     QVERIFY(window.document().isChanged());
     QVERIFY(titles(window).first().startsWith(QStringLiteral("Pump stopped")));
     QCOMPARE(platform_->messages,
              QStringList{DynStrings::strRecovered1() + QStringLiteral("1\n")
                          + DynStrings::strRecovered2() + QStringLiteral("2026-01-01 12:00")});
+    QVERIFY(!QFile::exists(autosave));
+    QCOMPARE(test::fileKindOf(lockPath), mode_t(0));
 }
 
 void TestRecovery::place(const QString& dataFile, const QString& name, const QDateTime& written)
@@ -1078,11 +1083,7 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
     const QList<HandelseFonster*> windows = app_->documentWindows();
     QCOMPARE(windows.size(), 1);
     if (told.isEmpty()) {
-        expectLockTestWorkRecovered(*windows.first());
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(!QFile::exists(autosave));
-        QVERIFY(!QFile::exists(lockPath));
+        expectLockTestWorkRecovered(*windows.first(), autosave, lockPath);
         return;
     }
     // A new document; the work and its lock stay as they were, and the user
@@ -1204,11 +1205,9 @@ void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead()
     const QList<HandelseFonster*> windows = app_->documentWindows();
     QCOMPARE(windows.size(), 1);
     if (told.isEmpty()) {
-        expectLockTestWorkRecovered(*windows.first());
+        expectLockTestWorkRecovered(*windows.first(), autosave, lockPath);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!QFile::exists(autosave));
-        QCOMPARE(test::fileKindOf(lockPath), mode_t(0));
         if (kind == QLatin1String("link to an empty file"))
             QCOMPARE(test::fileBytes(empty), QByteArray());
         return;
