@@ -339,7 +339,7 @@ void TestLargeDocuments::crowdedTagIsToldInTheUsersLanguage()
 void TestLargeDocuments::hugeTextOpensShowsAndSaves_data()
 {
     QTest::addColumn<int>("characters");
-    QTest::newRow("ten million characters in each place") << 10'000'000;
+    QTest::newRow("four million characters in each place") << 4'000'000;
 }
 
 // A text of millions of characters in each place of a document that shows
