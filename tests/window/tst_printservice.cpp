@@ -113,6 +113,14 @@ bool answerPrintDialog(QPrinter& printer, const DialogChoice& choice, QSizeF pag
     return printer.setPageLayout(test::pageOf(page));
 }
 
+// A shown document window with `count` numbered events, unchanged.
+HandelseFonster* showNumberedEvents(int count)
+{
+    HandelseFonster* window = test::showCommandWindow();
+    test::showAnalysis(*window, [count](AnalysisDocument& document) { test::addNumberedEvents(document, count); });
+    return window;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Meanwhile)
@@ -260,8 +268,7 @@ void TestPrintService::thePagesPrintedAreThoseTheDialogNames()
     QVERIFY(service.listening());
     const QString office = QStringLiteral("office");
     service.addPrinter(office);
-    window_ = test::showCommandWindow();
-    test::showAnalysis(*window_, [](AnalysisDocument& document) { test::addNumberedEvents(document, 6); });
+    window_ = showNumberedEvents(6);
     AnalysisDocument& document = window_->document();
     document.title = QStringLiteral("Pump failure");
     const int width = document.ytterstaPunkten[0];
@@ -309,8 +316,7 @@ void TestPrintService::aPageSetWithNoPageOfTheAnalysisIsSaid()
     QVERIFY(service.listening());
     const QString office = QStringLiteral("office");
     service.addPrinter(office);
-    window_ = test::showCommandWindow();
-    test::showAnalysis(*window_, [](AnalysisDocument& document) { test::addNumberedEvents(document, 2); });
+    window_ = showNumberedEvents(2);
     const AnalysisDocument& document = window_->document();
     const QSizeF page(document.ytterstaPunkten[0] + 10, document.ytterstaPunkten[1] + 10);
     platform_->queuePageSetup(test::choosePage(page));
