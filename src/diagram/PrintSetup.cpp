@@ -232,7 +232,7 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     if (!preparePrinter(parent, document, printer))
         return;
     // The job shows in the print queue under the document's name.
-    printer.setDocName(document.title);
+    printer.setDocName(PrintService::jobName(document.title));
     if (!Platform::instance().runPrintDialog(parent, printer))
         return;
     const PrintingScope printing;
@@ -258,7 +258,9 @@ void mFilePrint(QWidget* parent, AnalysisDocument& document, const DiagramPainte
     const QList<QPoint> order =
         printOrder(document.ytterstaPunkten[0], document.ytterstaPunkten[1], page, copies, pageSet);
     if (order.isEmpty()) {
-        setup.keep();
+        // Even Pages of a one-page analysis: nothing goes out, and that is
+        // no print.
+        reportPrintFailure(parent, printer, DynStrings::strErrorNoPageToPrint());
         return;
     }
     // A PDF over a file no print may write (an open window's document, an

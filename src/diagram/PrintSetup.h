@@ -53,13 +53,15 @@ void printPage(QPainter& g, const AnalysisDocument& document, const DiagramPaint
 // dialog (on the stored page setup; OK stores the paper chosen there as the
 // page setup, as Page Setup… does) and prints the diagram page by page, each
 // page as often as the user asked for copies and only the odd or even pages
-// where the dialog's Page Set says so (the printer itself is set to one copy
-// and all pages). The job bears the document's title. The selection
-// mark and the page grid are off on paper and restored on every path.
-// A print that fails is reported, and the stored page setup is then as the
-// command found it (a PDF that could not be written whole is a failure too:
-// an existing file of that name is kept; so is a print to a printer that the
-// print service did not take as a job). PrintingScope is active from the
+// where the dialog's Page Set says so, counted from the analysis's first
+// page whatever the dialog's range holds (the printer itself is set to one
+// copy and all pages). The job bears the document's title, control
+// characters as spaces. The selection mark and the page grid are off on
+// paper and restored on every path. A print that fails is reported, and the
+// stored page setup is then as the command found it (a PDF that could not be
+// written whole is a failure too: an existing file of that name is kept; so
+// is a print to a printer that the print service did not take as a job, and
+// one whose Page Set leaves no page to print). PrintingScope is active from the
 // confirmed print dialog to the end of the job, however it ends. The pages
 // are drawn on a thread of their own while the command waits, so the fonts
 // the print loads leave those of the screen as they were.

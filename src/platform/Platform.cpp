@@ -31,7 +31,10 @@ Platform& defaultPlatform()
 // that runs the dialog; and one closed before the program's event loop first
 // ran (as the start opens its files) in the first event loop that runs,
 // which may be a dialog's. Here the deletion waits until no dialog or menu
-// runs any more.
+// runs any more, and is then done by the program itself: newer Qt releases
+// post no second deferred-delete event for a window whose first one was
+// held, so asking the window again would leave it (its lock and autosave
+// file with it) to the end of the run.
 class HeldDeletions : public QObject {
 public:
     explicit HeldDeletions(QCoreApplication& application)
@@ -51,13 +54,19 @@ public:
 
     void hold() { ++runs_; }
 
-    void release()
+    void release();
+
+    // Deletes `windows` now, unless a dialog or menu runs again: then they
+    // wait for it as the windows closed under it do.
+    void deleteUnlessHeld(const QList<QPointer<QWidget>>& windows)
     {
-        if (--runs_ > 0)
-            return;
-        for (const QPointer<QWidget>& window : std::exchange(windows_, {})) {
-            if (window)
-                window->deleteLater();
+        for (const QPointer<QWidget>& window : windows) {
+            if (!window)
+                continue;
+            if (runs_ > 0)
+                keep(window);
+            else
+                delete window.data();
         }
     }
 
@@ -65,9 +74,7 @@ public:
     {
         if (runs_ == 0 || event->type() != QEvent::DeferredDelete || !isProgramWindow(*watched))
             return QObject::eventFilter(watched, event);
-        auto* window = static_cast<QWidget*>(watched);
-        if (!windows_.contains(window))
-            windows_ << window;
+        keep(static_cast<QWidget*>(watched));
         return true;
     }
 
@@ -83,9 +90,45 @@ private:
         return widget.isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
     }
 
+    void keep(QWidget* window)
+    {
+        if (!windows_.contains(window))
+            windows_ << window;
+    }
+
     int runs_ = 0;
     QList<QPointer<QWidget>> windows_;
 };
+
+// Deletes the windows held while dialogs ran once the code that ran the last
+// of them has returned to its event loop: Qt's deferred deletion of this
+// object, asked for as that code ends, waits for just that.
+class HeldWindowsDeletion : public QObject {
+public:
+    HeldWindowsDeletion(HeldDeletions& held, QList<QPointer<QWidget>> windows)
+        : held_(&held)
+        , windows_(std::move(windows))
+    {
+    }
+    ~HeldWindowsDeletion() override
+    {
+        if (held_)
+            held_->deleteUnlessHeld(windows_);
+    }
+    HeldWindowsDeletion(const HeldWindowsDeletion&) = delete;
+    HeldWindowsDeletion& operator=(const HeldWindowsDeletion&) = delete;
+
+private:
+    QPointer<HeldDeletions> held_;
+    const QList<QPointer<QWidget>> windows_;
+};
+
+void HeldDeletions::release()
+{
+    if (--runs_ > 0 || windows_.isEmpty())
+        return;
+    (new HeldWindowsDeletion(*this, std::exchange(windows_, {})))->deleteLater();
+}
 
 // A dialog or pop-up menu counted as running for as long as the code that
 // runs it has not returned: no window is deleted meanwhile.

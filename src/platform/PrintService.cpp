@@ -1,5 +1,6 @@
 #include "platform/PrintService.h"
 
+#include <QPageRanges>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QStringList>
@@ -38,6 +39,22 @@ QString reasonFor(ipp_status_t status)
     return QString::fromUtf8(cupsLastErrorString());
 }
 
+PageSet asChosen(PageSet stored, QPrinter& printer)
+{
+    // The desktop's print dialog expects a program to print only the pages
+    // of its range, the job's first page being the range's first: where that
+    // page is even, the job's odd pages are the document's even ones, and the
+    // dialog stores the opposite of the set the user chose. The whole
+    // analysis is printed here, counted from its first page, so the choice is
+    // turned back; the range, which nothing here follows, is let go.
+    const bool evenFirstPage = printer.printRange() == QPrinter::PageRange && printer.fromPage() % 2 == 0;
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges({});
+    if (!evenFirstPage || stored == PageSet::All)
+        return stored;
+    return stored == PageSet::Odd ? PageSet::Even : PageSet::Odd;
+}
+
 } // namespace
 
 PrintHandOver handOver(const std::function<bool()>& print)
@@ -60,7 +77,7 @@ PageSet takePageSet(QPrinter& printer)
 {
     QPrintEngine* engine = printer.printEngine();
     QStringList options = engine->property(kServiceOptions).toStringList();
-    PageSet chosen = PageSet::All;
+    PageSet stored = PageSet::All;
     bool found = false;
     for (qsizetype at = 0; at + 1 < options.size();) {
         if (options.at(at) != kPageSetOption) {
@@ -69,15 +86,27 @@ PageSet takePageSet(QPrinter& printer)
         }
         const QString value = options.at(at + 1);
         if (value == QLatin1String("odd"))
-            chosen = PageSet::Odd;
+            stored = PageSet::Odd;
         else if (value == QLatin1String("even"))
-            chosen = PageSet::Even;
+            stored = PageSet::Even;
         options.remove(at, 2);
         found = true;
     }
     if (found)
         engine->setProperty(kServiceOptions, options);
-    return chosen;
+    return asChosen(stored, printer);
+}
+
+QString jobName(const QString& title)
+{
+    QString name = title;
+    for (QChar& c : name) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return name;
 }
 
 } // namespace orlev::PrintService

@@ -26,11 +26,17 @@ namespace PrintService {
 enum class PageSet { All, Odd, Even };
 
 // Takes the print dialog's Page Set out of the options `printer` hands to
-// the print service, and returns it. The program prints each page as often
-// as the copies asked for itself (1, 1, 2, 2, ...): the service, applying
-// the choice to that sequence, would pick every other sheet of it instead
-// of the pages the choice names, so the program applies it itself.
+// the print service, and returns it as the user chose it, counted from the
+// first page whatever the dialog's page range holds (the range is let go).
+// The program prints each page as often as the copies asked for itself
+// (1, 1, 2, 2, ...): the service, applying the choice to that sequence,
+// would pick every other sheet of it instead of the pages the choice names,
+// so the program applies it itself.
 PageSet takePageSet(QPrinter& printer);
+
+// `title` as a name the print service accepts for a job: a job's name may
+// hold no control character, so each (a line break, a tab) becomes a space.
+QString jobName(const QString& title);
 
 // Runs `print`, which draws a print on a printer of the print service and
 // ends the printer (Qt's print support hands the job over as the printer

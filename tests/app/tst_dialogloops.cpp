@@ -12,6 +12,7 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "DeletionWatch.h"
 #include "PictureSpots.h"
 #include "TestSupport.h"
 
@@ -124,6 +125,7 @@ void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt()
     QPointer<HandelseFonster> window = dialog ? app_->Event_NewDocument() : openSample(*app_, folder_->path());
     QVERIFY(window);
     QApplication::setActiveWindow(window);
+    test::DeletionWatch deletion(*window);
 
     // As the session's end or a failed open would: the window closes, and
     // its deletion is asked for, while the dialog waits for the user.
@@ -138,9 +140,11 @@ void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt()
         closedInTheLoop = !window || !window->isVisible();
     };
     answers(*platform_);
+    deletion.setDialogRunning(true);
     if (dialog) {
         platform_->queueDialogLoop(*dialog, closeTheWindow);
         QVERIFY(test::triggerCommand(*window, command.constData()));
+        deletion.setDialogRunning(false);
         QCOMPARE(timesShown(*platform_, *dialog), 1);
     } else {
         const QPoint onAnEvent = test::pictureSpot(
@@ -152,14 +156,18 @@ void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt()
         QMouseEvent press(QEvent::MouseButtonPress, onAnEvent, window->huvudbilden()->mapToGlobal(onAnEvent),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window->huvudbilden(), &press);
+        deletion.setDialogRunning(false);
         QCOMPARE(platform_->popupMenus.size(), 1);
     }
     QVERIFY(closedInTheLoop);
+    QVERIFY2(deletion.whileTheDialogRan == 0, "the window was deleted while its dialog ran");
     QCOMPARE(platform_->unansweredRequests, 0);
 
-    // The command has finished with its window there; the window goes now.
+    // The command has finished with its window there; the window goes now,
+    // deleted by the program itself.
     QVERIFY(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(deletion.afterTheDialog == 0, "the window was asked again to delete itself");
     QVERIFY(window.isNull());
     QVERIFY(other && other->isVisible());
 }

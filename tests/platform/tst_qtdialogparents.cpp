@@ -6,11 +6,14 @@
 // and then goes.
 #include "platform/QtPlatform.h"
 
+#include "DeletionWatch.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace orlev;
@@ -78,12 +81,16 @@ void TestQtDialogParents::aWindowClosedUnderItsDialogGoesAfterIt()
     QFETCH(Shown, shown);
 
     QPointer<QWidget> window = new QWidget;
+    // A row that fails leaves no window behind for the next.
+    const auto leftOver = qScopeGuard([&window] { delete window.data(); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     CloseUnderTheDialog closing(*window);
+    test::DeletionWatch deletion(*window);
     QtPlatform platform;
     QPrinter printer(QPrinter::HighResolution);
     QColor colour;
+    deletion.setDialogRunning(true);
     switch (shown) {
     case Shown::Message:
         platform.showMessage(window, QStringLiteral("Message"));
@@ -104,10 +111,13 @@ void TestQtDialogParents::aWindowClosedUnderItsDialogGoesAfterIt()
         QVERIFY(!platform.runPrintDialog(window, printer));
         break;
     }
+    deletion.setDialogRunning(false);
     QVERIFY(closing.shown);
     QVERIFY(closing.closedWhileOpen);
+    QVERIFY2(deletion.whileTheDialogRan == 0, "the window was deleted while its dialog ran");
     QVERIFY(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(deletion.afterTheDialog == 0, "the window was asked again to delete itself");
     QVERIFY(window.isNull());
 }
 

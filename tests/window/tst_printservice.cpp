@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -59,11 +60,33 @@ QList<QByteArray> pagePictures(const QByteArray& pdf)
     return pages;
 }
 
-// The desktop's print dialog, as the program runs it, answered with the
-// printer `printerName`, `copies` copies, the Page Set item `pageSet` and
-// paper of `page` points.
-bool answerPrintDialog(QPrinter& printer, const QString& printerName, int copies, const QString& pageSet,
-                       QSizeF page)
+// What the user picks in the print dialog.
+struct DialogChoice {
+    QString printer;
+    int copies = 1;
+    QString pageSet; // the Page Set item
+    int from = 0;    // the range "Pages from … to …"; 0 for all pages
+    int to = 0;
+};
+
+// Picks the range `from`..`to` as a user does: the option first, then the
+// numbers. False when the dialog offers no such range.
+bool chooseRange(QPrintDialog& dialog, int from, int to)
+{
+    auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* fromBox = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* toBox = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    if (!range || !fromBox || !toBox)
+        return false;
+    range->setChecked(true);
+    toBox->setValue(to);
+    fromBox->setValue(from);
+    return fromBox->value() == from && toBox->value() == to;
+}
+
+// The desktop's print dialog, as the program runs it, answered with
+// `choice` and paper of `page` points.
+bool answerPrintDialog(QPrinter& printer, const DialogChoice& choice, QSizeF page)
 {
     test::PrintDialogAnswer answer([&](QPrintDialog& dialog) {
         auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
@@ -73,9 +96,13 @@ bool answerPrintDialog(QPrinter& printer, const QString& printerName, int copies
             dialog.reject();
             return;
         }
-        printers->setCurrentIndex(printers->findText(printerName));
-        copiesBox->setValue(copies);
-        pageSets->setCurrentIndex(pageSets->findText(pageSet));
+        printers->setCurrentIndex(printers->findText(choice.printer));
+        copiesBox->setValue(choice.copies);
+        pageSets->setCurrentIndex(pageSets->findText(choice.pageSet));
+        if (choice.from > 0 && !chooseRange(dialog, choice.from, choice.to)) {
+            dialog.reject();
+            return;
+        }
         dialog.accept();
     });
     QtPlatform desktop;
@@ -84,6 +111,14 @@ bool answerPrintDialog(QPrinter& printer, const QString& printerName, int copies
     // The paper the user picks among the printer's properties (the printer's
     // own, without them).
     return printer.setPageLayout(test::pageOf(page));
+}
+
+// A shown document window with `count` numbered events, unchanged.
+HandelseFonster* showNumberedEvents(int count)
+{
+    HandelseFonster* window = test::showCommandWindow();
+    test::showAnalysis(*window, [count](AnalysisDocument& document) { test::addNumberedEvents(document, count); });
+    return window;
 }
 
 } // namespace
@@ -99,6 +134,9 @@ private slots:
     void aPrintIsDoneOnlyWhenTheServiceTookIt();
     void thePagesPrintedAreThoseTheDialogNames_data();
     void thePagesPrintedAreThoseTheDialogNames();
+    void aPageSetWithNoPageOfTheAnalysisIsSaid();
+    void theJobBearsTheWindowsTitle_data();
+    void theJobBearsTheWindowsTitle();
 
 private:
     std::unique_ptr<ScriptedPlatform> platform_;
@@ -198,12 +236,20 @@ void TestPrintService::thePagesPrintedAreThoseTheDialogNames_data()
 {
     QTest::addColumn<QString>("pageSet"); // the print dialog's item
     QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("from"); // the dialog's range, which the print ignores; 0 for none
     QTest::addColumn<QList<int>>("pages"); // of the analysis, from 1, in the order printed
 
-    QTest::newRow("odd pages, two copies") << "Odd Pages" << 2 << QList<int>{1, 1, 3, 3};
-    QTest::newRow("even pages, two copies") << "Even Pages" << 2 << QList<int>{2, 2};
-    QTest::newRow("odd pages, one copy") << "Odd Pages" << 1 << QList<int>{1, 3};
-    QTest::newRow("all pages, two copies") << "All Pages" << 2 << QList<int>{1, 1, 2, 2, 3, 3};
+    QTest::newRow("odd pages, two copies") << "Odd Pages" << 2 << 0 << QList<int>{1, 1, 3, 3};
+    QTest::newRow("even pages, two copies") << "Even Pages" << 2 << 0 << QList<int>{2, 2};
+    QTest::newRow("odd pages, one copy") << "Odd Pages" << 1 << 0 << QList<int>{1, 3};
+    QTest::newRow("all pages, two copies") << "All Pages" << 2 << 0 << QList<int>{1, 1, 2, 2, 3, 3};
+    // The dialog stores the opposite set where its range starts on an even
+    // page; the user still chose the analysis's own odd or even pages.
+    QTest::newRow("odd pages, range from page 2") << "Odd Pages" << 1 << 2 << QList<int>{1, 3};
+    QTest::newRow("even pages, range from page 2") << "Even Pages" << 1 << 2 << QList<int>{2};
+    QTest::newRow("odd pages, two copies, range from page 2") << "Odd Pages" << 2 << 2 << QList<int>{1, 1, 3, 3};
+    QTest::newRow("even pages, range from page 3") << "Even Pages" << 1 << 3 << QList<int>{2};
+    QTest::newRow("all pages, range from page 2") << "All Pages" << 1 << 2 << QList<int>{1, 2, 3};
 }
 
 // An analysis three pages wide, printed through the desktop's print dialog
@@ -214,6 +260,7 @@ void TestPrintService::thePagesPrintedAreThoseTheDialogNames()
 {
     QFETCH(QString, pageSet);
     QFETCH(int, copies);
+    QFETCH(int, from);
     QFETCH(QList<int>, pages);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         QSKIP("pdftoppm (poppler-utils) is not installed");
@@ -221,8 +268,7 @@ void TestPrintService::thePagesPrintedAreThoseTheDialogNames()
     QVERIFY(service.listening());
     const QString office = QStringLiteral("office");
     service.addPrinter(office);
-    window_ = test::showCommandWindow();
-    test::showAnalysis(*window_, [](AnalysisDocument& document) { test::addNumberedEvents(document, 6); });
+    window_ = showNumberedEvents(6);
     AnalysisDocument& document = window_->document();
     document.title = QStringLiteral("Pump failure");
     const int width = document.ytterstaPunkten[0];
@@ -233,10 +279,13 @@ void TestPrintService::thePagesPrintedAreThoseTheDialogNames()
 
     // Every page once, as a sample of what each page looks like.
     platform_->queuePageSetup(test::choosePage(page));
-    platform_->queuePrint([&](QPrinter& printer) { return answerPrintDialog(printer, office, 1, "All Pages", page); });
+    platform_->queuePrint([&](QPrinter& printer) {
+        return answerPrintDialog(printer, {office, 1, QStringLiteral("All Pages")}, page);
+    });
     QVERIFY(test::triggerCommand(*window_, "FilePrint"));
-    platform_->queuePrint(
-        [&](QPrinter& printer) { return answerPrintDialog(printer, office, copies, pageSet, page); });
+    platform_->queuePrint([&](QPrinter& printer) {
+        return answerPrintDialog(printer, {office, copies, pageSet, from, 3}, page);
+    });
     QVERIFY(test::triggerCommand(*window_, "FilePrint"));
 
     QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
@@ -256,6 +305,84 @@ void TestPrintService::thePagesPrintedAreThoseTheDialogNames()
     QCOMPARE(job.value("page-set", "all"), QByteArray("all"));
     const QByteArray copiesAsked = job.value("copies");
     QVERIFY(copiesAsked.isEmpty() || qFromBigEndian<qint32>(copiesAsked.constData()) == 1);
+}
+
+// Even Pages of an analysis of one page: nothing is handed over, the user
+// hears why, and the print counts as none (the paper chosen in the dialog
+// does not become the page setup).
+void TestPrintService::aPageSetWithNoPageOfTheAnalysisIsSaid()
+{
+    test::PrivatePrintService service;
+    QVERIFY(service.listening());
+    const QString office = QStringLiteral("office");
+    service.addPrinter(office);
+    window_ = showNumberedEvents(2);
+    const AnalysisDocument& document = window_->document();
+    const QSizeF page(document.ytterstaPunkten[0] + 10, document.ytterstaPunkten[1] + 10);
+    platform_->queuePageSetup(test::choosePage(page));
+    QVERIFY(test::triggerCommand(*window_, "FilePageSetup"));
+    const QString before = document.DokumentParametrar.utskriftsInstallning();
+
+    platform_->queuePrint([&](QPrinter& printer) {
+        return answerPrintDialog(printer, {office, 1, QStringLiteral("Even Pages")}, page * 2);
+    });
+    QVERIFY(test::triggerCommand(*window_, "FilePrint"));
+
+    QCOMPARE(platform_->printDialogs, 1);
+    QCOMPARE(platform_->messages.size(), 1);
+    QCOMPARE(platform_->messages.first().split(QLatin1Char('\n')),
+             (QStringList{QStringLiteral("The document could not be printed:"), office,
+                          QStringLiteral("There is no page to print: the Page Set chosen names none of the "
+                                         "analysis's pages.")}));
+    QVERIFY(service.documents().isEmpty());
+    QCOMPARE(document.DokumentParametrar.utskriftsInstallning(), before);
+    QVERIFY(!document.isChanged());
+}
+
+void TestPrintService::theJobBearsTheWindowsTitle_data()
+{
+    QTest::addColumn<QString>("fileName"); // the document's, without ".quoh"
+    QTest::addColumn<QByteArray>("jobName");
+
+    QTest::newRow("plain") << QStringLiteral("Pump failure") << QByteArray("Pump failure");
+    // A print service refuses a job's name with a control character in it.
+    QTest::newRow("line break") << QStringLiteral("Pump\nfailure") << QByteArray("Pump failure");
+    QTest::newRow("tab, carriage return, escape")
+        << QStringLiteral("Pump\tfailure\r\x1b[1m") << QByteArray("Pump failure  [1m");
+    QTest::newRow("delete and a control of the upper half")
+        << (QStringLiteral("Pump\x7f") + QChar(0x85) + QStringLiteral("failure")) << QByteArray("Pump  failure");
+    QTest::newRow("line separator, and letters kept")
+        << (QStringLiteral("Pump") + QChar(0x2028) + QStringLiteral("fel åäö"))
+        << QByteArray("Pump fel \xc3\xa5\xc3\xa4\xc3\xb6");
+}
+
+// A document saved under a name with a control character in it is printed
+// to a printer of the service: the job bears the window's title with each
+// control character as a space.
+void TestPrintService::theJobBearsTheWindowsTitle()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, jobName);
+    test::PrivatePrintService service;
+    QVERIFY(service.listening());
+    service.addPrinter(QStringLiteral("office"));
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    window_ = test::showCommandWindow();
+    platform_->queueSaveFile(folder.filePath(fileName + QStringLiteral(".quoh")));
+    QVERIFY(test::triggerCommand(*window_, "FileSaveAs"));
+    QCOMPARE(window_->windowTitle(), fileName + QStringLiteral("[*]"));
+
+    platform_->queuePageSetup(test::choosePage(QSizeF(400, 300)));
+    platform_->queuePrint([](QPrinter& printer) {
+        printer.setPrinterName(QStringLiteral("office"));
+        return printer.outputFormat() == QPrinter::NativeFormat;
+    });
+    QVERIFY(test::triggerCommand(*window_, "FilePrint"));
+
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join("|")));
+    QCOMPARE(service.documents().size(), 1);
+    QCOMPARE(service.jobAttributes().value(0).value("job-name"), jobName);
 }
 
 QTEST_MAIN(TestPrintService)
