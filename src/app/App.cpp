@@ -152,6 +152,7 @@ App::App()
           [this](const QString& file) { return Event_OpenDocument(file); }))
 {
     currentApp() = this;
+    Platform::setRunEnding(false);
     CommandRegistry& commands = applicationCommands();
     commands.bind(QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     commands.bind(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
@@ -170,6 +171,9 @@ App::App()
 
 App::~App()
 {
+    // A launch from now on runs as the running copy: this one may wait
+    // below for as long as the Documents folder does not answer.
+    stopTakingLaunches();
     // Every write handed over ends, and its outcome is told, before the run
     // does: a window's autosave file then holds its last state, and a
     // discarded one stays away. The worker is joined here, before
@@ -338,6 +342,7 @@ void App::openRequested(const QStringList& files)
 
 void App::takeLaunchesFrom(InstanceChannel& channel)
 {
+    channel_ = &channel;
     connect(&channel, &InstanceChannel::filesReceived, this, [this](const QStringList& files) {
         runCatching([&] { openRequested(files); },
                     [](const QString& text) { Platform::instance().showMessage(nullptr, text); });
@@ -516,11 +521,22 @@ void App::endIfNoWindowIsLeft()
     QCoreApplication::quit();
 }
 
+void App::stopTakingLaunches()
+{
+    if (channel_)
+        channel_->stopAnswering();
+}
+
 void App::endWithSession()
 {
     // The start may still be under way (the session ended while one of its
     // messages was open): it opens nothing more and does not run on.
     sessionEnded_ = true;
+    Platform::setRunEnding(true);
+    // No window opens any more, and closing the windows may wait for their
+    // work to reach its autosave files: a launch meanwhile runs as the
+    // running copy instead of handing its files to this one.
+    stopTakingLaunches();
     for (const QPointer<QWidget>& window : windowsNewestFirst()) {
         if (WindowClosing* closing = window ? WindowClosing::of(*window) : nullptr)
             closing->closeAtSessionEnd();

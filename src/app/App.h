@@ -57,7 +57,10 @@ public:
     QList<HandelseFonster*> recoverAutosavedDocuments();
     // The documents a launch asked for, as LaunchRequests tells.
     void openRequested(const QStringList& files);
-    // Opens what later launches hand over through `channel`.
+    // Opens what later launches hand over through `channel`, until the run
+    // ends (the session's end, Quit, the last window gone, the application
+    // object going): from then on the channel answers nobody, so a launch
+    // runs as the running copy rather than waiting for this one's writes.
     void takeLaunchesFrom(InstanceChannel& channel);
     // The documents of the start, after the recovery: the files named, or a
     // new empty document when none were named and no work was recovered.
@@ -114,6 +117,8 @@ protected:
 
 private:
     HandelseFonster* makeWindow();
+    // The channel of takeLaunchesFrom stops answering: the run is ending.
+    void stopTakingLaunches();
     // The session ends now: every window closes without asking, and the run ends.
     void endWithSession();
     QList<QPointer<QWidget>> windowsNewestFirst() const;
@@ -140,6 +145,7 @@ private:
     // QApplication still exists.
     std::unique_ptr<ApplicationWriter> writer_;
     QList<QPointer<HandelseFonster>> windows_;
+    QPointer<InstanceChannel> channel_;
     // What launches asked for: the files to open again, where Quit stops.
     std::unique_ptr<LaunchRequests> launches_;
 };

@@ -32,7 +32,7 @@ enum class Offer {
     // The connection closed before an answer: an instance that went, or
     // one that runs but cannot read the request.
     ClosedUnanswered,
-    NotTaken, // something answers (or may) but did not take them
+    NotTaken, // something answers (or may) but did not take them in time
 };
 
 Offer offerFiles(const QString& name, const QStringList& files)
@@ -53,9 +53,11 @@ Offer offerFiles(const QString& name, const QStringList& files)
     socket.write(openRequest(absolute));
     // A running instance answers once its event loop has the whole request.
     // One whose loop has ended (it is quitting) never reads the request, and
-    // its going closes the connection unanswered. An instance that stays
-    // silent without closing is busy: it reads the request when it gets to
-    // it.
+    // its going closes the connection unanswered. One that stays silent
+    // without closing may never answer (it waits for something that does
+    // not come): the launch gives up on it and runs on its own, closing the
+    // connection, which tells the instance, should it read the request
+    // later, that the files are not its to open.
     const auto closedOr = [&socket](Offer otherwise) {
         return socket.state() == QLocalSocket::UnconnectedState ? Offer::ClosedUnanswered : otherwise;
     };
@@ -69,7 +71,7 @@ Offer offerFiles(const QString& name, const QStringList& files)
         // An answer that came just before the instance closed is still there.
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kTransferMilliseconds)
             && socket.bytesAvailable() == 0)
-            return closedOr(Offer::Taken);
+            return closedOr(Offer::NotTaken);
         answer += socket.readAll();
     }
     // Anything but the receipt is an instance that will not open the files.
@@ -186,6 +188,10 @@ void InstanceChannel::stopAnswering()
 {
     if (server_)
         server_->close();
+    // The launches connected but not yet answered run on their own once
+    // their connection closes, as the name is free by then.
+    if (requests_)
+        requests_->dropUnanswered();
 }
 
 } // namespace orlev

@@ -94,6 +94,15 @@ public:
     // Whether a pop-up menu is open now (one opened from within another
     // counts as well).
     static bool popupMenuOpen();
+
+    // Whether the run is ending: the program has said it ends (the session
+    // ended, or Quit closed every window). A dialog opened from then on
+    // cannot run (its event loop returns at once), so its empty answer is no
+    // choice of the user's: work that goes on asking (one dialog for each
+    // part of an export) stops at it instead. A new application object
+    // starts a run that is not ending.
+    static bool runEnding();
+    static void setRunEnding(bool ending);
     // Runs `then` from the event loop once no pop-up menu is open, after the
     // code that opened the last one has finished; dropped when `context`
     // has gone by then.

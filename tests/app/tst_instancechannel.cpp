@@ -91,8 +91,7 @@ bool leave(LeftBehind what, const QString& name)
 // program's launch hands them over: it ends there only when the running
 // instance took them. The launch blocks while it waits for the running
 // instance, so it runs on its own thread while the receiving side's event
-// loop turns. A launch whose answer is slow to come (a busy machine) counts
-// its files as taken and ends: they may reach the instance after it.
+// loop turns.
 QStringList filesHandedTo(InstanceChannel& running, const QString& name, const QStringList& files)
 {
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
@@ -274,6 +273,8 @@ private slots:
     void stalledConnectionsAreClosedAtTheDeadline();
     // Last: the test program's event loop ends in it.
     void anInstanceStopsAnsweringWhenItsLoopEnds();
+    void aLaunchNotAnsweredRunsOnItsOwn();
+    void aStoppedInstanceLetsItsWaitingLaunchesGo();
 
 private:
     // A channel of its own for each use, in this run's runtime folder.
@@ -735,6 +736,60 @@ void TestInstanceChannel::anInstanceStopsAnsweringWhenItsLoopEnds()
         outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
     });
     QVERIFY(late.endsWithin(20000));
+    QCOMPARE(outcome, Outcome::Listening);
+}
+
+// A launch whose request the running copy takes in but does not answer
+// (its event loop stands still: it waits for something that does not come)
+// gives up within seconds and runs on its own; the copy, once it reads the
+// request, finds the launch gone and opens nothing, so the files open once.
+void TestInstanceChannel::aLaunchNotAnsweredRunsOnItsOwn()
+{
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    auto* server = running.findChild<QLocalServer*>();
+    QVERIFY(server);
+    QSignalSpy accepted(server, &QLocalServer::newConnection);
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    Outcome outcome = Outcome::HandedOver;
+    test::LaunchThread late([&] {
+        InstanceChannel channel;
+        outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
+    });
+    QVERIFY2(late.endsWithin(kPatienceMilliseconds), "the launch waits for an answer that does not come");
+    QCOMPARE(outcome, Outcome::Alone);
+    // The copy gets back to its events: it reads the request and lets it go.
+    QVERIFY2(comesTrue([&] { return accepted.count() > 0 && connectionsOf(running).isEmpty(); }),
+             "the copy kept the connection of a launch that went");
+    QCOMPARE(received.count(), 0);
+}
+
+// A copy that stops answering (its run ends) closes the connections it has
+// not answered: their launches, waiting for the answer, find the name free
+// and answer on it themselves at once, rather than giving up on the copy.
+void TestInstanceChannel::aStoppedInstanceLetsItsWaitingLaunchesGo()
+{
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    auto* server = running.findChild<QLocalServer*>();
+    QVERIFY(server);
+    Outcome outcome = Outcome::Alone;
+    test::LaunchThread late([&] {
+        InstanceChannel channel;
+        outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
+    });
+    // The copy takes the connection in, but its run ends before it reads
+    // the request, let alone answers it.
+    bool timedOut = true;
+    server->waitForNewConnection(kPatienceMilliseconds, &timedOut);
+    QVERIFY(!timedOut);
+    auto* connection = server->findChild<QLocalSocket*>();
+    QVERIFY(connection);
+    connection->blockSignals(true);
+    running.stopAnswering();
+    QVERIFY2(late.endsWithin(kPatienceMilliseconds), "the launch still waits for the copy that stopped");
     QCOMPARE(outcome, Outcome::Listening);
 }
 

@@ -16,6 +16,7 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "OutputTestSupport.h"
 #include "QuestionAnswers.h"
 #include "TestSupport.h"
 
@@ -92,6 +93,7 @@ private slots:
     void theLastWordDuringAQuestionKeepsTheWork();
     void theLastWordDuringTheStartEndsIt_data();
     void theLastWordDuringTheStartEndsIt();
+    void theLastWordDuringAnExportInPartsEndsIt();
 
 private:
     // The windows of a new start that recovers the work left in the
@@ -432,6 +434,33 @@ void TestSessionEnd::theLastWordDuringTheStartEndsIt()
         QVERIFY2(!widget->isVisible(), qPrintable(widget->windowTitle()));
     // The work recovered goes back to the next start.
     QCOMPARE(eventsRecoveredByANewStart().size(), 1);
+}
+
+// The session manager's last word comes while the first part's Save As
+// dialog of File > Export Picture In Parts… is open: every later part's
+// dialog would answer at once (the program is quitting), so the export
+// stops there instead of drawing the other parts for nobody, and the run
+// ends with the windows.
+void TestSessionEnd::theLastWordDuringAnExportInPartsEndsIt()
+{
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    test::changeDocument(*window);
+    test::changeDocument(*window);
+    // A page small enough that the analysis takes several parts.
+    window->document().DokumentParametrar.setText(SettingKey::utskriftsInstallning,
+                                                  test::storedPage(QSizeF(40, 30)));
+    platform_->queueSaveFileChoice([] {
+        sessionManagerSaysDie();
+        return QString();
+    });
+    const bool ended = !stillRunsAfter([&] { test::triggerCommand(*window, "FileExportBilddelar"); });
+    QVERIFY(ended);
+    QCOMPARE(platform_->saveFileCaptions.size(), 1);
+    QCOMPARE(platform_->beeps, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->windowTitle()));
 }
 
 QTEST_MAIN(TestSessionEnd)
