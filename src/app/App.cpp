@@ -2,6 +2,7 @@
 
 #include "app/AboutFonster.h"
 #include "app/AutosaveRecovery.h"
+#include "app/DocumentsLook.h"
 #include "app/InstanceChannel.h"
 #include "app/LaunchRequests.h"
 #include "app/SessionEnd.h"
@@ -31,6 +32,9 @@
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QWindow>
+
+#include <optional>
+#include <utility>
 
 namespace orlev {
 
@@ -267,22 +271,27 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
 {
     QList<QPointer<HandelseFonster>> recovered;
     QList<QDateTime> written;
-    const QString folder = Platform::instance().documentsFolder();
-    // A lock that names no owner is taken over once a second look shows
-    // nobody is writing it; what its run left beside its file is settled
-    // with it.
-    const QList<Autosave::OwnerlessLock> ownerless = Autosave::takeOverOwnerlessLocks(folder);
-    // What a run that ended while replacing an autosave file left beside
-    // it: before the list is made, and before anything takes a lock a run
-    // left behind, which is what tells such a file from others. Then the
-    // locks a run left without their autosave file.
-    Autosave::settleLeftBehindTemporaries(folder);
-    Autosave::removeLocksWithoutTheirFile(folder);
+    // The look runs beside the start, which waits for it a few seconds at
+    // most with its events turning: a folder that does not answer holds the
+    // look, never the windows. Its work then stays where it is, for a later
+    // start; the start says so once its windows are open.
+    const QString path = Platform::instance().documentsFolderPath();
+    std::optional<FoundInDocuments> found;
+    {
+        DocumentsLook look(path);
+        found = look.waitAtMost(DocumentsLook::patience(), [this] { return sessionEnded_; });
+    }
+    if (!found) {
+        if (!sessionEnded_)
+            silentDocumentsFolder_ = path;
+        return {};
+    }
     // The list is complete before the first file opens: the autosave files
     // that the reopened windows write meanwhile are never taken up. A
     // running program's files stay as they are; the user is told where the
     // work is that could not be opened for another reason.
-    const QList<LeftAutosaveFile> left = autosaveFilesIn(folder);
+    const QList<LeftAutosaveFile>& left = found->left;
+    const QList<Autosave::OwnerlessLock>& ownerless = found->ownerless;
     if (const QString notOpened = notOpenedText(left, ownerless); !notOpened.isEmpty())
         Platform::instance().showMessage(nullptr, notOpened);
     for (const auto& [path, holder] : left) {
@@ -360,7 +369,19 @@ bool App::openAtStart(const QStringList& files)
     // the document in front stays the active window, where typing goes.
     if (AboutFonster* splash = AboutFonster::openWindow())
         splash->raise();
+    tellIfDocumentsFolderWasSilent();
     return !documentWindows().isEmpty();
+}
+
+void App::tellIfDocumentsFolderWasSilent()
+{
+    const QString folder = std::exchange(silentDocumentsFolder_, QString());
+    if (folder.isEmpty() || sessionEnded_)
+        return;
+    const QList<HandelseFonster*> open = documentWindows();
+    Platform::instance().showMessage(open.isEmpty() ? nullptr : open.last(),
+                                     DynStrings::strRecoveryFolderSilent() + QLatin1Char(' ')
+                                         + QDir::toNativeSeparators(folder));
 }
 
 bool App::FileNew_Action()

@@ -177,8 +177,7 @@ void TestSessionEnd::theSaveStepAsksAsQuitDoes()
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(kept.readAll()), work);
         QVERIFY(!QFile::exists(Autosave::lockPathFor(autosave)));
-        app_.reset();
-        app_ = std::make_unique<App>();
+        restartApp();
         const QList<HandelseFonster*> recovered = app_->recoverAutosavedDocuments();
         QCOMPARE(recovered.size(), 1);
         QCOMPARE(recovered.first()->document().Handelserna.size(), events);
@@ -235,8 +234,7 @@ void TestSessionEnd::aCancelForTheOlderWindowKeepsBoth()
 QList<int> TestSessionEnd::eventsRecoveredByANewStart()
 {
     BackgroundWriter::instance().finishAll();
-    app_.reset();
-    app_ = std::make_unique<App>();
+    restartApp();
     QList<int> events;
     for (HandelseFonster* window : app_->recoverAutosavedDocuments()) {
         events << int(window->document().Handelserna.size());
@@ -418,15 +416,15 @@ void TestSessionEnd::theLastWordDuringTheStartEndsIt()
         // one about the file.
         platform_->queueDuringMessage([] {});
     }
-    platform_->queueDuringMessage([] { sessionManagerSaysDie(); });
-
-    // The start turns no event loop of its own here (the scripted messages
-    // run none): a loop that turns is the run going on with the session
-    // over, stopped at its first turn instead of hanging the test.
+    // Once the session is over, a loop that turns is the run going on,
+    // stopped at its first turn instead of hanging the test.
     QTimer wentOn;
     wentOn.setSingleShot(true);
     connect(&wentOn, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    wentOn.start(0);
+    platform_->queueDuringMessage([&wentOn] {
+        sessionManagerSaysDie();
+        wentOn.start(0);
+    });
     const int exitCode = startAndRun(*app_, files);
     QCOMPARE(exitCode, 0);
     QVERIFY(app_->documentWindows().isEmpty());
