@@ -1,5 +1,6 @@
 #include "app/DocumentsLook.h"
 
+#include "core/GuardedHook.h"
 #include "platform/PrivateFolders.h"
 #include "storage/AutosaveTemporaries.h"
 
@@ -21,19 +22,7 @@ namespace {
 constexpr std::chrono::milliseconds kPatience{3000};
 std::chrono::milliseconds patienceNow = kPatience;
 
-std::mutex hookGuard;
-std::function<void()> beforeLookingHook;
-
-void callBeforeLookingHook()
-{
-    std::function<void()> hook;
-    {
-        const std::lock_guard<std::mutex> lock(hookGuard);
-        hook = beforeLookingHook;
-    }
-    if (hook)
-        hook();
-}
+GuardedHook beforeLooking;
 
 } // namespace
 
@@ -53,7 +42,7 @@ namespace {
 // runs only while the start still waits for the answer.
 std::optional<FoundInDocuments> look(const QString& path, const std::atomic<bool>& stopped)
 {
-    callBeforeLookingHook();
+    beforeLooking.call();
     FoundInDocuments found;
     if (!path.isEmpty() && makePrivateFolders(path))
         found.folder = path;
@@ -93,8 +82,7 @@ void DocumentsLook::setPatienceForTesting(std::chrono::milliseconds patience)
 
 void DocumentsLook::setBeforeLookingHookForTesting(std::function<void()> hook)
 {
-    const std::lock_guard<std::mutex> lock(hookGuard);
-    beforeLookingHook = std::move(hook);
+    beforeLooking.set(std::move(hook));
 }
 
 DocumentsLook::DocumentsLook(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "app/DisplayIdentity.h"
 #include "app/RuntimeFolder.h"
+#include "core/GuardedHook.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
-#include <mutex>
 #include <utility>
 
 namespace orlev {
@@ -78,19 +78,7 @@ Offer offerFiles(const QString& name, const QStringList& files)
     return answer.startsWith(kRequestTaken) ? Offer::Taken : Offer::Refused;
 }
 
-std::mutex beforeDecidingGuard;
-std::function<void()> beforeDecidingHook;
-
-void callBeforeDecidingHook()
-{
-    std::function<void()> hook;
-    {
-        const std::lock_guard<std::mutex> lock(beforeDecidingGuard);
-        hook = beforeDecidingHook;
-    }
-    if (hook)
-        hook();
-}
+GuardedHook beforeDeciding;
 
 } // namespace
 
@@ -113,8 +101,7 @@ QString InstanceChannel::lockPathFor(const QString& name)
 
 void InstanceChannel::setBeforeDecidingHookForTesting(std::function<void()> hook)
 {
-    const std::lock_guard<std::mutex> lock(beforeDecidingGuard);
-    beforeDecidingHook = std::move(hook);
+    beforeDeciding.set(std::move(hook));
 }
 
 InstanceChannel::InstanceChannel(QObject* parent, IncomingRequests::TimeSource now)
@@ -140,7 +127,7 @@ InstanceChannel::Outcome InstanceChannel::handOverOrListen(const QString& name, 
     // that is going: asked again, a name nobody answers on any more is free.
     Offer offer = offerFiles(name, files);
     if (offer == Offer::NoOneThere || offer == Offer::ClosedUnanswered) {
-        callBeforeDecidingHook();
+        beforeDeciding.call();
         // Listening takes the name over, whoever answers on it (the server
         // moves its new socket into place). So launches that found no
         // instance decide one at a time, each asking again under the lock:

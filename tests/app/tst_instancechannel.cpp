@@ -258,6 +258,7 @@ private slots:
     void launchesAtOnceEndWithOneInstance();
     void aDisplayHasOneChannelHoweverSpelled_data();
     void aDisplayHasOneChannelHoweverSpelled();
+    void anInstanceThatGoesTakesNoFiles_data();
     void anInstanceThatGoesTakesNoFiles();
     void anInstanceThatClosesUnansweredKeepsItsChannel();
     void whatIsNoRequestOpensNothing_data();
@@ -271,10 +272,9 @@ private slots:
     void stalledRequestsHoldNoMoreThanTheBound();
     void stalledConnectionsAreClosedAtTheDeadline_data();
     void stalledConnectionsAreClosedAtTheDeadline();
+    void aLaunchNotAnsweredRunsOnItsOwn();
     // Last: the test program's event loop ends in it.
     void anInstanceStopsAnsweringWhenItsLoopEnds();
-    void aLaunchNotAnsweredRunsOnItsOwn();
-    void aStoppedInstanceLetsItsWaitingLaunchesGo();
 
 private:
     // A channel of its own for each use, in this run's runtime folder.
@@ -425,11 +425,21 @@ void TestInstanceChannel::aDisplayHasOneChannelHoweverSpelled()
     QCOMPARE(channelOn(second) == firstChannel, same);
 }
 
+void TestInstanceChannel::anInstanceThatGoesTakesNoFiles_data()
+{
+    // Whether the instance goes, or only stops answering as its run ends
+    // (it may then wait for its writes for as long as they take).
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("the instance goes") << true;
+    QTest::newRow("the instance stops answering") << false;
+}
+
 // A launch that reaches an instance whose event loop no longer reads
-// requests (it is quitting), and sees it go, has handed nothing over: it
-// answers on the name itself, so its files open.
+// requests (it is quitting), and sees it go or stop answering, has handed
+// nothing over: it answers on the name itself at once, so its files open.
 void TestInstanceChannel::anInstanceThatGoesTakesNoFiles()
 {
+    QFETCH(bool, goes);
     const QString name = uniqueName();
     auto quitting = std::make_unique<InstanceChannel>();
     QCOMPARE(quitting->handOverOrListen(name, {}), Outcome::Listening);
@@ -449,8 +459,12 @@ void TestInstanceChannel::anInstanceThatGoesTakesNoFiles()
     QVERIFY(connection);
     connection->blockSignals(true);
     QVERIFY(connection->bytesAvailable() > 0 || connection->waitForReadyRead(kPatienceMilliseconds));
-    quitting.reset();
-    QVERIFY(late.endsWithin(20000));
+    if (goes)
+        quitting.reset();
+    else
+        quitting->stopAnswering();
+    // Sooner than a launch gives up on an instance that does not answer.
+    QVERIFY2(late.endsWithin(kPatienceMilliseconds), "the launch still waits for the instance");
     QCOMPARE(outcome, Outcome::Listening);
 }
 
@@ -763,34 +777,6 @@ void TestInstanceChannel::aLaunchNotAnsweredRunsOnItsOwn()
     QVERIFY2(comesTrue([&] { return accepted.count() > 0 && connectionsOf(running).isEmpty(); }),
              "the copy kept the connection of a launch that went");
     QCOMPARE(received.count(), 0);
-}
-
-// A copy that stops answering (its run ends) closes the connections it has
-// not answered: their launches, waiting for the answer, find the name free
-// and answer on it themselves at once, rather than giving up on the copy.
-void TestInstanceChannel::aStoppedInstanceLetsItsWaitingLaunchesGo()
-{
-    const QString name = uniqueName();
-    InstanceChannel running;
-    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
-    auto* server = running.findChild<QLocalServer*>();
-    QVERIFY(server);
-    Outcome outcome = Outcome::Alone;
-    test::LaunchThread late([&] {
-        InstanceChannel channel;
-        outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
-    });
-    // The copy takes the connection in, but its run ends before it reads
-    // the request, let alone answers it.
-    bool timedOut = true;
-    server->waitForNewConnection(kPatienceMilliseconds, &timedOut);
-    QVERIFY(!timedOut);
-    auto* connection = server->findChild<QLocalSocket*>();
-    QVERIFY(connection);
-    connection->blockSignals(true);
-    running.stopAnswering();
-    QVERIFY2(late.endsWithin(kPatienceMilliseconds), "the launch still waits for the copy that stopped");
-    QCOMPARE(outcome, Outcome::Listening);
 }
 
 QTEST_MAIN(TestInstanceChannel)
