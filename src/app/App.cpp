@@ -2,6 +2,7 @@
 
 #include "app/AboutFonster.h"
 #include "app/AutosaveRecovery.h"
+#include "app/DocumentsLook.h"
 #include "app/InstanceChannel.h"
 #include "app/LaunchRequests.h"
 #include "app/SessionEnd.h"
@@ -31,6 +32,9 @@
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QWindow>
+
+#include <optional>
+#include <utility>
 
 namespace orlev {
 
@@ -152,6 +156,7 @@ App::App()
           [this](const QString& file) { return Event_OpenDocument(file); }))
 {
     currentApp() = this;
+    Platform::setRunEnding(false);
     CommandRegistry& commands = applicationCommands();
     commands.bind(QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     commands.bind(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
@@ -170,6 +175,9 @@ App::App()
 
 App::~App()
 {
+    // A launch from now on runs as the running copy: this one may wait
+    // below for as long as the Documents folder does not answer.
+    stopTakingLaunches();
     // Every write handed over ends, and its outcome is told, before the run
     // does: a window's autosave file then holds its last state, and a
     // discarded one stays away. The worker is joined here, before
@@ -263,22 +271,27 @@ QList<HandelseFonster*> App::recoverAutosavedDocuments()
 {
     QList<QPointer<HandelseFonster>> recovered;
     QList<QDateTime> written;
-    const QString folder = Platform::instance().documentsFolder();
-    // A lock that names no owner is taken over once a second look shows
-    // nobody is writing it; what its run left beside its file is settled
-    // with it.
-    const QList<Autosave::OwnerlessLock> ownerless = Autosave::takeOverOwnerlessLocks(folder);
-    // What a run that ended while replacing an autosave file left beside
-    // it: before the list is made, and before anything takes a lock a run
-    // left behind, which is what tells such a file from others. Then the
-    // locks a run left without their autosave file.
-    Autosave::settleLeftBehindTemporaries(folder);
-    Autosave::removeLocksWithoutTheirFile(folder);
+    // The look runs beside the start, which waits for it a few seconds at
+    // most with its events turning: a folder that does not answer holds the
+    // look, never the windows. Its work then stays where it is, for a later
+    // start; the start says so once its windows are open.
+    const QString path = Platform::instance().documentsFolderPath();
+    std::optional<FoundInDocuments> found;
+    {
+        DocumentsLook look(path);
+        found = look.waitAtMost(DocumentsLook::patience(), [this] { return sessionEnded_; });
+    }
+    if (!found) {
+        if (!sessionEnded_)
+            silentDocumentsFolder_ = path;
+        return {};
+    }
     // The list is complete before the first file opens: the autosave files
     // that the reopened windows write meanwhile are never taken up. A
     // running program's files stay as they are; the user is told where the
     // work is that could not be opened for another reason.
-    const QList<LeftAutosaveFile> left = autosaveFilesIn(folder);
+    const QList<LeftAutosaveFile>& left = found->left;
+    const QList<Autosave::OwnerlessLock>& ownerless = found->ownerless;
     if (const QString notOpened = notOpenedText(left, ownerless); !notOpened.isEmpty())
         Platform::instance().showMessage(nullptr, notOpened);
     for (const auto& [path, holder] : left) {
@@ -338,6 +351,7 @@ void App::openRequested(const QStringList& files)
 
 void App::takeLaunchesFrom(InstanceChannel& channel)
 {
+    channel_ = &channel;
     connect(&channel, &InstanceChannel::filesReceived, this, [this](const QStringList& files) {
         runCatching([&] { openRequested(files); },
                     [](const QString& text) { Platform::instance().showMessage(nullptr, text); });
@@ -355,7 +369,19 @@ bool App::openAtStart(const QStringList& files)
     // the document in front stays the active window, where typing goes.
     if (AboutFonster* splash = AboutFonster::openWindow())
         splash->raise();
+    tellIfDocumentsFolderWasSilent();
     return !documentWindows().isEmpty();
+}
+
+void App::tellIfDocumentsFolderWasSilent()
+{
+    const QString folder = std::exchange(silentDocumentsFolder_, QString());
+    if (folder.isEmpty() || sessionEnded_)
+        return;
+    const QList<HandelseFonster*> open = documentWindows();
+    Platform::instance().showMessage(open.isEmpty() ? nullptr : open.last(),
+                                     DynStrings::strRecoveryFolderSilent() + QLatin1Char(' ')
+                                         + QDir::toNativeSeparators(folder));
 }
 
 bool App::FileNew_Action()
@@ -516,11 +542,22 @@ void App::endIfNoWindowIsLeft()
     QCoreApplication::quit();
 }
 
+void App::stopTakingLaunches()
+{
+    if (channel_)
+        channel_->stopAnswering();
+}
+
 void App::endWithSession()
 {
     // The start may still be under way (the session ended while one of its
     // messages was open): it opens nothing more and does not run on.
     sessionEnded_ = true;
+    Platform::setRunEnding(true);
+    // No window opens any more, and closing the windows may wait for their
+    // work to reach its autosave files: a launch meanwhile runs as the
+    // running copy instead of handing its files to this one.
+    stopTakingLaunches();
     for (const QPointer<QWidget>& window : windowsNewestFirst()) {
         if (WindowClosing* closing = window ? WindowClosing::of(*window) : nullptr)
             closing->closeAtSessionEnd();

@@ -47,6 +47,11 @@ public:
 
     // Reopens every autosave file left in the Documents folder by a window
     // that never closed; returns the windows it opened, brought to the front.
+    // The folder is looked at beside the start, which waits a few seconds
+    // at most (DocumentsLook) with its events turning: where the folder has
+    // not answered by then, nothing is recovered and the work stays where
+    // it is for a later start, which openAtStart tells once its windows are
+    // open.
     // The user is told once how many documents came back and from when. A
     // file that could not be read cleanly, or whose work no new autosave
     // file holds (the folder is full or read-only), is kept, and the user is
@@ -57,13 +62,18 @@ public:
     QList<HandelseFonster*> recoverAutosavedDocuments();
     // The documents a launch asked for, as LaunchRequests tells.
     void openRequested(const QStringList& files);
-    // Opens what later launches hand over through `channel`.
+    // Opens what later launches hand over through `channel`, until the run
+    // ends (the session's end, Quit, the last window gone, the application
+    // object going): from then on the channel answers nobody, so a launch
+    // runs as the running copy rather than waiting for this one's writes.
     void takeLaunchesFrom(InstanceChannel& channel);
     // The documents of the start, after the recovery: the files named, or a
     // new empty document when none were named and no work was recovered.
     // The start-up splash, while it is still open, is raised in front of
-    // them. False when no document window is open afterwards (every file
-    // named failed to open), so the application has nothing to show.
+    // them. Then, where the recovery's look at the Documents folder did not
+    // answer in time, the user is told so. False when no document window is
+    // open afterwards (every file named failed to open), so the application
+    // has nothing to show.
     bool openAtStart(const QStringList& files);
 
     // The open document windows, oldest first.
@@ -114,6 +124,8 @@ protected:
 
 private:
     HandelseFonster* makeWindow();
+    // The channel of takeLaunchesFrom stops answering: the run is ending.
+    void stopTakingLaunches();
     // The session ends now: every window closes without asking, and the run ends.
     void endWithSession();
     QList<QPointer<QWidget>> windowsNewestFirst() const;
@@ -123,6 +135,11 @@ private:
     // The session manager's last word came: no window opens any more.
     bool sessionEnded_ = false;
     bool windowCheckQueued_ = false;
+    // Tells the user, once the start's windows are open, that the Documents
+    // folder did not answer the look for work left there in time.
+    void tellIfDocumentsFolderWasSilent();
+    // The Documents folder whose look did not answer, until that is told.
+    QString silentDocumentsFolder_;
     // The open window whose document file `path` reaches, or nullptr.
     HandelseFonster* windowOfFile(const QString& path) const;
     // How far an autosave file's work came back.
@@ -140,6 +157,7 @@ private:
     // QApplication still exists.
     std::unique_ptr<ApplicationWriter> writer_;
     QList<QPointer<HandelseFonster>> windows_;
+    QPointer<InstanceChannel> channel_;
     // What launches asked for: the files to open again, where Quit stops.
     std::unique_ptr<LaunchRequests> launches_;
 };

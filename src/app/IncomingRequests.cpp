@@ -9,7 +9,23 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/socket.h>
+
 namespace orlev {
+
+namespace {
+
+// Whether the launch on `socket` has closed its end of the connection: all
+// it sent has been read, and nothing more will come.
+bool launchHasGone(QLocalSocket& socket)
+{
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return true;
+    char byte;
+    return ::recv(int(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+} // namespace
 
 // One launch's connection and the request read from it.
 struct IncomingRequests::Pending {
@@ -73,6 +89,13 @@ void IncomingRequests::read(QLocalSocket* socket)
         refuse(*request);
         return;
     }
+    // A launch that gave up waiting (the program was busy for longer than
+    // it waits) runs on its own and opens its files there.
+    if (launchHasGone(*socket)) {
+        request->reader.refuse();
+        socket->abort();
+        return;
+    }
     const QStringList files = request->reader.files();
     // The launch has its answer before the files are opened: opening may
     // wait for the user (a message), or end the loop that would send the
@@ -81,6 +104,19 @@ void IncomingRequests::read(QLocalSocket* socket)
     socket->flush();
     socket->disconnectFromServer();
     emit filesReceived(files);
+}
+
+void IncomingRequests::dropUnanswered()
+{
+    QList<QPointer<QLocalSocket>> open;
+    for (const auto& request : pending_) {
+        if (request->reader.state() != OpenRequestReader::State::Complete)
+            open << request->socket;
+    }
+    for (const QPointer<QLocalSocket>& socket : open) {
+        if (socket)
+            socket->abort();
+    }
 }
 
 void IncomingRequests::timeMoved()

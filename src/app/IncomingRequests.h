@@ -38,7 +38,9 @@ struct RequestLimits {
 // or is not whole by its deadline: what arrived by then counts, however late
 // the program gets to read it. Room for a request that does not fit is made
 // by refusing the ones that hold more, largest first, so a launch's request
-// of ordinary size is taken even while stalled ones hold much.
+// of ordinary size is taken even while stalled ones hold much. A request
+// whose launch has closed its end by the time it is read whole is dropped:
+// that launch gave up waiting for the answer and opens its files itself.
 class IncomingRequests : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +59,10 @@ public:
     // program does when the time comes, called by a test that moved its
     // clock.
     void timeMoved();
+
+    // Closes every connection whose request has not been answered, without
+    // an answer: the program takes no more launches.
+    void dropUnanswered();
 
 signals:
     // A launch's request was taken, and answered: these files (possibly none)

@@ -2,6 +2,7 @@
 
 #include "app/DisplayIdentity.h"
 #include "app/RuntimeFolder.h"
+#include "core/GuardedHook.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
-#include <mutex>
 #include <utility>
 
 namespace orlev {
@@ -32,7 +32,7 @@ enum class Offer {
     // The connection closed before an answer: an instance that went, or
     // one that runs but cannot read the request.
     ClosedUnanswered,
-    NotTaken, // something answers (or may) but did not take them
+    NotTaken, // something answers (or may) but did not take them in time
 };
 
 Offer offerFiles(const QString& name, const QStringList& files)
@@ -53,9 +53,11 @@ Offer offerFiles(const QString& name, const QStringList& files)
     socket.write(openRequest(absolute));
     // A running instance answers once its event loop has the whole request.
     // One whose loop has ended (it is quitting) never reads the request, and
-    // its going closes the connection unanswered. An instance that stays
-    // silent without closing is busy: it reads the request when it gets to
-    // it.
+    // its going closes the connection unanswered. One that stays silent
+    // without closing may never answer (it waits for something that does
+    // not come): the launch gives up on it and runs on its own, closing the
+    // connection, which tells the instance, should it read the request
+    // later, that the files are not its to open.
     const auto closedOr = [&socket](Offer otherwise) {
         return socket.state() == QLocalSocket::UnconnectedState ? Offer::ClosedUnanswered : otherwise;
     };
@@ -69,26 +71,14 @@ Offer offerFiles(const QString& name, const QStringList& files)
         // An answer that came just before the instance closed is still there.
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kTransferMilliseconds)
             && socket.bytesAvailable() == 0)
-            return closedOr(Offer::Taken);
+            return closedOr(Offer::NotTaken);
         answer += socket.readAll();
     }
     // Anything but the receipt is an instance that will not open the files.
     return answer.startsWith(kRequestTaken) ? Offer::Taken : Offer::Refused;
 }
 
-std::mutex beforeDecidingGuard;
-std::function<void()> beforeDecidingHook;
-
-void callBeforeDecidingHook()
-{
-    std::function<void()> hook;
-    {
-        const std::lock_guard<std::mutex> lock(beforeDecidingGuard);
-        hook = beforeDecidingHook;
-    }
-    if (hook)
-        hook();
-}
+GuardedHook beforeDeciding;
 
 } // namespace
 
@@ -111,8 +101,7 @@ QString InstanceChannel::lockPathFor(const QString& name)
 
 void InstanceChannel::setBeforeDecidingHookForTesting(std::function<void()> hook)
 {
-    const std::lock_guard<std::mutex> lock(beforeDecidingGuard);
-    beforeDecidingHook = std::move(hook);
+    beforeDeciding.set(std::move(hook));
 }
 
 InstanceChannel::InstanceChannel(QObject* parent, IncomingRequests::TimeSource now)
@@ -138,7 +127,7 @@ InstanceChannel::Outcome InstanceChannel::handOverOrListen(const QString& name, 
     // that is going: asked again, a name nobody answers on any more is free.
     Offer offer = offerFiles(name, files);
     if (offer == Offer::NoOneThere || offer == Offer::ClosedUnanswered) {
-        callBeforeDecidingHook();
+        beforeDeciding.call();
         // Listening takes the name over, whoever answers on it (the server
         // moves its new socket into place). So launches that found no
         // instance decide one at a time, each asking again under the lock:
@@ -186,6 +175,10 @@ void InstanceChannel::stopAnswering()
 {
     if (server_)
         server_->close();
+    // The launches connected but not yet answered run on their own once
+    // their connection closes, as the name is free by then.
+    if (requests_)
+        requests_->dropUnanswered();
 }
 
 } // namespace orlev

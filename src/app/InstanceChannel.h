@@ -61,8 +61,10 @@ public:
     // so it makes no channel (Alone).
     Outcome handOverOrListen(const QString& name, const QStringList& files);
 
-    // Stops answering launches and frees the name; the program calls it
-    // when its event loop ends.
+    // Stops answering launches and frees the name; the connections whose
+    // request is not answered yet close unanswered, so their launches run
+    // on their own. The program calls it once it has no window left (and
+    // when its event loop ends), before it waits for any write.
     void stopAnswering();
 
     // For tests: the limits of the requests this instance reads from then on

@@ -93,7 +93,8 @@ QString savePictureIn(QWidget* parent, const AnalysisDocument& document, const Q
     const QString path =
         platform.chooseSaveFile(parent, QString(), QDir(folder).filePath(fileName), type.dialogFilter());
     if (path.isEmpty()) {
-        platform.beep();
+        if (!Platform::runEnding())
+            platform.beep();
         return QString();
     }
     if (picture.isNull() || !OutputFiles::writePicture(parent, path, picture, writeAsJpeg(path, asJpeg)))
@@ -169,6 +170,12 @@ void exportInParts(QWidget* parent, AnalysisDocument& document, const DiagramPai
                 savePictureIn(parent, document, picture, folder, partName(document.title, number));
             if (!saved.isEmpty())
                 folder = QFileInfo(saved).absolutePath();
+            // An empty answer skips this part, unless it came because the
+            // program is ending: every later dialog would answer at once as
+            // well, and drawing the parts for nobody keeps the program (and
+            // its work's locks) going for minutes.
+            else if (Platform::runEnding())
+                return;
         }
     }
 }

@@ -316,6 +316,20 @@ bool Platform::popupMenuOpen()
     return popupMenus().open();
 }
 
+namespace {
+bool runIsEnding = false;
+} // namespace
+
+bool Platform::runEnding()
+{
+    return runIsEnding;
+}
+
+void Platform::setRunEnding(bool ending)
+{
+    runIsEnding = ending;
+}
+
 void Platform::whenPopupMenusClosed(QObject* context, std::function<void()> then)
 {
     popupMenus().waiting.append({context, std::move(then)});

@@ -60,6 +60,11 @@ public:
 
     // The user's Documents folder, created when missing; empty when it cannot be made.
     virtual QString documentsFolder() = 0;
+    // Where the user's Documents folder is, without looking at the folder
+    // (it may be missing, or on a file system that does not answer): for
+    // work that makes and reads it beside the UI thread. Empty when there
+    // is no such folder.
+    virtual QString documentsFolderPath() = 0;
     virtual QDateTime now() = 0;
 
     virtual void setClipboardText(const QString& text) = 0;
@@ -94,6 +99,15 @@ public:
     // Whether a pop-up menu is open now (one opened from within another
     // counts as well).
     static bool popupMenuOpen();
+
+    // Whether the run is ending: the program has said it ends (the session
+    // ended, or Quit closed every window). A dialog opened from then on
+    // cannot run (its event loop returns at once), so its empty answer is no
+    // choice of the user's: work that goes on asking (one dialog for each
+    // part of an export) stops at it instead. A new application object
+    // starts a run that is not ending.
+    static bool runEnding();
+    static void setRunEnding(bool ending);
     // Runs `then` from the event loop once no pop-up menu is open, after the
     // code that opened the last one has finished; dropped when `context`
     // has gone by then.

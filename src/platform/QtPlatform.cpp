@@ -71,9 +71,14 @@ QString QtPlatform::execSaveFileDialog(QWidget* parent, const QString& caption,
     return dialog.selectedFiles().value(0);
 }
 
+QString QtPlatform::documentsFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 QString QtPlatform::documentsFolder()
 {
-    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = documentsFolderPath();
     if (path.isEmpty())
         return {};
     if (!makePrivateFolders(path))

@@ -91,8 +91,7 @@ bool leave(LeftBehind what, const QString& name)
 // program's launch hands them over: it ends there only when the running
 // instance took them. The launch blocks while it waits for the running
 // instance, so it runs on its own thread while the receiving side's event
-// loop turns. A launch whose answer is slow to come (a busy machine) counts
-// its files as taken and ends: they may reach the instance after it.
+// loop turns.
 QStringList filesHandedTo(InstanceChannel& running, const QString& name, const QStringList& files)
 {
     QSignalSpy received(&running, &InstanceChannel::filesReceived);
@@ -259,6 +258,7 @@ private slots:
     void launchesAtOnceEndWithOneInstance();
     void aDisplayHasOneChannelHoweverSpelled_data();
     void aDisplayHasOneChannelHoweverSpelled();
+    void anInstanceThatGoesTakesNoFiles_data();
     void anInstanceThatGoesTakesNoFiles();
     void anInstanceThatClosesUnansweredKeepsItsChannel();
     void whatIsNoRequestOpensNothing_data();
@@ -272,6 +272,7 @@ private slots:
     void stalledRequestsHoldNoMoreThanTheBound();
     void stalledConnectionsAreClosedAtTheDeadline_data();
     void stalledConnectionsAreClosedAtTheDeadline();
+    void aLaunchNotAnsweredRunsOnItsOwn();
     // Last: the test program's event loop ends in it.
     void anInstanceStopsAnsweringWhenItsLoopEnds();
 
@@ -424,11 +425,21 @@ void TestInstanceChannel::aDisplayHasOneChannelHoweverSpelled()
     QCOMPARE(channelOn(second) == firstChannel, same);
 }
 
+void TestInstanceChannel::anInstanceThatGoesTakesNoFiles_data()
+{
+    // Whether the instance goes, or only stops answering as its run ends
+    // (it may then wait for its writes for as long as they take).
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("the instance goes") << true;
+    QTest::newRow("the instance stops answering") << false;
+}
+
 // A launch that reaches an instance whose event loop no longer reads
-// requests (it is quitting), and sees it go, has handed nothing over: it
-// answers on the name itself, so its files open.
+// requests (it is quitting), and sees it go or stop answering, has handed
+// nothing over: it answers on the name itself at once, so its files open.
 void TestInstanceChannel::anInstanceThatGoesTakesNoFiles()
 {
+    QFETCH(bool, goes);
     const QString name = uniqueName();
     auto quitting = std::make_unique<InstanceChannel>();
     QCOMPARE(quitting->handOverOrListen(name, {}), Outcome::Listening);
@@ -448,8 +459,12 @@ void TestInstanceChannel::anInstanceThatGoesTakesNoFiles()
     QVERIFY(connection);
     connection->blockSignals(true);
     QVERIFY(connection->bytesAvailable() > 0 || connection->waitForReadyRead(kPatienceMilliseconds));
-    quitting.reset();
-    QVERIFY(late.endsWithin(20000));
+    if (goes)
+        quitting.reset();
+    else
+        quitting->stopAnswering();
+    // Sooner than a launch gives up on an instance that does not answer.
+    QVERIFY2(late.endsWithin(kPatienceMilliseconds), "the launch still waits for the instance");
     QCOMPARE(outcome, Outcome::Listening);
 }
 
@@ -736,6 +751,32 @@ void TestInstanceChannel::anInstanceStopsAnsweringWhenItsLoopEnds()
     });
     QVERIFY(late.endsWithin(20000));
     QCOMPARE(outcome, Outcome::Listening);
+}
+
+// A launch whose request the running copy takes in but does not answer
+// (its event loop stands still: it waits for something that does not come)
+// gives up within seconds and runs on its own; the copy, once it reads the
+// request, finds the launch gone and opens nothing, so the files open once.
+void TestInstanceChannel::aLaunchNotAnsweredRunsOnItsOwn()
+{
+    const QString name = uniqueName();
+    InstanceChannel running;
+    QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);
+    auto* server = running.findChild<QLocalServer*>();
+    QVERIFY(server);
+    QSignalSpy accepted(server, &QLocalServer::newConnection);
+    QSignalSpy received(&running, &InstanceChannel::filesReceived);
+    Outcome outcome = Outcome::HandedOver;
+    test::LaunchThread late([&] {
+        InstanceChannel channel;
+        outcome = channel.handOverOrListen(name, {QStringLiteral("/data/late.quoh")});
+    });
+    QVERIFY2(late.endsWithin(kPatienceMilliseconds), "the launch waits for an answer that does not come");
+    QCOMPARE(outcome, Outcome::Alone);
+    // The copy gets back to its events: it reads the request and lets it go.
+    QVERIFY2(comesTrue([&] { return accepted.count() > 0 && connectionsOf(running).isEmpty(); }),
+             "the copy kept the connection of a launch that went");
+    QCOMPARE(received.count(), 0);
 }
 
 QTEST_MAIN(TestInstanceChannel)

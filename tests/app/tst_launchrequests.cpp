@@ -9,11 +9,14 @@
 // the file opens again in a new window; a Quit under way stops at the
 // windows a launch asked for, which stay open, and the program keeps
 // running. A request that names what no launch could (an empty name, more
-// names than a command line holds) opens nothing.
+// names than a command line holds) opens nothing. Once the program ends it
+// takes no launches, however long its work takes to reach the disk: a
+// launch then runs as the running copy.
 #include "app/InstanceChannel.h"
 #include "app/OpenRequest.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
+#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 
 #include "AppTestCase.h"
@@ -26,16 +29,20 @@
 #include "SampleAnalysis.h"
 #include "SessionRuntimeFolder.h"
 #include "TestSupport.h"
+#include "WorkerGate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -60,6 +67,7 @@ private slots:
     void aFileALaunchAsksForEndsUpOpen_data();
     void aFileALaunchAsksForEndsUpOpen();
     void aWindowKeptByItsAnswerIsNotOpenedAgainLater();
+    void aLaunchWhileTheProgramEndsRunsOnItsOwn();
 
 private:
     QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -422,6 +430,60 @@ void TestLaunchRequests::aWindowKeptByItsAnswerIsNotOpenedAgainLater()
     QVERIFY(asking.isNull());
     QVERIFY(app_->documentWindows().isEmpty());
     QCOMPARE(platform_->unansweredRequests, 0);
+}
+
+namespace {
+
+// Runs `then` as `watched` is about to handle a close event.
+class BeforeClose : public QObject {
+public:
+    BeforeClose(QObject& watched, std::function<void()> then) : then_(std::move(then))
+    {
+        watched.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && then_)
+            std::exchange(then_, {})();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
+
+// The session ends while the window's newest work waits for a write the
+// Documents folder holds up: the window's close waits for that write, so
+// the work is in its autosave file for the next start. A launch meanwhile
+// does not hand its file to this copy, which will open nothing more: it
+// finds the channel free and becomes the running copy.
+void TestLaunchRequests::aLaunchWhileTheProgramEndsRunsOnItsOwn()
+{
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    test::changeDocument(*window);
+    test::WorkerGate held(BackgroundWriter::instance());
+    test::changeDocument(*window); // its write waits behind the held one
+    QSemaphore closing;
+    InstanceChannel::Outcome outcome = InstanceChannel::Outcome::HandedOver;
+    const QString asked = path(QStringLiteral("asked.quoh"));
+    test::LaunchThread launch([&] {
+        // Should the window never close, the launch comes all the same.
+        closing.tryAcquire(1, test::kPatienceMilliseconds);
+        InstanceChannel channel;
+        outcome = channel.handOverOrListen(InstanceChannel::defaultName(), {asked});
+        held.release();
+    });
+    const BeforeClose launchAsItCloses(*window, [&closing] { closing.release(); });
+    const bool ended = !stillRunsAfter([] {
+        // The session manager's last word, handed over as a Quit event.
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    });
+    QVERIFY(launch.endsWithin(test::kPatienceMilliseconds));
+    QVERIFY(ended);
+    QCOMPARE(outcome, InstanceChannel::Outcome::Listening);
 }
 
 QTEST_MAIN(TestLaunchRequests)

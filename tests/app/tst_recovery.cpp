@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DocumentsLook.h"
 #include "editing/DocumentSession.h"
 #include "app/AutosaveRecovery.h"
 #include "document/AnalysisDocument.h"
@@ -29,14 +30,19 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -123,6 +129,8 @@ private slots:
     void recoveredWorkIsTitledAsSuchWhileTheReadTells();
     void whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead_data();
     void whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead();
+    void aStartShowsItsWindowsWhateverDocumentsDoes_data();
+    void aStartShowsItsWindowsWhateverDocumentsDoes();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
@@ -1220,6 +1228,115 @@ void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead()
     for (QString& text : told)
         text = text.arg(QDir::toNativeSeparators(autosave));
     QCOMPARE(platform_->messages, told);
+}
+
+namespace {
+
+// Holds the start's look at the Documents folder before it touches the
+// folder, as a folder that does not answer holds the thread that looks,
+// until released (on destruction at the latest). A look on the UI thread
+// is not held but noted: it would hold every window.
+class HeldDocumentsLook {
+public:
+    HeldDocumentsLook()
+    {
+        DocumentsLook::setBeforeLookingHookForTesting([held = held_, onUiThread = onUiThread_] {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                *onUiThread = true;
+                return;
+            }
+            held->acquire();
+            held->release();
+        });
+    }
+    ~HeldDocumentsLook()
+    {
+        release();
+        DocumentsLook::setBeforeLookingHookForTesting({});
+        DocumentsLook::setPatienceForTesting(std::chrono::milliseconds(-1));
+    }
+    HeldDocumentsLook(const HeldDocumentsLook&) = delete;
+    HeldDocumentsLook& operator=(const HeldDocumentsLook&) = delete;
+
+    void release()
+    {
+        if (!released_)
+            held_->release();
+        released_ = true;
+    }
+    bool lookedOnTheUiThread() const { return *onUiThread_; }
+
+private:
+    std::shared_ptr<QSemaphore> held_ = std::make_shared<QSemaphore>();
+    std::shared_ptr<std::atomic<bool>> onUiThread_ = std::make_shared<std::atomic<bool>>(false);
+    bool released_ = false;
+};
+
+} // namespace
+
+void TestRecovery::aStartShowsItsWindowsWhateverDocumentsDoes_data()
+{
+    // Whether the folder answers while the start still waits for it.
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("the folder answers within the start's patience") << true;
+    QTest::newRow("the folder does not answer in time") << false;
+}
+
+// A start with a file to open and work left in the Documents folder, whose
+// look at the folder is held: the start waits a few seconds at most, with
+// its events turning. Where the folder answers meanwhile, the work comes
+// back as at any start; where it does not, the file opens all the same and
+// the start then says that the folder did not answer, and the work stays as
+// it is for the next start.
+void TestRecovery::aStartShowsItsWindowsWhateverDocumentsDoes()
+{
+    QFETCH(bool, answers);
+    place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:00"));
+    const QString autosave = QDir(documents()).filePath(kFirst);
+    const QByteArray work = test::fileBytes(autosave);
+    QTemporaryDir elsewhere;
+    const QString asked = elsewhere.filePath(QStringLiteral("asked.quoh"));
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/no-events.quoh")), asked));
+
+    std::optional<HeldDocumentsLook> held(std::in_place);
+    if (answers) {
+        // The folder answers once the start waits for it, however long that takes.
+        DocumentsLook::setPatienceForTesting(std::chrono::hours(1));
+        QTimer::singleShot(0, qApp, [&held] { held->release(); });
+    } else {
+        // The start's patience runs out at its first turn of the events.
+        DocumentsLook::setPatienceForTesting(std::chrono::milliseconds(0));
+    }
+    bool openWhenTold = false;
+    platform_->queueDuringMessage([&] { openWhenTold = windowOn(asked) && windowOn(asked)->isVisible(); });
+    {
+        test::HangGuard guard("the start", 20);
+        app_->Event_Open();
+        QVERIFY(app_->openAtStart({asked}));
+    }
+    QVERIFY2(!held->lookedOnTheUiThread(), "the start looked at the Documents folder on its UI thread");
+    QVERIFY2(windowOn(asked), "the file asked for did not open");
+    if (answers) {
+        QCOMPARE(app_->documentWindows().size(), 2);
+        QCOMPARE(app_->documentWindows().last(), windowOn(asked));
+        QCOMPARE(platform_->messages,
+                 QStringList{DynStrings::strRecovered1() + QStringLiteral("1\n")
+                             + DynStrings::strRecovered2() + QStringLiteral("2026-01-01 12:00")});
+        return;
+    }
+    QCOMPARE(app_->documentWindows().size(), 1);
+    QCOMPARE(platform_->messages, QStringList{DynStrings::strRecoveryFolderSilent() + QLatin1Char(' ')
+                                              + QDir::toNativeSeparators(documents())});
+    QVERIFY2(openWhenTold, "the start told of the folder before the file's window was open");
+    // Once the folder answers, the look goes no further: the work stays as
+    // it is, and the next start brings it back.
+    held.reset();
+    QCOMPARE(test::fileBytes(autosave), work);
+    crash();
+    restart();
+    QCOMPARE(app_->documentWindows().size(), 1);
+    QVERIFY(app_->documentWindows().first()->document().isChanged());
+    QVERIFY(!QFile::exists(autosave));
 }
 
 QTEST_MAIN(TestRecovery)

@@ -16,6 +16,7 @@
 
 #include "AppTestCase.h"
 #include "CommandWindow.h"
+#include "OutputTestSupport.h"
 #include "QuestionAnswers.h"
 #include "TestSupport.h"
 
@@ -92,6 +93,7 @@ private slots:
     void theLastWordDuringAQuestionKeepsTheWork();
     void theLastWordDuringTheStartEndsIt_data();
     void theLastWordDuringTheStartEndsIt();
+    void theLastWordDuringAnExportInPartsEndsIt();
 
 private:
     // The windows of a new start that recovers the work left in the
@@ -175,8 +177,7 @@ void TestSessionEnd::theSaveStepAsksAsQuitDoes()
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(kept.readAll()), work);
         QVERIFY(!QFile::exists(Autosave::lockPathFor(autosave)));
-        app_.reset();
-        app_ = std::make_unique<App>();
+        restartApp();
         const QList<HandelseFonster*> recovered = app_->recoverAutosavedDocuments();
         QCOMPARE(recovered.size(), 1);
         QCOMPARE(recovered.first()->document().Handelserna.size(), events);
@@ -233,8 +234,7 @@ void TestSessionEnd::aCancelForTheOlderWindowKeepsBoth()
 QList<int> TestSessionEnd::eventsRecoveredByANewStart()
 {
     BackgroundWriter::instance().finishAll();
-    app_.reset();
-    app_ = std::make_unique<App>();
+    restartApp();
     QList<int> events;
     for (HandelseFonster* window : app_->recoverAutosavedDocuments()) {
         events << int(window->document().Handelserna.size());
@@ -416,15 +416,15 @@ void TestSessionEnd::theLastWordDuringTheStartEndsIt()
         // one about the file.
         platform_->queueDuringMessage([] {});
     }
-    platform_->queueDuringMessage([] { sessionManagerSaysDie(); });
-
-    // The start turns no event loop of its own here (the scripted messages
-    // run none): a loop that turns is the run going on with the session
-    // over, stopped at its first turn instead of hanging the test.
+    // Once the session is over, a loop that turns is the run going on,
+    // stopped at its first turn instead of hanging the test.
     QTimer wentOn;
     wentOn.setSingleShot(true);
     connect(&wentOn, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    wentOn.start(0);
+    platform_->queueDuringMessage([&wentOn] {
+        sessionManagerSaysDie();
+        wentOn.start(0);
+    });
     const int exitCode = startAndRun(*app_, files);
     QCOMPARE(exitCode, 0);
     QVERIFY(app_->documentWindows().isEmpty());
@@ -432,6 +432,33 @@ void TestSessionEnd::theLastWordDuringTheStartEndsIt()
         QVERIFY2(!widget->isVisible(), qPrintable(widget->windowTitle()));
     // The work recovered goes back to the next start.
     QCOMPARE(eventsRecoveredByANewStart().size(), 1);
+}
+
+// The session manager's last word comes while the first part's Save As
+// dialog of File > Export Picture In Parts… is open: every later part's
+// dialog would answer at once (the program is quitting), so the export
+// stops there instead of drawing the other parts for nobody, and the run
+// ends with the windows.
+void TestSessionEnd::theLastWordDuringAnExportInPartsEndsIt()
+{
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    test::changeDocument(*window);
+    test::changeDocument(*window);
+    // A page small enough that the analysis takes several parts.
+    window->document().DokumentParametrar.setText(SettingKey::utskriftsInstallning,
+                                                  test::storedPage(QSizeF(40, 30)));
+    platform_->queueSaveFileChoice([] {
+        sessionManagerSaysDie();
+        return QString();
+    });
+    const bool ended = !stillRunsAfter([&] { test::triggerCommand(*window, "FileExportBilddelar"); });
+    QVERIFY(ended);
+    QCOMPARE(platform_->saveFileCaptions.size(), 1);
+    QCOMPARE(platform_->beeps, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->windowTitle()));
 }
 
 QTEST_MAIN(TestSessionEnd)

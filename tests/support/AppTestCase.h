@@ -50,6 +50,17 @@ protected:
         platform_.reset();
     }
 
+    // A new run in place of the one that ended: a new application object,
+    // and nothing left of the old run's events (the quit its last window
+    // posted goes with its process), which the new start's own events
+    // would otherwise take up.
+    void restartApp()
+    {
+        app_.reset();
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        app_ = std::make_unique<App>();
+    }
+
     // Presses Ctrl+`key` in `window` as the desktop delivers keys: to its
     // native window, made the active one.
     static void pressControl(QWidget& window, Qt::Key key)

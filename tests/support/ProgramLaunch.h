@@ -101,9 +101,9 @@ inline ProgramLaunch launchProgram(const QStringList& arguments,
 }
 
 // Whether the files of a launch that ended reached the running copy, whose
-// `received` watches what it was handed, within kPatienceMilliseconds. A
-// launch whose answer is slow to come (a busy machine) counts its files as
-// taken and ends: they may arrive after it.
+// `received` watches what it was handed, within kPatienceMilliseconds: the
+// launch ends once the running copy has answered, which hands them on just
+// after.
 [[nodiscard]] inline bool filesArrive(QSignalSpy& received)
 {
     return received.count() > 0 || received.wait(kPatienceMilliseconds);
