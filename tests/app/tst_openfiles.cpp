@@ -8,8 +8,12 @@
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
 #include "storage/ImportText.h"
+#include "storage/RegularFile.h"
 #include "strings/DynStrings.h"
 #include "window/chpListbox.h"
+#include "AddressSpaceLimit.h"
+#include "BytesRead.h"
+#include "HangGuard.h"
 #include "OtherNames.h"
 #include "SpecialFiles.h"
 #include "AppTestCase.h"
@@ -101,6 +105,8 @@ private slots:
 
     void failedOpenLeavesNothing_data();
     void failedOpenLeavesNothing();
+    void aFileLargerThanAnyAnalysisIsNotRead_data();
+    void aFileLargerThanAnyAnalysisIsNotRead();
     void sameFileIsNotOpenTwice_data();
     void sameFileIsNotOpenTwice();
     void fileNamedInAnotherCaseIsAnotherFile();
@@ -191,6 +197,72 @@ void TestOpenFiles::failedOpenLeavesNothing()
         QVERIFY(platform_->messages.first().contains(path));
     }
     QVERIFY(autosaveFiles().isEmpty());
+}
+
+void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead_data()
+{
+    QTest::addColumn<QString>("route"); // "start": under an autosave name in Documents; else as open() takes it
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("at the start, under an autosave name, 4 GiB") << "start" << (qint64(4) << 30);
+    QTest::newRow("at the start, under an autosave name, one byte too many") << "start" << kLargestFileRead + 1;
+    QTest::newRow("Open…, 4 GiB") << "dialog" << (qint64(4) << 30);
+    QTest::newRow("Open…, one byte too many") << "dialog" << kLargestFileRead + 1;
+    QTest::newRow("request (the command line), 4 GiB") << "request" << (qint64(4) << 30);
+    QTest::newRow("Import…, 4 GiB") << "import" << (qint64(4) << 30);
+}
+
+// A file larger than any analysis the program can hold (one a crash or a
+// full disk left, or a stray copy) is refused unread, at once, with where
+// it is and how large; the start goes on and the file stays where it is.
+// Reading it would take minutes and many times its size in memory, at
+// every start while it lies in Documents.
+void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
+{
+    QFETCH(QString, route);
+    QFETCH(qint64, size);
+    const bool atStart = route == QLatin1String("start");
+    const QString path = folder_->filePath(atStart ? QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh")
+                                                   : QStringLiteral("huge.quoh"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) > 0);
+        QVERIFY(file.resize(size)); // the rest a hole: no room taken on the disk
+    }
+    HandelseFonster* before = atStart ? nullptr : app_->Event_NewDocument();
+
+    const qint64 readBefore = test::bytesReadSoFar();
+    {
+        // A read of the whole file fails for want of memory rather than
+        // taking the machine's, and one that went on would not end soon.
+        test::HangGuard guard("opening a file larger than any analysis", 60);
+        test::AddressSpaceLimit limit(256 << 20);
+        if (atStart) {
+            app_->Event_Open();
+            app_->openAtStart({});
+        } else {
+            QVERIFY(open(route, path));
+        }
+        QTRY_VERIFY(!platform_->messages.isEmpty());
+    }
+    const qint64 read = test::bytesReadSoFar() - readBefore;
+
+    const QString told = QDir::toNativeSeparators(path) + QLatin1Char('\n') + DynStrings::strErrorTooLarge()
+                         + QString::number(size) + QLatin1Char('\n') + DynStrings::strErrorTooLargeBound()
+                         + QString::number(kLargestFileRead);
+    QVERIFY2(platform_->messages.first().endsWith(told), qPrintable(platform_->messages.first()));
+    if (atStart) {
+        QCOMPARE(platform_->messages.size(), 2);
+        QCOMPARE(platform_->messages.last(),
+                 DynStrings::strErrorRecoveryKept() + QLatin1Char(' ') + QDir::toNativeSeparators(path));
+        QCOMPARE(app_->documentWindows().size(), 1);
+        QVERIFY(!app_->documentWindows().first()->document().isChanged());
+    } else {
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(app_->documentWindows(), QList<HandelseFonster*>{before});
+    }
+    QVERIFY2(readBefore < 0 || read < (1 << 20), qPrintable(QStringLiteral("%1 bytes read").arg(read)));
+    QCOMPARE(QFileInfo(path).size(), size);
 }
 
 void TestOpenFiles::sameFileIsNotOpenTwice_data()
