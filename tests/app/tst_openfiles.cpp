@@ -109,6 +109,7 @@ private slots:
     void aFileLargerThanAnyAnalysisIsNotRead();
     void sameFileIsNotOpenTwice_data();
     void sameFileIsNotOpenTwice();
+    void fileNamedInAnotherCaseIsAnotherFile_data();
     void fileNamedInAnotherCaseIsAnotherFile();
     void sameFileTwiceInOneRequest_data();
     void sameFileTwiceInOneRequest();
@@ -283,6 +284,11 @@ void TestOpenFiles::sameFileIsNotOpenTwice_data()
     QTest::newRow("request, a second path to its folder") << "request" << "a second path";
     QTest::newRow("Open…, another case of its name") << "dialog" << "another case";
     QTest::newRow("request, another case of its name") << "request" << "another case";
+    QTest::newRow("Open…, its folder in another case") << "dialog" << "its folder in another case";
+    QTest::newRow("request, its folder in another case") << "request" << "its folder in another case";
+    QTest::newRow("Open…, its folder and name in other cases") << "dialog" << "its folder and name in other cases";
+    QTest::newRow("request, its folder and name in other cases")
+        << "request" << "its folder and name in other cases";
 }
 
 // Opening a file that is open already, by whatever name, brings its window
@@ -325,13 +331,26 @@ void TestOpenFiles::sameFileIsNotOpenTwice()
     QVERIFY(platform_->messages.isEmpty());
 }
 
+void TestOpenFiles::fileNamedInAnotherCaseIsAnotherFile_data()
+{
+    QTest::addColumn<QString>("plan");  // the open document, in the test's folder
+    QTest::addColumn<QString>("other"); // the file opened next
+    QTest::newRow("its name") << "plan.quoh" << "Plan.quoh";
+    QTest::newRow("its folder") << "sub/plan.quoh" << "Sub/plan.quoh";
+    QTest::newRow("its folder and name") << "sub/plan.quoh" << "SUB/Plan.quoh";
+}
+
 // A name that differs only in case from an open document's, in a folder
 // that tells case apart (its listing holds both names), is a file of its
-// own: it opens in a window of its own.
+// own, also where it is a folder's name that differs: it opens in a window
+// of its own.
 void TestOpenFiles::fileNamedInAnotherCaseIsAnotherFile()
 {
-    const QString plan = folder_->filePath(QStringLiteral("plan.quoh"));
-    const QString other = folder_->filePath(QStringLiteral("Plan.quoh"));
+    QFETCH(QString, plan);
+    QFETCH(QString, other);
+    plan = folder_->filePath(plan);
+    other = folder_->filePath(other);
+    QVERIFY(QDir().mkpath(QFileInfo(plan).path()) && QDir().mkpath(QFileInfo(other).path()));
     const QByteArray bytes = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
     QVERIFY(test::writeFileBytes(plan, bytes) && test::writeFileBytes(other, bytes));
     HandelseFonster* first = app_->Event_OpenDocument(plan);
@@ -350,6 +369,8 @@ void TestOpenFiles::sameFileTwiceInOneRequest_data()
     QTest::addColumn<QString>("form"); // how the second name reaches the file (test::nameFor)
     QTest::newRow("its name twice") << "its name";
     QTest::newRow("its name in another case") << "another case";
+    QTest::newRow("its folder in another case") << "its folder in another case";
+    QTest::newRow("its folder and name in other cases") << "its folder and name in other cases";
 }
 
 // A launch naming one file twice (`orlev Doc.quoh doc.quoh`) opens one window.
