@@ -31,6 +31,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace orlev;
 
@@ -204,12 +205,19 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead_data()
 {
     QTest::addColumn<QString>("route"); // "start": under an autosave name in Documents; else as open() takes it
     QTest::addColumn<qint64>("size");
-    QTest::newRow("at the start, under an autosave name, 4 GiB") << "start" << (qint64(4) << 30);
-    QTest::newRow("at the start, under an autosave name, one byte too many") << "start" << kLargestFileRead + 1;
-    QTest::newRow("Open…, 4 GiB") << "dialog" << (qint64(4) << 30);
-    QTest::newRow("Open…, one byte too many") << "dialog" << kLargestFileRead + 1;
-    QTest::newRow("request (the command line), 4 GiB") << "request" << (qint64(4) << 30);
-    QTest::newRow("Import…, 4 GiB") << "import" << (qint64(4) << 30);
+    // At the start: a run that ended while replacing the autosave file
+    // left a temporary beside it, and its lock. The start settles such
+    // temporaries before it looks for work, by reading them and the file.
+    QTest::addColumn<bool>("temporaryBeside");
+    QTest::newRow("at the start, under an autosave name, 4 GiB") << "start" << (qint64(4) << 30) << false;
+    QTest::newRow("at the start, under an autosave name, one byte too many")
+        << "start" << kLargestFileRead + 1 << false;
+    QTest::newRow("at the start, under an autosave name, a temporary beside it")
+        << "start" << kLargestFileRead + 1 << true;
+    QTest::newRow("Open…, 4 GiB") << "dialog" << (qint64(4) << 30) << false;
+    QTest::newRow("Open…, one byte too many") << "dialog" << kLargestFileRead + 1 << false;
+    QTest::newRow("request (the command line), 4 GiB") << "request" << (qint64(4) << 30) << false;
+    QTest::newRow("Import…, 4 GiB") << "import" << (qint64(4) << 30) << false;
 }
 
 // A file larger than any analysis the program can hold (one a crash or a
@@ -221,6 +229,7 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
 {
     QFETCH(QString, route);
     QFETCH(qint64, size);
+    QFETCH(bool, temporaryBeside);
     const bool atStart = route == QLatin1String("start");
     const QString path = folder_->filePath(atStart ? QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh")
                                                    : QStringLiteral("huge.quoh"));
@@ -230,6 +239,12 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
         QVERIFY(file.write(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) > 0);
         QVERIFY(file.resize(size)); // the rest a hole: no room taken on the disk
     }
+    const QString temporary = path + QStringLiteral(".ORLEV-writing-0123456789abcdef");
+    const QByteArray whole = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
+    if (temporaryBeside) {
+        QVERIFY(test::writeFileBytes(temporary, whole));
+        QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(path)));
+    }
     HandelseFonster* before = atStart ? nullptr : app_->Event_NewDocument();
 
     const qint64 readBefore = test::bytesReadSoFar();
@@ -237,7 +252,11 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
         // A read of the whole file fails for want of memory rather than
         // taking the machine's, and one that went on would not end soon.
         test::HangGuard guard("opening a file larger than any analysis", 60);
-        test::AddressSpaceLimit limit(256 << 20);
+        // Where the start settles a temporary, a failed allocation would be
+        // taken as no room to settle it now: there the bytes read tell.
+        std::optional<test::AddressSpaceLimit> limit;
+        if (!temporaryBeside)
+            limit.emplace(256 << 20);
         if (atStart) {
             app_->Event_Open();
             app_->openAtStart({});
@@ -264,6 +283,8 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
     }
     QVERIFY2(readBefore < 0 || read < (1 << 20), qPrintable(QStringLiteral("%1 bytes read").arg(read)));
     QCOMPARE(QFileInfo(path).size(), size);
+    if (temporaryBeside)
+        QCOMPARE(test::fileBytes(temporary), whole);
 }
 
 void TestOpenFiles::sameFileIsNotOpenTwice_data()
