@@ -35,7 +35,8 @@ std::optional<FileNumbers> fileNumbersOf(const QString& path);
 //
 // Some file systems number one file apart under two names. A folder that
 // ignores case, reached through FUSE (vfat, exFAT), gives each spelling of
-// a name its own inode; that much can still be told (reachOneFile). A hard
+// a name its own inode, and each spelling of a folder on the way; that much
+// can still be told (reachOneFile). A hard
 // link over sshfs has an inode of its own, and a share mounted twice is two
 // devices: nothing the file system shows tells those names apart from two
 // files.
