@@ -93,7 +93,7 @@ std::optional<QByteArray> contentOf(const QString& path)
 {
     QFile file(path);
     QString notOpened;
-    if (!openRegularFile(file, Links::NotFollowed, notOpened))
+    if (!openWholeFile(file, Links::NotFollowed, notOpened))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -79,7 +79,7 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
     }
     QFile file(path);
     QString notOpened;
-    if (!openRegularFile(file, Links::Followed, notOpened)) {
+    if (!openWholeFile(file, Links::Followed, notOpened)) {
         OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notOpened);
         return OpenOutcome::FileError;
     }

@@ -31,7 +31,8 @@ bool openGaveNothing(OpenOutcome outcome);
 // was read, restarts the undo history with the loaded state and marks
 // the document unchanged. Only a regular file (or a link to one) is opened,
 // and without waiting: a folder, pipe, device or socket is refused at once,
-// and so is a file that is no document (the document is left as it was). A
+// and so is a file larger than any analysis (kLargestFileRead), unread, and
+// a file that is no document (the document is left as it was). A
 // file that was not read cleanly (any message of the reader) is not kept as
 // the document's file, so Save asks for a name and cannot replace it with
 // less than it held.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -13,17 +15,17 @@ namespace orlev {
 
 namespace {
 
-std::function<int(const char*, struct stat*)>& statForTesting()
+FileIdentity::LookupsForTesting& lookupsForTesting()
 {
-    static std::function<int(const char*, struct stat*)> stat;
-    return stat;
+    static FileIdentity::LookupsForTesting lookups;
+    return lookups;
 }
 
 int statOf(const QString& path, struct stat& status)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (statForTesting())
-        return statForTesting()(name.constData(), &status);
+    if (lookupsForTesting().stat)
+        return lookupsForTesting().stat(name.constData(), &status);
     return ::stat(name.constData(), &status);
 }
 
@@ -45,16 +47,61 @@ QString resolvedName(const QString& path)
 // would be slow if each entry were looked up too.
 bool holdsOneEntryNamed(const QString& folder, const QString& name)
 {
+    int entries = 0;
+    const auto count = [&name, &entries](const QString& entry) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            ++entries;
+    };
+    if (lookupsForTesting().list) {
+        const std::optional<QStringList> listed = lookupsForTesting().list(folder);
+        if (!listed)
+            return false;
+        std::for_each(listed->cbegin(), listed->cend(), count);
+        return entries == 1;
+    }
     DIR* listing = ::opendir(QFile::encodeName(folder).constData());
     if (!listing)
         return false;
-    int entries = 0;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (QFile::decodeName(entry->d_name).compare(name, Qt::CaseInsensitive) == 0)
-            ++entries;
-    }
+    while (const dirent* entry = ::readdir(listing))
+        count(QFile::decodeName(entry->d_name));
     ::closedir(listing);
     return entries == 1;
+}
+
+bool oneFolder(const QString& a, const QString& b);
+
+// Whether `a` and `b`, names of files that exist (absolute, each in its
+// folder's own path), are one entry of one folder: their folders are one
+// folder (oneFolder) and their names are the same, or differ only in case
+// where that folder lists a single entry by that name in any case.
+bool oneEntryOfOneFolder(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    const QString name = first.fileName();
+    // The top of the tree has no name, nor anything above it to compare.
+    if (name.isEmpty() || second.fileName().isEmpty() || name.compare(second.fileName(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (!oneFolder(first.path(), second.path()))
+        return false;
+    return name == second.fileName() || holdsOneEntryNamed(first.path(), name);
+}
+
+// Whether the folders `a` and `b` (absolute paths) are one folder: the same
+// path, the same device and inode, or, where a file system numbers each
+// spelling of a name apart (a folder that ignores case, through FUSE), one
+// entry of one folder by the same rule, looked at from the top down.
+bool oneFolder(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    struct stat first {};
+    struct stat second {};
+    if (statOf(a, first) != 0 || statOf(b, second) != 0)
+        return false;
+    if (first.st_dev == second.st_dev && first.st_ino == second.st_ino)
+        return true;
+    return oneEntryOfOneFolder(a, b);
 }
 
 } // namespace
@@ -91,18 +138,12 @@ bool FileIdentity::reachOneFile(const QString& a, const QString& b)
     // ignores case either: there the other spelling would reach it.
     if (!first.exists_ || !second.exists_)
         return false;
-    const QFileInfo firstName(resolvedName(a));
-    const QFileInfo secondName(resolvedName(b));
-    const QString name = firstName.fileName();
-    if (firstName.path() != secondName.path() || name == secondName.fileName()
-        || name.compare(secondName.fileName(), Qt::CaseInsensitive) != 0)
-        return false;
-    return holdsOneEntryNamed(firstName.path(), name);
+    return oneEntryOfOneFolder(resolvedName(a), resolvedName(b));
 }
 
-void FileIdentity::setStatForTesting(std::function<int(const char*, struct stat*)> stat)
+void FileIdentity::setLookupsForTesting(LookupsForTesting lookups)
 {
-    statForTesting() = std::move(stat);
+    lookupsForTesting() = std::move(lookups);
 }
 
 bool operator==(const FileIdentity& a, const FileIdentity& b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -34,7 +35,8 @@ std::optional<FileNumbers> fileNumbersOf(const QString& path);
 //
 // Some file systems number one file apart under two names. A folder that
 // ignores case, reached through FUSE (vfat, exFAT), gives each spelling of
-// a name its own inode; that much can still be told (reachOneFile). A hard
+// a name its own inode, and each spelling of a folder on the way; that much
+// can still be told (reachOneFile). A hard
 // link over sshfs has an inode of its own, and a share mounted twice is two
 // devices: nothing the file system shows tells those names apart from two
 // files.
@@ -54,19 +56,29 @@ public:
     static FileIdentity of(const QString& path);
 
     // Whether the names `a` and `b` reach one file now: they have the same
-    // identity, or both reach a file, their names (links followed) lie in
-    // one folder and differ only in case, and that folder's listing holds a
-    // single entry under that name in any case, which both then reach. A
-    // folder that tells case apart lists every name that reaches a file, so
-    // it holds one entry for each of the two. The folder is listed only for
-    // two such names.
+    // identity, or both reach a file and are one entry of one folder, named
+    // alike or differently only in case. Two folders are one folder when
+    // they have the same identity, or by the same rule (a folder that
+    // ignores case, reached through FUSE, gives each spelling of every
+    // folder on the way an inode of its own). Names that differ only in
+    // case are one entry where their folder's listing holds a single entry
+    // under that name in any case, which both then reach: a folder that
+    // tells case apart lists every name that reaches a file, so it holds
+    // one entry for each of the two. A folder is listed only for two such
+    // names.
     static bool reachOneFile(const QString& a, const QString& b);
 
     // For tests: while set, `stat` answers in place of stat(2) for every
-    // name whose identity is looked up, so a test can give one file two
-    // numbers as some file systems do. Set it while no other thread looks
-    // up identities; an empty function clears it.
-    static void setStatForTesting(std::function<int(const char* path, struct stat* status)> stat);
+    // name whose identity is looked up, and `list` gives the names a folder
+    // holds (nothing: it cannot be listed) in place of reading it, so a test
+    // can show one file under many spellings and numbers as some file
+    // systems do. Set them while no other thread looks up identities; empty
+    // functions clear them.
+    struct LookupsForTesting {
+        std::function<int(const char* path, struct stat* status)> stat;
+        std::function<std::optional<QStringList>(const QString& folder)> list;
+    };
+    static void setLookupsForTesting(LookupsForTesting lookups);
 
     friend bool operator==(const FileIdentity& a, const FileIdentity& b);
     friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }

@@ -130,13 +130,9 @@ QString decode(const QByteArray& bytes)
 bool readFile(const QString& path, QString& text, QString& error)
 {
     text.clear();
-    if (!isRegularFileKind(path, error))
-        return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    if (!openWholeFile(file, Links::Followed, error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();

@@ -21,7 +21,8 @@ inline constexpr QChar fieldSeparator() { return QLatin1Char(';'); }
 // part of the text.
 QString decode(const QByteArray& bytes);
 
-// Reads and decodes the whole file. On failure returns false and puts the
+// Reads and decodes the whole file: a regular file (or a link to one) no
+// larger than kLargestFileRead, opened without waiting. On failure returns false and puts the
 // reason in `error`; `text` is then left empty.
 bool readFile(const QString& path, QString& text, QString& error);
 

@@ -23,8 +23,8 @@ void release(const AnalysisDocument& document);
 
 // Whether `path` reaches `document`'s file by any name that can be told to
 // reach it: another spelling of its path, a link, a hard link, a bind mount
-// of its folder, its name in another case in a folder that ignores case
-// (FileIdentity::reachOneFile).
+// of its folder, its name or its folders' names in another case where
+// they ignore case (FileIdentity::reachOneFile).
 bool reachesFileOf(const QString& path, const AnalysisDocument& document);
 
 // The open document, other than `writer` (nullptr: any), whose file `path`

@@ -54,6 +54,25 @@ bool openRegularFile(QFile& file, Links links, QString& reason, QIODevice::OpenM
     return true;
 }
 
+bool openWholeFile(QFile& file, Links links, QString& reason)
+{
+    if (!openRegularFile(file, links, reason))
+        return false;
+    struct stat opened {};
+    if (::fstat(file.handle(), &opened) != 0) {
+        reason = systemReason(errno);
+        file.close();
+        return false;
+    }
+    if (opened.st_size > kLargestFileRead) {
+        reason = DynStrings::strErrorTooLarge() + QString::number(qint64(opened.st_size)) + QLatin1Char('\n')
+                 + DynStrings::strErrorTooLargeBound() + QString::number(kLargestFileRead);
+        file.close();
+        return false;
+    }
+    return true;
+}
+
 bool nameIsTaken(const QString& path)
 {
     const QFileInfo info(path);

@@ -31,6 +31,19 @@ enum class Links { Followed, NotFollowed };
 bool openRegularFile(QFile& file, Links links, QString& reason,
                      QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
+// The largest file the program reads whole: a document, an autosave file,
+// a text to import. An analysis takes far more memory open than its file
+// holds, so this lies well above the largest analysis that can be opened
+// and edited, and a file larger than this is none the program could show.
+// Such a file is refused before it is read (openWholeFile).
+inline constexpr qint64 kLargestFileRead = qint64(512) * 1024 * 1024;
+
+// Opens `file` for reading it whole, as openRegularFile does, and refuses a
+// regular file larger than kLargestFileRead unread, with its size and the
+// bound in `reason`: reading it would take the memory of many analyses and
+// would not end for minutes.
+bool openWholeFile(QFile& file, Links links, QString& reason);
+
 // Whether anything bears the name `path`: a file of any kind, or a link,
 // also one that leads nowhere (a file made under that name would go where
 // it points).

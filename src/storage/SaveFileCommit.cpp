@@ -74,6 +74,33 @@ bool keepOwnerAndPermissions(int fd, const struct stat& replaced, int permission
     return givePermissions(fd, made.st_mode, replaced.st_mode & 07777, reason);
 }
 
+// Whether a folder's refusal to be synced says only that its file system
+// syncs no folders that way (some answer so for every folder): the name is
+// then as durable as that file system makes it.
+bool syncsNoFolders(int error)
+{
+    // ENOTSUP is EOPNOTSUPP here.
+    return error == EINVAL || error == EOPNOTSUPP || error == EBADF || error == ENOSYS;
+}
+
+// Writes out the entries of `folder`: a name put in place by a rename or a
+// link is an entry of its folder, and until the folder is synced a power cut
+// can bring back the old file under it, or nothing under a new name. A
+// folder that cannot be opened for it, or whose file system syncs no
+// folders, is no failure: the name is in place all the same. False, with
+// the system's reason in `reason`, when the disk refused the sync.
+bool syncFolder(const QString& folder, QString& reason)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = ::fsync(fd) == 0 || syncsNoFolders(errno);
+    if (!synced)
+        reason = systemReason(errno);
+    ::close(fd);
+    return synced;
+}
+
 } // namespace
 
 bool writeWhole(QFileDevice& file, const QByteArray& bytes)
@@ -120,7 +147,11 @@ bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
     const QString folder = existing.absolutePath();
     // What saves cut off here left goes first: it may hold room this one needs.
     removeAbandonedTemporariesOnce(folder, kTemporaryStem);
-    return replaceThroughTemporary(file, bytes, QDir(folder).filePath(kTemporaryStem), reason);
+    if (!replaceThroughTemporary(file, bytes, QDir(folder).filePath(kTemporaryStem), reason))
+        return false;
+    // Durable once it says done.
+    QString why;
+    return syncFolder(folder, why) || failed(reason, why);
 }
 
 bool replaceThroughTemporary(const QString& path, const QByteArray& bytes,

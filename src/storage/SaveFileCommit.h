@@ -25,6 +25,12 @@ namespace orlev {
 // folder allows. What writes cut off there left (a crash, a kill, power
 // lost between naming it and the rename) is removed before the first write
 // in a folder in a run (removeAbandonedTemporariesOnce).
+//
+// Once the file is in place its folder is synced too, so that a file said
+// written survives a power cut under its name. A folder that cannot be
+// opened for that, or whose file system syncs no folders (EINVAL, ENOTSUP),
+// is no failure; a disk that refuses the sync (EIO) is, although the file
+// then holds `bytes` already: what was written may not outlast a power cut.
 bool writeBytesSafely(const QString& path, const QByteArray& bytes, QString* reason);
 
 // Replaces the content of the file at `path` (or makes it) with `bytes`,

@@ -8,8 +8,12 @@
 #include "model/Handelse.h"
 #include "storage/DocumentXml.h"
 #include "storage/ImportText.h"
+#include "storage/RegularFile.h"
 #include "strings/DynStrings.h"
 #include "window/chpListbox.h"
+#include "AddressSpaceLimit.h"
+#include "BytesRead.h"
+#include "HangGuard.h"
 #include "OtherNames.h"
 #include "SpecialFiles.h"
 #include "AppTestCase.h"
@@ -27,6 +31,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace orlev;
 
@@ -101,8 +106,11 @@ private slots:
 
     void failedOpenLeavesNothing_data();
     void failedOpenLeavesNothing();
+    void aFileLargerThanAnyAnalysisIsNotRead_data();
+    void aFileLargerThanAnyAnalysisIsNotRead();
     void sameFileIsNotOpenTwice_data();
     void sameFileIsNotOpenTwice();
+    void fileNamedInAnotherCaseIsAnotherFile_data();
     void fileNamedInAnotherCaseIsAnotherFile();
     void sameFileTwiceInOneRequest_data();
     void sameFileTwiceInOneRequest();
@@ -193,6 +201,92 @@ void TestOpenFiles::failedOpenLeavesNothing()
     QVERIFY(autosaveFiles().isEmpty());
 }
 
+void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead_data()
+{
+    QTest::addColumn<QString>("route"); // "start": under an autosave name in Documents; else as open() takes it
+    QTest::addColumn<qint64>("size");
+    // At the start: a run that ended while replacing the autosave file
+    // left a temporary beside it, and its lock. The start settles such
+    // temporaries before it looks for work, by reading them and the file.
+    QTest::addColumn<bool>("temporaryBeside");
+    QTest::newRow("at the start, under an autosave name, 4 GiB") << "start" << (qint64(4) << 30) << false;
+    QTest::newRow("at the start, under an autosave name, one byte too many")
+        << "start" << kLargestFileRead + 1 << false;
+    QTest::newRow("at the start, under an autosave name, a temporary beside it")
+        << "start" << kLargestFileRead + 1 << true;
+    QTest::newRow("Open…, 4 GiB") << "dialog" << (qint64(4) << 30) << false;
+    QTest::newRow("Open…, one byte too many") << "dialog" << kLargestFileRead + 1 << false;
+    QTest::newRow("request (the command line), 4 GiB") << "request" << (qint64(4) << 30) << false;
+    QTest::newRow("Import…, 4 GiB") << "import" << (qint64(4) << 30) << false;
+}
+
+// A file larger than any analysis the program can hold (one a crash or a
+// full disk left, or a stray copy) is refused unread, at once, with where
+// it is and how large; the start goes on and the file stays where it is.
+// Reading it would take minutes and many times its size in memory, at
+// every start while it lies in Documents.
+void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
+{
+    QFETCH(QString, route);
+    QFETCH(qint64, size);
+    QFETCH(bool, temporaryBeside);
+    const bool atStart = route == QLatin1String("start");
+    const QString path = folder_->filePath(atStart ? QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh")
+                                                   : QStringLiteral("huge.quoh"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) > 0);
+        QVERIFY(file.resize(size)); // the rest a hole: no room taken on the disk
+    }
+    const QString temporary = path + QStringLiteral(".ORLEV-writing-0123456789abcdef");
+    const QByteArray whole = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
+    if (temporaryBeside) {
+        QVERIFY(test::writeFileBytes(temporary, whole));
+        QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(path)));
+    }
+    HandelseFonster* before = atStart ? nullptr : app_->Event_NewDocument();
+
+    const qint64 readBefore = test::bytesReadSoFar();
+    {
+        // A read of the whole file fails for want of memory rather than
+        // taking the machine's, and one that went on would not end soon.
+        test::HangGuard guard("opening a file larger than any analysis", 60);
+        // Where the start settles a temporary, a failed allocation would be
+        // taken as no room to settle it now: there the bytes read tell.
+        std::optional<test::AddressSpaceLimit> limit;
+        if (!temporaryBeside)
+            limit.emplace(256 << 20);
+        if (atStart) {
+            app_->Event_Open();
+            app_->openAtStart({});
+        } else {
+            QVERIFY(open(route, path));
+        }
+        QTRY_VERIFY(!platform_->messages.isEmpty());
+    }
+    const qint64 read = test::bytesReadSoFar() - readBefore;
+
+    const QString told = QDir::toNativeSeparators(path) + QLatin1Char('\n') + DynStrings::strErrorTooLarge()
+                         + QString::number(size) + QLatin1Char('\n') + DynStrings::strErrorTooLargeBound()
+                         + QString::number(kLargestFileRead);
+    QVERIFY2(platform_->messages.first().endsWith(told), qPrintable(platform_->messages.first()));
+    if (atStart) {
+        QCOMPARE(platform_->messages.size(), 2);
+        QCOMPARE(platform_->messages.last(),
+                 DynStrings::strErrorRecoveryKept() + QLatin1Char(' ') + QDir::toNativeSeparators(path));
+        QCOMPARE(app_->documentWindows().size(), 1);
+        QVERIFY(!app_->documentWindows().first()->document().isChanged());
+    } else {
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(app_->documentWindows(), QList<HandelseFonster*>{before});
+    }
+    QVERIFY2(readBefore < 0 || read < (1 << 20), qPrintable(QStringLiteral("%1 bytes read").arg(read)));
+    QCOMPARE(QFileInfo(path).size(), size);
+    if (temporaryBeside)
+        QCOMPARE(test::fileBytes(temporary), whole);
+}
+
 void TestOpenFiles::sameFileIsNotOpenTwice_data()
 {
     QTest::addColumn<QString>("route");
@@ -211,6 +305,11 @@ void TestOpenFiles::sameFileIsNotOpenTwice_data()
     QTest::newRow("request, a second path to its folder") << "request" << "a second path";
     QTest::newRow("Open…, another case of its name") << "dialog" << "another case";
     QTest::newRow("request, another case of its name") << "request" << "another case";
+    QTest::newRow("Open…, its folder in another case") << "dialog" << "its folder in another case";
+    QTest::newRow("request, its folder in another case") << "request" << "its folder in another case";
+    QTest::newRow("Open…, its folder and name in other cases") << "dialog" << "its folder and name in other cases";
+    QTest::newRow("request, its folder and name in other cases")
+        << "request" << "its folder and name in other cases";
 }
 
 // Opening a file that is open already, by whatever name, brings its window
@@ -253,13 +352,26 @@ void TestOpenFiles::sameFileIsNotOpenTwice()
     QVERIFY(platform_->messages.isEmpty());
 }
 
+void TestOpenFiles::fileNamedInAnotherCaseIsAnotherFile_data()
+{
+    QTest::addColumn<QString>("plan");  // the open document, in the test's folder
+    QTest::addColumn<QString>("other"); // the file opened next
+    QTest::newRow("its name") << "plan.quoh" << "Plan.quoh";
+    QTest::newRow("its folder") << "sub/plan.quoh" << "Sub/plan.quoh";
+    QTest::newRow("its folder and name") << "sub/plan.quoh" << "SUB/Plan.quoh";
+}
+
 // A name that differs only in case from an open document's, in a folder
 // that tells case apart (its listing holds both names), is a file of its
-// own: it opens in a window of its own.
+// own, also where it is a folder's name that differs: it opens in a window
+// of its own.
 void TestOpenFiles::fileNamedInAnotherCaseIsAnotherFile()
 {
-    const QString plan = folder_->filePath(QStringLiteral("plan.quoh"));
-    const QString other = folder_->filePath(QStringLiteral("Plan.quoh"));
+    QFETCH(QString, plan);
+    QFETCH(QString, other);
+    plan = folder_->filePath(plan);
+    other = folder_->filePath(other);
+    QVERIFY(QDir().mkpath(QFileInfo(plan).path()) && QDir().mkpath(QFileInfo(other).path()));
     const QByteArray bytes = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
     QVERIFY(test::writeFileBytes(plan, bytes) && test::writeFileBytes(other, bytes));
     HandelseFonster* first = app_->Event_OpenDocument(plan);
@@ -278,6 +390,8 @@ void TestOpenFiles::sameFileTwiceInOneRequest_data()
     QTest::addColumn<QString>("form"); // how the second name reaches the file (test::nameFor)
     QTest::newRow("its name twice") << "its name";
     QTest::newRow("its name in another case") << "another case";
+    QTest::newRow("its folder in another case") << "its folder in another case";
+    QTest::newRow("its folder and name in other cases") << "its folder and name in other cases";
 }
 
 // A launch naming one file twice (`orlev Doc.quoh doc.quoh`) opens one window.

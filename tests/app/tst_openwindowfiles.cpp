@@ -116,7 +116,8 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten_data()
     QTest::addColumn<QString>("writerKind");
     // The name the file is reached by: "its name", "a link" to it, "a hard
     // link" to it, "a second path" to its folder (a bind mount), "another
-    // case" of its name (in a folder that ignores case and numbers each
+    // case" of its name, "its folder in another case", "its folder and name
+    // in other cases" (in a folder that ignores case and numbers each
     // spelling apart), or "a link to it gone" (removed from under its
     // window: the link leads nowhere, yet a file written through it would be
     // the window's).
@@ -127,19 +128,32 @@ void TestOpenWindowFiles::anotherWindowsFileIsNotWritten_data()
     QTest::newRow("Save As, a second path to the file") << "FileSaveAs" << "other" << "a second path";
     QTest::newRow("Save As, a link to the file gone") << "FileSaveAs" << "other" << "a link to it gone";
     QTest::newRow("Save As, another case of its name") << "FileSaveAs" << "other" << "another case";
+    QTest::newRow("Save As, its folder in another case") << "FileSaveAs" << "other" << "its folder in another case";
+    QTest::newRow("Save As, its folder and name in other cases")
+        << "FileSaveAs" << "other" << "its folder and name in other cases";
     QTest::newRow("Save of an untitled document") << "FileSave" << "untitled" << "its name";
     QTest::newRow("Save of an untitled document, another case of its name")
         << "FileSave" << "untitled" << "another case";
+    QTest::newRow("Save of an untitled document, its folder and name in other cases")
+        << "FileSave" << "untitled" << "its folder and name in other cases";
     QTest::newRow("Export Table") << "FileExporteraTabell" << "other" << "its name";
     QTest::newRow("Export Table, a hard link to the file") << "FileExporteraTabell" << "other" << "a hard link";
+    QTest::newRow("Export Table, its folder and name in other cases")
+        << "FileExporteraTabell" << "other" << "its folder and name in other cases";
     QTest::newRow("Export Table over its own document") << "FileExporteraTabell" << "own" << "its name";
     QTest::newRow("Export Picture") << "FileExporteraBild" << "other" << "its name";
     QTest::newRow("Export Picture, a second path to the file") << "FileExporteraBild" << "other" << "a second path";
     QTest::newRow("Export Picture, another case of its name") << "FileExporteraBild" << "other" << "another case";
+    QTest::newRow("Export Picture, its folder in another case")
+        << "FileExporteraBild" << "other" << "its folder in another case";
     QTest::newRow("Print to a PDF file") << "FilePrint" << "other" << "its name";
     QTest::newRow("Print to a PDF file, another case of its name") << "FilePrint" << "other" << "another case";
+    QTest::newRow("Print to a PDF file, its folder and name in other cases")
+        << "FilePrint" << "other" << "its folder and name in other cases";
     QTest::newRow("the report's Save") << "report" << "other" << "its name";
     QTest::newRow("the report's Save, another case of its name") << "report" << "other" << "another case";
+    QTest::newRow("the report's Save, its folder in another case")
+        << "report" << "other" << "its folder in another case";
 }
 
 void TestOpenWindowFiles::anotherWindowsFileIsNotWritten()

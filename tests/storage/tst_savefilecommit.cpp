@@ -5,6 +5,7 @@
 #include "EffectiveUser.h"
 #include "FileSizeLimit.h"
 #include "Mount.h"
+#include "SystemCallTrap.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -15,10 +16,47 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <thread>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace orlev;
+
+namespace {
+
+// What each sync of one write met, recorded as the trapped calls come (in
+// a signal handler: plain data only).
+struct SyncsSeen {
+    struct Sync {
+        bool ofAFolder;
+        bool fileInPlace; // the file's name led to the new content by then
+    };
+    static constexpr int kMost = 8;
+    char file[4096] = {};
+    off_t newSize = 0;
+    int folderAnswer = 0; // the error a folder's sync meets; 0: none
+    Sync syncs[kMost] = {};
+    int count = 0;
+};
+
+SyncsSeen syncsSeen;
+
+// Answers each sync in place of the system: a file's as done, a folder's
+// as the row says; each noted with what the file's name led to then.
+long answerSync(long, long fd)
+{
+    struct stat synced {};
+    struct stat named {};
+    const bool ofAFolder = ::fstat(int(fd), &synced) == 0 && S_ISDIR(synced.st_mode);
+    const bool inPlace = ::stat(syncsSeen.file, &named) == 0 && named.st_size == syncsSeen.newSize;
+    if (syncsSeen.count < SyncsSeen::kMost)
+        syncsSeen.syncs[syncsSeen.count++] = {ofAFolder, inPlace};
+    return ofAFolder ? -syncsSeen.folderAnswer : 0;
+}
+
+} // namespace
 
 class TestSaveFileCommit : public QObject {
     Q_OBJECT
@@ -32,6 +70,8 @@ private slots:
     void keepsOwnerAndPermissions_data();
     void keepsOwnerAndPermissions();
     void aReadOnlyFileIsRefused();
+    void theFolderIsSyncedOnceTheNameIsInPlace_data();
+    void theFolderIsSyncedOnceTheNameIsInPlace();
 };
 
 void TestSaveFileCommit::writesAndReplaces()
@@ -191,6 +231,67 @@ void TestSaveFileCommit::aReadOnlyFileIsRefused()
     QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EACCES))); // "Permission denied"
     QCOMPARE(test::fileBytes(path), QByteArray("the old content"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
+}
+
+void TestSaveFileCommit::theFolderIsSyncedOnceTheNameIsInPlace_data()
+{
+    QTest::addColumn<bool>("replacing");         // a file of that name was there
+    QTest::addColumn<bool>("unnamedFilesRefused"); // the temporary is named (FUSE, sshfs)
+    QTest::addColumn<int>("folderAnswer");       // what the folder's sync meets
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a new file (linked into place)") << false << false << 0 << true;
+    QTest::newRow("a file replaced (linked, then renamed)") << true << false << 0 << true;
+    QTest::newRow("a new file, a named temporary") << false << true << 0 << true;
+    QTest::newRow("a file replaced, a named temporary") << true << true << 0 << true;
+    QTest::newRow("a file system that syncs no folders (EINVAL)") << true << false << EINVAL << true;
+    QTest::newRow("a file system that syncs no folders (ENOTSUP)") << true << true << EOPNOTSUPP << true;
+    QTest::newRow("a disk that fails the folder's sync") << true << false << EIO << false;
+}
+
+// A file said written survives a power cut under its name: its content is
+// synced before it takes the name, and its folder, which holds the name,
+// once it has. A file system that syncs no folders keeps no write from
+// being done; a disk that fails the sync is told.
+void TestSaveFileCommit::theFolderIsSyncedOnceTheNameIsInPlace()
+{
+    QFETCH(bool, replacing);
+    QFETCH(bool, unnamedFilesRefused);
+    QFETCH(int, folderAnswer);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    if (replacing)
+        QVERIFY(test::writeFileBytes(path, "old"));
+    const QByteArray content("the new content");
+    syncsSeen = {};
+    qstrncpy(syncsSeen.file, QFile::encodeName(path).constData(), sizeof syncsSeen.file);
+    syncsSeen.newSize = content.size();
+    syncsSeen.folderAnswer = folderAnswer;
+
+    bool trapped = false;
+    bool done = false;
+    QString reason;
+    // On a thread of its own: the trap stays with the thread that takes it.
+    std::thread([&] {
+        const test::SystemCallTrap trap({}, unnamedFilesRefused, {}, {{__NR_fsync, __NR_fdatasync}, answerSync});
+        trapped = trap.active();
+        if (trapped)
+            done = writeBytesSafely(path, content, &reason);
+    }).join();
+    if (!trapped)
+        QSKIP("system calls cannot be trapped here");
+
+    QCOMPARE(done, written);
+    QCOMPARE(reason, written ? QString() : QString::fromLocal8Bit(std::strerror(folderAnswer)));
+    QCOMPARE(test::fileBytes(path), content);
+    QVERIFY2(syncsSeen.count >= 2, qPrintable(QStringLiteral("%1 syncs: no sync of the file and then of its folder").arg(syncsSeen.count)));
+    for (int i = 0; i < syncsSeen.count - 1; ++i) {
+        QVERIFY2(!syncsSeen.syncs[i].ofAFolder, qPrintable(QStringLiteral("sync %1 was of the folder").arg(i)));
+        QVERIFY2(!syncsSeen.syncs[i].fileInPlace, "the file was in place before its content was synced");
+    }
+    const SyncsSeen::Sync last = syncsSeen.syncs[syncsSeen.count - 1];
+    QVERIFY2(last.ofAFolder, "the folder was not synced last");
+    QVERIFY2(last.fileInPlace, "the folder was synced before the file was in place");
 }
 
 QTEST_GUILESS_MAIN(TestSaveFileCommit)

@@ -13,6 +13,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace orlev::test {
@@ -28,7 +29,10 @@ namespace orlev::test {
 //   power cut at that moment would;
 // - each call of a system call in `refused` fails with its error number,
 //   doing nothing, as on a file system that cannot or may not (fchmod
-//   where none stores permissions: ENOSYS).
+//   where none stores permissions: ENOSYS);
+// - each call of a system call in `answered` does nothing and returns what
+//   the test's function says, which sees the call's first argument (the
+//   file a fsync is asked of) and may look at the files meanwhile.
 // active() says whether the system took the filter (Linux on x86-64 or
 // AArch64 does).
 class SystemCallTrap {
@@ -38,7 +42,17 @@ public:
         int error;
     };
 
-    SystemCallTrap(const QList<long>& killedAt, bool unnamedFilesRefused, const QList<Refusal>& refused = {})
+    // Calls answered by `answer` in place of the system: it gets the call
+    // and its first argument, and gives what the call returns (0, or a
+    // negated error number). It runs in a signal handler, so it makes only
+    // calls that are safe there (stat, fstat, open, read, close).
+    struct Answered {
+        QList<long> calls;
+        long (*answer)(long call, long firstArgument);
+    };
+
+    SystemCallTrap(const QList<long>& killedAt, bool unnamedFilesRefused, const QList<Refusal>& refused = {},
+                   const Answered& answered = {})
     {
 #if defined(__x86_64__)
         constexpr __u32 kArch = AUDIT_ARCH_X86_64;
@@ -47,9 +61,20 @@ public:
 #else
         return;
 #endif
-        struct sigaction kill {};
-        kill.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
-        if (::sigaction(SIGSYS, &kill, nullptr) != 0)
+        answer() = answered.answer;
+        struct sigaction trapped {};
+        trapped.sa_flags = SA_SIGINFO;
+        trapped.sa_sigaction = [](int, siginfo_t* info, void* context) {
+            if (info->si_errno != kAnsweredMark || !answer())
+                ::kill(::getpid(), SIGKILL);
+            auto* registers = &static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+            registers->gregs[REG_RAX] = answer()(info->si_syscall, long(registers->gregs[REG_RDI]));
+#elif defined(__aarch64__)
+            registers->regs[0] = static_cast<unsigned long long>(answer()(info->si_syscall, long(registers->regs[0])));
+#endif
+        };
+        if (::sigaction(SIGSYS, &trapped, nullptr) != 0)
             return;
         constexpr __u32 kArgs = offsetof(seccomp_data, args);
         std::vector<sock_filter> filter{
@@ -58,6 +83,10 @@ public:
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         };
+        for (long call : answered.calls) {
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP | kAnsweredMark));
+        }
         for (long call : killedAt) {
             filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
             filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
@@ -68,10 +97,12 @@ public:
         }
         if (unnamedFilesRefused) {
             // openat(folder, path, flags, mode): the flags are the third
-            // argument; their low word holds O_TMPFILE's own bit.
+            // argument; their low word holds O_TMPFILE's own bit. (The
+            // library's O_TMPFILE holds O_DIRECTORY's bit too, which every
+            // open of a folder has.)
             filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3));
             filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgs + 2 * sizeof(__u64)));
-            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1));
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE & ~O_DIRECTORY, 0, 1));
             filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)));
         }
         filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
@@ -83,6 +114,17 @@ public:
     bool active() const { return active_; }
 
 private:
+    // What a trapped call's signal carries for a call that is answered
+    // rather than ended by a kill.
+    static constexpr int kAnsweredMark = 1;
+
+    // One for the process: the signal's handler is.
+    static long (*&answer())(long, long)
+    {
+        static long (*function)(long, long) = nullptr;
+        return function;
+    }
+
     bool active_ = false;
 };
 
