@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,7 +97,12 @@ void TestLaunchRequests::init()
 
 void TestLaunchRequests::answerAs(uid_t user)
 {
-    channel_ = std::make_unique<InstanceChannel>();
+    // A connection's deadline runs on a clock that stands still: on a loaded
+    // machine a large request may take longer to arrive than the deadline
+    // gives, and no row here is about the deadline (the channel's own test
+    // moves its clock for that).
+    channel_ = std::make_unique<InstanceChannel>(
+        nullptr, [] { return IncomingRequests::Clock::time_point(std::chrono::hours(1)); });
     {
         const test::EffectiveUser acting(user);
         QCOMPARE(channel_->handOverOrListen(InstanceChannel::defaultName(), {}),
