@@ -60,6 +60,10 @@ public:
 
     // The user's Documents folder, created when missing; empty when it cannot be made.
     virtual QString documentsFolder() = 0;
+    // Where the user's Documents folder is, without looking there: the
+    // folder may be slow or not answer, and what waits on it (making it,
+    // makePrivateFolders) runs off the UI thread. Empty when there is none.
+    virtual QString documentsFolderPath() = 0;
     virtual QDateTime now() = 0;
 
     virtual void setClipboardText(const QString& text) = 0;

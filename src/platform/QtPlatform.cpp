@@ -73,12 +73,17 @@ QString QtPlatform::execSaveFileDialog(QWidget* parent, const QString& caption,
 
 QString QtPlatform::documentsFolder()
 {
-    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = documentsFolderPath();
     if (path.isEmpty())
         return {};
     if (!makePrivateFolders(path))
         return {};
     return path;
+}
+
+QString QtPlatform::documentsFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QDateTime QtPlatform::now()

@@ -9,6 +9,7 @@ class QtPlatform : public Platform {
 public:
     void beep() override;
     QString documentsFolder() override;
+    QString documentsFolderPath() override;
     QDateTime now() override;
     void setClipboardText(const QString& text) override;
     QString clipboardText() override;

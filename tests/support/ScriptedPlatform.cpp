@@ -150,11 +150,16 @@ QString ScriptedPlatform::execSaveFileDialog(QWidget*, const QString& caption,
 
 QString ScriptedPlatform::documentsFolder()
 {
-    if (documentsFolderSet_) {
-        if (documentsFolder_.isEmpty() || !QDir().mkpath(documentsFolder_))
-            return {};
+    const QString path = documentsFolderPath();
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return {};
+    return path;
+}
+
+QString ScriptedPlatform::documentsFolderPath()
+{
+    if (documentsFolderSet_)
         return documentsFolder_;
-    }
     if (!temporaryDocuments_)
         temporaryDocuments_ = std::make_unique<QTemporaryDir>();
     return temporaryDocuments_->isValid() ? temporaryDocuments_->path() : QString();

@@ -101,6 +101,7 @@ public:
     // --- Platform --------------------------------------------------------
     void beep() override;
     QString documentsFolder() override;
+    QString documentsFolderPath() override;
     QDateTime now() override;
     void setClipboardText(const QString& text) override;
     QString clipboardText() override;
