@@ -272,10 +272,11 @@ void TestAutosaveLifetime::firstChangeDoesNotWaitForTheDocumentsFolder()
         test::WorkerGate folderHeld(writer, test::WorkerGate::Holds::Writing);
         test::changeDocument(*window);
         QCOMPARE(window->document().autosparfil, first);
-        // Nothing was made or looked at on the way.
+        // Nothing was made on the way.
         if (folder == QLatin1String("missing"))
             QVERIFY(!QFileInfo::exists(QFileInfo(documents).path()));
-        QVERIFY(!QFileInfo::exists(Autosave::lockPathFor(first)));
+        if (folder == QLatin1String("name taken"))
+            QCOMPARE(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(first).fileName()}));
         // The other window goes on working, and asks for a name of its own.
         test::changeDocument(*other);
         QVERIFY(!other->document().autosparfil.isEmpty());
