@@ -4,9 +4,10 @@
 // time after the one before or at once when that took longer, as keys typed
 // ahead of a busy window do. For each burst, side by side, the worker as it
 // once ran (every job in the order handed over, each write as soon as its
-// turn came, so packing went first) and as the program runs it (a write goes
-// at once when the file was not just written, and a burst's writes are
-// spaced by their own cost):
+// turn came, so packing went first, on one thread) and as the program runs
+// it (packing on a thread of its own; a write goes at once when the file was
+// not just written, and a burst's writes are spaced by their own cost,
+// capped):
 //
 // - lag: from the last edit being handled to its state being on disk in the
 //   window's autosave file (a crash in that time brings back work a burst
@@ -24,9 +25,11 @@
 // - packing: the worker's CPU seconds in the steps that pack the burst's
 //   undo states.
 //
-// The bursts run twice: on the machine as it is, and with every CPU kept
-// busy by a thread of this program that only spins, as on a machine loaded
-// by other work.
+// The bursts run three times: on the machine as it is; with two threads of
+// this program that only spin for every CPU, as on a machine loaded by other
+// work; and with the disk busy, a thread of this program writing a file on
+// the same file system as the autosave files and flushing it to disk
+// without pause, as another program's writing does.
 #include "BenchText.h"
 #include "BenchWindows.h"
 #include "ResidentMemory.h"
@@ -58,6 +61,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace orlev {
 
@@ -261,13 +266,13 @@ QByteArray loadAverage()
     return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0) : QByteArray("?");
 }
 
-// One thread per CPU that only spins, for as long as it lives.
+// Two threads per CPU that only spin, for as long as it lives.
 class BusyMachine {
 public:
     BusyMachine()
     {
-        const int cpus = std::max(1, QThread::idealThreadCount());
-        for (int cpu = 0; cpu < cpus; ++cpu) {
+        const int threads = 2 * std::max(1, QThread::idealThreadCount());
+        for (int thread = 0; thread < threads; ++thread) {
             threads_.emplace_back([this] {
                 volatile quint64 turns = 0;
                 while (!stop_.load(std::memory_order_relaxed))
@@ -290,6 +295,47 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// A thread that writes a file in `folder` and flushes it to disk without
+// pause, for as long as it lives: a megabyte at a time, starting again at
+// the beginning every 64 MB so the disk fills no further.
+class BusyDisk {
+public:
+    explicit BusyDisk(const QString& folder)
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("busy disk"));
+        thread_ = std::thread([this, path] {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            const QByteArray block(1024 * 1024, 'x');
+            constexpr qint64 kWrapAt = 64LL * 1024 * 1024;
+            while (!stop_.load(std::memory_order_relaxed)) {
+                if (file.pos() >= kWrapAt)
+                    file.seek(0);
+                file.write(block);
+                file.flush();
+                ::fsync(file.handle());
+                ++flushes_;
+            }
+            file.close();
+            file.remove();
+        });
+    }
+    ~BusyDisk()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    BusyDisk(const BusyDisk&) = delete;
+    BusyDisk& operator=(const BusyDisk&) = delete;
+    long long flushes() const { return flushes_.load(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> flushes_{0};
+    std::thread thread_;
+};
+
 struct BurstDocument {
     int events;
     QString path;
@@ -301,7 +347,7 @@ void runBursts(const std::vector<BurstDocument>& documents, const char* machine)
                 machine, loadAverage().constData(), "events", "MB", "edits",
                 "burst took s", "lag ms", "unwritten ms", "open", "peak MiB", "written MB (writes)",
                 "packing s", "file");
-    const Burst bursts[] = {{20, 150}, {60, 150}, {40, 300}};
+    const Burst bursts[] = {{20, 150}, {60, 150}, {40, 350}};
     for (const BurstDocument& document : documents) {
         for (const Burst burst : bursts) {
             const BurstFigures before = burstInChild(document.path, QStringLiteral("old"), burst);
@@ -360,10 +406,18 @@ void benchAutosave()
         documents.push_back(BurstDocument{events, path});
     }
     runBursts(documents, "On the machine as it is");
-    const BusyMachine busy;
-    const QByteArray title = QByteArrayLiteral("With a thread spinning on each of the ")
-                             + QByteArray::number(busy.threads()) + QByteArrayLiteral(" CPUs");
-    runBursts(documents, title.constData());
+    {
+        const BusyMachine busy;
+        const QByteArray title = QByteArrayLiteral("With ") + QByteArray::number(busy.threads())
+                                 + QByteArrayLiteral(" threads spinning, two for each of the ")
+                                 + QByteArray::number(busy.threads() / 2) + QByteArrayLiteral(" CPUs");
+        runBursts(documents, title.constData());
+    }
+    // The autosave files go to a temporary folder, as this one is made: on
+    // the same file system.
+    const BusyDisk disk(dir.path());
+    runBursts(documents, "With a thread writing and flushing a file beside them without pause");
+    std::printf("(%lld flushes of a megabyte meanwhile)\n", disk.flushes());
 }
 
 } // namespace orlev

@@ -62,8 +62,8 @@ public:
     virtual QString documentsFolder() = 0;
     // Where the user's Documents folder is, without looking at the folder
     // (it may be missing, or on a file system that does not answer): for
-    // work that makes and reads it beside the UI thread. Empty when there
-    // is no such folder.
+    // the work that makes and reads it beside the UI thread. Empty when
+    // there is no such folder.
     virtual QString documentsFolderPath() = 0;
     virtual QDateTime now() = 0;
 

@@ -2,6 +2,7 @@
 
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
+#include "platform/PrivateFolders.h"
 #include "storage/AutosaveFilesMade.h"
 #include "storage/AutosaveTemporaries.h"
 #include "storage/BackgroundWriter.h"
@@ -14,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QThread>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -161,18 +164,70 @@ QString reasonNoLockCanBeMade(const QString& lockPath)
 
 } // namespace
 
-QString create(const QString& folder, const QDateTime& moment,
+namespace {
+
+QString nameFor(const QString& folder, const QString& stamp, int n)
+{
+    const QString suffix = n == 1 ? QString() : QStringLiteral("_%1").arg(n);
+    return QDir(folder).filePath(kPrefix + stamp + suffix + kExtension);
+}
+
+QString stampOf(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+// What the writing thread made for a document's autosave file: filled
+// there, read on the UI thread once the making's outcome arrives, or by the
+// removal of a file let go before that (discard), which runs after it.
+struct Making {
+    QString path;
+    std::unique_ptr<QLockFile> lock;
+    QString reason;
+};
+
+// The makings whose outcome has not arrived, by the name the document
+// asked for. Only the UI thread touches it.
+QHash<QString, std::shared_ptr<Making>>& makingsUnderWay()
+{
+    static QHash<QString, std::shared_ptr<Making>> makings;
+    return makings;
+}
+
+// Makes `folder` where it is missing; the system's reason when it cannot.
+bool makeFolder(const QString& folder, QString* reason)
+{
+    errno = 0;
+    if (makePrivateFolders(folder))
+        return true;
+    if (reason && errno != 0)
+        *reason = qt_error_string(errno);
+    return false;
+}
+
+} // namespace
+
+QString create(const QString& folder, const QDateTime& moment, const QString& asked,
                std::unique_ptr<QLockFile>& lock, QString* reason)
 {
-    const QString stamp = moment.toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QDir dir(folder);
-    for (int n = 1; n <= kMaxSuffix; ++n) {
-        const QString suffix = n == 1 ? QString() : QStringLiteral("_%1").arg(n);
-        const QString path = dir.filePath(kPrefix + stamp + suffix + kExtension);
+    if (!makeFolder(folder, reason))
+        return {};
+    const QString stamp = stampOf(moment);
+    for (int n = 0; n <= kMaxSuffix; ++n) {
+        // The name asked for first, held for the document already; then the
+        // others of its moment that no document of the program holds.
+        const QString path = n == 0 ? asked : nameFor(folder, stamp, n);
+        if (n > 0 && (path == asked || !reserveName(path)))
+            continue;
+        const auto giveUp = [&] {
+            if (n > 0)
+                releaseName(path);
+        };
         std::unique_ptr<QLockFile> candidate = lockOf(path);
         if (const QLockFile::LockError refused = tryLockNow(*candidate); refused != QLockFile::NoError) {
+            giveUp();
             if (refused == QLockFile::LockFailedError)
-                continue; // another document holds this name
+                continue; // another run holds this name
             // The folder does not let us make files.
             if (reason)
                 *reason = reasonNoLockCanBeMade(candidate->fileName());
@@ -180,6 +235,7 @@ QString create(const QString& folder, const QDateTime& moment,
         }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
+            giveUp();
             if (nameIsTaken(path))
                 continue; // a file of that name exists (left behind, not yet recovered)
             if (reason)
@@ -190,10 +246,52 @@ QString create(const QString& folder, const QDateTime& moment,
         ::fchmod(file.handle(), kOwnerOnlyMode);
         file.close();
         lock = std::move(candidate);
-        noteMade(path);
+        noteMade(path, asked);
         return path;
     }
     return {};
+}
+
+bool begin(AnalysisDocument& document, const QString& folder, const QDateTime& moment)
+{
+    const QString stamp = stampOf(moment);
+    QString asked;
+    for (int n = 1; n <= kMaxSuffix && asked.isEmpty(); ++n) {
+        if (const QString path = nameFor(folder, stamp, n); reserveName(path))
+            asked = path;
+    }
+    if (asked.isEmpty()) {
+        tellNotAutosaved(document, folder);
+        return false;
+    }
+    document.autosparfil = asked;
+    const auto making = std::make_shared<Making>();
+    makingsUnderWay().insert(asked, making);
+    BackgroundWriter::instance().make(
+        asked,
+        [folder, moment, asked, making] {
+            making->path = create(folder, moment, asked, making->lock, &making->reason);
+            return making->path;
+        },
+        [of = document.lifetime(), folder, asked, making](const QString& made) {
+            makingsUnderWay().remove(asked);
+            const std::shared_ptr<AnalysisDocument> doc = of.lock();
+            // Gone (what was made stays, as the file of a document that
+            // ended does), or let go meanwhile (its removal has it).
+            if (!doc || doc->autosparfil != asked)
+                return;
+            if (made.isEmpty()) {
+                doc->autosparfil.clear();
+                BackgroundWriter::instance().cancel(asked);
+                releaseName(asked);
+                tellNotAutosaved(*doc, making->reason.isEmpty() ? folder
+                                                                : folder + QLatin1Char('\n') + making->reason);
+                return;
+            }
+            doc->autosparfil = made;
+            doc->autosaveLock = std::move(making->lock);
+        });
+    return true;
 }
 
 void write(AnalysisDocument& document, const std::vector<QByteArray>& text, const QDateTime& writtenAt)
@@ -204,24 +302,20 @@ void write(AnalysisDocument& document, const std::vector<QByteArray>& text, cons
         [of = document.lifetime(), path](bool written, const QString& reason) {
             const std::shared_ptr<AnalysisDocument> doc = of.lock();
             // The document has gone, or its file was discarded meanwhile.
-            if (!doc || doc->autosparfil != path)
+            BackgroundWriter& writer = BackgroundWriter::instance();
+            if (!doc || doc->autosparfil.isEmpty() || writer.fileOf(doc->autosparfil) != writer.fileOf(path))
                 return;
             if (written) {
                 doc->autosaveFailureTold = false;
                 dropKeptFile(*doc);
                 return;
             }
-            const bool toldBefore = doc->autosaveFailureTold;
-            tellFailureOnce(*doc, path + QLatin1Char('\n') + reason);
-            // Recovered work that no autosave file of its own holds yet: the
-            // start that recovered it did not wait for this write.
-            if (!toldBefore && !doc->keptAutosaveFile.isEmpty())
-                tellRecoveredWorkKept(*doc);
+            tellNotAutosaved(*doc, writer.fileOf(path) + QLatin1Char('\n') + reason);
         },
-        [path, writtenAt](bool written) {
-            noteReplaced(path);
+        [writtenAt](const QString& file, bool written) {
+            noteReplaced(file);
             if (written && writtenAt.isValid())
-                showAsWrittenAt(path, writtenAt);
+                showAsWrittenAt(file, writtenAt);
         });
 }
 
@@ -232,6 +326,16 @@ void tellFailureOnce(AnalysisDocument& document, const QString& details)
     document.autosaveFailureTold = true;
     Platform::instance().showMessage(document.messageParent,
                                      DynStrings::strErrorAutosave() + QLatin1Char('\n') + details);
+}
+
+void tellNotAutosaved(AnalysisDocument& document, const QString& details)
+{
+    const bool toldBefore = document.autosaveFailureTold;
+    tellFailureOnce(document, details);
+    // Recovered work that no autosave file of its own holds yet: the start
+    // that recovered it did not wait for this write.
+    if (!toldBefore && !document.keptAutosaveFile.isEmpty())
+        tellRecoveredWorkKept(document);
 }
 
 void tellRecoveredWorkKept(AnalysisDocument& document)
@@ -317,30 +421,37 @@ void dropKeptFile(AnalysisDocument& document)
     if (kept.isEmpty())
         return;
     const auto removed = std::make_shared<bool>(false);
-    BackgroundWriter::instance().post([kept, removed] { *removed = removeLeftBehind(kept); },
-                                      [kept, removed, of = document.lifetime()] {
-                                          const std::shared_ptr<AnalysisDocument> doc = of.lock();
-                                          if (!*removed && doc && doc->keptAutosaveFile.isEmpty())
-                                              doc->keptAutosaveFile = kept;
-                                      });
+    BackgroundWriter::instance().runFileJob([kept, removed] { *removed = removeLeftBehind(kept); },
+                                            [kept, removed, of = document.lifetime()] {
+                                                const std::shared_ptr<AnalysisDocument> doc = of.lock();
+                                                if (!*removed && doc && doc->keptAutosaveFile.isEmpty())
+                                                    doc->keptAutosaveFile = kept;
+                                            });
 }
 
 void discard(AnalysisDocument& document)
 {
     const QString path = std::exchange(document.autosparfil, QString());
     const std::shared_ptr<QLockFile> lock(std::move(document.autosaveLock));
+    // Made, or being made, with no word of it to the document yet: the
+    // making has what it made.
+    const std::shared_ptr<Making> making = makingsUnderWay().take(path);
     if (!path.isEmpty() || lock) {
         BackgroundWriter& writer = BackgroundWriter::instance();
         if (!path.isEmpty())
             writer.cancel(path);
-        // Runs once the write under way has ended.
-        writer.post([path, lock] {
-            if (!path.isEmpty()) {
-                QFile::remove(path);
-                forgetMade(path);
+        // Runs once the write under way has ended, after the making.
+        writer.runFileJob([path, lock, making] {
+            const QString file = making ? making->path : path;
+            if (!file.isEmpty()) {
+                QFile::remove(file);
+                forgetMade(file);
             }
+            releaseName(path);
             if (lock)
                 lock->unlock();
+            if (making && making->lock)
+                making->lock->unlock();
         });
     }
     dropKeptFile(document);

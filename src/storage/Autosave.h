@@ -47,17 +47,33 @@ LockOwner holderOf(const QString& autosavePath);
 // process, here or on another computer, or by one that names no owner.
 bool isInUse(const QString& autosavePath);
 
-// Makes a new, empty autosave file for `moment` in `folder`, with a name no
-// other file has, and locks it. Returns its path (and the held lock), or an
-// empty text when no file could be made, with the system's reason in
-// `reason` (when given) where the folder refused it. The file and its lock
-// are noted as made (AutosaveFilesMade.h).
-QString create(const QString& folder, const QDateTime& moment,
+// Makes a new, empty autosave file in `folder` (made, private, where it is
+// missing) for `moment`, with a name no other file has, and locks it: the
+// name `asked` (one of that moment's, held for the document: reserveName)
+// where it is free on disk, else the next of that moment's names that is
+// free and that no document of the program holds. Returns its path (and
+// the held lock), or an empty text when no file could be made, with the
+// system's reason in `reason` (when given) where the folder refused it. The
+// file and its lock are noted as made (AutosaveFilesMade.h). It waits on the
+// folder: the background writer runs it (begin).
+QString create(const QString& folder, const QDateTime& moment, const QString& asked,
                std::unique_ptr<QLockFile>& lock, QString* reason = nullptr);
 
-// Hands `text`, in pieces that are joined on the worker, to the background
-// writer to replace the content of the document's autosave file (which must
-// exist), so the edit waits neither for the joining nor for the disk. The
+// Gives the document an autosave file in `folder` for `moment` without
+// waiting for the folder: picks its name (one of that moment's that no
+// document of the program holds; the disk is not looked at) as the
+// document's autosave file, and hands the making (create) to the background
+// writer, ahead of the writes for it. Once made under another name (the one
+// picked was taken on disk), the document's autosave file is that one, its
+// lock held by the document; the writes handed over meanwhile go there.
+// Where no file could be made, the document has none again (the next change
+// tries anew) and the user is told, once, as of a failed write. False, with
+// the user told, when every name of that moment is held already.
+bool begin(AnalysisDocument& document, const QString& folder, const QDateTime& moment);
+
+// Hands `text`, in pieces that are joined on the writing thread, to the
+// background writer to replace the content of the document's autosave file
+// (which must exist, or be being made: begin), so the edit waits neither for the joining nor for the disk. The
 // file always holds one whole state: the one handed over last once the
 // writer is done, never a cut-off one. A failed write is told once (on the
 // UI thread, when the writer reports it) until a write succeeds again; when
@@ -76,6 +92,10 @@ void write(AnalysisDocument& document, const std::vector<QByteArray>& text,
 // it. The mark is set before the message shows, since the document may close
 // while it is open.
 void tellFailureOnce(AnalysisDocument& document, const QString& details);
+// Tells the user that autosaving failed (tellFailureOnce), and, the first
+// time, where the work recovered from a file that is kept
+// (tellRecoveredWorkKept) is: no autosave file of its own holds it yet.
+void tellNotAutosaved(AnalysisDocument& document, const QString& details);
 // Tells the user that the document's work, recovered from the autosave file
 // it keeps (AnalysisDocument::keptAutosaveFile), cannot be autosaved anew,
 // and that the file it came from was kept.
@@ -127,8 +147,8 @@ QList<OwnerlessLock> takeOverOwnerlessLocks(const QString& folder,
 
 // Lets go of the autosave file the document's work was recovered from and
 // kept (AnalysisDocument::keptAutosaveFile), once the work is safe
-// elsewhere: the background writer deletes it, with its lock, after the
-// jobs handed to it before. While a running process holds it, or the folder
+// elsewhere: the background writer deletes it, with its lock, once the
+// write under way (if any) has ended, ahead of the writes waiting. While a running process holds it, or the folder
 // keeps it, it is noted again (when the deletion's outcome arrives) for
 // the next chance.
 void dropKeptFile(AnalysisDocument& document);
@@ -136,8 +156,9 @@ void dropKeptFile(AnalysisDocument& document);
 // Lets go of the document's autosave file and its lock (closing a document
 // window, saving), and of the file its work was recovered from and kept,
 // without waiting for the Documents folder: the writes still queued for it
-// are dropped, and the background writer deletes the file once the write
-// under way (if any) has ended, so no late write brings it back. Its lock
+// are dropped (its making too, when not begun), and the background writer
+// deletes the file once the write under way (if any) has ended, ahead of
+// the writes waiting for other files, so no late write brings it back. Its lock
 // goes only then: until nothing can write the file any more, no window
 // takes its name and no other run's recovery takes the file.
 void discard(AnalysisDocument& document);

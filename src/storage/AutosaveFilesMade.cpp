@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <mutex>
 #include <optional>
@@ -22,6 +23,8 @@ struct MadeFiles {
 struct Made {
     std::mutex mutex;
     QHash<QString, MadeFiles> byAutosavePath;
+    QHash<QString, QString> madeFor; // a name asked for: the file made instead
+    QSet<QString> reserved;
 };
 
 Made& made()
@@ -32,12 +35,31 @@ Made& made()
 
 } // namespace
 
-void noteMade(const QString& autosavePath)
+bool reserveName(const QString& autosavePath)
+{
+    Made& known = made();
+    const std::lock_guard<std::mutex> lock(known.mutex);
+    if (known.reserved.contains(autosavePath))
+        return false;
+    known.reserved.insert(autosavePath);
+    return true;
+}
+
+void releaseName(const QString& autosavePath)
+{
+    Made& known = made();
+    const std::lock_guard<std::mutex> lock(known.mutex);
+    known.reserved.remove(autosavePath);
+}
+
+void noteMade(const QString& autosavePath, const QString& askedFor)
 {
     const MadeFiles files{fileNumbersOf(autosavePath), fileNumbersOf(lockPathFor(autosavePath))};
     Made& known = made();
     const std::lock_guard<std::mutex> lock(known.mutex);
     known.byAutosavePath.insert(autosavePath, files);
+    if (!askedFor.isEmpty() && askedFor != autosavePath)
+        known.madeFor.insert(askedFor, autosavePath);
 }
 
 void noteReplaced(const QString& autosavePath)
@@ -53,6 +75,15 @@ void forgetMade(const QString& autosavePath)
     Made& known = made();
     const std::lock_guard<std::mutex> lock(known.mutex);
     known.byAutosavePath.remove(autosavePath);
+    known.reserved.remove(autosavePath);
+    for (auto it = known.madeFor.begin(); it != known.madeFor.end();) {
+        if (it.value() != autosavePath) {
+            ++it;
+            continue;
+        }
+        known.reserved.remove(it.key());
+        it = known.madeFor.erase(it);
+    }
 }
 
 bool reachesMadeFile(const QString& path, const QStringList& autosavePaths)
@@ -63,7 +94,7 @@ bool reachesMadeFile(const QString& path, const QStringList& autosavePaths)
     Made& known = made();
     const std::lock_guard<std::mutex> lock(known.mutex);
     for (const QString& autosavePath : autosavePaths) {
-        const auto it = known.byAutosavePath.constFind(autosavePath);
+        const auto it = known.byAutosavePath.constFind(known.madeFor.value(autosavePath, autosavePath));
         if (it != known.byAutosavePath.constEnd() && (it->file == wanted || it->lock == wanted))
             return true;
     }

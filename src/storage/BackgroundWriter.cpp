@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -43,7 +44,8 @@ BackgroundWriter::BackgroundWriter(FileWriting writeFile, Order order, TimeSourc
       now_(now ? std::move(now) : TimeSource([] { return Clock::now(); })),
       receiver_(std::make_unique<QObject>())
 {
-    thread_ = std::thread([this] { runJobs(); });
+    writingThread_ = std::thread([this] { runWritingJobs(); });
+    packingThread_ = std::thread([this] { runPostedWork(); });
 }
 
 BackgroundWriter::~BackgroundWriter()
@@ -52,8 +54,10 @@ BackgroundWriter::~BackgroundWriter()
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    jobQueued_.notify_all();
-    thread_.join();
+    writingQueued_.notify_all();
+    postedQueued_.notify_all();
+    packingThread_.join();
+    writingThread_.join();
 }
 
 void BackgroundWriter::write(const QString& path, const QByteArray& bytes, Outcome outcome)
@@ -61,11 +65,14 @@ void BackgroundWriter::write(const QString& path, const QByteArray& bytes, Outco
     write(path, std::vector<QByteArray>{bytes}, std::move(outcome));
 }
 
-void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome,
+void BackgroundWriter::write(const QString& given, std::vector<QByteArray> pieces, Outcome outcome,
                              AfterWriting afterWriting)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        const QString path = resolved(given);
+        if (unmade_.count(path))
+            return; // no file to write: its making failed, as the one who asked is told
         // A write with no path is a job of its own: it has no file whose
         // newest text could stand for it.
         const auto waiting =
@@ -73,19 +80,46 @@ void BackgroundWriter::write(const QString& path, std::vector<QByteArray> pieces
                            : std::find_if(writes_.begin(), writes_.end(),
                                           [&](const Write& write) { return write.path == path; });
         if (waiting != writes_.end()) {
-            // Comes due no sooner than the text it replaces: the worker need
-            // not look again.
+            // Comes due no sooner than the text it replaces: the writing
+            // thread need not look again.
             waiting->pieces = std::move(pieces);
             waiting->outcome = std::move(outcome);
             waiting->afterWriting = std::move(afterWriting);
-            waiting->newestHandedOver = jobsHandedOver_++;
             return;
         }
-        const quint64 handedOver = jobsHandedOver_++;
-        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), handedOver, false,
-                                std::move(afterWriting), now_(), handedOver});
+        writes_.push_back(Write{path, std::move(pieces), std::move(outcome), jobsHandedOver_++, false,
+                                std::move(afterWriting)});
     }
-    jobQueued_.notify_one();
+    writingQueued_.notify_one();
+}
+
+void BackgroundWriter::make(const QString& path, Making making, Made made)
+{
+    const auto result = std::make_shared<QString>();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fileJobs_.push_back(Job{[making = std::move(making), result] {
+                                    *result = making();
+                                    return false;
+                                },
+                                made ? std::function<void()>([made = std::move(made), result] { made(*result); })
+                                     : std::function<void()>(),
+                                jobsHandedOver_++, path, result});
+    }
+    writingQueued_.notify_one();
+}
+
+void BackgroundWriter::runFileJob(std::function<void()> work, std::function<void()> finished)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fileJobs_.push_back(Job{[work = std::move(work)] {
+                                    work();
+                                    return false;
+                                },
+                                std::move(finished), jobsHandedOver_++, {}, {}});
+    }
+    writingQueued_.notify_one();
 }
 
 void BackgroundWriter::post(std::function<void()> work, std::function<void()> finished)
@@ -100,30 +134,30 @@ void BackgroundWriter::post(std::function<void()> work, std::function<void()> fi
 
 void BackgroundWriter::postInSteps(std::function<bool()> step, std::function<void()> finished)
 {
+    // As handed over, packing takes its turn with the writes, as it once did.
+    const bool ownThread = order_ == Order::Paced;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        posted_.push_back(Posted{std::move(step), std::move(finished), jobsHandedOver_++});
+        (ownThread ? posted_ : fileJobs_).push_back(Job{std::move(step), std::move(finished), jobsHandedOver_++, {}, {}});
     }
-    jobQueued_.notify_one();
+    (ownThread ? postedQueued_ : writingQueued_).notify_one();
 }
 
 void BackgroundWriter::afterWrites(std::function<void()> finished)
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        hurry(nullptr);
-        Posted barrier{[] { return false; }, std::move(finished), jobsHandedOver_++};
-        barrier.afterWrites = true;
-        posted_.push_back(std::move(barrier));
-    }
-    jobQueued_.notify_one();
+    std::lock_guard<std::mutex> lock(mutex_);
+    hurry(nullptr);
+    barriers_.push_back(Barrier{jobsHandedOver_++, std::move(finished)});
+    releaseBarriers();
+    writingQueued_.notify_one();
 }
 
 void BackgroundWriter::timeMoved()
 {
-    // Under the lock, so a worker about to wait cannot miss it.
+    // Under the lock, so a thread about to wait cannot miss it.
     std::lock_guard<std::mutex> lock(mutex_);
-    jobQueued_.notify_all();
+    writingQueued_.notify_all();
+    jobEnded_.notify_all();
 }
 
 void BackgroundWriter::hurry(const QString* path)
@@ -134,30 +168,50 @@ void BackgroundWriter::hurry(const QString* path)
     }
 }
 
-void BackgroundWriter::finish(const QString& path)
+QString BackgroundWriter::fileOf(const QString& path) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return resolved(path);
+}
+
+QString BackgroundWriter::resolved(const QString& path) const
+{
+    const auto made = madeAs_.find(path);
+    return made == madeAs_.end() ? path : made->second;
+}
+
+void BackgroundWriter::finish(const QString& given)
 {
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        const QString path = resolved(given);
         hurry(&path);
-        jobQueued_.notify_one();
-        jobEnded_.wait(lock, [&] { return !isPending(path); });
+        writingQueued_.notify_one();
+        jobEnded_.wait(lock, [&] { return !isPending(given); });
     }
     runDue();
 }
 
-void BackgroundWriter::cancel(const QString& path)
+void BackgroundWriter::cancel(const QString& given)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    writes_.erase(std::remove_if(writes_.begin(), writes_.end(),
-                                 [&](const Write& write) { return write.path == path; }),
+    const QString path = resolved(given);
+    const auto ofFile = [&](const QString& file) { return !file.isEmpty() && (file == path || file == given); };
+    writes_.erase(std::remove_if(writes_.begin(), writes_.end(), [&](const Write& write) { return ofFile(write.path); }),
                   writes_.end());
-    // The write under way ends by itself; the worker drops its outcome.
-    if (busy_ && busyWriting_ && busyPath_ == path)
-        busyWriteCancelled_ = true;
+    fileJobs_.erase(std::remove_if(fileJobs_.begin(), fileJobs_.end(), [&](const Job& job) { return ofFile(job.makes); }),
+                    fileJobs_.end());
+    // The write or making under way ends by itself; its outcome is dropped.
+    if (writing_.busy && ofFile(writing_.path))
+        writing_.cancelled = true;
     lastWrites_.erase(path);
-    due_.erase(std::remove_if(due_.begin(), due_.end(),
-                              [&](const Due& due) { return due.ofWrite && due.path == path; }),
+    for (auto made = madeAs_.begin(); made != madeAs_.end();)
+        made = made->first == given || made->second == path ? madeAs_.erase(made) : std::next(made);
+    unmade_.erase(given);
+    unmade_.erase(path);
+    due_.erase(std::remove_if(due_.begin(), due_.end(), [&](const Due& due) { return ofFile(due.path); }),
                due_.end());
+    releaseBarriers();
 }
 
 void BackgroundWriter::finishAll()
@@ -176,158 +230,222 @@ void BackgroundWriter::waitForEveryJob(bool hurried)
         std::unique_lock<std::mutex> lock(mutex_);
         if (hurried) {
             hurry(nullptr);
-            jobQueued_.notify_one();
+            writingQueued_.notify_one();
         }
-        jobEnded_.wait(lock, [&] { return writes_.empty() && posted_.empty() && !busy_; });
+        jobEnded_.wait(lock, [&] {
+            return writes_.empty() && fileJobs_.empty() && posted_.empty() && !writing_.busy && !packing_.busy;
+        });
     }
     runDue();
 }
 
-bool BackgroundWriter::isPending(const QString& path) const
+bool BackgroundWriter::waitUntilNoWriteIsDue(std::chrono::milliseconds limit)
 {
-    if (busy_ && busyWriting_ && busyPath_ == path)
-        return true;
-    return std::any_of(writes_.begin(), writes_.end(),
-                       [&](const Write& write) { return write.path == path; });
+    std::unique_lock<std::mutex> lock(mutex_);
+    return jobEnded_.wait_for(lock, limit, [&] {
+        if (!fileJobs_.empty() || writing_.busy)
+            return false;
+        const Clock::time_point now = now_();
+        return std::none_of(writes_.begin(), writes_.end(), [&](const Write& write) { return dueAt(write) <= now; });
+    });
 }
 
-BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write, bool postedWaitsBefore) const
+bool BackgroundWriter::isPending(const QString& given) const
+{
+    // Its writes go to the file made for it once that is made.
+    const QString path = resolved(given);
+    const auto ofFile = [&](const QString& file) { return file == path || file == given; };
+    if (writing_.busy && ofFile(writing_.path))
+        return true;
+    return std::any_of(writes_.begin(), writes_.end(), [&](const Write& write) { return ofFile(write.path); })
+        || std::any_of(fileJobs_.begin(), fileJobs_.end(), [&](const Job& job) { return ofFile(job.makes); });
+}
+
+bool BackgroundWriter::handedOverBefore(quint64 barrier) const
+{
+    const auto before = [barrier](const auto& job) { return job.handedOver < barrier; };
+    return (writing_.busy && writing_.handedOver < barrier) || (packing_.busy && packing_.handedOver < barrier)
+        || std::any_of(writes_.begin(), writes_.end(), before)
+        || std::any_of(fileJobs_.begin(), fileJobs_.end(), before)
+        || std::any_of(posted_.begin(), posted_.end(), before);
+}
+
+void BackgroundWriter::releaseBarriers()
+{
+    // Each waits for no less than the one before it.
+    while (!barriers_.empty() && !handedOverBefore(barriers_.front().handedOver)) {
+        if (barriers_.front().finished)
+            queueDue(Due{QString(), std::move(barriers_.front().finished)});
+        barriers_.pop_front();
+    }
+}
+
+BackgroundWriter::Clock::time_point BackgroundWriter::dueAt(const Write& write) const
 {
     if (write.hurried || stopping_ || write.path.isEmpty() || order_ == Order::AsHandedOver)
         return Clock::time_point::min();
     // At once when the file was not just written; else once its last write
-    // has been over for its own cost's share of the time.
+    // has been over for its own cost's share of the time, or for the
+    // longest spacing where that write was slow.
     const auto last = lastWrites_.find(write.path);
     if (last == lastWrites_.end())
         return Clock::time_point::min();
-    const Clock::time_point spaced = last->second.ended + kWaitPerWriteTime * last->second.took;
-    // A text handed over once that was over (an edit after a pause) goes
-    // then all the same.
-    if (!postedWaitsBefore || write.firstWaiting >= spaced)
-        return spaced;
-    const Clock::duration patience =
-        std::max<Clock::duration>(kPackingFirst, kPackingFirstPerWriteTime * last->second.took);
-    return std::max(spaced, write.firstWaiting + patience);
-}
-
-bool BackgroundWriter::postedMayGo() const
-{
-    if (posted_.empty())
-        return false;
-    const Posted& next = posted_.front();
-    return !next.afterWrites || std::none_of(writes_.begin(), writes_.end(), [&](const Write& write) {
-        return write.handedOver < next.handedOver;
-    });
+    const Clock::duration spacing =
+        std::min<Clock::duration>(kWaitPerWriteTime * last->second.took, kLongestSpacing);
+    return last->second.ended + spacing;
 }
 
 BackgroundWriter::Next BackgroundWriter::nextJob(std::deque<Write>::iterator& write, Clock::time_point& wakeAt)
 {
-    const bool posted = postedMayGo();
-    if (order_ == Order::AsHandedOver) {
-        write = writes_.begin();
-        if (write != writes_.end() && (!posted || write->handedOver < posted_.front().handedOver))
-            return Next::Write;
-        return posted ? Next::Posted : Next::Neither;
-    }
-    const Clock::time_point now = now_();
     wakeAt = Clock::time_point::max();
-    write = writes_.end();
-    for (auto each = writes_.begin(); each != writes_.end(); ++each) {
-        const Clock::time_point due =
-            dueAt(*each, posted && posted_.front().handedOver < each->newestHandedOver);
-        if (due <= now) {
-            write = each;
-            break;
-        }
+    write = writes_.begin();
+    if (order_ == Order::AsHandedOver) {
+        if (write != writes_.end() && (fileJobs_.empty() || write->handedOver < fileJobs_.front().handedOver))
+            return Next::Write;
+        return fileJobs_.empty() ? Next::Neither : Next::FileJob;
+    }
+    // File work goes first: it is short, and a file let go or a file to be
+    // written first has to be made waits for nothing else.
+    if (!fileJobs_.empty())
+        return Next::FileJob;
+    const Clock::time_point now = now_();
+    for (; write != writes_.end(); ++write) {
+        const Clock::time_point due = dueAt(*write);
+        if (due <= now)
+            return Next::Write;
         wakeAt = std::min(wakeAt, due);
     }
-    // After a write, posted work waiting has its turn before the next one.
-    if (write != writes_.end() && !(posted && lastWasWrite_))
-        return Next::Write;
-    return posted ? Next::Posted : Next::Neither;
+    return Next::Neither;
 }
 
-void BackgroundWriter::runJobs()
+void BackgroundWriter::runWritingJobs()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        jobQueued_.wait(lock, [&] { return stopping_ || !writes_.empty() || !posted_.empty(); });
-        if (writes_.empty() && posted_.empty())
+        writingQueued_.wait(lock, [&] { return stopping_ || !writes_.empty() || !fileJobs_.empty(); });
+        if (writes_.empty() && fileJobs_.empty())
             return; // stopping, and every job has run
         std::deque<Write>::iterator next;
         Clock::time_point wakeAt;
-        const Next job = nextJob(next, wakeAt);
-        if (job == Next::Neither) {
+        switch (nextJob(next, wakeAt)) {
+        case Next::Write:
+            runWrite(lock, next);
+            break;
+        case Next::FileJob:
+            runJob(lock, fileJobs_, writing_);
+            break;
+        case Next::Neither:
             // Only writes waiting for their files' spacing: until the first
             // comes due, or anything changes.
             if (wakeAt != Clock::time_point::max())
-                jobQueued_.wait_for(lock, wakeAt - now_());
+                writingQueued_.wait_for(lock, wakeAt - now_());
             else
-                jobQueued_.wait(lock);
-            continue;
+                writingQueued_.wait(lock);
+            break;
         }
-        std::function<void()> done;
-        QString path;
-        const bool wrote = job == Next::Write;
-        busy_ = true;
-        busyWriting_ = wrote;
-        if (wrote) {
-            Write write = std::move(*next);
-            writes_.erase(next);
-            path = write.path;
-            busyPath_ = path;
-            const Clock::time_point started = now_();
-            lock.unlock();
-            done = perform(write);
-            write = Write(); // the text is let go here, not under the lock
-            lock.lock();
-            const Clock::time_point ended = now_();
-            if (std::exchange(busyWriteCancelled_, false))
-                done = {}; // its file was let go meanwhile
-            else if (!path.isEmpty())
-                lastWrites_[path] = Written{ended, ended - started};
-        } else {
-            Posted posted = std::move(posted_.front());
-            posted_.pop_front();
-            lock.unlock();
-            bool more = false;
-            done = perform(posted, more);
-            if (!more)
-                posted = Posted(); // what it held is let go here, not under the lock
-            lock.lock();
-            // Unfinished work takes its place again at the head of the
-            // posted work, so what was posted after it still waits for it.
-            if (more)
-                posted_.push_front(std::move(posted));
-        }
-        busy_ = false;
-        busyWriting_ = false;
-        lastWasWrite_ = wrote;
-        busyPath_.clear();
-        if (done)
-            queueDue(Due{path, wrote, std::move(done)});
-        jobEnded_.notify_all();
     }
 }
 
-std::function<void()> BackgroundWriter::perform(Posted& posted, bool& more)
+void BackgroundWriter::runPostedWork()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        postedQueued_.wait(lock, [&] { return stopping_ || !posted_.empty(); });
+        if (posted_.empty())
+            return; // stopping, and all posted work has run
+        runJob(lock, posted_, packing_);
+    }
+}
+
+void BackgroundWriter::runWrite(std::unique_lock<std::mutex>& lock, std::deque<Write>::iterator next)
+{
+    Write write = std::move(*next);
+    writes_.erase(next);
+    const QString path = write.path;
+    writing_ = UnderWay{true, write.handedOver, path, false};
+    const Clock::time_point started = now_();
+    lock.unlock();
+    std::function<void()> done = perform(write);
+    write = Write(); // the text is let go here, not under the lock
+    lock.lock();
+    const Clock::time_point ended = now_();
+    if (writing_.cancelled)
+        done = {}; // its file was let go meanwhile
+    else if (!path.isEmpty())
+        lastWrites_[path] = Written{ended, ended - started};
+    writing_ = UnderWay();
+    jobEnded(Due{path, std::move(done)});
+}
+
+void BackgroundWriter::runJob(std::unique_lock<std::mutex>& lock, std::deque<Job>& queue, UnderWay& underWay)
+{
+    Job job = std::move(queue.front());
+    queue.pop_front();
+    underWay = UnderWay{true, job.handedOver, job.makes, false};
+    lock.unlock();
+    bool more = false;
+    std::function<void()> done = perform(job, more);
+    const std::shared_ptr<QString> made = job.made;
+    if (!more)
+        job = Job(); // what it held is let go here, not under the lock
+    lock.lock();
+    // Unfinished work takes its place again at the head of its queue, so
+    // what was handed over after it still waits for it.
+    if (more)
+        queue.push_front(std::move(job));
+    const QString makes = underWay.path;
+    if (underWay.cancelled)
+        done = {};
+    else if (made)
+        settleMaking(makes, *made);
+    underWay = UnderWay();
+    jobEnded(Due{makes, std::move(done)});
+}
+
+void BackgroundWriter::settleMaking(const QString& path, const QString& made)
+{
+    if (made.isEmpty()) {
+        unmade_.insert(path);
+        writes_.erase(std::remove_if(writes_.begin(), writes_.end(),
+                                     [&](const Write& write) { return write.path == path; }),
+                      writes_.end());
+        return;
+    }
+    if (made == path)
+        return;
+    madeAs_[path] = made;
+    for (Write& write : writes_) {
+        if (write.path == path)
+            write.path = made;
+    }
+}
+
+void BackgroundWriter::jobEnded(Due due)
+{
+    if (due.run)
+        queueDue(std::move(due));
+    releaseBarriers();
+    jobEnded_.notify_all();
+}
+
+std::function<void()> BackgroundWriter::perform(Job& job, bool& more)
 {
     try {
-        more = posted.step();
+        more = job.step();
     } catch (...) {
         // Out of memory, most likely: the UI thread keeps what it had.
         more = false;
         return {};
     }
-    return more ? std::function<void()>() : std::move(posted.finished);
+    return more ? std::function<void()>() : std::move(job.finished);
 }
 
 std::function<void()> BackgroundWriter::perform(Write& write) const
 {
     bool written = false;
     QString reason;
-    // Nothing thrown leaves the worker, which would end the program: the
-    // write failed, and its outcome says why like any other failed write.
+    // Nothing thrown leaves the writing thread, which would end the program:
+    // the write failed, and its outcome says why like any other failed write.
     runCatching(
         [&] {
             try {
@@ -341,7 +459,7 @@ std::function<void()> BackgroundWriter::perform(Write& write) const
         },
         [&](const QString& failure) { reason = failure; });
     if (write.afterWriting)
-        runCatching([&] { write.afterWriting(written); }, [](const QString&) {});
+        runCatching([&] { write.afterWriting(write.path, written); }, [](const QString&) {});
     if (!write.outcome)
         return {};
     return [outcome = std::move(write.outcome), written, reason] { outcome(written, reason); };

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -18,37 +19,39 @@ class QObject;
 
 namespace orlev {
 
-// The one worker thread of the application for work an edit should not wait
-// for: writing autosave files and packing undo states. Jobs run one at a
-// time.
+// The application's threads for work an edit should not wait for: one
+// writes autosave files and does the file work beside them (making an
+// autosave file and its lock, removing one let go), the other packs undo
+// states (posted work). Each runs its jobs one at a time.
 //
-// A file's write goes at once when the worker is free and the file was not
-// just written: an edit after a pause reaches the disk one write after it.
-// While edits keep coming, the writes of a file are spaced by their own
-// cost: once a write ended, the file's next one waits kWaitPerWriteTime
-// times as long as that one took. Meanwhile the texts handed over wait, a
-// newer one for the same file replacing the one before (which is never
-// written), and the newest goes when the spacing allows, the last of a
-// burst too, with no pause to wait for. So the writes of a burst take a
-// bounded share of the time however slow the machine makes each write, and
-// an edit is on disk at most (kWaitPerWriteTime + 2) writes' time and one
-// step of posted work after it was handed over: the write under way, the
-// spacing, the step that takes its turn after a write, its own write (and
-// the writes of other windows' files due at the same time).
+// Packing has a thread of its own so that the writes that bring the newest
+// state to disk never wait behind it, however far it falls behind (a large
+// document, a busy machine): what a crash can take never grows with how
+// long packing takes. Packing, which holds states unpacked until it runs,
+// in turn never waits behind a write.
 //
-// A write that is due goes ahead of posted work, since the autosave file is
-// what a crash leaves of the user's work; but after a write, posted work
-// waiting gets its turn before the next one, so packing, which holds states
-// unpacked until it runs, never waits behind more than one write. Posted
-// work may be done in steps, a due write running between two of them, so a
-// write waits for at most the step under way, however much packing is
-// queued. Due writes run in the order they were handed over, and so does
-// posted work.
+// A file's write goes at once when the writing thread is free and the file
+// was not just written: an edit after a pause reaches the disk one write
+// after it. While edits keep coming, the writes of a file are spaced by
+// their own cost: once a write ended, the file's next one waits
+// kWaitPerWriteTime times as long as that one took, but never longer than
+// kLongestSpacing, so one slow write (a busy disk's flush) cannot stretch
+// the spacing. Meanwhile the texts handed over wait, a newer one for the
+// same file replacing the one before (which is never written), and the
+// newest goes when the spacing allows, the last of a burst too, with no
+// pause to wait for. So an edit is on disk at most the write under way,
+// the spacing and its own write after it was handed over (and the writes of
+// other windows' files due at the same time).
 //
-// One thread serves every window: the writes go to one disk, where parallel
-// synced writes would only wait for each other; documents are edited one at
-// a time; and waiting for "every write of this file" stays a question about
-// one queue.
+// File work (make, runFileJob) goes as soon as the write under way, if
+// any, has ended, ahead of the writes waiting: a file let go is removed,
+// and a new one made, without waiting for anything else. Due writes run in
+// the order they were handed over, and so does posted work.
+//
+// One thread writes for every window: the writes go to one disk, where
+// parallel synced writes would only wait for each other; documents are
+// edited one at a time; and waiting for "every write of this file" stays a
+// question about one queue.
 //
 // A job's outcome comes back on the thread that made the writer (the UI
 // thread), through its event loop, or at once when that thread waits for the
@@ -66,21 +69,28 @@ public:
     // failed. Autosave::replaceContent in the program.
     using FileWriting =
         std::function<bool(const QString& path, const QByteArray& bytes, QString* reason)>;
-    // What follows a write on the worker at once, before any other job: for
-    // what must hold of the file as that write left it (`written`: whether
-    // it succeeded), whatever is written after it.
-    using AfterWriting = std::function<void(bool written)>;
+    // What follows a write on the writing thread at once, before any other
+    // job: for what must hold of the file as that write left it (`file`: the
+    // file written, `written`: whether it succeeded), whatever is written
+    // after it.
+    using AfterWriting = std::function<void(const QString& file, bool written)>;
+    // Makes a file on the writing thread: the path of the file made, or an
+    // empty text when none could be made.
+    using Making = std::function<QString()>;
+    // On the UI thread, once a file was made: its path, empty when none was.
+    using Made = std::function<void(const QString& made)>;
 
     // The application's writer: the one an ApplicationWriter installed. There
     // is none before the application object is made or after it has gone;
     // asking then is a fault of the program and stops it.
     static BackgroundWriter& instance();
 
-    // Which job the worker takes next.
+    // Which job the writing thread takes next.
     enum class Order {
         Paced,        // the program's, as above
-        // Every job in the order handed over, each write as soon as its turn
-        // comes: how the program once ran, for the benchmark to compare.
+        // Every job in the order handed over on the one writing thread,
+        // packing too, each write as soon as its turn comes: how the program
+        // once ran, for the benchmark to compare.
         AsHandedOver,
     };
 
@@ -92,39 +102,22 @@ public:
 
     // While edits keep coming, a file's next write waits, after its last
     // one ended, this many times as long as that one took: the writes of a
-    // burst take at most half of the worker's time, and packing, which
-    // holds states unpacked until it runs, has the rest. An edit waits for
-    // the disk at most three writes' time and a step of packing (the write
-    // under way, the spacing, the step, its own write): well within a
-    // second for a document of some megabytes, whose write takes a tenth of
-    // a second or so; where one write takes longer than a third of a second
-    // (tens of megabytes, or a loaded machine and disk), more than a second
-    // of edits may wait.
+    // burst take at most half of the writing thread's time, and the disk
+    // gets no more than one whole state per two writes' time.
     static constexpr int kWaitPerWriteTime = 1;
-
-    // While edits keep coming and posted work (packing) handed over before
-    // the newest text of a file waits, the file's write that the spacing
-    // allows still lets that work go first, until the oldest text it stands
-    // for has waited this long, or kPackingFirstPerWriteTime times as long
-    // as the file's last write took where that is longer. Packing holds a
-    // state unpacked until it runs, a write makes and hands the disk a whole
-    // state: where packing falls behind (a large document, a busy machine),
-    // a burst's writes come once its edits have waited this long rather
-    // than after every edit, and take a sixth or less of the worker's time,
-    // so a large document writes about as few whole states as when packing
-    // always went first, while a small one, whose writes are quick, waits
-    // no more than kPackingFirst. A text handed over once the spacing after
-    // its file's last write is over (an edit after a pause) is written at
-    // once all the same.
-    static constexpr std::chrono::milliseconds kPackingFirst{500};
-    static constexpr int kPackingFirstPerWriteTime = 5;
+    // ... and never longer than this, however long that write took: an edit
+    // waits for the disk at most the write under way, this and its own
+    // write.
+    static constexpr std::chrono::milliseconds kLongestSpacing{500};
 
     explicit BackgroundWriter(FileWriting writeFile, Order order = Order::Paced, TimeSource now = {});
-    // Finishes the jobs still queued and ends the thread; outcomes not yet
+    // Finishes the jobs still queued and ends the threads; outcomes not yet
     // delivered are dropped.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    Order order() const { return order_; }
 
     // Queues `bytes` to replace the content of the file at `path`, written
     // safely (temporary file, flushed to disk, renamed into place), so the
@@ -136,40 +129,60 @@ public:
     // afterWrites) or the writer ends. A write with no path names no file:
     // it fails at once, takes no other's place, and its outcome says so.
     // Anything the writing throws makes it a failed write. `outcome`
-    // (optional) runs on the UI thread once the write ended.
+    // (optional) runs on the UI thread once the write ended. A write for a
+    // file whose making failed (make) is dropped, its outcome with it.
     void write(const QString& path, const QByteArray& bytes, Outcome outcome = {});
     // The same for a text handed over in pieces: they are joined on the
-    // worker, so the thread that hands them over never copies the text.
-    // `afterWriting` (optional) runs on the worker right after this text's
-    // write; it goes with the text, so a newer text that takes its place
-    // drops it, as it drops the outcome.
+    // writing thread, so the thread that hands them over never copies the
+    // text. `afterWriting` (optional) runs on the writing thread right after
+    // this text's write; it goes with the text, so a newer text that takes
+    // its place drops it, as it drops the outcome.
     void write(const QString& path, std::vector<QByteArray> pieces, Outcome outcome = {},
                AfterWriting afterWriting = {});
 
-    // Runs `work` on the worker after the posted work queued before it,
-    // taking turns with the writes that are due (after a write, posted work
-    // waiting goes first), then `finished` (optional) on the UI thread. When
-    // `work` throws, `finished` does not run. `work` must not touch what the
-    // UI thread may change meanwhile: hand it its own copies (QByteArray
-    // copies are cheap and safe to read on both threads) and let `finished`
-    // install its result. `work` never waits for the UI thread (which may be
-    // waiting for the worker), and what it holds is let go on the worker.
+    // Makes the file that the writes for `path` go to: `making` runs on the
+    // writing thread as file work (below), so ahead of every write for it,
+    // and returns the path of the file it made, which may differ from `path`
+    // where that name was taken on disk, or an empty text when it made none.
+    // From then on the writes for `path`, queued before and handed over
+    // after, go to the file made (fileOf), until `path` is let go (cancel);
+    // where none was made they are dropped until then. `made` (optional)
+    // runs on the UI thread with what was made, unless `path` was let go
+    // meanwhile.
+    void make(const QString& path, Making making, Made made = {});
+    // Runs `work` on the writing thread as soon as the write under way (if
+    // any) and the file work handed over before have ended, ahead of the
+    // writes waiting, then `finished` (optional) on the UI thread. When
+    // `work` throws, `finished` does not run. For work on files that must
+    // not wait for anything else (removing a file let go).
+    void runFileJob(std::function<void()> work, std::function<void()> finished = {});
+
+    // Runs `work` on the packing thread after the posted work queued before
+    // it, then `finished` (optional) on the UI thread. When `work` throws,
+    // `finished` does not run. `work` must not touch what the UI thread may
+    // change meanwhile: hand it its own copies (QByteArray copies are cheap
+    // and safe to read on both threads) and let `finished` install its
+    // result. `work` never waits for the UI thread (which may be waiting for
+    // the worker), and what it holds is let go on the packing thread.
     void post(std::function<void()> work, std::function<void()> finished = {});
     // The same for work done in steps: `step` runs until it returns false
-    // (nothing left to do), and the writes that come due meanwhile run
-    // between two steps. Later posted work waits for the last step.
+    // (nothing left to do). Later posted work waits for the last step.
     void postInSteps(std::function<bool()> step, std::function<void()> finished = {});
+
+    // The file the writes for `path` go to: the one made for it where the
+    // making took another name (make), else `path`.
+    QString fileOf(const QString& path) const;
 
     // Waits until every write queued for `path` has ended, writing the
     // waiting one at once, then runs the outcomes that are due.
     void finish(const QString& path);
-    // Drops the writes queued for `path`, without waiting for the one under
-    // way: none of their outcomes runs, that of the write under way neither.
-    // Work posted afterwards runs once that write has ended, when nothing
-    // writes to `path` any more until a new write for it is queued: there
-    // the file may be removed. So the UI thread never waits for a file it
-    // lets go (a save or a close of the window that autosaved it).
-    // Posted work is never a write for a path, not even for an empty one.
+    // Drops the writes queued for `path`, and its making not yet begun,
+    // without waiting for the one under way: none of their outcomes runs,
+    // that of the write or making under way neither. File work handed over
+    // afterwards runs once that has ended, when nothing writes to the file
+    // any more until a new write for it is queued: there the file may be
+    // removed. So the UI thread never waits for a file it lets go (a save or
+    // a close of the window that autosaved it).
     void cancel(const QString& path);
     // Waits until every queued job has run, each waiting write written at
     // once, then runs the outcomes that are due.
@@ -179,57 +192,81 @@ public:
     void finishAllWhenDue();
     // Lets every write waiting go at once, and runs `finished` on the UI
     // thread, through its event loop as any outcome, once they and the jobs
-    // handed over before have ended: for waiting without blocking the UI
-    // thread.
+    // handed over before (on both threads) have ended: for waiting without
+    // blocking the UI thread.
     void afterWrites(std::function<void()> finished);
-    // The time source moved on (a test's clock): the worker looks again at
-    // which writes are due.
+    // Waits, at most `limit`, until the writing thread has nothing due: the
+    // file work handed over has run and the writes due by now (by the time
+    // source) are written; writes waiting for their spacing wait on, and
+    // posted work is not waited for. False when the limit came first. Runs
+    // no outcome. For tests that move the time by hand, and so must not wait
+    // for a write that never comes due.
+    bool waitUntilNoWriteIsDue(std::chrono::milliseconds limit);
+    // The time source moved on (a test's clock): the writing thread looks
+    // again at which writes are due.
     void timeMoved();
 
 private:
     struct Write {
         QString path; // the file it replaces
-        std::vector<QByteArray> pieces; // the text it writes, joined on the worker
+        std::vector<QByteArray> pieces; // the text it writes, joined on the writing thread
         Outcome outcome;
         quint64 handedOver; // when, counted in jobs
         bool hurried = false;      // someone waits for the file: due at once
-        AfterWriting afterWriting; // on the worker, right after the write
-        Clock::time_point firstWaiting; // when the oldest text it stands for was handed over
-        quint64 newestHandedOver = 0;   // when its own text was, counted in jobs
+        AfterWriting afterWriting; // on the writing thread, right after the write
     };
-    struct Posted {
+    struct Job {
         std::function<bool()> step; // true while more is to be done
         std::function<void()> finished;
         quint64 handedOver;
-        bool afterWrites = false; // waits for every write handed over before it
+        QString makes; // the path it makes the file for (make), else empty
+        std::shared_ptr<QString> made; // what it made
+    };
+    struct Barrier { // afterWrites
+        quint64 handedOver;
+        std::function<void()> finished;
     };
     struct Written {                   // a file's last write
         Clock::time_point ended;
         Clock::duration took;
     };
     struct Due {
-        QString path;
-        bool ofWrite; // else the finish of posted work
+        QString path; // the file of a write or making, else empty
         std::function<void()> run;
     };
+    // What one thread has under way.
+    struct UnderWay {
+        bool busy = false;
+        quint64 handedOver = 0;
+        QString path;           // the file written or made for, else empty
+        bool cancelled = false; // its file was let go meanwhile (cancel)
+    };
 
-    void runJobs();
-    // With mutex_ held: the job the worker takes now; neither when none is
-    // due, and then `wakeAt` is when a waiting write comes due.
-    enum class Next { Write, Posted, Neither };
+    void runWritingJobs();
+    void runPostedWork();
+    // With mutex_ held: the writing thread's next job, a write (`write`
+    // set) or file work from fileJobs_; neither when none is due, and then
+    // `wakeAt` is when a waiting write comes due.
+    enum class Next { Write, FileJob, Neither };
     Next nextJob(std::deque<Write>::iterator& write, Clock::time_point& wakeAt);
-    // When `write` may go: once its file's spacing is over, and, where
-    // posted work handed over before its newest text waits
-    // (`postedWaitsBefore`) and its text came within that spacing, once
-    // that work has had its time to go first.
-    Clock::time_point dueAt(const Write& write, bool postedWaitsBefore) const;
-    bool postedMayGo() const; // with mutex_ held
+    // When `write` may go: at once where its file was not just written, else
+    // once its file's spacing is over.
+    Clock::time_point dueAt(const Write& write) const;
+    void runWrite(std::unique_lock<std::mutex>& lock, std::deque<Write>::iterator next);
+    // Runs the first job of `queue` on the calling thread, as `underWay`.
+    void runJob(std::unique_lock<std::mutex>& lock, std::deque<Job>& queue, UnderWay& underWay);
+    // With mutex_ held: a making ended (made: its path, empty when none).
+    void settleMaking(const QString& path, const QString& made);
     void hurry(const QString* path); // with mutex_ held; nullptr: every file
     void waitForEveryJob(bool hurried);
     std::function<void()> perform(Write& write) const;
     // Runs one step; `more` tells whether another is due.
-    static std::function<void()> perform(Posted& posted, bool& more);
+    static std::function<void()> perform(Job& job, bool& more);
+    QString resolved(const QString& path) const; // with mutex_ held
     bool isPending(const QString& path) const; // with mutex_ held
+    bool handedOverBefore(quint64 barrier) const; // with mutex_ held: a job handed over before is left
+    void releaseBarriers();                     // with mutex_ held
+    void jobEnded(Due due); // with mutex_ held
     void queueDue(Due due);                    // with mutex_ held
     void runDue();
 
@@ -238,20 +275,23 @@ private:
     const TimeSource now_;
     std::unique_ptr<QObject> receiver_; // lives on the UI thread; outcomes are posted to it
     mutable std::mutex mutex_;
-    std::condition_variable jobQueued_;
+    std::condition_variable writingQueued_;
+    std::condition_variable postedQueued_;
     std::condition_variable jobEnded_;
     std::deque<Write> writes_;
-    std::deque<Posted> posted_;
+    std::deque<Job> fileJobs_; // on the writing thread (and posted work, as handed over)
+    std::deque<Job> posted_;   // on the packing thread
+    std::deque<Barrier> barriers_;
     quint64 jobsHandedOver_ = 0;
-    bool busy_ = false;
-    bool busyWriting_ = false; // the job under way is a write (of busyPath_)
-    bool busyWriteCancelled_ = false; // its file was let go meanwhile (cancel)
-    bool lastWasWrite_ = false; // the job that ran last
+    UnderWay writing_;
+    UnderWay packing_;
     std::map<QString, Written> lastWrites_; // of the files not cancelled
-    QString busyPath_;
+    std::map<QString, QString> madeAs_;     // a path made under another name: that name
+    std::set<QString> unmade_;              // paths whose making failed
     std::vector<Due> due_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::thread writingThread_;
+    std::thread packingThread_;
 };
 
 // Owns the application's writer and makes it the one instance() gives, for

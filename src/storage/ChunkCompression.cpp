@@ -15,7 +15,7 @@ using Batch = std::vector<std::weak_ptr<TextChunk>>;
 // The batches of the newest states, oldest first.
 constexpr size_t kBatchesHeldAsWritten = 2;
 
-// Text packed in one step on the worker: a few milliseconds of work.
+// Text packed in one step: a few milliseconds of work.
 constexpr qsizetype kBytesPackedPerStep = 512 * 1024;
 
 std::deque<Batch>& heldBatches()
@@ -37,7 +37,7 @@ PackingStepHooks& packingStepHooks()
 
 void packOnWorker(const Batch& batch)
 {
-    // The worker gets the texts (shared, never changed) and hands back the
+    // The packing thread gets the texts (shared, never changed) and hands back the
     // packed forms; the chunks themselves stay with the UI thread.
     QList<QByteArray> raw;
     raw.reserve(static_cast<qsizetype>(batch.size()));
@@ -55,9 +55,9 @@ void packOnWorker(const Batch& batch)
     if (targets.empty())
         return;
     auto packed = std::make_shared<QList<QByteArray>>();
-    // In steps of a bounded size, so an autosave write handed over meanwhile
-    // waits for one step, not for the whole state (tens of megabytes when a
-    // change moved every event of a large document).
+    // On the packing thread, beside the autosave writes, which never wait
+    // for it: a change that moved every event of a large document hands over
+    // tens of megabytes. In steps of a bounded size, each timed on its own.
     BackgroundWriter::instance().postInSteps(
         [raw = std::move(raw), packed, hooks = packingStepHooks()] {
             if (hooks.begins)

@@ -10,8 +10,6 @@
 #include "storage/StateRestore.h"
 #include "strings/DynStrings.h"
 
-#include <QLockFile>
-
 #include <algorithm>
 #include <new>
 #include <optional>
@@ -23,19 +21,17 @@ namespace {
 void writeAutosave(AnalysisDocument& doc, const QDateTime& moment, const std::vector<QByteArray>& text,
                    const QDateTime& writtenAt = QDateTime())
 {
-    Platform& platform = Platform::instance();
     if (doc.autosparfil.isEmpty()) {
-        const QString folder = platform.documentsFolder();
+        // The folder is not looked at here: it may be slow or not answer,
+        // and the writer makes the file.
+        Platform& platform = Platform::instance();
+        const QString folder = platform.documentsFolderPath();
         if (folder.isEmpty()) {
             platform.showMessage(doc.messageParent, QStringLiteral("No document folder!"));
             return;
         }
-        QString reason;
-        doc.autosparfil = Autosave::create(folder, moment, doc.autosaveLock, &reason);
-        if (doc.autosparfil.isEmpty()) {
-            Autosave::tellFailureOnce(doc, reason.isEmpty() ? folder : folder + QLatin1Char('\n') + reason);
+        if (!Autosave::begin(doc, folder, moment))
             return;
-        }
     }
     Autosave::write(doc, text, writtenAt);
 }

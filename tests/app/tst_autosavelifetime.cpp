@@ -36,6 +36,9 @@ private slots:
     void noAutosaveFileIsLeftBehind();
     void nothingWaitsForAnAutosaveWriteUnderWay_data();
     void nothingWaitsForAnAutosaveWriteUnderWay();
+    void letGoFileGoesWithoutWaitingForPacking();
+    void firstChangeDoesNotWaitForTheDocumentsFolder_data();
+    void firstChangeDoesNotWaitForTheDocumentsFolder();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten();
     void writerEndsWithTheApplication();
@@ -80,7 +83,7 @@ void TestAutosaveLifetime::noAutosaveFileIsLeftBehind()
         // document is saved, closed or the program quits.
         test::WorkerGate gate(BackgroundWriter::instance());
         window = editedWindow();
-        QVERIFY(QFile::exists(window->document().autosparfil));
+        QVERIFY(!window->document().autosparfil.isEmpty()); // its making waits too
         if (ending == QLatin1String("save")) {
             window->document().dokumentfil = savedFile;
             QVERIFY(run(*window, QStringLiteral("FileSave")));
@@ -194,6 +197,127 @@ void TestAutosaveLifetime::nothingWaitsForAnAutosaveWriteUnderWay()
         QCOMPARE(QFileInfo(autosave).lastModified(), leftWritten);
     }
     QCOMPARE(documents.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// Packing undo states falls behind (held here, as on a machine busy with
+// other work) while a write of the autosave file is under way: a Save lets
+// the file go, and the file and its lock are gone as soon as that write has
+// ended, with all the packing still waiting. A crash then brings nothing
+// back that is saved.
+void TestAutosaveLifetime::letGoFileGoesWithoutWaitingForPacking()
+{
+    QTemporaryDir saved;
+    const QString savedFile = saved.filePath(QStringLiteral("saved.quoh"));
+    test::HeldWrites held;
+    QPointer<HandelseFonster> window = editedWindow();
+    QVERIFY(held.hurryUntilOneIsHeld());
+    const QString autosave = held.writer().fileOf(window->document().autosparfil);
+    test::WorkerGate packing(held.writer(), test::WorkerGate::Holds::Packing);
+    for (int i = 0; i < 3; ++i)
+        test::changeDocument(*window); // more packing, and a newer text, queued
+    window->document().dokumentfil = savedFile;
+    QVERIFY(run(*window, QStringLiteral("FileSave")));
+    QVERIFY(window->document().autosparfil.isEmpty());
+    // The write under way still holds it.
+    QVERIFY(QFile::exists(autosave));
+    QVERIFY(QFile::exists(Autosave::lockPathFor(autosave)));
+
+    held.release();
+    QVERIFY2(test::noWriteDue(held.writer()), "the removal waited for the packing held");
+    QVERIFY(!held.heldTooLong());
+    QVERIFY(!QFile::exists(autosave));
+    QVERIFY(!QFile::exists(Autosave::lockPathFor(autosave)));
+    packing.release();
+    QVERIFY(test::runEventsUntilWorkerSettled(held.writer()));
+    QCOMPARE(QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join('|')));
+}
+
+void TestAutosaveLifetime::firstChangeDoesNotWaitForTheDocumentsFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // what stands where Documents should be
+    QTest::newRow("a folder still to be made") << "missing";
+    QTest::newRow("a folder whose first name is taken") << "name taken";
+    QTest::newRow("a file: no folder can be made") << "file";
+}
+
+// The Documents folder may stop answering (a network share whose server went
+// quiet): the first change of a document returns while the writer, which
+// makes the folder, the autosave file and its lock, is held there. Nothing
+// is made meanwhile, and every window goes on working; once the writer goes
+// on, the file is made and holds the work, under the next name where the
+// first was taken on disk, or where none can be made the user is told, once
+// however many changes follow.
+void TestAutosaveLifetime::firstChangeDoesNotWaitForTheDocumentsFolder()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir base;
+    const QString documents = base.filePath(folder == QLatin1String("file") ? QStringLiteral("Documents")
+                                                                            : QStringLiteral("home/Documents"));
+    if (folder == QLatin1String("file"))
+        QVERIFY(test::writeFileBytes(documents, "not a folder"));
+    platform_->setDocumentsFolder(documents);
+    const QDateTime moment = QDateTime::fromString(QStringLiteral("2026-03-01T10:20:30"), Qt::ISODate);
+    platform_->setNow(moment);
+    const QString first = QDir(documents).filePath(QStringLiteral("autosaved_ORLEV-data_20260301102030.quoh"));
+    const QByteArray leftBehind = "left behind";
+    if (folder == QLatin1String("name taken")) {
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(test::writeFileBytes(first, leftBehind));
+    }
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    QPointer<HandelseFonster> other = app_->Event_NewDocument();
+    {
+        test::WorkerGate folderHeld(writer, test::WorkerGate::Holds::Writing);
+        test::changeDocument(*window);
+        QCOMPARE(window->document().autosparfil, first);
+        // Nothing was made on the way.
+        if (folder == QLatin1String("missing"))
+            QVERIFY(!QFileInfo::exists(QFileInfo(documents).path()));
+        if (folder == QLatin1String("name taken"))
+            QCOMPARE(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(first).fileName()}));
+        // The other window goes on working, and asks for a name of its own.
+        test::changeDocument(*other);
+        QVERIFY(!other->document().autosparfil.isEmpty());
+        QVERIFY(other->document().autosparfil != first);
+    }
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
+    test::changeDocument(*window);
+    test::changeDocument(*window);
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
+    AnalysisDocument& doc = window->document();
+    if (folder == QLatin1String("file")) {
+        QVERIFY(doc.autosparfil.isEmpty());
+        QVERIFY(other->document().autosparfil.isEmpty());
+        // Told once, with the folder, however many changes followed.
+        QCOMPARE(platform_->messages.size(), 2); // once for each window
+        QVERIFY(platform_->messages.first().startsWith(DynStrings::strErrorAutosave() + QLatin1Char('\n') + documents));
+        QCOMPARE(test::fileBytes(documents), QByteArray("not a folder"));
+        return;
+    }
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join('|')));
+    const QString made = doc.autosparfil;
+    if (folder == QLatin1String("name taken")) {
+        QVERIFY(made != first);
+        QCOMPARE(test::fileBytes(first), leftBehind);
+        QVERIFY(!QFileInfo::exists(Autosave::lockPathFor(first)));
+    } else {
+        QCOMPARE(made, first);
+        QCOMPARE(QFileInfo(documents).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+    QCOMPARE(test::fileBytes(made), documentXmlText(doc));
+    QVERIFY(QFileInfo::exists(Autosave::lockPathFor(made)));
+    QCOMPARE(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(test::fileBytes(other->document().autosparfil), documentXmlText(other->document()));
+
+    // A save lets go of it, and of its lock.
+    QTemporaryDir saved;
+    doc.dokumentfil = saved.filePath(QStringLiteral("saved.quoh"));
+    QVERIFY(run(*window, QStringLiteral("FileSave")));
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
+    QVERIFY(!QFileInfo::exists(made));
+    QVERIFY(!QFileInfo::exists(Autosave::lockPathFor(made)));
 }
 
 void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data()

@@ -761,9 +761,10 @@ void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack()
     const AnalysisDocument& document = windows.first()->document();
     QVERIFY(document.isChanged());
     QVERIFY(document.dokumentfil.isEmpty());
-    QVERIFY(told.last().startsWith(DynStrings::strRecovered1() + QStringLiteral("1\n")));
+    const QString recovered = DynStrings::strRecovered1() + QStringLiteral("1\n");
     const QString kept = QLatin1Char(' ') + QDir::toNativeSeparators(autosave);
     if (file == QLatin1String("cut off")) {
+        QVERIFY(told.last().startsWith(recovered));
         // What came before the break is shown; the file is kept, and said so.
         const QStringList shown = titles(*windows.first());
         QCOMPARE(shown, work.mid(0, shown.size()));
@@ -772,7 +773,10 @@ void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack()
     }
     QCOMPARE(titles(*windows.first()), withTemporary && !renamed ? olderWork : work);
     QCOMPARE(told.size(), 3);
-    const QStringList failure = told.at(0).split(QLatin1Char('\n'));
+    // What was recovered is told at once; that no autosave file can be made
+    // for it once the writer has found out.
+    QVERIFY(told.first().startsWith(recovered));
+    const QStringList failure = told.at(1).split(QLatin1Char('\n'));
     QCOMPARE(failure.size(), 3);
     QCOMPARE(failure.at(0), DynStrings::strErrorAutosave());
     QCOMPARE(failure.at(1), documents());
@@ -780,7 +784,7 @@ void TestRecovery::workLeftWhereNoFileCanBeMadeComesBack()
         QVERIFY(!failure.at(2).isEmpty());
     else
         QCOMPARE(failure.at(2), reason);
-    QCOMPARE(told.at(1), DynStrings::strRecoveredNotAutosaved() + kept);
+    QCOMPARE(told.at(2), DynStrings::strRecoveredNotAutosaved() + kept);
 }
 
 void TestRecovery::lockLeftWithoutItsFileGoes_data()

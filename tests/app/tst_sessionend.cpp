@@ -120,6 +120,7 @@ void TestSessionEnd::theSaveStepAsksAsQuitDoes()
     test::changeDocument(*window);
     const QString work = test::documentText(*window);
     const auto events = window->document().Handelserna.size();
+    Autosave::finishWrites(window->document()); // the writer makes the file
     const QString autosave = window->document().autosparfil;
     QVERIFY(QFile::exists(autosave));
 
@@ -354,6 +355,7 @@ void TestSessionEnd::theLastWordDuringAQuestionKeepsTheWork()
     QPointer<HandelseFonster> window = app_->Event_NewDocument();
     test::changeDocument(*window);
     test::changeDocument(*window);
+    Autosave::finishWrites(window->document()); // the writer makes the file
     const QString autosave = window->document().autosparfil;
     QVERIFY(QFile::exists(autosave));
 

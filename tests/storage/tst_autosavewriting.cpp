@@ -137,7 +137,7 @@ void TestAutosaveWriting::burstInAWindowIsWrittenAtThePaceOfItsWrites()
         QVERIFY(test::triggerCommand(*window, edit % 2 == 0 ? "AnalysdelIhop" : "AnalysdelGles"));
         states << stateShown();
         made << now();
-        test::waitForPostedWork(writer);
+        QVERIFY(test::nothingDue(writer));
         if (edit == 0) // the file was not written for long
             QCOMPARE(test::fileBytes(path), states.first());
         // The edits after the one the file holds wait for the disk.
@@ -155,7 +155,7 @@ void TestAutosaveWriting::burstInAWindowIsWrittenAtThePaceOfItsWrites()
 
     // Nothing more is handed over: the newest state comes due by itself.
     clock.advance(longestWait, writer);
-    test::waitForPostedWork(writer);
+    QVERIFY(test::nothingDue(writer));
     QCOMPARE(test::fileBytes(path), stateShown());
     QVERIFY(writes <= writtenInBurst + 1);
     QVERIFY(platform_->messages.isEmpty());
@@ -252,6 +252,8 @@ void TestAutosaveWriting::fileThatCannotBeMadeIsToldWithWhy()
             QSKIP("making files cannot be stopped here");
         test::recordAChange(*doc);
         test::recordAChange(*doc);
+        // The writer makes the file, and finds out it cannot.
+        QVERIFY(test::runEventsUntilWorkerCaughtUp(BackgroundWriter::instance()));
     }
     QVERIFY(doc->autosparfil.isEmpty());
     QCOMPARE(platform_->messages.size(), 1);

@@ -36,19 +36,18 @@ private slots:
     void init();
     void newestTextForAFileWins();
     void postedWorkRunsInOrderOnTheWorker();
-    void dueWritesTakeTurnsWithPostedWork_data();
-    void dueWritesTakeTurnsWithPostedWork();
-    void writeRunsBetweenStepsOfPostedWork_data();
-    void writeRunsBetweenStepsOfPostedWork();
-    void packingWaitsBehindOneWriteAtMost_data();
-    void packingWaitsBehindOneWriteAtMost();
+    void asHandedOverRunsJobsInTheirOrder();
+    void writesGoWhilePackingRuns_data();
+    void writesGoWhilePackingRuns();
+    void packingNeverWaitsForAWrite_data();
+    void packingNeverWaitsForAWrite();
     void editAfterAPauseIsWrittenAtOnce_data();
     void editAfterAPauseIsWrittenAtOnce();
     void burstWritesAreSpacedByTheirCost_data();
     void burstWritesAreSpacedByTheirCost();
     void writeComesDueWithNoWordToTheWorker();
-    void packingBehindGoesFirstForAWhile_data();
-    void packingBehindGoesFirstForAWhile();
+    void newestWriteGoesWhilePackingIsBehind_data();
+    void newestWriteGoesWhilePackingIsBehind();
     void outcomesArriveThroughTheEventLoop();
     void failedWriteKeepsTheFileAndSaysWhy();
     void cancelDropsQueuedWritesAndTheirOutcomes();
@@ -132,27 +131,14 @@ void TestBackgroundWriter::postedWorkRunsInOrderOnTheWorker()
     QCOMPARE(finishedOnUiThread, QList<bool>({true, true, true}));
 }
 
-void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork_data()
+// Run as handed over (how the program once ran, for the benchmark), every
+// job waits for the ones handed over before it, writes and posted work
+// alike, on the one thread, each text in the place of the first one waiting
+// for its file.
+void TestBackgroundWriter::asHandedOverRunsJobsInTheirOrder()
 {
-    QTest::addColumn<BackgroundWriter::Order>("order");
-    QTest::addColumn<QStringList>("ran");
-    QTest::newRow("paced") << BackgroundWriter::Order::Paced
-                           << QStringList({"a: 2", "work 1", "b: b", "work 2"});
-    QTest::newRow("as handed over") << BackgroundWriter::Order::AsHandedOver
-                                    << QStringList({"work 1", "a: 2", "work 2", "b: b"});
-}
-
-// Writes that are due (each file's first) and posted work wait together: a
-// write goes first (each text in the place of the first one waiting for its
-// file), then the two kinds take turns, each kind in the order it was handed
-// over. Run as handed over, the jobs keep the order they came in. Writes
-// take no time on the test clock, however slowly the machine runs them.
-void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork()
-{
-    QFETCH(BackgroundWriter::Order, order);
-    QFETCH(QStringList, ran);
     test::ManualClock clock;
-    ApplicationWriter owner({}, order, clock.source());
+    ApplicationWriter owner({}, BackgroundWriter::Order::AsHandedOver, clock.source());
     BackgroundWriter& writer = owner.writer();
     const QString a = pathOf(QStringLiteral("a.quoh"));
     const QString b = pathOf(QStringLiteral("b.quoh"));
@@ -173,30 +159,40 @@ void TestBackgroundWriter::dueWritesTakeTurnsWithPostedWork()
         writer.write(a, "2", noteWrite(a));
     }
     writer.finishAll();
-    QCOMPARE(told, ran);
+    QCOMPARE(told, QStringList({"work 1", "a: 2", "work 2", "b: b"}));
 }
 
-void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork_data()
+void TestBackgroundWriter::writesGoWhilePackingRuns_data()
 {
     QTest::addColumn<BackgroundWriter::Order>("order");
     QTest::addColumn<QByteArray>("seenBySecondStep");
     QTest::addColumn<QStringList>("ran");
     QTest::newRow("paced") << BackgroundWriter::Order::Paced << QByteArray("newest")
-                                  << QStringList({"written", "stepped work", "later work"});
+                           << QStringList({"file work", "written", "stepped work", "later work"});
     QTest::newRow("as handed over") << BackgroundWriter::Order::AsHandedOver << QByteArray()
-                                    << QStringList({"stepped work", "later work", "written"});
+                                    << QStringList({"stepped work", "later work", "file work", "written"});
 }
 
-// A write that comes due while posted work is under way in steps runs
-// before the next step, so it waits for one step, not for the whole work;
-// posted work handed over later still waits for the last step.
-void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork()
+// Posted work (packing) under way in steps, more of it queued: a write
+// handed over meanwhile, and file work (a file let go), go at once on the
+// writing thread, however long packing takes, so what a crash can take does
+// not grow with it; posted work handed over later still waits for the last
+// step. Run as handed over, they wait for all of it.
+void TestBackgroundWriter::writesGoWhilePackingRuns()
 {
     QFETCH(BackgroundWriter::Order, order);
     QFETCH(QByteArray, seenBySecondStep);
     QFETCH(QStringList, ran);
+    const bool paced = order == BackgroundWriter::Order::Paced;
     test::ManualClock clock;
-    ApplicationWriter owner({}, order, clock.source());
+    const auto wrote = std::make_shared<QSemaphore>();
+    ApplicationWriter owner(
+        [wrote](const QString& path, const QByteArray& bytes, QString* reason) {
+            const bool written = writeBytesSafely(path, bytes, reason);
+            wrote->release();
+            return written;
+        },
+        order, clock.source());
     BackgroundWriter& writer = owner.writer();
     const QString path = pathOf(QStringLiteral("a.quoh"));
     // The steps own their share of the semaphores, as the gate's job does.
@@ -218,10 +214,17 @@ void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork()
         },
         [&told] { told << QStringLiteral("stepped work"); });
     writer.post([] {}, [&told] { told << QStringLiteral("later work"); });
-    entered->acquire(); // the worker is in the first step
+    QVERIFY(entered->tryAcquire(1, std::chrono::milliseconds(test::kWriterWaitLimit).count()));
+    const auto fileWorkRan = std::make_shared<QSemaphore>();
+    writer.runFileJob([fileWorkRan] { fileWorkRan->release(); }, [&told] { told << QStringLiteral("file work"); });
     writer.write(path, "newest", [&told](bool written, const QString&) {
         told << (written ? QStringLiteral("written") : QStringLiteral("failed"));
     });
+    if (paced) {
+        QVERIFY2(wrote->tryAcquire(1, std::chrono::milliseconds(test::kWriterWaitLimit).count()),
+                 "the write waited for the step under way");
+        QVERIFY2(fileWorkRan->tryAcquire(1, 0), "the file work waited for the step under way");
+    }
     open->release();
     writer.finishAll();
     QCOMPARE(steps, 2);
@@ -230,68 +233,42 @@ void TestBackgroundWriter::writeRunsBetweenStepsOfPostedWork()
     QCOMPARE(test::fileBytes(path), QByteArray("newest"));
 }
 
-void TestBackgroundWriter::packingWaitsBehindOneWriteAtMost_data()
+void TestBackgroundWriter::packingNeverWaitsForAWrite_data()
 {
-    QTest::addColumn<bool>("oneFile"); // else three files, their writes due at once
-    QTest::newRow("three files' writes due at once") << false;
-    // Someone waits for the file all along, so each text is due at once.
-    QTest::newRow("one file's newer text due during each write") << true;
+    QTest::addColumn<int>("files"); // whose writes wait, the first one's under way
+    QTest::newRow("one write under way") << 1;
+    QTest::newRow("three files' writes due, the first under way") << 3;
 }
 
-// Packing waits in steps while writes keep coming due, as fast as they are
-// written: after each write a step of the packing has its turn, so the
-// packing goes on beside the writes instead of after them all, holding the
-// states it packs unpacked meanwhile.
-void TestBackgroundWriter::packingWaitsBehindOneWriteAtMost()
+// A write under way is held as on a disk that has stopped answering, and
+// others wait behind it: packing handed over meanwhile, which holds the
+// states it packs unpacked until it runs, runs all the same, every step of
+// it, while the writes are still held.
+void TestBackgroundWriter::packingNeverWaitsForAWrite()
 {
-    QFETCH(bool, oneFile);
-    constexpr int kTexts = 3;
-    test::ManualClock clock;
-    std::mutex mutex;
-    QStringList ran; // filled on the worker
-    QSemaphore inWrite;
-    QSemaphore mayEnd;
-    const auto note = [&](const QString& what) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        ran << what;
-    };
-    ApplicationWriter owner(
-        [&](const QString& path, const QByteArray& bytes, QString* reason) {
-            note(QFileInfo(path).baseName() + QStringLiteral(": ") + QString::fromUtf8(bytes));
-            if (oneFile) { // the next text comes while this one is written
-                inWrite.release();
-                mayEnd.acquire();
-            }
-            return writeBytesSafely(path, bytes, reason);
-        },
-        BackgroundWriter::Order::Paced, clock.source());
-    BackgroundWriter& writer = owner.writer();
-    int steps = 0; // counted on the worker
-    const QStringList names = oneFile ? QStringList({"a"}) : QStringList({"a", "b", "c"});
-    {
-        test::WorkerGate gate(writer);
-        writer.postInSteps([&] {
-            note(QStringLiteral("step %1").arg(++steps));
-            return steps < kTexts;
-        });
-        for (const QString& name : names)
-            writer.write(pathOf(name), "1");
-    }
-    if (oneFile) {
-        for (int text = 2; text <= kTexts; ++text) {
-            inWrite.acquire(); // the write before is under way
-            writer.write(pathOf(names.first()), QByteArray::number(text));
-            writer.afterWrites({});
-            mayEnd.release();
-        }
-        inWrite.acquire();
-        mayEnd.release();
-    }
+    QFETCH(int, files);
+    constexpr int kSteps = 3;
+    test::HeldWrites held;
+    BackgroundWriter& writer = held.writer();
+    for (int file = 0; file < files; ++file)
+        writer.write(pathOf(QStringLiteral("%1.quoh").arg(file)), "text");
+    QVERIFY(held.hurryUntilOneIsHeld());
+    const auto packed = std::make_shared<QSemaphore>();
+    std::atomic<int> steps{0};
+    writer.postInSteps([&steps, packed] {
+        if (++steps < kSteps)
+            return true;
+        packed->release();
+        return false;
+    });
+    QVERIFY2(packed->tryAcquire(1, std::chrono::milliseconds(test::kWriterWaitLimit).count()),
+             qPrintable(QStringLiteral("packing waited for the write held, after %1 steps").arg(steps.load())));
+    QVERIFY(!held.heldTooLong());
+    held.release();
     writer.finishAll();
-    const QStringList expected = oneFile ? QStringList({"a: 1", "step 1", "a: 2", "step 2", "a: 3", "step 3"})
-                                         : QStringList({"a: 1", "step 1", "b: 1", "step 2", "c: 1", "step 3"});
-    const std::lock_guard<std::mutex> lock(mutex);
-    QCOMPARE(ran, expected);
+    QCOMPARE(steps.load(), kSteps);
+    for (int file = 0; file < files; ++file)
+        QCOMPARE(test::fileBytes(pathOf(QStringLiteral("%1.quoh").arg(file))), QByteArray("text"));
 }
 
 void TestBackgroundWriter::editAfterAPauseIsWrittenAtOnce_data()
@@ -305,12 +282,16 @@ void TestBackgroundWriter::editAfterAPauseIsWrittenAtOnce_data()
     QTest::newRow("the last write long over") << kWrote << 60'000 << 0;
     QTest::newRow("the last write over by its own cost") << kWrote << kSpacing << 0;
     QTest::newRow("the last write just over") << kWrote << kSpacing / 4 << kSpacing - kSpacing / 4;
+    // One slow write (a busy disk's flush) does not stretch the spacing.
+    constexpr int kLongest = int(BackgroundWriter::kLongestSpacing.count());
+    QTest::newRow("the last write slow and just over") << 6 * kLongest << kLongest / 4 << kLongest - kLongest / 4;
 }
 
 // A single text for a file (an edit after a pause) is written as soon as
-// the worker has it, with no time waited for a newer one, unless the file's
-// last write ended less than that write's own cost ago: then it is written
-// once that time is over, and not before.
+// the writer has it, with no time waited for a newer one, unless the file's
+// last write ended less than that write's own cost (or the longest spacing,
+// where that is less) ago: then it is written once that time is over, and
+// not before.
 void TestBackgroundWriter::editAfterAPauseIsWrittenAtOnce()
 {
     QFETCH(int, lastWriteTook);
@@ -332,20 +313,20 @@ void TestBackgroundWriter::editAfterAPauseIsWrittenAtOnce()
     if (lastWriteTook >= 0) {
         before = "earlier";
         writer.write(path, before);
-        test::waitForPostedWork(writer);
+        QVERIFY(test::noWriteDue(writer));
         QCOMPARE(writes.load(), 1);
     }
     clock.advance(milliseconds(sinceItEnded), writer);
 
     writer.write(path, "newest");
-    test::waitForPostedWork(writer);
+    QVERIFY(test::noWriteDue(writer));
     if (waits > 0) {
         QCOMPARE(test::fileBytes(path), before);
         clock.advance(milliseconds(waits - 1), writer);
-        test::waitForPostedWork(writer);
+        QVERIFY(test::noWriteDue(writer));
         QCOMPARE(test::fileBytes(path), before);
         clock.advance(milliseconds(1), writer);
-        test::waitForPostedWork(writer);
+        QVERIFY(test::noWriteDue(writer));
     }
     QCOMPARE(test::fileBytes(path), QByteArray("newest"));
 }
@@ -353,37 +334,40 @@ void TestBackgroundWriter::editAfterAPauseIsWrittenAtOnce()
 void TestBackgroundWriter::burstWritesAreSpacedByTheirCost_data()
 {
     QTest::addColumn<int>("writeTakes");  // ms, on the test clock
-    QTest::addColumn<int>("packingStep"); // ms each step of packing posted with an edit takes; 0: none
+    QTest::addColumn<int>("packingStepsPerEdit"); // steps of packing posted with each edit
     // One text every 100 ms for three seconds.
     QTest::newRow("writes quicker than the edits") << 20 << 0;
     QTest::newRow("writes as slow as the edits") << 100 << 0;
     QTest::newRow("writes slower than the edits") << 300 << 0;
+    // Spaced by the longest spacing, not by their cost.
     QTest::newRow("writes slower than a second") << 1200 << 0;
-    QTest::newRow("packing in steps posted with every edit") << 100 << 15;
+    QTest::newRow("packing in steps posted with every edit") << 100 << 3;
 }
 
 // A burst of texts for one file, one every 100 ms, while each write takes
 // its time on the test clock (and, in one row, each text comes with packing
 // in steps, as an edit of a large document does): the first text is
 // written at once; every later write starts no sooner after the one before
-// ended than kWaitPerWriteTime times what that one took, so the writes take
-// a bounded share of the time however slow they are, and writes the newest
-// text there is; no text waits longer than the write under way, the spacing
-// and its own write (and a step of packing); the newest text is written
-// after the burst with nothing more handed over, and nothing after it.
+// ended than kWaitPerWriteTime times what that one took, or the longest
+// spacing where that is less, so the writes take a bounded share of the
+// time however slow they are, and writes the newest text there is; no text
+// waits longer than the write under way, the spacing and its own write,
+// whatever packing there is; the newest text is written after the burst
+// with nothing more handed over, and nothing after it.
 void TestBackgroundWriter::burstWritesAreSpacedByTheirCost()
 {
     QFETCH(int, writeTakes);
-    QFETCH(int, packingStep);
+    QFETCH(int, packingStepsPerEdit);
     using std::chrono::milliseconds;
     using Clock = BackgroundWriter::Clock;
     constexpr milliseconds kEditsEvery{100};
     constexpr milliseconds kBurst{3000};
     constexpr milliseconds kTick{10}; // how often the test looks
-    constexpr int kStepsPerEdit = 3;
     const milliseconds took{writeTakes};
-    const milliseconds step{packingStep};
-    const Clock::duration longestWait = (BackgroundWriter::kWaitPerWriteTime + 2) * took + step + kTick;
+    const auto spacingAfter = [](Clock::duration write) {
+        return std::min<Clock::duration>(BackgroundWriter::kWaitPerWriteTime * write, BackgroundWriter::kLongestSpacing);
+    };
+    const Clock::duration longestWait = 2 * took + spacingAfter(took) + kTick;
     test::ManualClock clock;
     const BackgroundWriter::TimeSource now = clock.source();
     struct Written {
@@ -419,29 +403,28 @@ void TestBackgroundWriter::burstWritesAreSpacedByTheirCost()
         if (now() >= next) {
             handedOver.push_back(now());
             writer.write(path, QByteArray::number(static_cast<int>(handedOver.size()) - 1));
-            if (packingStep > 0) {
-                writer.postInSteps([&clock, &stepsRun, step, steps = 0]() mutable {
-                    clock.advanceUnseen(step);
+            if (packingStepsPerEdit > 0) {
+                writer.postInSteps([&stepsRun, packingStepsPerEdit, steps = 0]() mutable {
                     ++stepsRun;
-                    return ++steps < kStepsPerEdit;
+                    return ++steps < packingStepsPerEdit;
                 });
             }
             next = std::max(next + kEditsEvery, now());
         }
-        test::waitForPostedWork(writer);
+        QVERIFY(test::nothingDue(writer));
     }
     const int newest = static_cast<int>(handedOver.size()) - 1;
     const Clock::time_point lastHandedOver = handedOver.back();
     // Nothing more is handed over: the newest text comes due by itself.
     while (now() - lastHandedOver < 3 * longestWait) {
         clock.advance(kTick, writer);
-        test::waitForPostedWork(writer);
+        QVERIFY(test::nothingDue(writer));
     }
 
     const std::vector<Written> writes = writtenSoFar();
     QVERIFY(!writes.empty());
     QCOMPARE(writes.back().text, newest);
-    QCOMPARE(stepsRun.load(), packingStep > 0 ? kStepsPerEdit * (newest + 1) : 0);
+    QCOMPARE(stepsRun.load(), packingStepsPerEdit * (newest + 1));
     QVERIFY(writes.front().began == handedOver.front());
     for (size_t w = 0; w < writes.size(); ++w) {
         // The newest text there was when the write began (or just before,
@@ -453,7 +436,7 @@ void TestBackgroundWriter::burstWritesAreSpacedByTheirCost()
                  qPrintable(QStringLiteral("write %1 wrote text %2").arg(w).arg(writes[w].text)));
         if (w > 0) {
             const Clock::duration spacing = writes[w].began - writes[w - 1].ended;
-            QVERIFY2(spacing >= BackgroundWriter::kWaitPerWriteTime * (writes[w - 1].ended - writes[w - 1].began),
+            QVERIFY2(spacing >= spacingAfter(writes[w - 1].ended - writes[w - 1].began),
                      qPrintable(QStringLiteral("write %1 began %2 ms after the one before ended")
                                     .arg(w)
                                     .arg(std::chrono::duration_cast<milliseconds>(spacing).count())));
@@ -503,91 +486,74 @@ void TestBackgroundWriter::writeComesDueWithNoWordToTheWorker()
     auto letFirstEnd = qScopeGuard([&secondHandedOver] { secondHandedOver.release(); });
     bool firstEnded = false;
     owner.writer().write(path, "first", [&firstEnded](bool, const QString&) { firstEnded = true; });
-    QVERIFY2(inFirst.tryAcquire(1, 30'000), "the first text was not written at once");
+    constexpr int kLimit = std::chrono::milliseconds(test::kWriterWaitLimit).count();
+    QVERIFY2(inFirst.tryAcquire(1, kLimit), "the first text was not written at once");
     owner.writer().write(path, "second");
     letFirstEnd.dismiss();
     secondHandedOver.release();
     // Its outcome comes once the worker noted when the write ended.
-    QTRY_VERIFY_WITH_TIMEOUT(firstEnded, 30'000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstEnded, kLimit);
     QCOMPARE(test::fileBytes(path), QByteArray("first"));
     clock.advanceUnseen(BackgroundWriter::kWaitPerWriteTime * kTook);
-    QVERIFY2(secondWritten.tryAcquire(1, 30'000), "the second text was not written once its time came");
+    QVERIFY2(secondWritten.tryAcquire(1, kLimit), "the second text was not written once its time came");
     QCOMPARE(test::fileBytes(path), QByteArray("second"));
 }
 
-void TestBackgroundWriter::packingBehindGoesFirstForAWhile_data()
+void TestBackgroundWriter::newestWriteGoesWhilePackingIsBehind_data()
 {
     QTest::addColumn<int>("writeTakes"); // ms, on the test clock
-    QTest::addColumn<int>("edits");      // in the burst, each with 120 ms of packing
-    QTest::addColumn<int>("stepsFirst"); // steps of packing that run before the burst's write
-    // The write lets packing go first for 500 ms (four steps of 40 ms take
-    // it past that), or for five times as long as the file's last write
-    // where that is longer.
-    QTest::newRow("quick writes, packing far behind") << 100 << 6 << 13;
-    QTest::newRow("slow writes, packing far behind") << 400 << 18 << 50;
-    // The packing handed over before the newest text runs before the
-    // patience is up: the write goes then, ahead of the newest edit's own.
-    QTest::newRow("packing a little behind") << 100 << 3 << 6;
+    QTest::addColumn<int>("edits");      // in the burst, each with packing
+    QTest::newRow("quick writes") << 100 << 6;
+    QTest::newRow("slow writes") << 400 << 18;
+    QTest::newRow("a write slower than the longest spacing") << 3000 << 18;
 }
 
-// Edits come faster than the worker packs them: the file was written just
-// before, and a burst of edits hands over their texts and their packing
-// while the worker is busy. Once free, the worker lets the packing go first
-// until the burst's first text has waited its patience (or no packing
-// handed over before the newest text is left), and then writes the newest
-// text: packing, which holds the states
-// unpacked, catches up, and a burst of a large document is not written
-// after every edit, while no text waits much longer than that patience.
-void TestBackgroundWriter::packingBehindGoesFirstForAWhile()
+// Edits come far faster than packing goes (here it does not go at all,
+// held as on a machine busy with other work): the file was written just
+// before, and a burst of edits hands over their texts and their packing.
+// The newest text is written once the spacing after the file's last write
+// is over, not a moment sooner and not later, with all the packing still
+// waiting: no edit waits for packing.
+void TestBackgroundWriter::newestWriteGoesWhilePackingIsBehind()
 {
     QFETCH(int, writeTakes);
     QFETCH(int, edits);
-    QFETCH(int, stepsFirst);
     using std::chrono::milliseconds;
-    constexpr milliseconds kStep{40};
     constexpr int kStepsPerEdit = 3;
     const milliseconds took{writeTakes};
+    const milliseconds spacing = std::min<milliseconds>(BackgroundWriter::kWaitPerWriteTime * took,
+                                                        BackgroundWriter::kLongestSpacing);
     test::ManualClock clock;
-    std::mutex mutex;
-    QStringList ran; // on the worker: "write N" and "step"
     ApplicationWriter owner(
         [&](const QString& path, const QByteArray& bytes, QString* reason) {
             clock.advanceUnseen(took);
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                ran << QStringLiteral("write ") + QString::fromLatin1(bytes);
-            }
             return writeBytesSafely(path, bytes, reason);
         },
         BackgroundWriter::Order::Paced, clock.source());
     BackgroundWriter& writer = owner.writer();
     const QString path = pathOf(QStringLiteral("a.quoh"));
+    std::atomic<int> steps{0};
+    test::WorkerGate packingHeld(writer, test::WorkerGate::Holds::Packing);
     writer.write(path, "0");
-    test::waitForPostedWork(writer);
-    {
-        // The burst comes while the worker is busy, within the spacing
-        // after the file's last write.
-        test::WorkerGate gate(writer);
-        for (int edit = 1; edit <= edits; ++edit) {
-            writer.write(path, QByteArray::number(edit));
-            writer.postInSteps([&, steps = 0]() mutable {
-                clock.advanceUnseen(kStep);
-                const std::lock_guard<std::mutex> lock(mutex);
-                ran << QStringLiteral("step");
-                return ++steps < kStepsPerEdit;
-            });
-        }
+    QVERIFY(test::noWriteDue(writer));
+    QCOMPARE(test::fileBytes(path), QByteArray("0"));
+    for (int edit = 1; edit <= edits; ++edit) {
+        writer.write(path, QByteArray::number(edit));
+        writer.postInSteps([&steps, left = kStepsPerEdit]() mutable {
+            ++steps;
+            return --left > 0;
+        });
     }
-    test::waitForPostedWork(writer);
+    clock.advance(spacing - milliseconds(1), writer);
+    QVERIFY(test::noWriteDue(writer));
+    QCOMPARE(test::fileBytes(path), QByteArray("0"));
+    clock.advance(milliseconds(1), writer);
+    QVERIFY(test::noWriteDue(writer));
+    QCOMPARE(test::fileBytes(path), QByteArray::number(edits));
+    QCOMPARE(steps.load(), 0);
+    packingHeld.release();
     writer.finishAll();
-    QStringList expected{QStringLiteral("write 0")};
-    for (int step = 0; step < stepsFirst; ++step)
-        expected << QStringLiteral("step");
-    expected << QStringLiteral("write %1").arg(edits);
-    for (int step = stepsFirst; step < edits * kStepsPerEdit; ++step)
-        expected << QStringLiteral("step");
-    const std::lock_guard<std::mutex> lock(mutex);
-    QCOMPARE(ran, expected);
+    QCOMPARE(steps.load(), edits * kStepsPerEdit);
 }
 
 void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()
@@ -596,7 +562,7 @@ void TestBackgroundWriter::outcomesArriveThroughTheEventLoop()
     const QString path = pathOf(QStringLiteral("a.quoh"));
     int told = 0;
     writer.write(path, "text", [&told](bool written, const QString&) { told += written ? 1 : 100; });
-    test::runEventsUntilWorkerCaughtUp(writer);
+    QVERIFY(test::runEventsUntilWorkerCaughtUp(writer));
     QCOMPARE(told, 1);
     QCOMPARE(test::fileBytes(path), QByteArray("text"));
 }
@@ -644,18 +610,17 @@ void TestBackgroundWriter::cancelDropsAnOutcomeNotYetDelivered()
     const QString path = pathOf(QStringLiteral("written.quoh"));
     int told = 0;
     writer.write(path, "text", [&told](bool, const QString&) { ++told; });
-    QSemaphore writeEnded;
-    writer.post([&writeEnded] { writeEnded.release(); });
-    writeEnded.acquire(); // the write has ended; its outcome waits for the UI thread
+    QVERIFY(test::noWriteDue(writer)); // the write has ended; its outcome waits for the UI thread
     writer.cancel(path);
-    test::runEventsUntilWorkerCaughtUp(writer);
+    QVERIFY(test::runEventsUntilWorkerCaughtUp(writer));
     QCOMPARE(told, 0);
 }
 
 // Letting a file go never waits for its write under way, which the disk may
 // hold up for long: cancel returns while it is held. That write ends by
-// itself, with what follows it on the worker but without its outcome, and
-// work posted after the cancel runs once it has ended, where the file may go.
+// itself, with what follows it on the writing thread but without its
+// outcome, and file work handed over after the cancel runs once it has
+// ended, where the file may go.
 void TestBackgroundWriter::cancelLeavesTheWriteUnderWayToEnd()
 {
     test::HeldWrites held;
@@ -665,15 +630,15 @@ void TestBackgroundWriter::cancelLeavesTheWriteUnderWayToEnd()
     std::atomic<bool> followed{false};
     writer.write(
         path, {QByteArray("late")}, [&told](bool, const QString&) { ++told; },
-        [&followed](bool written) { followed = written; });
+        [&followed, path](const QString& file, bool written) { followed = written && file == path; });
     QVERIFY(held.hurryUntilOneIsHeld());
     writer.cancel(path);
     QVERIFY2(!held.heldTooLong(), "cancel waited for the write under way");
     std::atomic<bool> foundWritten{false};
-    writer.post([&foundWritten, path] { foundWritten = QFile::remove(path); });
+    writer.runFileJob([&foundWritten, path] { foundWritten = QFile::remove(path); });
     QVERIFY(!QFile::exists(path));
     held.release();
-    test::runEventsUntilWorkerSettled(writer);
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
     QVERIFY(followed);
     QVERIFY(foundWritten);
     QVERIFY(!QFile::exists(path));
@@ -690,10 +655,10 @@ void TestBackgroundWriter::workThatThrowsSkipsItsFinish()
     QCOMPARE(finished, QStringList({"next job"}));
 }
 
-// A write with no path names no file: it takes no other job's place (not a
-// posted job's, whose path is empty too, nor another such write's), and each
-// reports its failure. Such a write is due at once and takes turns with
-// the posted work like any due write.
+// A write with no path names no file: it takes no other job's place (not
+// file work's, which names no file either, nor another such write's), and
+// each reports its failure. Such a write is due at once, after the file
+// work waiting, like any due write.
 void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
 {
     BackgroundWriter& writer = BackgroundWriter::instance();
@@ -709,14 +674,14 @@ void TestBackgroundWriter::writesWithNoPathEachFailAndSaySo()
     bool workRan = false;
     {
         test::WorkerGate gate(writer);
-        writer.post([&workRan] { workRan = true; }, [&told] { told << QStringLiteral("work finished"); });
+        writer.runFileJob([&workRan] { workRan = true; }, [&told] { told << QStringLiteral("work finished"); });
         writer.write(QString(), "first", noteAs(QStringLiteral("first")));
         writer.write(QString(), "second", noteAs(QStringLiteral("second")));
         writer.write(path, "named", noteAs(QStringLiteral("named")));
     }
     writer.finishAll();
     QVERIFY(workRan);
-    QCOMPARE(told, QStringList({"first failed", "work finished", "second failed", "named written"}));
+    QCOMPARE(told, QStringList({"work finished", "first failed", "second failed", "named written"}));
     QVERIFY(!reasons.at(0).isEmpty());
     QVERIFY(!reasons.at(1).isEmpty());
     QCOMPARE(test::fileBytes(path), QByteArray("named"));
@@ -758,7 +723,7 @@ void TestBackgroundWriter::writingThatThrowsIsAFailedWrite()
     };
     writer.write(broken, "lost", note);
     writer.write(fine, "kept", note);
-    test::runEventsUntilWorkerCaughtUp(writer);
+    QVERIFY(test::runEventsUntilWorkerCaughtUp(writer));
     QCOMPARE(told, QStringList({reason, QStringLiteral("written")}));
     QVERIFY(!QFile::exists(broken));
     QCOMPARE(test::fileBytes(fine), QByteArray("kept"));
@@ -795,7 +760,7 @@ void TestBackgroundWriter::outcomeThatThrowsIsTold()
                      [&ran](bool written, const QString&) { ran << (written ? "written" : "failed"); });
     }
     if (throughEventLoop)
-        test::runEventsUntilWorkerCaughtUp(writer);
+        QVERIFY(test::runEventsUntilWorkerCaughtUp(writer));
     else
         writer.finishAll();
     QCOMPARE(ran, QStringList({"written"}));

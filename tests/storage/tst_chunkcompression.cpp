@@ -14,12 +14,15 @@
 #include "ManualClock.h"
 #include "ScriptedPlatform.h"
 #include "TestSupport.h"
+#include "WorkerGate.h"
 
 #include <QMap>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
 
 #include <memory>
 #include <new>
@@ -169,8 +172,8 @@ void TestChunkCompression::largeStatesReadBackExactly()
     QVERIFY(platform_->messages.isEmpty());
 }
 
-// The autosave write of a change that comes due while the first step of
-// packing a large state runs has run by the time the next step begins.
+// The autosave write of a change lands while the first step of packing a
+// large state is still under way (held here): it never waits for packing.
 void TestChunkCompression::writeRunsBeforeLargePackingEnds()
 {
     // Writes take no time on this clock, however slowly the machine runs
@@ -188,31 +191,30 @@ void TestChunkCompression::writeRunsBeforeLargePackingEnds()
     const QString path = window->document().autosparfil;
     QVERIFY(!path.isEmpty());
 
-    // The steps own their share of what they use, as the worker may still be
-    // in one when the test has ended.
+    // The steps own their share of what they use, as the packing thread may
+    // still be in one when the test has ended.
     const auto entered = std::make_shared<QSemaphore>();
     const auto open = std::make_shared<QSemaphore>();
-    const auto seenByLaterStep = std::make_shared<QByteArray>();
     const auto steps = std::make_shared<int>(0);
     const auto letGo = qScopeGuard([open] { open->release(); });
-    setPackingStepHookForTesting([entered, open, seenByLaterStep, steps, path] {
+    setPackingStepHookForTesting([entered, open, steps] {
         if (++*steps == 1) {
             entered->release();
             open->acquire();
-        } else if (*steps == 2) {
-            *seenByLaterStep = test::fileBytes(path);
         }
     });
-    // Hands the oldest held state to the worker, and the autosave write of
-    // the new one.
+    // Hands the oldest held state to the packing thread, and the autosave
+    // write of the new one.
     describeEveryEvent(*window, 3);
     setPackingStepHookForTesting({});
     const QByteArray newest = documentXmlText(window->document());
-    entered->acquire(); // the worker is in the first step
+    QVERIFY(entered->tryAcquire(1, int(std::chrono::milliseconds(test::kWriterWaitLimit).count())));
+    QVERIFY2(test::noWriteDue(writer), "the write waited for the packing step under way");
+    QCOMPARE(*steps, 1);
+    QCOMPARE(test::fileBytes(path), newest);
     open->release();
     writer.finishAll();
     QVERIFY(*steps >= 2);
-    QCOMPARE(*seenByLaterStep, newest);
     QCOMPARE(test::fileBytes(path), newest);
 }
 

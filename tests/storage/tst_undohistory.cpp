@@ -155,6 +155,7 @@ void TestUndoHistory::sequence()
     AnalysisDocument fromState;
     DokFromXML(fromState, doc->undoState(doc->undoPoint()));
     QCOMPARE(titles(fromState), shown);
+    Autosave::finishWrites(*doc); // the writer makes the file
     QVERIFY(platform_->messages.isEmpty());
     const QStringList inFolder =
         QDir(platform_->documentsFolder()).entryList({QStringLiteral("*.quoh")}, QDir::Files);
@@ -255,6 +256,7 @@ void TestUndoHistory::autosaveName()
     QCOMPARE(info.fileName(), QStringLiteral("autosaved_ORLEV-data_20170410090503.quoh"));
     QCOMPARE(info.absolutePath(), QDir(platform_->documentsFolder()).absolutePath());
     QVERIFY(Autosave::isAutosaveName(info.fileName()));
+    Autosave::finishWrites(*doc); // the writer makes it, with its lock
     QVERIFY(Autosave::isInUse(doc->autosparfil));
     QVERIFY(!Autosave::isAutosaveName(QStringLiteral("autosaved_ORLEV-data_.quoh.lock")));
     QVERIFY(!Autosave::isAutosaveName(QStringLiteral("notes.quoh")));
@@ -299,6 +301,8 @@ void TestUndoHistory::staleFileIsNotOverwritten()
     auto doc = test::newWindowDocument();
     change(*doc);
     QVERIFY(!doc->autosparfil.isEmpty());
+    // The writer finds the name taken on disk and makes the next one.
+    QCOMPARE(QString::fromUtf8(test::autosavedBytes(*doc)), doc->undoState(doc->undoPoint()));
     QVERIFY(doc->autosparfil != stale);
     QCOMPARE(test::fileBytes(stale), QByteArray("left behind"));
 }

@@ -6,7 +6,9 @@
 #include "ManualClock.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QSemaphore>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -15,20 +17,45 @@
 
 namespace orlev::test {
 
-// Holds the worker inside a job until released, so the jobs queued meanwhile
-// are all waiting at once. Released on destruction, so a failing test does
-// not leave the worker stuck for the next one.
+// How long a test waits for the writer before it fails: far longer than
+// any job of a test takes, and short enough that a fault fails the test, with
+// a reason, instead of hanging the suite.
+constexpr std::chrono::seconds kWriterWaitLimit{10};
+
+// Holds the writer's threads inside a job each until released, so the jobs
+// queued meanwhile are all waiting at once: the writing thread (its file
+// work goes first, so a write, a making or a removal waits behind it), the
+// packing thread, or both. Released on destruction, so a failing test does
+// not leave the writer stuck for the next one.
 class WorkerGate {
 public:
-    explicit WorkerGate(BackgroundWriter& writer)
+    enum class Holds { Both, Writing, Packing };
+
+    explicit WorkerGate(BackgroundWriter& writer, Holds holds = Holds::Both)
     {
-        // The job owns its share of the semaphores: it may still be leaving
-        // acquire() when the gate has gone.
-        writer.post([entered = entered_, open = open_] {
+        // The jobs own their share of the semaphores: they may still be
+        // leaving acquire() when the gate has gone.
+        const auto gate = [entered = entered_, open = open_] {
             entered->release();
             open->acquire();
-        });
-        entered_->acquire(); // the worker is inside the gate job now
+        };
+        if (holds != Holds::Packing) {
+            writer.runFileJob(gate);
+            ++jobs_;
+        }
+        // Writing in the order handed over, packing takes its turn on the
+        // writing thread: a second gate there would wait behind the first.
+        if (holds == Holds::Packing
+            || (holds == Holds::Both && writer.order() == BackgroundWriter::Order::Paced)) {
+            writer.post(gate);
+            ++jobs_;
+        }
+        // The threads are inside the gate jobs now; a writer that does not
+        // take them (a fault) is told, and the test goes on to fail on what
+        // it finds rather than hang.
+        if (!entered_->tryAcquire(jobs_, int(std::chrono::milliseconds(kWriterWaitLimit).count())))
+            qWarning("The writer's threads did not all take the gate within %lld s",
+                     static_cast<long long>(kWriterWaitLimit.count()));
     }
     ~WorkerGate() { release(); }
     WorkerGate(const WorkerGate&) = delete;
@@ -37,46 +64,69 @@ public:
     void release()
     {
         if (!released_)
-            open_->release();
+            open_->release(jobs_);
         released_ = true;
     }
 
 private:
     std::shared_ptr<QSemaphore> entered_ = std::make_shared<QSemaphore>();
     std::shared_ptr<QSemaphore> open_ = std::make_shared<QSemaphore>();
+    int jobs_ = 0;
     bool released_ = false;
 };
 
-// Waits until the worker has run the posted work queued so far, and so the
-// write of the one file a test writes that was due by then: a due write
-// goes ahead of posted work unless a write ran just before it. Writes still
-// waiting for their file's last write to be over long enough are not
-// hurried.
-inline void waitForPostedWork(BackgroundWriter& writer)
+// Waits until the writing thread has nothing due: the file work queued so
+// far has run, and the writes due by now (the test's clock) are written.
+// Writes still waiting for their file's spacing are not hurried, and posted
+// work is not waited for. False when that did not come within
+// kWriterWaitLimit.
+[[nodiscard]] inline bool noWriteDue(BackgroundWriter& writer)
+{
+    return writer.waitUntilNoWriteIsDue(kWriterWaitLimit);
+}
+
+// Waits until the posted work queued so far has run; false when it did not
+// within kWriterWaitLimit.
+[[nodiscard]] inline bool postedWorkRan(BackgroundWriter& writer)
 {
     const auto ran = std::make_shared<QSemaphore>();
     writer.post([ran] { ran->release(); });
-    ran->acquire();
+    return ran->tryAcquire(1, std::chrono::duration_cast<std::chrono::milliseconds>(kWriterWaitLimit).count());
 }
 
-// Runs the UI thread's event loop until the worker has run every job queued
+// Both: nothing is due on either thread.
+[[nodiscard]] inline bool nothingDue(BackgroundWriter& writer)
+{
+    return postedWorkRan(writer) && noWriteDue(writer);
+}
+
+// Runs the UI thread's event loop until the writer has run every job queued
 // so far, the writes waiting for their files' spacing written at once, and
-// their outcomes arrived the way they do in the running program.
-inline void runEventsUntilWorkerCaughtUp(BackgroundWriter& writer)
+// their outcomes arrived the way they do in the running program. False when
+// that did not come within kWriterWaitLimit.
+inline bool runEventsUntilWorkerCaughtUp(BackgroundWriter& writer)
 {
     QEventLoop loop;
-    writer.afterWrites([&loop] { loop.quit(); });
+    const auto caughtUp = std::make_shared<bool>(false);
+    // Comes after the loop has gone when the limit ended it first.
+    writer.afterWrites([loop = QPointer<QEventLoop>(&loop), caughtUp] {
+        *caughtUp = true;
+        if (loop)
+            loop->quit();
+    });
+    QTimer::singleShot(kWriterWaitLimit, &loop, &QEventLoop::quit);
     loop.exec();
+    return *caughtUp;
 }
 
-// Runs the UI thread's event loop until the worker has run every job queued
+// Runs the UI thread's event loop until the writer has run every job queued
 // so far, the work their outcomes hand to it in turn included (an autosave
 // file written lets go of the file its work was recovered from), and every
 // outcome arrived.
-inline void runEventsUntilWorkerSettled(BackgroundWriter& writer)
+inline bool runEventsUntilWorkerSettled(BackgroundWriter& writer)
 {
-    runEventsUntilWorkerCaughtUp(writer); // the writes, and their outcomes
-    runEventsUntilWorkerCaughtUp(writer); // what those outcomes handed over
+    // The writes, and their outcomes; then what those outcomes handed over.
+    return runEventsUntilWorkerCaughtUp(writer) && runEventsUntilWorkerCaughtUp(writer);
 }
 
 // The application's writer while it lives (an ApplicationWriter of its own),

@@ -1,5 +1,6 @@
 #include "TableSamples.h"
 #include "storage/BackgroundWriter.h"
+#include "storage/Autosave.h"
 #include "storage/UndoHistory.h"
 #include "commands/MessageDialog.h"
 #include "document/AnalysisDocument.h"
@@ -71,8 +72,9 @@ private slots:
         QVERIFY(QDir(platform->documentsFolder()).isEmpty());
         test::addAnEvent(doc());
         UndoSaveState(window->document());
-        QVERIFY(QFile::exists(doc().autosparfil));
         QVERIFY(doc().autosparfil.startsWith(platform->documentsFolder()));
+        Autosave::finishWrites(doc()); // the writer makes it
+        QVERIFY(QFile::exists(doc().autosparfil));
     }
 
     void closingWhileEditingACellAsksAboutTheEdit()
@@ -121,6 +123,7 @@ private slots:
         QFETCH(bool, closes);
         test::addAnEvent(doc());
         UndoSaveState(window->document());
+        Autosave::finishWrites(doc()); // the writer makes the file
         const QString autosave = doc().autosparfil;
         QVERIFY(QFile::exists(autosave));
         answerQuestion(resultCode);
@@ -167,6 +170,7 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(doc().isChanged());
         QCOMPARE(platform->messages.size(), 1);
+        Autosave::finishWrites(doc()); // the writer makes the file
         QVERIFY(QFile::exists(doc().autosparfil));
     }
 
