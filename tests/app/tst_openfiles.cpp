@@ -3,6 +3,7 @@
 #include "document/AnalysisDocument.h"
 #include "ScriptedPlatform.h"
 #include "storage/Autosave.h"
+#include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 #include "window/HandelseFonsterCommands.h"
 #include "model/Handelse.h"
@@ -482,6 +483,7 @@ void TestOpenFiles::exportedTableIsNotImported()
     QVERIFY2(QString::fromUtf8(test::fileBytes(table)).contains(shownRow),
              test::fileBytes(table).constData());
     QVERIFY(platform_->messages.isEmpty());
+    BackgroundWriter::instance().finishAll(); // the writer has made what it makes
     const QStringList autosavedBefore = autosaveFiles();
 
     QVERIFY(open(QStringLiteral("import"), table));

@@ -189,8 +189,8 @@ void TestDocumentFiles::openingARecoveredAutosave()
     // The work is handed to an autosave file of its own (the one it came
     // from may go once that is written), which keeps the work's own time.
     QVERIFY(doc->autosparfil.startsWith(platform_->documentsFolder()));
+    Autosave::finishWrites(*doc); // the writer makes it, and writes the work there
     QVERIFY(Autosave::isInUse(doc->autosparfil));
-    Autosave::finishWrites(*doc);
     QCOMPARE(QString::fromUtf8(test::fileBytes(doc->autosparfil)), doc->undoState(0));
     QCOMPARE(QFileInfo(doc->autosparfil).lastModified(), lastWritten);
 }
