@@ -224,6 +224,11 @@ void TestBackgroundWriter::writesGoWhilePackingRuns()
         QVERIFY2(wrote->tryAcquire(1, std::chrono::milliseconds(test::kWriterWaitLimit).count()),
                  "the write waited for the step under way");
         QVERIFY2(fileWorkRan->tryAcquire(1, 0), "the file work waited for the step under way");
+        // The write has run, but its outcome is queued only once the writing
+        // thread is back from it: until then the packing let go below could
+        // end first, and the two threads' outcomes keep no order between
+        // them. What the writer keeps is the order in which its jobs ended.
+        QVERIFY2(writer.waitUntilNoWriteIsDue(test::kWriterWaitLimit), "the write never ended");
     }
     open->release();
     writer.finishAll();
