@@ -1,5 +1,7 @@
 #include "storage/Autosave.h"
 
+#include "core/FailureGuard.h"
+#include "core/GuardedHook.h"
 #include "document/AnalysisDocument.h"
 #include "platform/Platform.h"
 #include "platform/PrivateFolders.h"
@@ -186,6 +188,8 @@ struct Making {
     QString reason;
 };
 
+GuardedHook beforeMaking;
+
 // The makings whose outcome has not arrived, by the name the document
 // asked for. Only the UI thread touches it.
 QHash<QString, std::shared_ptr<Making>>& makingsUnderWay()
@@ -252,6 +256,11 @@ QString create(const QString& folder, const QDateTime& moment, const QString& as
     return {};
 }
 
+void setBeforeMakingHookForTesting(std::function<void()> hook)
+{
+    beforeMaking.set(std::move(hook));
+}
+
 bool begin(AnalysisDocument& document, const QString& folder, const QDateTime& moment)
 {
     const QString stamp = stampOf(moment);
@@ -270,7 +279,17 @@ bool begin(AnalysisDocument& document, const QString& folder, const QDateTime& m
     BackgroundWriter::instance().make(
         asked,
         [folder, moment, asked, making] {
-            making->path = create(folder, moment, asked, making->lock, &making->reason);
+            // Memory running out here is a failed making like any other,
+            // told with its reason.
+            runCatching(
+                [&] {
+                    beforeMaking.call();
+                    making->path = create(folder, moment, asked, making->lock, &making->reason);
+                },
+                [&](const QString& failure) {
+                    making->path.clear();
+                    making->reason = failure;
+                });
             return making->path;
         },
         [of = document.lifetime(), folder, asked, making](const QString& made) {

@@ -71,6 +71,11 @@ QString create(const QString& folder, const QDateTime& moment, const QString& as
 // the user told, when every name of that moment is held already.
 bool begin(AnalysisDocument& document, const QString& folder, const QDateTime& moment);
 
+// For tests: called on the writing thread as the making that begin hands
+// over starts, before the folder is touched; what it throws is what the
+// making throws. An empty function calls nothing.
+void setBeforeMakingHookForTesting(std::function<void()> hook);
+
 // Hands `text`, in pieces that are joined on the writing thread, to the
 // background writer to replace the content of the document's autosave file
 // (which must exist, or be being made: begin), so the edit waits neither for the joining nor for the disk. The

@@ -99,7 +99,10 @@ void BackgroundWriter::make(const QString& path, Making making, Made made)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         fileJobs_.push_back(Job{[making = std::move(making), result] {
-                                    *result = making();
+                                    // A making that throws (memory running
+                                    // out) made no file: it fails as one that
+                                    // made none, and whoever asked is told.
+                                    runCatching([&] { *result = making(); }, [&](const QString&) { result->clear(); });
                                     return false;
                                 },
                                 made ? std::function<void()>([made = std::move(made), result] { made(*result); })

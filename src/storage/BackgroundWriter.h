@@ -75,7 +75,7 @@ public:
     // after it.
     using AfterWriting = std::function<void(const QString& file, bool written)>;
     // Makes a file on the writing thread: the path of the file made, or an
-    // empty text when none could be made.
+    // empty text when none could be made (also when it throws).
     using Making = std::function<QString()>;
     // On the UI thread, once a file was made: its path, empty when none was.
     using Made = std::function<void(const QString& made)>;
@@ -147,8 +147,8 @@ public:
     // From then on the writes for `path`, queued before and handed over
     // after, go to the file made (fileOf), until `path` is let go (cancel);
     // where none was made they are dropped until then. `made` (optional)
-    // runs on the UI thread with what was made, unless `path` was let go
-    // meanwhile.
+    // runs on the UI thread with what was made (nothing, where `making`
+    // threw), unless `path` was let go meanwhile.
     void make(const QString& path, Making making, Made made = {});
     // Runs `work` on the writing thread as soon as the write under way (if
     // any) and the file work handed over before have ended, ahead of the

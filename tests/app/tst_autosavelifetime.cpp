@@ -9,17 +9,21 @@
 #include "AppTestCase.h"
 #include "FileSizeLimit.h"
 #include "CommandWindow.h"
+#include "HeldMakings.h"
 #include "SampleAnalysis.h"
 #include "TestSupport.h"
 #include "WorkerGate.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <new>
 
 using namespace orlev;
 
@@ -39,6 +43,9 @@ private slots:
     void letGoFileGoesWithoutWaitingForPacking();
     void firstChangeDoesNotWaitForTheDocumentsFolder_data();
     void firstChangeDoesNotWaitForTheDocumentsFolder();
+    void aFileMadeUnderTheNextNameLeavesTheFirstOneAlone_data();
+    void aFileMadeUnderTheNextNameLeavesTheFirstOneAlone();
+    void aMakingThatRunsOutOfMemoryIsToldAndTriedAgain();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data();
     void recoveredWorkKeepsItsFileUntilTheNewOneIsWritten();
     void writerEndsWithTheApplication();
@@ -318,6 +325,113 @@ void TestAutosaveLifetime::firstChangeDoesNotWaitForTheDocumentsFolder()
     QVERIFY(test::runEventsUntilWorkerSettled(writer));
     QVERIFY(!QFileInfo::exists(made));
     QVERIFY(!QFileInfo::exists(Autosave::lockPathFor(made)));
+}
+
+void TestAutosaveLifetime::aFileMadeUnderTheNextNameLeavesTheFirstOneAlone_data()
+{
+    // Who has the file of the name the window asked for: "a running copy"
+    // (its lock held), or "a crashed run" (work not yet recovered, no lock).
+    QTest::addColumn<QString>("owner");
+    // What the window does while its own file is made under the next name:
+    // "save" (the file is let go while it is being made), or "change" (once
+    // the file is made, before the window has heard of it).
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("a running copy's file, a Save while it is made") << "a running copy" << "save";
+    QTest::newRow("a crashed run's work, a Save while it is made") << "a crashed run" << "save";
+    QTest::newRow("a running copy's file, a change before the window hears") << "a running copy" << "change";
+    QTest::newRow("a crashed run's work, a change before the window hears") << "a crashed run" << "change";
+}
+
+// The name a window asks for is taken on disk, by another copy's work or
+// by work a crash left for the next start: the writer makes the window's
+// file under the next name. Whatever the window does before it hears so
+// (the removal of the file it lets go, a write of a new change), it reaches
+// the file made for it, and the other file stays as it was.
+void TestAutosaveLifetime::aFileMadeUnderTheNextNameLeavesTheFirstOneAlone()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, meanwhile);
+    const QDir documents(platform_->documentsFolder());
+    platform_->setNow(QDateTime::fromString(QStringLiteral("2026-03-01T10:20:30"), Qt::ISODate));
+    const QString first = documents.filePath(QStringLiteral("autosaved_ORLEV-data_20260301102030.quoh"));
+    const QString next = documents.filePath(QStringLiteral("autosaved_ORLEV-data_20260301102030_2.quoh"));
+    const QByteArray otherWork = test::dataAsCurrentVersion(QStringLiteral("documents/complete.quoh"));
+    QVERIFY(test::writeFileBytes(first, otherWork));
+    const std::unique_ptr<QLockFile> othersLock = Autosave::lockOf(first);
+    if (owner == QLatin1String("a running copy"))
+        QVERIFY(othersLock->tryLock(0));
+    const QByteArray othersLockBytes = test::fileBytes(Autosave::lockPathFor(first));
+
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    AnalysisDocument& doc = window->document();
+    QTemporaryDir saved;
+    {
+        test::HeldMakings held;
+        test::changeDocument(*window);
+        QCOMPARE(doc.autosparfil, first);
+        QVERIFY2(held.oneIsHeld(), "the window's file was never made");
+        if (meanwhile == QLatin1String("save")) {
+            doc.dokumentfil = saved.filePath(QStringLiteral("saved.quoh"));
+            QVERIFY(run(*window, QStringLiteral("FileSave")));
+            QVERIFY(doc.autosparfil.isEmpty());
+        } else {
+            held.release();
+            // Made, and the word of it on its way to the window, which has
+            // not had it yet: its events have not turned.
+            QVERIFY(test::noWriteDue(writer));
+            QCOMPARE(doc.autosparfil, first);
+            test::changeDocument(*window);
+        }
+    }
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
+
+    QCOMPARE(test::fileBytes(first), otherWork);
+    QCOMPARE(test::fileBytes(Autosave::lockPathFor(first)), othersLockBytes);
+    QVERIFY2(platform_->messages.isEmpty(), qPrintable(platform_->messages.join('|')));
+    if (meanwhile == QLatin1String("save")) {
+        QVERIFY2(!QFileInfo::exists(next), "the file made for the saved work was left behind");
+        QVERIFY(!QFileInfo::exists(Autosave::lockPathFor(next)));
+        QVERIFY(QFileInfo::exists(doc.dokumentfil));
+        return;
+    }
+    QCOMPARE(doc.autosparfil, next);
+    QCOMPARE(test::fileBytes(next), documentXmlText(doc));
+}
+
+// Memory that runs out while the window's autosave file is made is a failed
+// making: the user is told, once however many changes fail so, the window
+// has no autosave file, and the next change tries again.
+void TestAutosaveLifetime::aMakingThatRunsOutOfMemoryIsToldAndTriedAgain()
+{
+    std::atomic<int> failing{2}; // the makings that run out of memory
+    const test::MakingHook outOfMemory([&failing] {
+        if (failing.fetch_sub(1) > 0)
+            throw std::bad_alloc();
+    });
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    QPointer<HandelseFonster> window = app_->Event_NewDocument();
+    AnalysisDocument& doc = window->document();
+    const QString told = DynStrings::strErrorAutosave() + QLatin1Char('\n') + platform_->documentsFolder()
+                         + QLatin1Char('\n') + DynStrings::strErrorMemory();
+
+    test::changeDocument(*window);
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
+    QCOMPARE(platform_->messages, QStringList{told});
+    QVERIFY(doc.autosparfil.isEmpty());
+    QCOMPARE(QDir(platform_->documentsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    test::changeDocument(*window);
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(doc.autosparfil.isEmpty());
+
+    test::changeDocument(*window);
+    QVERIFY(test::runEventsUntilWorkerSettled(writer));
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(!doc.autosparfil.isEmpty());
+    QCOMPARE(test::fileBytes(doc.autosparfil), documentXmlText(doc));
+    QVERIFY(doc.autosaveLock);
 }
 
 void TestAutosaveLifetime::recoveredWorkKeepsItsFileUntilTheNewOneIsWritten_data()

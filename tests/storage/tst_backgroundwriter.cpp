@@ -54,6 +54,7 @@ private slots:
     void cancelDropsAnOutcomeNotYetDelivered();
     void cancelLeavesTheWriteUnderWayToEnd();
     void workThatThrowsSkipsItsFinish();
+    void makingThatThrowsMadeNothing();
     void writesWithNoPathEachFailAndSaySo();
     void writingThatThrowsIsAFailedWrite_data();
     void writingThatThrowsIsAFailedWrite();
@@ -658,6 +659,27 @@ void TestBackgroundWriter::workThatThrowsSkipsItsFinish()
     writer.post([] {}, [&] { finished << QStringLiteral("next job"); });
     writer.finishAll();
     QCOMPARE(finished, QStringList({"next job"}));
+}
+
+// A making that throws (memory running out) made no file: whoever asked
+// hears so, as of any making that made none, and the writes for the file
+// are dropped until it is let go; then they go again.
+void TestBackgroundWriter::makingThatThrowsMadeNothing()
+{
+    BackgroundWriter& writer = BackgroundWriter::instance();
+    const QString path = pathOf(QStringLiteral("a.quoh"));
+    QStringList told;
+    writer.make(path, []() -> QString { throw std::bad_alloc(); },
+                [&told](const QString& made) { told << QStringLiteral("made '%1'").arg(made); });
+    writer.write(path, "dropped", [&told](bool, const QString&) { told << QStringLiteral("dropped write"); });
+    writer.finishAll();
+    QCOMPARE(told, QStringList{"made ''"});
+    QVERIFY(!QFileInfo::exists(path));
+
+    writer.cancel(path);
+    writer.write(path, "written");
+    writer.finish(path);
+    QCOMPARE(test::fileBytes(path), QByteArray("written"));
 }
 
 // A write with no path names no file: it takes no other job's place (not
