@@ -92,11 +92,9 @@ QString autosaveNameOfTemporary(const QString& fileName)
 std::optional<QByteArray> contentOf(const QString& path)
 {
     QFile file(path);
-    QString notOpened;
-    if (!openWholeFile(file, Links::NotFollowed, notOpened))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QString notRead;
+    QByteArray bytes;
+    if (!readWholeFile(file, Links::NotFollowed, bytes, notRead))
         return std::nullopt;
     return bytes;
 }

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 
 #include <new>
+#include <utility>
 
 namespace orlev {
 
@@ -78,14 +79,15 @@ OpenOutcome ReadFile(AnalysisDocument& doc, const QString& path,
         return OpenOutcome::NoFile;
     }
     QFile file(path);
-    QString notOpened;
-    if (!openWholeFile(file, Links::Followed, notOpened)) {
-        OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notOpened);
-        return OpenOutcome::FileError;
-    }
     QString text;
     try {
-        text = documentFileText(file.readAll());
+        QByteArray bytes;
+        QString notRead;
+        if (!readWholeFile(file, Links::Followed, bytes, notRead)) {
+            OutputFiles::reportFailure(doc.messageParent, DynStrings::strErrorOpenRead(), path, notRead);
+            return OpenOutcome::FileError;
+        }
+        text = documentFileText(std::exchange(bytes, QByteArray()));
     } catch (const std::bad_alloc&) {
         Platform::instance().showMessage(doc.messageParent, DynStrings::strErrorMemory());
         return OpenOutcome::FileError;

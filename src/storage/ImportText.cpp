@@ -131,13 +131,9 @@ bool readFile(const QString& path, QString& text, QString& error)
 {
     text.clear();
     QFile file(path);
-    if (!openWholeFile(file, Links::Followed, error))
+    QByteArray bytes;
+    if (!readWholeFile(file, Links::Followed, bytes, error))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
     text = decode(bytes);
     return true;
 }

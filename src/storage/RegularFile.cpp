@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +72,51 @@ bool openWholeFile(QFile& file, Links links, QString& reason)
         return false;
     }
     return true;
+}
+
+bool readWholeFile(QFile& file, Links links, QByteArray& bytes, QString& reason)
+{
+    bytes.clear();
+    if (!openWholeFile(file, links, reason))
+        return false;
+    // Room for what the file says it holds and one byte more, which tells
+    // whether it ends there; where it says nothing, a first share. The room
+    // grows no further than one byte past the bound, so a file that goes on
+    // takes no more memory than the largest file read.
+    constexpr qint64 kFirstShare = 64 * 1024;
+    constexpr qint64 kMostRoom = kLargestFileRead + 1;
+    const qint64 reported = file.size();
+    qint64 room = std::min(reported > 0 ? reported + 1 : kFirstShare, kMostRoom);
+    qint64 held = 0;
+    // Each step asks for exactly the room it needs: growing by resize()
+    // alone would round a large text's room up to twice its size.
+    bytes.reserve(room);
+    bytes.resize(room);
+    for (;;) {
+        const qint64 got = file.read(bytes.data() + held, room - held);
+        if (got < 0) {
+            reason = file.errorString();
+            break;
+        }
+        if (got == 0) {
+            bytes.resize(held);
+            return true;
+        }
+        held += got;
+        if (held > kLargestFileRead) {
+            reason = DynStrings::strErrorTooLargeRead() + QLatin1Char('\n') + DynStrings::strErrorTooLargeBound()
+                     + QString::number(kLargestFileRead);
+            break;
+        }
+        if (held == room) {
+            room = std::min(2 * room, kMostRoom);
+            bytes.reserve(room);
+            bytes.resize(room);
+        }
+    }
+    bytes = QByteArray();
+    file.close();
+    return false;
 }
 
 bool nameIsTaken(const QString& path)

@@ -44,6 +44,16 @@ inline constexpr qint64 kLargestFileRead = qint64(512) * 1024 * 1024;
 // would not end for minutes.
 bool openWholeFile(QFile& file, Links links, QString& reason);
 
+// Opens `file` as openWholeFile does and reads it whole into `bytes`, never
+// more than kLargestFileRead bytes whatever size the file reports: a file
+// that reports none (those under /proc) or less than it holds may go on for
+// as long as it is read. One whose content goes on past the bound is
+// refused, with the bound in `reason`, as one that says it is larger. False,
+// with the reason for the user in `reason`, when it was not read whole; the
+// file stays open when it was. Throws std::bad_alloc where the memory for
+// the content cannot be had.
+bool readWholeFile(QFile& file, Links links, QByteArray& bytes, QString& reason);
+
 // Whether anything bears the name `path`: a file of any kind, or a link,
 // also one that leads nowhere (a file made under that name would go where
 // it points).

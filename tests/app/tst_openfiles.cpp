@@ -204,7 +204,9 @@ void TestOpenFiles::failedOpenLeavesNothing()
 
 void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead_data()
 {
-    QTest::addColumn<QString>("route"); // "start": under an autosave name in Documents; else as open() takes it
+    // "start": under an autosave name in Documents; "link": Open… of a link
+    // under an autosave name in Documents; else as open() takes it.
+    QTest::addColumn<QString>("route");
     QTest::addColumn<qint64>("size");
     // At the start: a run that ended while replacing the autosave file
     // left a temporary beside it, and its lock. The start settles such
@@ -219,22 +221,42 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead_data()
     QTest::newRow("Open…, one byte too many") << "dialog" << kLargestFileRead + 1 << false;
     QTest::newRow("request (the command line), 4 GiB") << "request" << (qint64(4) << 30) << false;
     QTest::newRow("Import…, 4 GiB") << "import" << (qint64(4) << 30) << false;
+    // A file that reports no size and goes on for as long as it is read
+    // (a size of -1 here): the program's own page map, hundreds of
+    // gigabytes of it, named as it is, or by a link under an autosave name
+    // in Documents.
+    QTest::newRow("Open…, a link under an autosave name to a file without end") << "link" << qint64(-1) << false;
+    QTest::newRow("Open…, a file without end") << "dialog" << qint64(-1) << false;
+    QTest::newRow("request (the command line), a file without end") << "request" << qint64(-1) << false;
+    QTest::newRow("Import…, a file without end") << "import" << qint64(-1) << false;
 }
 
 // A file larger than any analysis the program can hold (one a crash or a
 // full disk left, or a stray copy) is refused unread, at once, with where
 // it is and how large; the start goes on and the file stays where it is.
 // Reading it would take minutes and many times its size in memory, at
-// every start while it lies in Documents.
+// every start while it lies in Documents. One that does not say how large
+// it is is read no further than the largest file the program reads, and
+// refused there; read whole it would take all the memory there is.
 void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
 {
     QFETCH(QString, route);
     QFETCH(qint64, size);
     QFETCH(bool, temporaryBeside);
     const bool atStart = route == QLatin1String("start");
-    const QString path = folder_->filePath(atStart ? QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh")
-                                                   : QStringLiteral("huge.quoh"));
-    {
+    const bool endless = size < 0;
+    const QString endlessFile = QStringLiteral("/proc/self/pagemap");
+    if (endless && !QFile(endlessFile).open(QIODevice::ReadOnly))
+        QSKIP("this system has no page map to read");
+    const bool linked = route == QLatin1String("link");
+    if (linked)
+        route = QStringLiteral("dialog");
+    const QString named = folder_->filePath(atStart || linked ? QStringLiteral("autosaved_ORLEV-data_20260101120000.quoh")
+                                                              : QStringLiteral("huge.quoh"));
+    const QString path = endless && !linked ? endlessFile : named;
+    if (linked) {
+        QVERIFY(QFile::link(endlessFile, path));
+    } else if (!endless) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) > 0);
@@ -257,7 +279,7 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
         // taken as no room to settle it now: there the bytes read tell.
         std::optional<test::AddressSpaceLimit> limit;
         if (!temporaryBeside)
-            limit.emplace(256 << 20);
+            limit.emplace(endless ? rlim_t(1) << 30 : 256 << 20);
         if (atStart) {
             app_->Event_Open();
             app_->openAtStart({});
@@ -268,9 +290,10 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
     }
     const qint64 read = test::bytesReadSoFar() - readBefore;
 
-    const QString told = QDir::toNativeSeparators(path) + QLatin1Char('\n') + DynStrings::strErrorTooLarge()
-                         + QString::number(size) + QLatin1Char('\n') + DynStrings::strErrorTooLargeBound()
-                         + QString::number(kLargestFileRead);
+    const QString told = QDir::toNativeSeparators(path) + QLatin1Char('\n')
+                         + (endless ? DynStrings::strErrorTooLargeRead()
+                                    : DynStrings::strErrorTooLarge() + QString::number(size))
+                         + QLatin1Char('\n') + DynStrings::strErrorTooLargeBound() + QString::number(kLargestFileRead);
     QVERIFY2(platform_->messages.first().endsWith(told), qPrintable(platform_->messages.first()));
     if (atStart) {
         QCOMPARE(platform_->messages.size(), 2);
@@ -282,8 +305,14 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
         QCOMPARE(platform_->messages.size(), 1);
         QCOMPARE(app_->documentWindows(), QList<HandelseFonster*>{before});
     }
-    QVERIFY2(readBefore < 0 || read < (1 << 20), qPrintable(QStringLiteral("%1 bytes read").arg(read)));
-    QCOMPARE(QFileInfo(path).size(), size);
+    // No more than one byte past the bound, and what the start reads of
+    // its own files.
+    const qint64 mostRead = (endless ? kLargestFileRead + 1 : 0) + (1 << 20);
+    QVERIFY2(readBefore < 0 || read < mostRead, qPrintable(QStringLiteral("%1 bytes read").arg(read)));
+    if (endless)
+        QCOMPARE(QFileInfo(named).symLinkTarget(), linked ? endlessFile : QString());
+    else
+        QCOMPARE(QFileInfo(path).size(), size);
     if (temporaryBeside)
         QCOMPARE(test::fileBytes(temporary), whole);
 }
