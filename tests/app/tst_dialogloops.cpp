@@ -80,6 +80,7 @@ private slots:
 
     void aWindowClosedInItsDialogGoesAfterIt_data();
     void aWindowClosedInItsDialogGoesAfterIt();
+    void aWindowClosedUnderTheStartsFirstMessageGoesAfterTheLast();
 };
 
 void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt_data()
@@ -170,6 +171,43 @@ void TestDialogLoops::aWindowClosedInItsDialogGoesAfterIt()
     QVERIFY2(deletion.afterTheDialog == 0, "the window was asked again to delete itself");
     QVERIFY(window.isNull());
     QVERIFY(other && other->isVisible());
+}
+
+// The start opens a file, then tells of two that it could not open. The
+// window of the first closes while the first message waits for the user,
+// so its deletion waits; as that message ends, the deletion is handed to
+// the event loop, and the next loop to turn is the second message's. The
+// window stays until no message runs any more, then goes.
+void TestDialogLoops::aWindowClosedUnderTheStartsFirstMessageGoesAfterTheLast()
+{
+    const QString plan = QDir(folder_->path()).filePath(QStringLiteral("plan.quoh"));
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("documents/complete.quoh")), plan));
+    const QStringList missing{QDir(folder_->path()).filePath(QStringLiteral("missing 1.quoh")),
+                              QDir(folder_->path()).filePath(QStringLiteral("missing 2.quoh"))};
+    QPointer<HandelseFonster> window;
+    std::optional<test::DeletionWatch> deletion;
+    platform_->queueDialogLoop(Dialog::Message, [&] {
+        window = windowOn(plan);
+        QVERIFY(window);
+        deletion.emplace(*window);
+        requestCloseFromDesktop(*window);
+    });
+    platform_->queueDialogLoop(Dialog::Message, [] {});
+    bool thereUnderTheSecond = false;
+    platform_->queueDuringMessage([] {});
+    platform_->queueDuringMessage([&] { thereUnderTheSecond = !window.isNull(); });
+
+    app_->Event_Open();
+    app_->openAtStart(QStringList{plan} + missing);
+
+    QCOMPARE(platform_->messages.size(), 2);
+    QVERIFY2(thereUnderTheSecond, "the window was deleted while the second message ran");
+    QVERIFY(deletion);
+    QVERIFY2(deletion->whileTheDialogRan == 0, "the window was deleted while its dialog ran");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(deletion->afterTheDialog == 0, "the window was asked again to delete itself");
+    QVERIFY(window.isNull());
+    QVERIFY(app_->documentWindows().isEmpty());
 }
 
 QTEST_MAIN(TestDialogLoops)
