@@ -23,6 +23,7 @@ constexpr std::chrono::milliseconds kPatience{3000};
 std::chrono::milliseconds patienceNow = kPatience;
 
 GuardedHook beforeLooking;
+GuardedHook afterLooking;
 
 } // namespace
 
@@ -85,15 +86,23 @@ void DocumentsLook::setBeforeLookingHookForTesting(std::function<void()> hook)
     beforeLooking.set(std::move(hook));
 }
 
+void DocumentsLook::setAfterLookingHookForTesting(std::function<void()> hook)
+{
+    afterLooking.set(std::move(hook));
+}
+
 DocumentsLook::DocumentsLook(const QString& path)
     : shared_(std::make_shared<Shared>())
 {
     std::thread([shared = shared_, path] {
         std::optional<FoundInDocuments> found = look(path, shared->stopped);
-        const std::lock_guard<std::mutex> lock(shared->guard);
-        shared->found = std::move(found);
-        if (shared->waiting)
-            QMetaObject::invokeMethod(shared->waiting, [] {}, Qt::QueuedConnection);
+        {
+            const std::lock_guard<std::mutex> lock(shared->guard);
+            shared->found = std::move(found);
+            if (shared->waiting)
+                QMetaObject::invokeMethod(shared->waiting, [] {}, Qt::QueuedConnection);
+        }
+        afterLooking.call();
     }).detach();
 }
 

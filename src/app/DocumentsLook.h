@@ -62,6 +62,9 @@ public:
     // as a folder that does not answer holds it there; an empty function
     // calls nothing.
     static void setBeforeLookingHookForTesting(std::function<void()> hook);
+    // For tests: called on the look's thread as it ends, whatever it found
+    // and however far it went; an empty function calls nothing.
+    static void setAfterLookingHookForTesting(std::function<void()> hook);
 
 private:
     struct Shared;

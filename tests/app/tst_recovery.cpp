@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QMap>
 #include <QProcess>
 #include <QSemaphore>
 #include <QScopeGuard>
@@ -131,6 +132,7 @@ private slots:
     void whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead();
     void aStartShowsItsWindowsWhateverDocumentsDoes_data();
     void aStartShowsItsWindowsWhateverDocumentsDoes();
+    void aLookTheStartStoppedWaitingForChangesNothing();
 
 private:
     QString documents() const { return platform_->documentsFolder(); }
@@ -1252,11 +1254,13 @@ public:
             held->acquire();
             held->release();
         });
+        DocumentsLook::setAfterLookingHookForTesting([ended = ended_] { ended->release(); });
     }
     ~HeldDocumentsLook()
     {
         release();
         DocumentsLook::setBeforeLookingHookForTesting({});
+        DocumentsLook::setAfterLookingHookForTesting({});
         DocumentsLook::setPatienceForTesting(std::chrono::milliseconds(-1));
     }
     HeldDocumentsLook(const HeldDocumentsLook&) = delete;
@@ -1269,9 +1273,16 @@ public:
         released_ = true;
     }
     bool lookedOnTheUiThread() const { return *onUiThread_; }
+    // Waits until the look has ended, however far it went; false when it
+    // did not within the writer's wait limit.
+    [[nodiscard]] bool lookEnded()
+    {
+        return ended_->tryAcquire(1, int(std::chrono::milliseconds(test::kWriterWaitLimit).count()));
+    }
 
 private:
     std::shared_ptr<QSemaphore> held_ = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> ended_ = std::make_shared<QSemaphore>();
     std::shared_ptr<std::atomic<bool>> onUiThread_ = std::make_shared<std::atomic<bool>>(false);
     bool released_ = false;
 };
@@ -1341,6 +1352,43 @@ void TestRecovery::aStartShowsItsWindowsWhateverDocumentsDoes()
     QCOMPARE(app_->documentWindows().size(), 1);
     QVERIFY(app_->documentWindows().first()->document().isChanged());
     QVERIFY(!QFile::exists(autosave));
+}
+
+// The start stops waiting for a Documents folder that does not answer; when
+// the folder answers later, the look goes no further than the step it was
+// held in. What a later start settles stays for it: a lock that names no
+// owner beside its work, a lock left without its work, and a temporary a
+// cut-off write left beside its autosave file.
+void TestRecovery::aLookTheStartStoppedWaitingForChangesNothing()
+{
+    const QDir folder(documents());
+    place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:00"));
+    QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(folder.filePath(kFirst))));
+    putFile(folder.filePath(kFirst + QStringLiteral(".ORLEV-writing-0123456789abcdef")),
+            test::fileBytes(folder.filePath(kFirst)), at("2026-01-01T12:00:05"));
+    place(QStringLiteral("documents/no-events.quoh"), kSecond, at("2026-01-01T12:00:00"));
+    putFile(Autosave::lockPathFor(folder.filePath(kSecond)), QByteArray(), at("2026-01-01T12:00:00"));
+    QVERIFY(test::leaveStaleLock(folder.filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000_3.quoh.lock"))));
+    QMap<QString, QByteArray> before;
+    for (const QString& name : folderEntries())
+        before.insert(name, test::fileBytes(folder.filePath(name)));
+    QCOMPARE(before.size(), 6);
+
+    HeldDocumentsLook held;
+    // The start's patience runs out at its first turn of the events.
+    DocumentsLook::setPatienceForTesting(std::chrono::milliseconds(0));
+    app_->Event_Open();
+    QVERIFY(app_->openAtStart({}));
+    QCOMPARE(platform_->messages, QStringList{DynStrings::strRecoveryFolderSilent() + QLatin1Char(' ')
+                                              + QDir::toNativeSeparators(documents())});
+    held.release();
+    QVERIFY2(held.lookEnded(), "the look did not end once the folder answered");
+
+    QMap<QString, QByteArray> after;
+    for (const QString& name : folderEntries())
+        after.insert(name, test::fileBytes(folder.filePath(name)));
+    QCOMPARE(after.keys(), before.keys());
+    QCOMPARE(after, before);
 }
 
 QTEST_MAIN(TestRecovery)
