@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <atomic>
 #include <utility>
 
 namespace orlev {
@@ -19,7 +20,10 @@ namespace orlev {
 namespace {
 
 constexpr int kConnectMilliseconds = 500;
-constexpr int kTransferMilliseconds = 3000;
+// How long a launch waits for the running copy to take in its request and
+// to answer it: a copy that answers at all does so well within.
+constexpr std::chrono::milliseconds kAnswerPatience{3000};
+std::atomic<std::chrono::milliseconds::rep> answerPatience{kAnswerPatience.count()};
 // Longer than a launch takes to decide (a hand-over included), so a launch
 // waits for one that is deciding rather than giving up beside it.
 constexpr int kDecidingMilliseconds = 10000;
@@ -61,15 +65,16 @@ Offer offerFiles(const QString& name, const QStringList& files)
     const auto closedOr = [&socket](Offer otherwise) {
         return socket.state() == QLocalSocket::UnconnectedState ? Offer::ClosedUnanswered : otherwise;
     };
+    const int patience = int(answerPatience.load());
     // A large request goes out only as fast as the instance reads it.
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(kTransferMilliseconds))
+        if (!socket.waitForBytesWritten(patience))
             return closedOr(Offer::NotTaken);
     }
     QByteArray answer;
     while (!answer.contains('\n')) {
         // An answer that came just before the instance closed is still there.
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kTransferMilliseconds)
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(patience)
             && socket.bytesAvailable() == 0)
             return closedOr(Offer::NotTaken);
         answer += socket.readAll();
@@ -102,6 +107,11 @@ QString InstanceChannel::lockPathFor(const QString& name)
 void InstanceChannel::setBeforeDecidingHookForTesting(std::function<void()> hook)
 {
     beforeDeciding.set(std::move(hook));
+}
+
+void InstanceChannel::setAnswerPatienceForTesting(std::chrono::milliseconds patience)
+{
+    answerPatience = (patience.count() < 0 ? kAnswerPatience : patience).count();
 }
 
 InstanceChannel::InstanceChannel(QObject* parent, IncomingRequests::TimeSource now)

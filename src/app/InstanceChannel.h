@@ -44,6 +44,10 @@ public:
     // For tests: called by a launch that found no instance to take its
     // files, before it decides what to do; an empty function calls nothing.
     static void setBeforeDecidingHookForTesting(std::function<void()> hook);
+    // For tests: how long a launch waits from then on for the running copy
+    // to take in its request and answer it, at each step (a few seconds in
+    // the program); a negative value restores the program's.
+    static void setAnswerPatienceForTesting(std::chrono::milliseconds patience);
 
     // `now` tells the time by which a connection's deadline passes (the
     // steady clock when empty; see IncomingRequests).

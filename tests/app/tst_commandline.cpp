@@ -110,7 +110,7 @@ void TestCommandLine::argumentsAfterTheEndOfOptionsAreFiles()
     QTemporaryDir folder;
 
     const test::ProgramLaunch launch = test::launchProgram(arguments, {}, folder.path());
-    QVERIFY2(launch.handedOver, launch.output.constData());
+    QVERIFY2(launch.handedOver, qPrintable(launch.told()));
     QStringList expected;
     for (const QString& file : files)
         expected << QDir(folder.path()).filePath(file);

@@ -687,7 +687,7 @@ void TestInstanceChannel::stalledRequestsHoldNoMoreThanTheBound()
 
     const QString asked = QStringLiteral("/data/asked meanwhile.quoh");
     const test::ProgramLaunch launch = test::launchProgram({asked});
-    QVERIFY2(launch.handedOver, launch.output.constData());
+    QVERIFY2(launch.handedOver, qPrintable(launch.told()));
     QVERIFY2(test::filesArrive(received), "the launch ended, but its files never reached the running copy");
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toStringList(), QStringList{asked});
@@ -759,6 +759,7 @@ void TestInstanceChannel::anInstanceStopsAnsweringWhenItsLoopEnds()
 // request, finds the launch gone and opens nothing, so the files open once.
 void TestInstanceChannel::aLaunchNotAnsweredRunsOnItsOwn()
 {
+    const test::ProgramsOwnAnswerPatience asTheProgramWaits;
     const QString name = uniqueName();
     InstanceChannel running;
     QCOMPARE(running.handOverOrListen(name, {}), Outcome::Listening);

@@ -79,6 +79,12 @@ private:
     // test::launchProgram for the rest), and they reach this copy.
     void launch(const QStringList& files, const QList<std::pair<QString, QString>>& changed = {},
                 std::optional<uid_t> user = {});
+    // The same, for a launch made where no check can stop the test (inside
+    // a question): what became of it, in words, empty when its files
+    // reached this copy.
+    QString launchAndTell(const QStringList& files);
+    // The windows open now, in words for a failing check.
+    QString openWindows() const;
     // This copy answers on the channel that its environment, as it is now,
     // names, acting as `user` while it starts to.
     void answerAs(uid_t user);
@@ -132,8 +138,29 @@ void TestLaunchRequests::launch(const QStringList& files, const QList<std::pair<
 {
     QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
     const test::ProgramLaunch second = test::launchProgram(files, changed, QString(), user);
-    QVERIFY2(second.handedOver, second.output.constData());
+    QVERIFY2(second.handedOver, qPrintable(second.told()));
     QVERIFY2(test::filesArrive(received), "the launch ended, but its files never reached the running copy");
+}
+
+QString TestLaunchRequests::launchAndTell(const QStringList& files)
+{
+    QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
+    const test::ProgramLaunch second = test::launchProgram(files);
+    if (!second.handedOver)
+        return QStringLiteral("the launch ") + second.told();
+    return test::filesArrive(received) ? QString()
+                                       : QStringLiteral("the launch ended, but its files never reached the running copy");
+}
+
+QString TestLaunchRequests::openWindows() const
+{
+    QStringList windows;
+    for (HandelseFonster* window : app_->documentWindows()) {
+        const AnalysisDocument& document = window->document();
+        windows << (document.dokumentfil.isEmpty() ? QStringLiteral("a new document") : document.dokumentfil)
+                       + (document.isChanged() ? QStringLiteral(" (changed)") : QString());
+    }
+    return windows.isEmpty() ? QStringLiteral("no window") : windows.join(QStringLiteral(", "));
 }
 
 void TestLaunchRequests::aLaunchHandsItsFileToTheRunningCopy_data()
@@ -292,8 +319,8 @@ void TestLaunchRequests::aRefusedRequestLeavesOneRunningCopy()
     QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
     channel_->setLargestRequestForTesting(4096);
     const test::ProgramLaunch refused = test::launchProgram({path(QString(5000, QLatin1Char('r')))});
-    QVERIFY2(refused.ended, refused.output.constData());
-    QVERIFY2(refused.exitCode != 0 && refused.output.contains("refused"), refused.output.constData());
+    QVERIFY2(refused.ended, qPrintable(refused.told()));
+    QVERIFY2(refused.exitCode != 0 && refused.output.contains("refused"), qPrintable(refused.told()));
     QCOMPARE(received.count(), 0);
 
     const QString later = path(QStringLiteral("later.quoh"));
@@ -380,12 +407,18 @@ void TestLaunchRequests::aFileALaunchAsksForEndsUpOpen()
     const QString target = files.value(0);
 
     int windowsWhileAsking = -1;
+    QString launched = QStringLiteral("the question never came");
+    QString whileAsking;
     platform_->queueDialog([&](QDialog&) {
-        launch(files);
+        launched = launchAndTell(files);
         windowsWhileAsking = app_->documentWindows().size();
+        whileAsking = openWindows();
         return answer;
     });
-    QVERIFY(stillRunsAfter([&] { pressControl(*asking, quitting ? Qt::Key_Q : Qt::Key_W); }));
+    const bool runs = stillRunsAfter([&] { pressControl(*asking, quitting ? Qt::Key_Q : Qt::Key_W); });
+    QVERIFY2(launched.isEmpty(), qPrintable(launched + QStringLiteral("; open while asking: ") + whileAsking));
+    QVERIFY2(runs, qPrintable(QStringLiteral("the program ended; open while asking: %1; open now: %2")
+                                  .arg(whileAsking, openWindows())));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // While the question waited, the launch brought the window that shows

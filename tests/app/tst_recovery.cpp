@@ -19,6 +19,7 @@
 #include "FileModes.h"
 #include "FileSizeLimit.h"
 #include "HangGuard.h"
+#include "ProgramPatience.h"
 #include "ReadOnlyFolder.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
@@ -1261,7 +1262,7 @@ public:
         release();
         DocumentsLook::setBeforeLookingHookForTesting({});
         DocumentsLook::setAfterLookingHookForTesting({});
-        DocumentsLook::setPatienceForTesting(std::chrono::milliseconds(-1));
+        test::giveTheProgramTestPatience();
     }
     HeldDocumentsLook(const HeldDocumentsLook&) = delete;
     HeldDocumentsLook& operator=(const HeldDocumentsLook&) = delete;

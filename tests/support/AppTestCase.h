@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -89,11 +90,12 @@ protected:
         constexpr int kStillRunning = 7;
         // An end the steps asked for is not overtaken by this one.
         runThenFinishBehindWhatItLeaves(*qApp, steps, [] { QCoreApplication::exit(kStillRunning); });
-        // A safety net: fail instead of hanging.
+        // A safety net: fail instead of hanging. Longer than a launch the
+        // steps make may take to hand its files over on a loaded machine.
         QTimer safety;
         safety.setSingleShot(true);
         QObject::connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-        safety.start(10000);
+        safety.start(std::chrono::minutes(2));
         return QApplication::exec() == kStillRunning;
     }
 

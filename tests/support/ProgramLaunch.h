@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramPatience.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -22,10 +25,14 @@ namespace orlev::test {
 
 // How long a test waits for what comes at once (a connection, an answer,
 // files handed over): only a fault lets the time run out, however busy the
-// machine is, and the test then fails with its reason.
-constexpr int kPatienceMilliseconds = 10000;
+// machine is, and the test then fails with its reason. Less than a launch
+// waits for the running copy's answer (kProgramPatience), so a test that
+// sees a launch end within it knows the launch did not wait that out.
+constexpr int kPatienceMilliseconds = 20000;
+static_assert(std::chrono::milliseconds(kPatienceMilliseconds) < kProgramPatience);
 
-// A launch of the program itself, as the desktop or a terminal starts it,
+// A launch of the program itself, as the desktop or a terminal starts it
+// (with the patience of a test program: ProgramPatience.h),
 // with `arguments` (mostly the files it asks for), with `changed` variables
 // of this process's environment set (an empty value removes one), in
 // `folder` (this process's current folder when empty), as `user` where one
@@ -44,13 +51,24 @@ struct ProgramLaunch {
     int exitCode = -1;
     // What it wrote, for the message of a failed check.
     QByteArray output;
+
+    // How it ended and what it wrote, in words for a failing check.
+    QString told() const
+    {
+        const QString how = handedOver ? QStringLiteral("handed its files over")
+                            : ended    ? QStringLiteral("ended with exit code %1").arg(exitCode)
+                                       : QStringLiteral("still ran when the time was up (a copy of its own)");
+        return output.isEmpty() ? how : how + QStringLiteral(", writing: ") + QString::fromLocal8Bit(output);
+    }
 };
 
 inline ProgramLaunch launchProgram(const QStringList& arguments,
                                    const QList<std::pair<QString, QString>>& changed = {},
                                    const QString& folder = QString(), std::optional<uid_t> user = {})
 {
-    constexpr int kLaunchMilliseconds = 20000;
+    // Longer than the launch waits for an answer, however late it comes;
+    // one still running then runs on its own.
+    constexpr int kLaunchMilliseconds = int(std::chrono::milliseconds(kProgramPatience).count()) + 10000;
     QTemporaryDir home;
     const QDir own(home.path());
     if (user && ::chown(QFile::encodeName(home.path()).constData(), *user, *user) != 0)
@@ -83,7 +101,7 @@ inline ProgramLaunch launchProgram(const QStringList& arguments,
                 ::_exit(127);
         });
     }
-    program.start(QStringLiteral(ORLEV_PROGRAM_PATH), arguments);
+    program.start(QStringLiteral(ORLEV_PATIENT_LAUNCH_PATH), arguments);
     ProgramLaunch launch;
     const bool ended =
         QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, kLaunchMilliseconds);
@@ -95,8 +113,6 @@ inline ProgramLaunch launchProgram(const QStringList& arguments,
     launch.ended = ended && program.exitStatus() == QProcess::NormalExit;
     launch.exitCode = launch.ended ? program.exitCode() : -1;
     launch.handedOver = launch.ended && launch.exitCode == 0;
-    if (!ended)
-        launch.output += "\n(still running when the time was up: it runs as a copy of its own)";
     return launch;
 }
 
