@@ -202,6 +202,21 @@ void TestOpenFiles::failedOpenLeavesNothing()
     QVERIFY(autosaveFiles().isEmpty());
 }
 
+namespace {
+
+// The memory a read that stops one byte past the largest file read may
+// take: that byte's worth of room and what the program holds beside it.
+// The room grows in place where the C library moves large blocks without
+// copying them; AddressSanitizer copies each block as it grows and keeps
+// the old one in its quarantine for a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kEndlessReadHeadroom = rlim_t(3) << 30;
+#else
+constexpr rlim_t kEndlessReadHeadroom = rlim_t(1) << 30;
+#endif
+
+} // namespace
+
 void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead_data()
 {
     // "start": under an autosave name in Documents; "link": Open… of a link
@@ -279,7 +294,7 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
         // taken as no room to settle it now: there the bytes read tell.
         std::optional<test::AddressSpaceLimit> limit;
         if (!temporaryBeside)
-            limit.emplace(endless ? rlim_t(1) << 30 : 256 << 20);
+            limit.emplace(endless ? kEndlessReadHeadroom : 256 << 20);
         if (atStart) {
             app_->Event_Open();
             app_->openAtStart({});
