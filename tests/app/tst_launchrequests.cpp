@@ -82,7 +82,8 @@ private:
     // The same, for a launch made where no check can stop the test (inside
     // a question): what became of it, in words, empty when its files
     // reached this copy.
-    QString launchAndTell(const QStringList& files);
+    QString launchAndTell(const QStringList& files, const QList<std::pair<QString, QString>>& changed = {},
+                          std::optional<uid_t> user = {});
     // The windows open now, in words for a failing check.
     QString openWindows() const;
     // This copy answers on the channel that its environment, as it is now,
@@ -136,16 +137,15 @@ HandelseFonster* TestLaunchRequests::savedWindow(const QString& name)
 void TestLaunchRequests::launch(const QStringList& files, const QList<std::pair<QString, QString>>& changed,
                                 std::optional<uid_t> user)
 {
-    QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
-    const test::ProgramLaunch second = test::launchProgram(files, changed, QString(), user);
-    QVERIFY2(second.handedOver, qPrintable(second.told()));
-    QVERIFY2(test::filesArrive(received), "the launch ended, but its files never reached the running copy");
+    const QString told = launchAndTell(files, changed, user);
+    QVERIFY2(told.isEmpty(), qPrintable(told));
 }
 
-QString TestLaunchRequests::launchAndTell(const QStringList& files)
+QString TestLaunchRequests::launchAndTell(const QStringList& files,
+                                         const QList<std::pair<QString, QString>>& changed, std::optional<uid_t> user)
 {
     QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
-    const test::ProgramLaunch second = test::launchProgram(files);
+    const test::ProgramLaunch second = test::launchProgram(files, changed, QString(), user);
     if (!second.handedOver)
         return QStringLiteral("the launch ") + second.told();
     return test::filesArrive(received) ? QString()

@@ -25,8 +25,7 @@ private slots:
 // first share of room the reading takes.
 void TestWholeFiles::aFileThatReportsNoSizeIsReadAsFarAsItGoes()
 {
-    // Each variable within what one may hold (128 KiB), together several
-    // times the first share.
+    // Each variable within what one may hold (128 KiB).
     QProcessEnvironment environment;
     QByteArray expected;
     for (char name = 'A'; name <= 'D'; ++name) {
