@@ -19,6 +19,7 @@
 #include "storage/BackgroundWriter.h"
 #include "window/HandelseFonster.h"
 
+#include "AnotherUsersPlace.h"
 #include "AppTestCase.h"
 #include "ChangedVariable.h"
 #include "ChannelClient.h"
@@ -78,12 +79,12 @@ private:
     // started while this instance's event loop turns, hands them over (see
     // test::launchProgram for the rest), and they reach this copy.
     void launch(const QStringList& files, const QList<std::pair<QString, QString>>& changed = {},
-                std::optional<uid_t> user = {});
+                const test::AnotherUsersPlace* place = nullptr);
     // The same, for a launch made where no check can stop the test (inside
     // a question): what became of it, in words, empty when its files
     // reached this copy.
     QString launchAndTell(const QStringList& files, const QList<std::pair<QString, QString>>& changed = {},
-                          std::optional<uid_t> user = {});
+                          const test::AnotherUsersPlace* place = nullptr);
     // The windows open now, in words for a failing check.
     QString openWindows() const;
     // This copy answers on the channel that its environment, as it is now,
@@ -135,17 +136,18 @@ HandelseFonster* TestLaunchRequests::savedWindow(const QString& name)
 }
 
 void TestLaunchRequests::launch(const QStringList& files, const QList<std::pair<QString, QString>>& changed,
-                                std::optional<uid_t> user)
+                                const test::AnotherUsersPlace* place)
 {
-    const QString told = launchAndTell(files, changed, user);
+    const QString told = launchAndTell(files, changed, place);
     QVERIFY2(told.isEmpty(), qPrintable(told));
 }
 
 QString TestLaunchRequests::launchAndTell(const QStringList& files,
-                                         const QList<std::pair<QString, QString>>& changed, std::optional<uid_t> user)
+                                         const QList<std::pair<QString, QString>>& changed,
+                                         const test::AnotherUsersPlace* place)
 {
     QSignalSpy received(channel_.get(), &InstanceChannel::filesReceived);
-    const test::ProgramLaunch second = test::launchProgram(files, changed, QString(), user);
+    const test::ProgramLaunch second = test::launchProgram(files, changed, QString(), place);
     if (!second.handedOver)
         return QStringLiteral("the launch ") + second.told();
     return test::filesArrive(received) ? QString()
@@ -239,7 +241,12 @@ void TestLaunchRequests::aLaunchReachesTheCopyOnItsDisplay()
         QSKIP("no runtime folder of a session can be had here");
     const uid_t user = session ? session->user() : ::geteuid();
     const QString runtime = session ? session->path() : runtime_.path();
-    QTemporaryDir open;
+    // The superuser launches the program as the session's user, a user of
+    // the test's own, from where that user may run it.
+    std::optional<test::AnotherUsersPlace> place;
+    if (user != ::geteuid() && !place.emplace(user, QStringLiteral(ORLEV_PATIENT_LAUNCH_PATH)).whyNot().isEmpty())
+        QSKIP(qPrintable(place->whyNot()));
+    QTemporaryDir open(QDir(place ? place->folder() : QDir::tempPath()).filePath(QStringLiteral("open-XXXXXX")));
     QVERIFY(QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                    | QFile::ReadOther | QFile::ExeOther)
             && ::chown(QFile::encodeName(open.path()).constData(), user, user) == 0);
@@ -265,10 +272,7 @@ void TestLaunchRequests::aLaunchReachesTheCopyOnItsDisplay()
     const QList<std::pair<QString, QString>> changed{{QStringLiteral("XDG_RUNTIME_DIR"), launchFolder},
                                                      {QStringLiteral("DISPLAY"), spelled(launchDisplay)},
                                                      {QStringLiteral("WAYLAND_DISPLAY"), spelled(launchWayland)}};
-    std::optional<uid_t> another;
-    if (user != ::geteuid())
-        another = user;
-    launch({asked}, changed, another);
+    launch({asked}, changed, place ? &*place : nullptr);
     QCOMPARE(app_->documentWindows().size(), 1);
     QVERIFY(windowOn(asked));
     QCOMPARE(platform_->messages, QStringList());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnotherUsersPlace.h"
 #include "ProgramPatience.h"
 
 #include <QByteArray>
@@ -17,8 +18,6 @@
 #include <optional>
 #include <utility>
 
-#include <grp.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 namespace orlev::test {
@@ -35,14 +34,18 @@ static_assert(std::chrono::milliseconds(kPatienceMilliseconds) < kProgramPatienc
 // (with the patience of a test program: ProgramPatience.h),
 // with `arguments` (mostly the files it asks for), with `changed` variables
 // of this process's environment set (an empty value removes one), in
-// `folder` (this process's current folder when empty), as `user` where one
-// is given (this process's user otherwise; only the superuser may give
-// another). It runs while this
-// thread's event loop turns, so an instance in this process answers it. A
-// launch that found no instance to take its files runs on as a copy of its
-// own: it is ended when the time is up, and the Documents folder and
-// settings it used are those of a home folder of its own, never the user's.
+// `folder` (this process's current folder when empty). Where `place` is
+// given, it runs as that place's user, from its copy of the program, with
+// the place's home (only the superuser may give another user); otherwise
+// as this process's user. It runs while this thread's event loop turns, so
+// an instance in this process answers it. A launch that found no instance
+// to take its files runs on as a copy of its own: it is ended when the
+// time is up, and the Documents folder and settings it used are those of a
+// home folder of its own, never the user's.
 struct ProgramLaunch {
+    // It could not be started at all: why, as whom and from where, in
+    // words; empty when it started.
+    QString notStarted;
     // It ended by itself, as a launch ends once the running instance took
     // its files.
     bool handedOver = false;
@@ -55,24 +58,24 @@ struct ProgramLaunch {
     // How it ended and what it wrote, in words for a failing check.
     QString told() const
     {
-        const QString how = handedOver ? QStringLiteral("handed its files over")
-                            : ended    ? QStringLiteral("ended with exit code %1").arg(exitCode)
-                                       : QStringLiteral("still ran when the time was up (a copy of its own)");
+        const QString how = !notStarted.isEmpty() ? notStarted
+                            : handedOver          ? QStringLiteral("handed its files over")
+                            : ended               ? QStringLiteral("ended with exit code %1").arg(exitCode)
+                                    : QStringLiteral("still ran when the time was up (a copy of its own)");
         return output.isEmpty() ? how : how + QStringLiteral(", writing: ") + QString::fromLocal8Bit(output);
     }
 };
 
 inline ProgramLaunch launchProgram(const QStringList& arguments,
                                    const QList<std::pair<QString, QString>>& changed = {},
-                                   const QString& folder = QString(), std::optional<uid_t> user = {})
+                                   const QString& folder = QString(), const AnotherUsersPlace* place = nullptr)
 {
     // Longer than the launch waits for an answer, however late it comes;
     // one still running then runs on its own.
     constexpr int kLaunchMilliseconds = int(std::chrono::milliseconds(kProgramPatience).count()) + 10000;
-    QTemporaryDir home;
-    const QDir own(home.path());
-    if (user && ::chown(QFile::encodeName(home.path()).constData(), *user, *user) != 0)
-        return ProgramLaunch{false, false, -1, "(the home folder could not be given to the user)"};
+    std::optional<QTemporaryDir> ownHome;
+    const QDir own(place ? place->home() : ownHome.emplace().path());
+    const QString program = place ? place->program() : QStringLiteral(ORLEV_PATIENT_LAUNCH_PATH);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), own.path());
@@ -81,7 +84,7 @@ inline ProgramLaunch launchProgram(const QStringList& arguments,
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), own.filePath(QStringLiteral(".cache")));
     // Qt makes a stand-in runtime folder in the temporary folder for a
     // launch that names none; one of another user's stays in its home.
-    if (user)
+    if (place)
         environment.insert(QStringLiteral("TMPDIR"), own.path());
     for (const auto& [name, value] : changed) {
         if (value.isEmpty())
@@ -89,29 +92,29 @@ inline ProgramLaunch launchProgram(const QStringList& arguments,
         else
             environment.insert(name, value);
     }
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.setWorkingDirectory(folder);
-    if (user) {
-        const uid_t id = *user;
-        program.setChildProcessModifier([id] {
-            // A launch that could not become the user must not run as this one.
-            if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0)
-                ::_exit(127);
-        });
-    }
-    program.start(QStringLiteral(ORLEV_PATIENT_LAUNCH_PATH), arguments);
+    QProcess launched;
+    launched.setProcessEnvironment(environment);
+    launched.setProcessChannelMode(QProcess::MergedChannels);
+    // Another user's launch starts where that user may be.
+    launched.setWorkingDirectory(folder.isEmpty() && place ? own.path() : folder);
+    if (place)
+        runAs(launched, place->user());
+    launched.start(program, arguments);
     ProgramLaunch launch;
     const bool ended =
-        QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, kLaunchMilliseconds);
+        QTest::qWaitFor([&launched] { return launched.state() == QProcess::NotRunning; }, kLaunchMilliseconds);
     if (!ended) {
-        program.kill();
-        program.waitForFinished();
+        launched.kill();
+        launched.waitForFinished();
     }
-    launch.output = program.readAll();
-    launch.ended = ended && program.exitStatus() == QProcess::NormalExit;
-    launch.exitCode = launch.ended ? program.exitCode() : -1;
+    launch.output = launched.readAll();
+    if (const QString why = whyNotRun(launched, launch.output); !why.isEmpty()) {
+        launch.notStarted = QStringLiteral("could not be started as %1 from %2: %3")
+                                .arg(userInWords(place ? place->user() : ::geteuid()), program, why);
+        return launch;
+    }
+    launch.ended = ended && launched.exitStatus() == QProcess::NormalExit;
+    launch.exitCode = launch.ended ? launched.exitCode() : -1;
     launch.handedOver = launch.ended && launch.exitCode == 0;
     return launch;
 }
