@@ -92,6 +92,13 @@ bool readWholeFile(QFile& file, Links links, QByteArray& bytes, QString& reason)
     // alone would round a large text's room up to twice its size.
     bytes.reserve(room);
     bytes.resize(room);
+    // The file is open buffered (openRegularFile): a step that asks for
+    // less than QFile's buffer holds is served from that buffer, which the
+    // system fills a whole buffer at a time. A file without end is refused
+    // at the bound only thanks to that: the last step asks for the one byte
+    // past it, and /proc/self/pagemap refuses a read that is not a multiple
+    // of 8 bytes, so an unbuffered read there would end in "Invalid
+    // argument" rather than at the bound.
     for (;;) {
         const qint64 got = file.read(bytes.data() + held, room - held);
         if (got < 0) {

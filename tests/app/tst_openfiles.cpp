@@ -10,6 +10,7 @@
 #include "storage/DocumentXml.h"
 #include "storage/ImportText.h"
 #include "storage/RegularFile.h"
+#include "storage/SystemReason.h"
 #include "strings/DynStrings.h"
 #include "window/chpListbox.h"
 #include "AddressSpaceLimit.h"
@@ -109,6 +110,8 @@ private slots:
     void failedOpenLeavesNothing();
     void aFileLargerThanAnyAnalysisIsNotRead_data();
     void aFileLargerThanAnyAnalysisIsNotRead();
+    void aFileWhoseReadFailsIsToldWithTheReason_data();
+    void aFileWhoseReadFailsIsToldWithTheReason();
     void sameFileIsNotOpenTwice_data();
     void sameFileIsNotOpenTwice();
     void fileNamedInAnotherCaseIsAnotherFile_data();
@@ -330,6 +333,49 @@ void TestOpenFiles::aFileLargerThanAnyAnalysisIsNotRead()
         QCOMPARE(QFileInfo(path).size(), size);
     if (temporaryBeside)
         QCOMPARE(test::fileBytes(temporary), whole);
+}
+
+void TestOpenFiles::aFileWhoseReadFailsIsToldWithTheReason_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("linked"); // named by a link to it, else as it is
+    QTest::newRow("Open…") << "dialog" << false;
+    QTest::newRow("Open…, a link to it") << "dialog" << true;
+    QTest::newRow("request (the command line)") << "request" << false;
+    QTest::newRow("Import…") << "import" << false;
+}
+
+// A read that fails (a disk that fails mid-read, a file system gone) is no
+// end of the file: the file is told as unreadable with the system's reason,
+// nothing opens, and no part of it is taken for the whole. The program's own
+// memory, read as a file, is a regular file whose first read fails so.
+void TestOpenFiles::aFileWhoseReadFailsIsToldWithTheReason()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, linked);
+    const QString failing = QStringLiteral("/proc/self/mem");
+    {
+        QFile probe(failing);
+        char byte = 0;
+        if (!probe.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || probe.read(&byte, 1) >= 0)
+            QSKIP("this system has no file whose read fails");
+    }
+    const QString path = linked ? folder_->filePath(QStringLiteral("failing.quoh")) : failing;
+    if (linked)
+        QVERIFY(QFile::link(failing, path));
+    HandelseFonster* before = app_->Event_NewDocument();
+
+    QVERIFY(open(route, path));
+
+    QCOMPARE(platform_->messages.size(), 1);
+    const QString told = platform_->messages.first();
+    QVERIFY2(told.contains(QDir::toNativeSeparators(path)) && told.endsWith(systemReason(EIO)), qPrintable(told));
+    QCOMPARE(app_->documentWindows(), QList<HandelseFonster*>{before});
+    QCOMPARE(before->document().Handelserna.size(), 0);
+    QVERIFY(!before->document().isChanged());
+    QVERIFY(autosaveFiles().isEmpty());
+    if (linked)
+        QCOMPARE(QFileInfo(path).symLinkTarget(), failing);
 }
 
 void TestOpenFiles::sameFileIsNotOpenTwice_data()

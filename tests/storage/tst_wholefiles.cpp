@@ -16,9 +16,41 @@ using namespace orlev;
 class TestWholeFiles : public QObject {
     Q_OBJECT
 private slots:
+    void aFileIsReadIntoRoomForItsSizeAndOneByte_data();
+    void aFileIsReadIntoRoomForItsSizeAndOneByte();
     void aFileThatReportsNoSizeIsReadAsFarAsItGoes();
     void aFileAsLargeAsTheBoundIsReadWhole();
 };
+
+void TestWholeFiles::aFileIsReadIntoRoomForItsSizeAndOneByte_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("one byte") << qint64(1);
+    QTest::newRow("64 KiB") << qint64(64 * 1024);
+    QTest::newRow("8 MiB") << qint64(8 * 1024 * 1024);
+}
+
+// A file that says how large it is is read into room for that and the one
+// byte more that tells it ends there: no step of the reading grows the
+// room, so a document, an import or an autosave file takes its own size in
+// memory, not twice that.
+void TestWholeFiles::aFileIsReadIntoRoomForItsSizeAndOneByte()
+{
+    QFETCH(qint64, size);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sized.quoh"));
+    QByteArray content(size, 'x');
+    content.front() = '<';
+    content.back() = '>';
+    QVERIFY(test::writeFileBytes(path, content));
+
+    QFile file(path);
+    QByteArray bytes;
+    QString reason;
+    QVERIFY2(readWholeFile(file, Links::Followed, bytes, reason), qPrintable(reason));
+    QCOMPARE(bytes, content);
+    QVERIFY2(bytes.capacity() <= size + 1, qPrintable(QStringLiteral("room for %1 bytes").arg(bytes.capacity())));
+}
 
 // A file under /proc reports no size, however much it holds: here the
 // environment of a program started with a large one, several times the
