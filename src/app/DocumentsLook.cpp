@@ -22,8 +22,14 @@ namespace {
 constexpr std::chrono::milliseconds kPatience{3000};
 std::chrono::milliseconds patienceNow = kPatience;
 
-GuardedHook beforeLooking;
+GuardedHookOf<DocumentsLook::Step> atStep;
 GuardedHook afterLooking;
+
+// The patience timer of the wait under way, for tests that run it out, and
+// whether the next wait is to give up at once (run out before it began).
+std::mutex waitGuard;
+QTimer* waitUnderWay = nullptr; // under waitGuard
+bool runOutBeforeWaiting = false; // under waitGuard
 
 } // namespace
 
@@ -43,27 +49,34 @@ namespace {
 // runs only while the start still waits for the answer.
 std::optional<FoundInDocuments> look(const QString& path, const std::atomic<bool>& stopped)
 {
-    beforeLooking.call();
+    using Step = DocumentsLook::Step;
+    // Whether the look goes on once `ended` has: the start may have stopped
+    // waiting while it ran, which on a slow folder is the likeliest moment.
+    const auto goesOnAfter = [&stopped](Step ended) {
+        atStep.call(ended);
+        return !stopped;
+    };
+    atStep.call(Step::Starting);
     FoundInDocuments found;
     if (!path.isEmpty() && makePrivateFolders(path))
         found.folder = path;
-    if (stopped)
+    if (!goesOnAfter(Step::FolderMade))
         return std::nullopt;
     // A lock that names no owner is taken over once a second look shows
     // nobody is writing it; what its run left beside its file is settled
     // with it.
     found.ownerless = Autosave::takeOverOwnerlessLocks(found.folder);
-    if (stopped)
+    if (!goesOnAfter(Step::OwnerlessLocksTakenOver))
         return std::nullopt;
     // What a run that ended while replacing an autosave file left beside
     // it: before the list is made, and before anything takes a lock a run
     // left behind, which is what tells such a file from others. Then the
     // locks a run left without their autosave file.
     Autosave::settleLeftBehindTemporaries(found.folder);
-    if (stopped)
+    if (!goesOnAfter(Step::TemporariesSettled))
         return std::nullopt;
     Autosave::removeLocksWithoutTheirFile(found.folder);
-    if (stopped)
+    if (!goesOnAfter(Step::LocksWithoutFileRemoved))
         return std::nullopt;
     found.left = autosaveFilesIn(found.folder);
     return found;
@@ -81,9 +94,19 @@ void DocumentsLook::setPatienceForTesting(std::chrono::milliseconds patience)
     patienceNow = patience.count() < 0 ? kPatience : patience;
 }
 
-void DocumentsLook::setBeforeLookingHookForTesting(std::function<void()> hook)
+void DocumentsLook::runOutOfPatienceForTesting()
 {
-    beforeLooking.set(std::move(hook));
+    const std::lock_guard<std::mutex> lock(waitGuard);
+    // A call queued for a timer that has gone is dropped with it.
+    if (waitUnderWay)
+        QMetaObject::invokeMethod(waitUnderWay, [timer = waitUnderWay] { timer->start(0); }, Qt::QueuedConnection);
+    else
+        runOutBeforeWaiting = true;
+}
+
+void DocumentsLook::setAtStepHookForTesting(std::function<void(Step)> hook)
+{
+    atStep.set(std::move(hook));
 }
 
 void DocumentsLook::setAfterLookingHookForTesting(std::function<void()> hook)
@@ -132,9 +155,17 @@ std::optional<FoundInDocuments> DocumentsLook::waitAtMost(std::chrono::milliseco
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &waiting, [&timedOut] { timedOut = true; });
-    giveUp.start(patience);
+    {
+        const std::lock_guard<std::mutex> lock(waitGuard);
+        giveUp.start(std::exchange(runOutBeforeWaiting, false) ? std::chrono::milliseconds(0) : patience);
+        waitUnderWay = &giveUp;
+    }
     while (!answered() && !timedOut && !(stopWaiting && stopWaiting()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    {
+        const std::lock_guard<std::mutex> lock(waitGuard);
+        waitUnderWay = nullptr;
+    }
     const std::lock_guard<std::mutex> lock(shared_->guard);
     shared_->waiting = nullptr;
     if (shared_->found)

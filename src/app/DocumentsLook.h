@@ -57,11 +57,19 @@ public:
     // For tests: the patience from then on (zero: the look is not waited
     // for beyond one turn of the events); a negative value restores it.
     static void setPatienceForTesting(std::chrono::milliseconds patience);
+    // For tests, from any thread: the wait under way gives up at its next
+    // turn of the events, as when its patience has run out; with none
+    // under way, the next wait does.
+    static void runOutOfPatienceForTesting();
 
-    // For tests: called on the look's thread before it touches the folder,
-    // as a folder that does not answer holds it there; an empty function
-    // calls nothing.
-    static void setBeforeLookingHookForTesting(std::function<void()> hook);
+    // The points of the look where a folder that does not answer may hold
+    // it: before it touches the folder, and as each step that changes the
+    // folder ends, before the look asks whether the start still waits.
+    enum class Step { Starting, FolderMade, OwnerlessLocksTakenOver, TemporariesSettled, LocksWithoutFileRemoved };
+    // For tests: called on the look's thread at each of those points, as a
+    // folder that does not answer holds it there; an empty function calls
+    // nothing.
+    static void setAtStepHookForTesting(std::function<void(Step)> hook);
     // For tests: called on the look's thread as it ends, whatever it found
     // and however far it went; an empty function calls nothing.
     static void setAfterLookingHookForTesting(std::function<void()> hook);

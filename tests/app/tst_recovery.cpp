@@ -12,6 +12,7 @@
 #include "commands/HMenuBar.h"
 #include "commands/MessageDialog.h"
 #include "model/Handelse.h"
+#include "AnotherUsersPlace.h"
 #include "AppTestCase.h"
 #include "BytesRead.h"
 #include "CommandWindow.h"
@@ -23,6 +24,7 @@
 #include "ReadOnlyFolder.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
+#include "ThreadGate.h"
 #include "WatchedPipe.h"
 #include "WorkerGate.h"
 
@@ -133,6 +135,7 @@ private slots:
     void whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead();
     void aStartShowsItsWindowsWhateverDocumentsDoes_data();
     void aStartShowsItsWindowsWhateverDocumentsDoes();
+    void aLookTheStartStoppedWaitingForChangesNothing_data();
     void aLookTheStartStoppedWaitingForChangesNothing();
 
 private:
@@ -859,19 +862,17 @@ void TestRecovery::lockOfAnIdGivenAgainInAFolderThatTakesNoFiles()
     if (sleeper.isEmpty())
         QSKIP("no sleep program here");
     const bool otherUser = owner == QLatin1String("another user's");
+    if (otherUser && !test::mayActAsAnotherUser())
+        QSKIP(test::kOnlyTheSuperuserActsAsAnother);
     std::optional<test::SmallFileSystem> disk;
     if (!smallDiskWhenFull(folder, disk))
         QSKIP("no file system can be mounted here");
     QProcess other;
-    if (otherUser) {
-        // A user neither this process nor the one it acts as: it may not
-        // even signal the process.
-        other.setChildProcessModifier([] {
-            constexpr uid_t kAnotherUser = 12345;
-            if (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)
-                ::_exit(1);
-        });
-    }
+    // A user neither this process nor the one it acts as: it may not even
+    // signal the process.
+    constexpr uid_t kAnotherUser = 12345;
+    if (otherUser)
+        test::runAs(other, kAnotherUser);
     other.start(sleeper, {QStringLiteral("600")});
     QVERIFY(other.waitForStarted());
     const auto stop = qScopeGuard([&other] {
@@ -1061,6 +1062,8 @@ void TestRecovery::workBehindALockOfNoProcessHereIsRecoveredOrTold()
     QFETCH(qint64, size);
     QFETCH(QString, folder);
     QFETCH(QString, told);
+    if (folder == QLatin1String("another user's lock") && !test::mayActAsAnotherUser())
+        QSKIP(test::kOnlyTheSuperuserActsAsAnother);
     place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:10"));
     const QString autosave = QDir(documents()).filePath(kFirst);
     const QString lockPath = Autosave::lockPathFor(autosave);
@@ -1239,40 +1242,53 @@ void TestRecovery::whatIsNoFileInTheLocksOrTheWorksPlaceIsNotRead()
 
 namespace {
 
-// Holds the start's look at the Documents folder before it touches the
-// folder, as a folder that does not answer holds the thread that looks,
-// until released (on destruction at the latest). A look on the UI thread
-// is not held but noted: it would hold every window.
+// What the start does once its look is held.
+enum class WhenHeld {
+    // It waits for as long as its patience lasts.
+    StartWaits,
+    // Its patience runs out there and then, as a start's patience is
+    // likeliest to on a slow folder: within a step.
+    StartStopsWaiting,
+};
+
+// Holds the start's look at the Documents folder at one of its steps (by
+// default before it touches the folder), as a folder that does not answer
+// holds the thread that looks, until released (on destruction at the
+// latest). A look on the UI thread is not held but noted: it would hold
+// every window.
 class HeldDocumentsLook {
 public:
-    HeldDocumentsLook()
+    explicit HeldDocumentsLook(DocumentsLook::Step at = DocumentsLook::Step::Starting,
+                               WhenHeld then = WhenHeld::StartWaits)
     {
-        DocumentsLook::setBeforeLookingHookForTesting([held = held_, onUiThread = onUiThread_] {
-            if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-                *onUiThread = true;
-                return;
-            }
-            held->acquire();
-            held->release();
-        });
+        DocumentsLook::setAtStepHookForTesting(
+            [at, then, stop = gate_.stop(), onUiThread = onUiThread_](DocumentsLook::Step step) {
+                if (step != at)
+                    return;
+                if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                    *onUiThread = true;
+                    return;
+                }
+                if (then == WhenHeld::StartStopsWaiting)
+                    DocumentsLook::runOutOfPatienceForTesting();
+                stop();
+            });
         DocumentsLook::setAfterLookingHookForTesting([ended = ended_] { ended->release(); });
     }
     ~HeldDocumentsLook()
     {
         release();
-        DocumentsLook::setBeforeLookingHookForTesting({});
+        DocumentsLook::setAtStepHookForTesting({});
         DocumentsLook::setAfterLookingHookForTesting({});
         test::giveTheProgramTestPatience();
     }
     HeldDocumentsLook(const HeldDocumentsLook&) = delete;
     HeldDocumentsLook& operator=(const HeldDocumentsLook&) = delete;
 
-    void release()
-    {
-        if (!released_)
-            held_->release();
-        released_ = true;
-    }
+    // Waits until the look is held; false when it was not within the
+    // writer's wait limit.
+    [[nodiscard]] bool isHeld() { return gate_.reached(1, test::kWriterWaitLimit); }
+    void release() { gate_.open(); }
     bool lookedOnTheUiThread() const { return *onUiThread_; }
     // Waits until the look has ended, however far it went; false when it
     // did not within the writer's wait limit.
@@ -1282,10 +1298,9 @@ public:
     }
 
 private:
-    std::shared_ptr<QSemaphore> held_ = std::make_shared<QSemaphore>();
+    test::ThreadGate gate_;
     std::shared_ptr<QSemaphore> ended_ = std::make_shared<QSemaphore>();
     std::shared_ptr<std::atomic<bool>> onUiThread_ = std::make_shared<std::atomic<bool>>(false);
-    bool released_ = false;
 };
 
 } // namespace
@@ -1355,13 +1370,26 @@ void TestRecovery::aStartShowsItsWindowsWhateverDocumentsDoes()
     QVERIFY(!QFile::exists(autosave));
 }
 
-// The start stops waiting for a Documents folder that does not answer; when
-// the folder answers later, the look goes no further than the step it was
-// held in. What a later start settles stays for it: a lock that names no
-// owner beside its work, a lock left without its work, and a temporary a
-// cut-off write left beside its autosave file.
+void TestRecovery::aLookTheStartStoppedWaitingForChangesNothing_data()
+{
+    // Where the folder holds the look when the start's patience runs out.
+    QTest::addColumn<DocumentsLook::Step>("heldAt");
+    QTest::newRow("before it touches the folder") << DocumentsLook::Step::Starting;
+    QTest::newRow("while it makes the folder") << DocumentsLook::Step::FolderMade;
+    QTest::newRow("while it takes over locks that name no owner") << DocumentsLook::Step::OwnerlessLocksTakenOver;
+    QTest::newRow("while it settles the temporaries runs left") << DocumentsLook::Step::TemporariesSettled;
+}
+
+// The start stops waiting for a Documents folder that does not answer,
+// before its look touches the folder or during one of its steps (each may
+// take long on a slow folder; the taking over of a lock pauses to tell it
+// from one being written); when the folder answers later, the look goes no
+// further than the step it was held in. What a later start settles stays
+// for it: a lock that names no owner beside its work, a lock left without
+// its work, and a temporary a cut-off write left beside its autosave file.
 void TestRecovery::aLookTheStartStoppedWaitingForChangesNothing()
 {
+    QFETCH(DocumentsLook::Step, heldAt);
     const QDir folder(documents());
     place(QStringLiteral("documents/complete.quoh"), kFirst, at("2026-01-01T12:00:00"));
     QVERIFY(test::leaveStaleLock(Autosave::lockPathFor(folder.filePath(kFirst))));
@@ -1370,26 +1398,28 @@ void TestRecovery::aLookTheStartStoppedWaitingForChangesNothing()
     place(QStringLiteral("documents/no-events.quoh"), kSecond, at("2026-01-01T12:00:00"));
     putFile(Autosave::lockPathFor(folder.filePath(kSecond)), QByteArray(), at("2026-01-01T12:00:00"));
     QVERIFY(test::leaveStaleLock(folder.filePath(QStringLiteral("autosaved_ORLEV-data_20260101120000_3.quoh.lock"))));
-    QMap<QString, QByteArray> before;
-    for (const QString& name : folderEntries())
-        before.insert(name, test::fileBytes(folder.filePath(name)));
-    QCOMPARE(before.size(), 6);
+    const auto folderNow = [this, &folder] {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : folderEntries())
+            files.insert(name, test::fileBytes(folder.filePath(name)));
+        return files;
+    };
+    QCOMPARE(folderNow().size(), 6);
 
-    HeldDocumentsLook held;
-    // The start's patience runs out at its first turn of the events.
-    DocumentsLook::setPatienceForTesting(std::chrono::milliseconds(0));
+    HeldDocumentsLook held(heldAt, WhenHeld::StartStopsWaiting);
     app_->Event_Open();
     QVERIFY(app_->openAtStart({}));
     QCOMPARE(platform_->messages, QStringList{DynStrings::strRecoveryFolderSilent() + QLatin1Char(' ')
                                               + QDir::toNativeSeparators(documents())});
+    // The step the look was held in is over: what it did stays done.
+    QVERIFY2(held.isHeld(), "the look never came to the step it was to be held at");
+    const QMap<QString, QByteArray> whenHeld = folderNow();
     held.release();
     QVERIFY2(held.lookEnded(), "the look did not end once the folder answered");
 
-    QMap<QString, QByteArray> after;
-    for (const QString& name : folderEntries())
-        after.insert(name, test::fileBytes(folder.filePath(name)));
-    QCOMPARE(after.keys(), before.keys());
-    QCOMPARE(after, before);
+    const QMap<QString, QByteArray> after = folderNow();
+    QCOMPARE(after.keys(), whenHeld.keys());
+    QCOMPARE(after, whenHeld);
 }
 
 QTEST_MAIN(TestRecovery)

@@ -193,6 +193,8 @@ void TestSaveTemporaries::onlyTemporariesCutOffSavesLeftGo()
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(bool, goes);
+    if (kind == QLatin1String("another user's") && !test::mayActAsAnotherUser())
+        QSKIP(test::kOnlyTheSuperuserActsAsAnother);
     const QDir folder = workFolder();
     const QString file = test::documentAtTheLimit(folder);
     const QString path = folder.filePath(name);

@@ -2,9 +2,8 @@
 
 #include "storage/Autosave.h"
 
+#include "ThreadGate.h"
 #include "WorkerGate.h"
-
-#include <QSemaphore>
 
 #include <functional>
 #include <memory>
@@ -30,38 +29,18 @@ public:
 // a file still being made.
 class HeldMakings {
 public:
-    HeldMakings()
-        : hook_([entered = entered_, open = open_] {
-              entered->release();
-              open->acquire();
-              open->release(); // every later making goes through too
-          })
-    {
-    }
-    ~HeldMakings() { release(); }
+    HeldMakings() : hook_(gate_.stop()) {}
     HeldMakings(const HeldMakings&) = delete;
     HeldMakings& operator=(const HeldMakings&) = delete;
 
     // Waits until a making is held; false when none came within the
     // writer's wait limit.
-    [[nodiscard]] bool oneIsHeld()
-    {
-        return entered_->tryAcquire(1, int(std::chrono::milliseconds(kWriterWaitLimit).count()));
-    }
-    void release()
-    {
-        if (!released_)
-            open_->release();
-        released_ = true;
-    }
+    [[nodiscard]] bool oneIsHeld() { return gate_.reached(1, kWriterWaitLimit); }
+    void release() { gate_.open(); }
 
 private:
-    // The making owns its share: it may still be leaving acquire() when
-    // this has gone.
-    std::shared_ptr<QSemaphore> entered_ = std::make_shared<QSemaphore>();
-    std::shared_ptr<QSemaphore> open_ = std::make_shared<QSemaphore>();
-    MakingHook hook_;
-    bool released_ = false;
+    ThreadGate gate_;
+    MakingHook hook_; // goes first: no making stops at the gate once it has gone
 };
 
 } // namespace orlev::test

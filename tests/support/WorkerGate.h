@@ -4,6 +4,7 @@
 #include "storage/BackgroundWriter.h"
 
 #include "ManualClock.h"
+#include "ThreadGate.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -33,46 +34,32 @@ public:
 
     explicit WorkerGate(BackgroundWriter& writer, Holds holds = Holds::Both)
     {
-        // The jobs own their share of the semaphores: they may still be
-        // leaving acquire() when the gate has gone.
-        const auto gate = [entered = entered_, open = open_] {
-            entered->release();
-            open->acquire();
-        };
+        int jobs = 0;
         if (holds != Holds::Packing) {
-            writer.runFileJob(gate);
-            ++jobs_;
+            writer.runFileJob(gate_.stop());
+            ++jobs;
         }
         // Writing in the order handed over, packing takes its turn on the
         // writing thread: a second gate there would wait behind the first.
         if (holds == Holds::Packing
             || (holds == Holds::Both && writer.order() == BackgroundWriter::Order::Paced)) {
-            writer.post(gate);
-            ++jobs_;
+            writer.post(gate_.stop());
+            ++jobs;
         }
         // The threads are inside the gate jobs now; a writer that does not
         // take them (a fault) is told, and the test goes on to fail on what
         // it finds rather than hang.
-        if (!entered_->tryAcquire(jobs_, int(std::chrono::milliseconds(kWriterWaitLimit).count())))
+        if (!gate_.reached(jobs, kWriterWaitLimit))
             qWarning("The writer's threads did not all take the gate within %lld s",
                      static_cast<long long>(kWriterWaitLimit.count()));
     }
-    ~WorkerGate() { release(); }
     WorkerGate(const WorkerGate&) = delete;
     WorkerGate& operator=(const WorkerGate&) = delete;
 
-    void release()
-    {
-        if (!released_)
-            open_->release(jobs_);
-        released_ = true;
-    }
+    void release() { gate_.open(); }
 
 private:
-    std::shared_ptr<QSemaphore> entered_ = std::make_shared<QSemaphore>();
-    std::shared_ptr<QSemaphore> open_ = std::make_shared<QSemaphore>();
-    int jobs_ = 0;
-    bool released_ = false;
+    ThreadGate gate_;
 };
 
 // Waits until the writing thread has nothing due: the file work queued so
