@@ -61,7 +61,7 @@ struct ProgramLaunch {
         const QString how = !notStarted.isEmpty() ? notStarted
                             : handedOver          ? QStringLiteral("handed its files over")
                             : ended               ? QStringLiteral("ended with exit code %1").arg(exitCode)
-                                    : QStringLiteral("still ran when the time was up (a copy of its own)");
+                                                  : QStringLiteral("still ran when the time was up (a copy of its own)");
         return output.isEmpty() ? how : how + QStringLiteral(", writing: ") + QString::fromLocal8Bit(output);
     }
 };
