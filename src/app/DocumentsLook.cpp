@@ -25,11 +25,9 @@ std::chrono::milliseconds patienceNow = kPatience;
 GuardedHookOf<DocumentsLook::Step> atStep;
 GuardedHook afterLooking;
 
-// The patience timer of the wait under way, for tests that run it out, and
-// whether the next wait is to give up at once (run out before it began).
-std::mutex waitGuard;
-QTimer* waitUnderWay = nullptr; // under waitGuard
-bool runOutBeforeWaiting = false; // under waitGuard
+// A test ran the start's patience out: the wait under way, or else the
+// next one, gives up as when its patience has run out.
+std::atomic<bool> patienceRunOut = false;
 
 } // namespace
 
@@ -96,12 +94,10 @@ void DocumentsLook::setPatienceForTesting(std::chrono::milliseconds patience)
 
 void DocumentsLook::runOutOfPatienceForTesting()
 {
-    const std::lock_guard<std::mutex> lock(waitGuard);
-    // A call queued for a timer that has gone is dropped with it.
-    if (waitUnderWay)
-        QMetaObject::invokeMethod(waitUnderWay, [timer = waitUnderWay] { timer->start(0); }, Qt::QueuedConnection);
-    else
-        runOutBeforeWaiting = true;
+    patienceRunOut = true;
+    // The wait looks again after each turn of the events: this is one.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
 }
 
 void DocumentsLook::setAtStepHookForTesting(std::function<void(Step)> hook)
@@ -155,17 +151,9 @@ std::optional<FoundInDocuments> DocumentsLook::waitAtMost(std::chrono::milliseco
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &waiting, [&timedOut] { timedOut = true; });
-    {
-        const std::lock_guard<std::mutex> lock(waitGuard);
-        giveUp.start(std::exchange(runOutBeforeWaiting, false) ? std::chrono::milliseconds(0) : patience);
-        waitUnderWay = &giveUp;
-    }
-    while (!answered() && !timedOut && !(stopWaiting && stopWaiting()))
+    giveUp.start(patience);
+    while (!answered() && !(timedOut || patienceRunOut.exchange(false)) && !(stopWaiting && stopWaiting()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    {
-        const std::lock_guard<std::mutex> lock(waitGuard);
-        waitUnderWay = nullptr;
-    }
     const std::lock_guard<std::mutex> lock(shared_->guard);
     shared_->waiting = nullptr;
     if (shared_->found)

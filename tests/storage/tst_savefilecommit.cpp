@@ -189,7 +189,7 @@ void TestSaveFileCommit::keepsOwnerAndPermissions()
     const QByteArray name = QFile::encodeName(path);
     QVERIFY(test::writeFileBytes(path, "old"));
     if (anotherUsers) {
-        if (::geteuid() != 0)
+        if (!test::mayActAsAnotherUser())
             QSKIP("only the superuser may write another user's file and keep its owner");
         QCOMPARE(::chown(name.constData(), test::kNobody, test::kNobody), 0);
     }
@@ -219,7 +219,7 @@ void TestSaveFileCommit::aReadOnlyFileIsRefused()
     QVERIFY(test::writeFileBytes(path, "the old content"));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     std::optional<test::EffectiveUser> user;
-    if (::geteuid() == 0) {
+    if (test::mayActAsAnotherUser()) {
         QCOMPARE(::chown(QFile::encodeName(path).constData(), test::kNobody, test::kNobody), 0);
         if (!user.emplace(test::kNobody).active())
             QSKIP("the superuser cannot act as another user here");

@@ -6,7 +6,6 @@
 #include "WorkerGate.h"
 
 #include <functional>
-#include <memory>
 #include <utility>
 
 namespace orlev::test {
